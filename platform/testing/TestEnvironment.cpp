@@ -1,0 +1,32 @@
+#include "platform/testing/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace platform::testing {
+
+namespace {
+class ResetBetweenTests : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { resetState(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { resetState(); }
+
+    static void resetState()
+    {
+        RunLoop::main().reset();
+        NotificationCenter::defaultCenter().reset();
+        Clock::useVirtual(kTestEpoch);
+    }
+};
+} // namespace
+
+void installTestEnvironment()
+{
+    RunLoop::main().bindToCurrentThread();
+    Clock::useVirtual(kTestEpoch);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests);
+}
+
+} // namespace platform::testing
