@@ -2,12 +2,21 @@
 
 # quelmora_library(<target> [DEPS ...]): a static library of every .cpp file in
 # the calling folder (recursively), with the repository root on its include path.
+# Libraries a folder depends on that do not exist (yet) are skipped.
 function(quelmora_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    # A folder whose first sources have not landed yet builds nothing.
+    return()
+  endif()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  foreach(dep ${ARG_DEPS})
+    if(TARGET ${dep} OR NOT dep MATCHES "^quelmora_")
+      target_link_libraries(${target} PUBLIC ${dep})
+    endif()
+  endforeach()
 endfunction()
 
 set(QUELMORA_TEST_ENV
