@@ -37,7 +37,14 @@ function(quelmora_test name)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} quelmora_testing GTest::gtest GTest::gmock)
   gtest_discover_tests(test_${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${QUELMORA_TEST_ENV}" TIMEOUT 120)
+    PROPERTIES TIMEOUT 120)
+  # ENVIRONMENT is a list, which gtest_discover_tests would split into separate
+  # properties (so only its first entry took effect); set it on the discovered
+  # tests from a script that ctest reads after the discovered list.
+  set(env_script ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_environment.cmake)
+  file(WRITE ${env_script}
+    "if(test_${name}_TESTS)\n  set_tests_properties(\${test_${name}_TESTS} PROPERTIES ENVIRONMENT \"${QUELMORA_TEST_ENV}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
 endfunction()
 
 # quelmora_bench(<name> <source> [DEPS ...]): a Google Benchmark program.
