@@ -1,0 +1,281 @@
+#include "platform/graphics/Image.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+
+#include "platform/graphics/ImageContext.h"
+#include "platform/graphics/JpegCodec.h"
+#include "platform/graphics/PngCodec.h"
+
+namespace platform {
+
+namespace {
+
+std::uint32_t* row(cairo_surface_t* surface, int y)
+{
+    return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)
+                                            + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface));
+}
+
+// Cairo keeps premultiplied alpha in native-endian 32-bit words.
+std::uint32_t premultiplied(const std::uint8_t* rgba)
+{
+    unsigned a = rgba[3];
+    auto mul = [a](unsigned c) { return (c * a + 127) / 255; };
+    return (a << 24) | (mul(rgba[0]) << 16) | (mul(rgba[1]) << 8) | mul(rgba[2]);
+}
+
+Image::Pixel straight(std::uint32_t word)
+{
+    unsigned a = word >> 24;
+    if (a == 0)
+        return {};
+    auto div = [a](unsigned c) { return static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a)); };
+    return {div((word >> 16) & 0xff), div((word >> 8) & 0xff), div(word & 0xff), static_cast<std::uint8_t>(a)};
+}
+
+std::string defaultImagesDirectory()
+{
+    if (const char* source = std::getenv("QUELMORA_SOURCE_DIR"))
+        return std::string(source) + "/resources/images";
+    return "resources/images";
+}
+
+struct Bundle {
+    std::mutex mutex;
+    std::string directory = defaultImagesDirectory();
+    std::map<std::string, std::shared_ptr<Image>> cache;
+
+    static Bundle& shared()
+    {
+        static Bundle bundle;
+        return bundle;
+    }
+};
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool hasImageExtension(const std::string& name)
+{
+    auto ext = std::filesystem::path(name).extension().string();
+    return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
+}
+
+// The file for a bundle name and the scale its name implies, or nothing.
+std::shared_ptr<Image> loadBundleImage(const std::filesystem::path& directory, const std::string& name)
+{
+    std::string base = name;
+    std::vector<std::string> extensions{".png", ".jpg"};
+    if (hasImageExtension(name)) {
+        auto path = std::filesystem::path(name);
+        extensions = {path.extension().string()};
+        base = path.replace_extension().string();
+    }
+    for (const auto& ext : extensions) {
+        for (auto [suffix, scale] : {std::pair{"@2x", 2.0}, std::pair{"", 1.0}}) {
+            auto path = directory / (base + suffix + ext);
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(path, ec))
+                continue;
+            if (auto decoded = Image::decode(readFile(path)))
+                return std::make_shared<Image>(cairo_surface_reference(decoded->surface()), scale,
+                                               ImageOrientation::Up);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Image::Image(cairo_surface_t* surface, double scale, ImageOrientation orientation)
+    : surface_(surface), scale_(scale > 0 ? scale : 1), orientation_(orientation)
+{
+}
+
+Image::~Image()
+{
+    cairo_surface_destroy(surface_);
+}
+
+std::shared_ptr<Image> Image::fromBitmap(const RgbaBitmap& bitmap, double scale, ImageOrientation orientation)
+{
+    if (!RgbaBitmap::acceptableSize(bitmap.width, bitmap.height)
+        || bitmap.pixels.size() != static_cast<std::size_t>(bitmap.width) * bitmap.height * 4)
+        return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.width, bitmap.height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    const std::uint8_t* source = bitmap.pixels.data();
+    for (int y = 0; y < bitmap.height; ++y) {
+        std::uint32_t* out = row(surface, y);
+        for (int x = 0; x < bitmap.width; ++x, source += 4)
+            out[x] = premultiplied(source);
+    }
+    cairo_surface_mark_dirty(surface);
+    return std::make_shared<Image>(surface, scale, orientation);
+}
+
+std::shared_ptr<Image> Image::filled(int pixelWidth, int pixelHeight, Color color, double scale)
+{
+    if (!RgbaBitmap::acceptableSize(pixelWidth, pixelHeight))
+        return nullptr;
+    ImageContext context({static_cast<double>(pixelWidth), static_cast<double>(pixelHeight)}, 1);
+    context.fill({0, 0, static_cast<double>(pixelWidth), static_cast<double>(pixelHeight)}, color,
+                 BlendMode::Copy);
+    auto image = context.makeImage();
+    if (!image)
+        return nullptr;
+    return std::make_shared<Image>(cairo_surface_reference(image->surface()), scale, ImageOrientation::Up);
+}
+
+std::shared_ptr<Image> Image::decode(std::string_view data)
+{
+    static constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+    std::optional<RgbaBitmap> bitmap;
+    if (data.starts_with(kPngSignature))
+        bitmap = PngCodec::decode(data);
+    else if (data.size() >= 3 && static_cast<unsigned char>(data[0]) == 0xff
+             && static_cast<unsigned char>(data[1]) == 0xd8 && static_cast<unsigned char>(data[2]) == 0xff)
+        bitmap = JpegCodec::decode(data);
+    if (!bitmap)
+        return nullptr;
+    return fromBitmap(*bitmap);
+}
+
+std::shared_ptr<Image> Image::contentsOfFile(const std::string& path)
+{
+    return decode(readFile(path));
+}
+
+std::shared_ptr<Image> Image::named(const std::string& name)
+{
+    auto& bundle = Bundle::shared();
+    std::lock_guard lock(bundle.mutex);
+    if (auto it = bundle.cache.find(name); it != bundle.cache.end())
+        return it->second;
+    std::shared_ptr<Image> image;
+    // Bundle names are flat; a name that climbs out of the folder finds nothing.
+    bool safe = !name.empty() && name.find("..") == std::string::npos && name.find('/') == std::string::npos;
+    if (safe)
+        image = loadBundleImage(bundle.directory, name);
+    if (!image) {
+        image = filled(16, 16, Color::white(0.8));
+        image->placeholder_ = true;
+    }
+    image->name_ = name;
+    bundle.cache.emplace(name, image);
+    return image;
+}
+
+void Image::setBundleImagesDirectory(const std::string& directory)
+{
+    auto& bundle = Bundle::shared();
+    std::lock_guard lock(bundle.mutex);
+    bundle.directory = directory;
+    bundle.cache.clear();
+}
+
+int Image::pixelWidth() const
+{
+    return cairo_image_surface_get_width(surface_);
+}
+
+int Image::pixelHeight() const
+{
+    return cairo_image_surface_get_height(surface_);
+}
+
+Size Image::size() const
+{
+    double w = pixelWidth() / scale_;
+    double h = pixelHeight() / scale_;
+    return swapsSides(orientation_) ? Size{h, w} : Size{w, h};
+}
+
+Image::Pixel Image::pixelAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight())
+        return {};
+    cairo_surface_flush(surface_);
+    return straight(row(surface_, y)[x]);
+}
+
+RgbaBitmap Image::bitmap() const
+{
+    RgbaBitmap bitmap;
+    bitmap.width = pixelWidth();
+    bitmap.height = pixelHeight();
+    bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) * bitmap.height * 4);
+    cairo_surface_flush(surface_);
+    std::uint8_t* out = bitmap.pixels.data();
+    for (int y = 0; y < bitmap.height; ++y) {
+        const std::uint32_t* in = row(surface_, y);
+        for (int x = 0; x < bitmap.width; ++x, out += 4) {
+            Pixel p = straight(in[x]);
+            out[0] = p.red;
+            out[1] = p.green;
+            out[2] = p.blue;
+            out[3] = p.alpha;
+        }
+    }
+    return bitmap;
+}
+
+std::shared_ptr<Image> Image::withOrientation(ImageOrientation orientation) const
+{
+    return std::make_shared<Image>(cairo_surface_reference(surface_), scale_, orientation);
+}
+
+std::shared_ptr<Image> Image::upright() const
+{
+    if (orientation_ == ImageOrientation::Up)
+        return std::const_pointer_cast<Image>(shared_from_this());
+    ImageContext context(size(), scale_);
+    context.drawImage(*this, Rect::make({0, 0}, size()), BlendMode::Copy);
+    return context.makeImage();
+}
+
+std::shared_ptr<Image> Image::scaledTo(Size points) const
+{
+    ImageContext context(points, 1);
+    context.drawImage(*this, Rect::make({0, 0}, points), BlendMode::Copy);
+    return context.makeImage();
+}
+
+std::shared_ptr<Image> Image::cropped(const Rect& rect) const
+{
+    ImageContext context(rect.size(), 1);
+    context.drawImage(*this, Rect::make({-rect.minX(), -rect.minY()}, size()));
+    return context.makeImage();
+}
+
+std::string Image::pngData() const
+{
+    auto image = upright();
+    return image ? PngCodec::encode(image->bitmap()) : std::string();
+}
+
+std::string Image::jpegData(double quality) const
+{
+    auto image = upright();
+    return image ? JpegCodec::encode(image->bitmap(), quality) : std::string();
+}
+
+} // namespace platform

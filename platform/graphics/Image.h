@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Rect.h"
+#include "platform/graphics/Size.h"
+#include "platform/graphics/ImageOrientation.h"
+#include "platform/graphics/RgbaBitmap.h"
+
+struct _cairo_surface;
+
+namespace platform {
+
+// An immutable picture: a bitmap of pixels, the scale that maps them to points
+// (2 for a double-density bundle image), and the orientation in which the
+// stored pixels are shown. Images are shared (`std::shared_ptr<Image>`), and
+// code that keeps "the same image" compares the pointers.
+class Image : public std::enable_shared_from_this<Image> {
+public:
+    struct Pixel {
+        std::uint8_t red = 0, green = 0, blue = 0, alpha = 0;
+        bool operator==(const Pixel&) const = default;
+    };
+
+    // Takes over one reference to `surface`, an ARGB32 cairo image surface.
+    Image(_cairo_surface* surface, double scale, ImageOrientation orientation);
+    ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    // Nothing when the bitmap is empty, too large or its pixel count does not match.
+    static std::shared_ptr<Image> fromBitmap(const RgbaBitmap& bitmap, double scale = 1,
+                                             ImageOrientation orientation = ImageOrientation::Up);
+    // A bitmap of the given pixel size in one colour.
+    static std::shared_ptr<Image> filled(int pixelWidth, int pixelHeight, Color color, double scale = 1);
+
+    // PNG or JPEG bytes, told apart by their signature. Untrusted input: nothing
+    // for data that is damaged, truncated, of another format or too large.
+    static std::shared_ptr<Image> decode(std::string_view data);
+    static std::shared_ptr<Image> contentsOfFile(const std::string& path);
+
+    // A picture of the app bundle's images folder, by name with or without its
+    // extension; a double-density file (name@2x.png) is preferred. A name the
+    // bundle lacks gives a small grey placeholder so a screen still shows.
+    // The same name gives the same image object.
+    static std::shared_ptr<Image> named(const std::string& name);
+    // Where named() looks; by default the bundle's "images" folder.
+    static void setBundleImagesDirectory(const std::string& directory);
+
+    int pixelWidth() const;
+    int pixelHeight() const;
+    double scale() const { return scale_; }
+    ImageOrientation orientation() const { return orientation_; }
+    // Size in points as shown: the pixel size over the scale, sides swapped for
+    // orientations that turn the picture a quarter.
+    Size size() const;
+
+    // The bundle name of a named image (empty for others), for screen dumps and tests.
+    const std::string& name() const { return name_; }
+    bool isPlaceholder() const { return placeholder_; }
+
+    // A stored pixel (not turned by the orientation).
+    Pixel pixelAt(int x, int y) const;
+    // The stored pixels.
+    RgbaBitmap bitmap() const;
+
+    // The same pixels shown in another orientation.
+    std::shared_ptr<Image> withOrientation(ImageOrientation orientation) const;
+    // The picture redrawn so that its stored pixels are upright (orientation Up),
+    // at the same scale; an upright image gives itself.
+    std::shared_ptr<Image> upright() const;
+    // The picture as shown, drawn into exactly `points` at scale 1, proportions not kept.
+    std::shared_ptr<Image> scaledTo(Size points) const;
+    // The part of the picture (as shown, in points) inside `rect`, in a new
+    // image of the rectangle's size at scale 1; parts outside the picture stay transparent.
+    std::shared_ptr<Image> cropped(const Rect& rect) const;
+
+    // The upright picture as PNG bytes and as JPEG bytes at `quality` (0 to 1).
+    // Both are written upright, so a reader that ignores orientation sees the
+    // picture the right way up.
+    std::string pngData() const;
+    std::string jpegData(double quality) const;
+
+    // For the drawing code of this folder.
+    _cairo_surface* surface() const { return surface_; }
+
+private:
+    _cairo_surface* surface_;
+    double scale_;
+    ImageOrientation orientation_;
+    std::string name_;
+    bool placeholder_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/graphics/RgbaBitmap.h"
+
+namespace platform {
+
+// JPEG through TurboJPEG. Decoding stops at the first warning, so a truncated
+// or damaged file is refused rather than shown half grey.
+class JpegCodec {
+public:
+    static std::optional<RgbaBitmap> decode(std::string_view data);
+    // `quality` from 0 (smallest) to 1 (best). Alpha is dropped: transparent
+    // parts come out as if drawn over black.
+    static std::string encode(const RgbaBitmap& bitmap, double quality);
+};
+
+} // namespace platform
