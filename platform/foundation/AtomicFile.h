@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <sys/types.h>
+
+namespace platform {
+
+// Whole-file reads and crash-safe whole-file writes for the small stores of the
+// app's home (user defaults, keychain items).
+class AtomicFile {
+public:
+    // Writes `contents` to a new temporary file beside `path` with the given
+    // mode, flushes it to the disk, renames it over `path` and flushes the
+    // folder, so a crash at any moment leaves either the old file or the new
+    // one, never a mixture. False when any step fails; `path` is then untouched.
+    static bool write(const std::filesystem::path& path, std::string_view contents, mode_t mode);
+
+    // The whole file, or nothing when it does not exist or cannot be read.
+    static std::optional<std::string> read(const std::filesystem::path& path);
+};
+
+} // namespace platform

@@ -1,0 +1,99 @@
+#include "platform/foundation/Settings.h"
+
+#include <iostream>
+#include <mutex>
+
+#include "platform/foundation/AppPaths.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Json.h"
+
+namespace platform {
+
+namespace {
+
+struct State {
+    std::mutex mutex;
+    bool loaded = false;
+    nlohmann::json file = nlohmann::json::object();
+    nlohmann::json overrides = nlohmann::json::object();
+    nlohmann::json merged = nlohmann::json::object();
+};
+
+State& state()
+{
+    static State instance;
+    return instance;
+}
+
+void merge(State& s)
+{
+    s.merged = s.file;
+    s.merged.update(s.overrides);
+}
+
+void loadLocked(State& s)
+{
+    std::filesystem::path path = AppPaths::resources() / "settings.json";
+    s.file = nlohmann::json::object();
+    std::optional<std::string> text = AtomicFile::read(path);
+    std::optional<nlohmann::json> parsed = text ? json::parse(*text) : std::nullopt;
+    if (parsed && parsed->is_object())
+        s.file = std::move(*parsed);
+    else
+        std::cerr << "quelmora: the settings file " << path << " is missing or is not a JSON object\n";
+    s.loaded = true;
+    merge(s);
+}
+
+void ensureLoaded(State& s)
+{
+    if (!s.loaded)
+        loadLocked(s);
+}
+
+} // namespace
+
+std::string Settings::value(std::string_view key)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    ensureLoaded(s);
+    return json::textValue(json::member(s.merged, key));
+}
+
+const nlohmann::json& Settings::all()
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    ensureLoaded(s);
+    return s.merged;
+}
+
+void Settings::load()
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    loadLocked(s);
+}
+
+void Settings::setOverrides(const nlohmann::json& object)
+{
+    if (!object.is_object())
+        return;
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.overrides.update(object);
+    merge(s);
+}
+
+void Settings::reset()
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.overrides = nlohmann::json::object();
+    s.file = nlohmann::json::object();
+    s.merged = nlohmann::json::object();
+    s.loaded = false;
+}
+
+} // namespace platform

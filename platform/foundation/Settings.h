@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+// The build settings: server base URLs, the tenant id and the keys of the
+// outside clients. They come from settings.json in the bundle, with overrides
+// merged over them (the runner's --settings file, the test harness's servers).
+// Set up on the main thread before other threads read them.
+class Settings {
+public:
+    // The setting's text (a number gives its decimal text); the empty text
+    // when the key is unknown. Loads the bundle's file on first use.
+    static std::string value(std::string_view key);
+
+    // Every setting, overrides applied.
+    static const nlohmann::json& all();
+
+    // Reads settings.json from the bundle again. A missing or broken file is
+    // reported on stderr and leaves only the overrides.
+    static void load();
+
+    // Merges the members of `object` over the settings; a later override of a
+    // key wins over an earlier one. Anything but an object is ignored.
+    static void setOverrides(const nlohmann::json& object);
+
+    // Drops every override; the next use reads the file again.
+    static void reset();
+};
+
+} // namespace platform

@@ -1,0 +1,237 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include <iostream>
+#include <system_error>
+
+#include "platform/foundation/AppPaths.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/Json.h"
+
+namespace platform {
+
+namespace {
+
+// On disk, data is an object {"$data": "<base64>"}. So that no stored
+// dictionary can be mistaken for data, every dictionary key that begins with
+// "$" is written with one more "$" in front.
+constexpr std::string_view kDataTag = "$data";
+
+nlohmann::json encode(const nlohmann::json& value)
+{
+    if (value.is_binary())
+        return nlohmann::json{{kDataTag, base64::encode(value.get_binary())}};
+    if (value.is_object()) {
+        nlohmann::json out = nlohmann::json::object();
+        for (const auto& [key, member] : value.items())
+            out[key.starts_with('$') ? "$" + key : key] = encode(member);
+        return out;
+    }
+    if (value.is_array()) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& element : value)
+            out.push_back(encode(element));
+        return out;
+    }
+    return value;
+}
+
+// The stored value, or nothing when the file holds something no write makes.
+std::optional<nlohmann::json> decode(const nlohmann::json& stored)
+{
+    if (stored.is_object()) {
+        if (stored.size() == 1 && stored.contains(kDataTag)) {
+            const nlohmann::json& text = stored.at(kDataTag);
+            std::optional<std::vector<uint8_t>> bytes =
+                text.is_string() ? base64::decode(text.get_ref<const std::string&>()) : std::nullopt;
+            if (!bytes)
+                return std::nullopt;
+            return nlohmann::json::binary(std::move(*bytes));
+        }
+        nlohmann::json out = nlohmann::json::object();
+        for (const auto& [key, member] : stored.items()) {
+            if (key.starts_with('$') && !key.starts_with("$$"))
+                return std::nullopt;
+            std::optional<nlohmann::json> decoded = decode(member);
+            if (!decoded)
+                return std::nullopt;
+            out[key.starts_with('$') ? key.substr(1) : key] = std::move(*decoded);
+        }
+        return out;
+    }
+    if (stored.is_array()) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& element : stored) {
+            std::optional<nlohmann::json> decoded = decode(element);
+            if (!decoded)
+                return std::nullopt;
+            out.push_back(std::move(*decoded));
+        }
+        return out;
+    }
+    return stored;
+}
+
+void setAside(const std::filesystem::path& path)
+{
+    for (int n = 1;; ++n) {
+        std::filesystem::path aside = path;
+        aside += ".corrupt-" + std::to_string(n);
+        std::error_code error;
+        if (std::filesystem::exists(aside, error))
+            continue;
+        std::filesystem::rename(path, aside, error);
+        std::cerr << "quelmora: the user defaults file " << path << " could not be read; it was kept as " << aside
+                  << " and the app starts with empty defaults\n";
+        return;
+    }
+}
+
+} // namespace
+
+UserDefaults& UserDefaults::standard()
+{
+    static UserDefaults instance;
+    return instance;
+}
+
+std::filesystem::path UserDefaults::filePath() const
+{
+    return AppPaths::preferences() / "defaults.json";
+}
+
+void UserDefaults::ensureLoadedLocked() const
+{
+    if (!loaded_)
+        loadLocked();
+}
+
+void UserDefaults::loadLocked() const
+{
+    loaded_ = true;
+    values_ = nlohmann::json::object();
+    std::filesystem::path path = filePath();
+    std::optional<std::string> text = AtomicFile::read(path);
+    if (!text)
+        return;
+    std::optional<nlohmann::json> parsed = json::parse(*text);
+    std::optional<nlohmann::json> decoded = parsed && parsed->is_object() ? decode(*parsed) : std::nullopt;
+    if (!decoded || !decoded->is_object()) {
+        setAside(path);
+        return;
+    }
+    values_ = std::move(*decoded);
+}
+
+bool UserDefaults::saveLocked()
+{
+    // Invalid UTF-8 in a stored text is written as U+FFFD rather than refused.
+    std::string text = encode(values_).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    dirty_ = !AtomicFile::write(filePath(), text + "\n", 0600);
+    return !dirty_;
+}
+
+void UserDefaults::setObject(std::string_view key, const nlohmann::json& value)
+{
+    std::lock_guard lock(mutex_);
+    ensureLoadedLocked();
+    if (value.is_null() || value.is_discarded())
+        values_.erase(std::string(key));
+    else
+        values_[std::string(key)] = value;
+    saveLocked();
+}
+
+void UserDefaults::setString(std::string_view key, std::string_view value)
+{
+    setObject(key, std::string(value));
+}
+
+void UserDefaults::setInteger(std::string_view key, long long value)
+{
+    setObject(key, value);
+}
+
+void UserDefaults::setDouble(std::string_view key, double value)
+{
+    setObject(key, value);
+}
+
+void UserDefaults::setBool(std::string_view key, bool value)
+{
+    setObject(key, value);
+}
+
+void UserDefaults::setData(std::string_view key, const std::vector<uint8_t>& bytes)
+{
+    setObject(key, nlohmann::json::binary(bytes));
+}
+
+void UserDefaults::removeObject(std::string_view key)
+{
+    setObject(key, nullptr);
+}
+
+nlohmann::json UserDefaults::object(std::string_view key) const
+{
+    std::lock_guard lock(mutex_);
+    ensureLoadedLocked();
+    return json::member(values_, key);
+}
+
+std::optional<std::string> UserDefaults::stringForKey(std::string_view key) const
+{
+    nlohmann::json value = object(key);
+    if (value.is_string() || value.is_number() || value.is_boolean())
+        return json::textValue(value);
+    return std::nullopt;
+}
+
+long long UserDefaults::integerForKey(std::string_view key) const
+{
+    return json::longValue(object(key));
+}
+
+double UserDefaults::doubleForKey(std::string_view key) const
+{
+    return json::doubleValue(object(key));
+}
+
+bool UserDefaults::boolForKey(std::string_view key) const
+{
+    return json::boolValue(object(key));
+}
+
+std::optional<std::vector<uint8_t>> UserDefaults::dataForKey(std::string_view key) const
+{
+    nlohmann::json value = object(key);
+    if (!value.is_binary())
+        return std::nullopt;
+    return std::vector<uint8_t>(value.get_binary());
+}
+
+bool UserDefaults::synchronize()
+{
+    std::lock_guard lock(mutex_);
+    ensureLoadedLocked();
+    return dirty_ ? saveLocked() : true;
+}
+
+void UserDefaults::reload()
+{
+    std::lock_guard lock(mutex_);
+    dirty_ = false;
+    loadLocked();
+}
+
+std::vector<std::string> UserDefaults::keys() const
+{
+    std::lock_guard lock(mutex_);
+    ensureLoadedLocked();
+    std::vector<std::string> out;
+    for (const auto& [key, value] : values_.items())
+        out.push_back(key);
+    return out;
+}
+
+} // namespace platform

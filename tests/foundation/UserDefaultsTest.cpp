@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+#include "platform/foundation/AppPaths.h"
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/TempHome.h"
+
+using namespace platform;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    fs::path file() const { return AppPaths::preferences() / "defaults.json"; }
+    void writeFile(const std::string& text) { std::ofstream(file(), std::ios::binary) << text; }
+
+    platform::testing::TempHome home_;
+    UserDefaults& defaults_ = UserDefaults::standard();
+};
+
+} // namespace
+
+TEST_F(UserDefaultsTest, EveryKindSurvivesARestart)
+{
+    const std::vector<uint8_t> bytes = {0, 1, 2, 0xFF, '{', '"'};
+    defaults_.setString("loginToken", "tok-新");
+    defaults_.setInteger("iRate", 9007199254740993LL);
+    defaults_.setDouble("scale", 1.25);
+    defaults_.setBool("autoLogin", true);
+    defaults_.setData("ColumnXMlData", bytes);
+    defaults_.setObject("ArticleReadMarks", {{"101", true}, {"$data", "looks like data"}});
+    defaults_.setObject("cities", json::array({"a", json::binary({7, 8}), json::object({{"$$x", 1}})}));
+
+    defaults_.reload();
+
+    EXPECT_EQ(defaults_.stringForKey("loginToken"), "tok-新");
+    EXPECT_EQ(defaults_.integerForKey("iRate"), 9007199254740993LL);
+    EXPECT_DOUBLE_EQ(defaults_.doubleForKey("scale"), 1.25);
+    EXPECT_TRUE(defaults_.boolForKey("autoLogin"));
+    EXPECT_EQ(defaults_.dataForKey("ColumnXMlData"), bytes);
+    EXPECT_EQ(defaults_.object("ArticleReadMarks"), (json{{"101", true}, {"$data", "looks like data"}}));
+    EXPECT_EQ(defaults_.object("cities"), json::array({"a", json::binary({7, 8}), json::object({{"$$x", 1}})}));
+    EXPECT_EQ(defaults_.keys(), (std::vector<std::string>{"ArticleReadMarks", "ColumnXMlData", "autoLogin", "cities",
+                                                          "iRate", "loginToken", "scale"}));
+}
+
+TEST_F(UserDefaultsTest, TypedReadsConvertAsThePhoneDoes)
+{
+    defaults_.setObject("number", 42);
+    defaults_.setObject("real", 12.5);
+    defaults_.setObject("text", "17 apples");
+    defaults_.setObject("yes", "YES");
+    defaults_.setBool("flag", false);
+    defaults_.setData("data", {1});
+    defaults_.setObject("list", json::array({1}));
+
+    EXPECT_EQ(defaults_.stringForKey("number"), "42");
+    EXPECT_EQ(defaults_.stringForKey("real"), "12.5");
+    EXPECT_EQ(defaults_.stringForKey("flag"), "0");
+    EXPECT_EQ(defaults_.stringForKey("list"), std::nullopt);
+    EXPECT_EQ(defaults_.stringForKey("data"), std::nullopt);
+    EXPECT_EQ(defaults_.stringForKey("absent"), std::nullopt);
+    EXPECT_EQ(defaults_.integerForKey("text"), 17);
+    EXPECT_EQ(defaults_.integerForKey("real"), 12);
+    EXPECT_EQ(defaults_.integerForKey("absent"), 0);
+    EXPECT_TRUE(defaults_.boolForKey("yes"));
+    EXPECT_FALSE(defaults_.boolForKey("absent"));
+    EXPECT_EQ(defaults_.dataForKey("text"), std::nullopt);
+    EXPECT_TRUE(defaults_.object("absent").is_null());
+}
+
+TEST_F(UserDefaultsTest, RemovingAndSettingNullDropTheKeyOnDisk)
+{
+    defaults_.setString("UserName", "x");
+    defaults_.setString("loginToken", "t");
+    defaults_.removeObject("UserName");
+    defaults_.setObject("loginToken", nullptr);
+    defaults_.reload();
+    EXPECT_TRUE(defaults_.keys().empty());
+}
+
+TEST_F(UserDefaultsTest, FileIsWrittenAtEveryChangeForTheOwnerOnly)
+{
+    defaults_.setString("DeviceKey", "abc");
+    struct stat info {};
+    ASSERT_EQ(::stat(file().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_TRUE(defaults_.synchronize());
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(AppPaths::preferences()), fs::directory_iterator()), 1);
+}
+
+TEST_F(UserDefaultsTest, CorruptFileIsKeptAsideAndTheAppStartsEmpty)
+{
+    const std::string corrupt[] = {
+        "{\"loginToken\": \"abc\", \"UUI",   // truncated
+        "[1, 2, 3]",                        // not a dictionary
+        "{\"k\": {\"$data\": \"not base64!\"}}",
+        "{\"$unknown\": 1}",
+        "\x89PNG garbage",
+    };
+    for (std::size_t n = 0; n < std::size(corrupt); ++n) {
+        writeFile(corrupt[n]);
+        ::testing::internal::CaptureStderr();
+        defaults_.reload();
+        std::string report = ::testing::internal::GetCapturedStderr();
+
+        EXPECT_TRUE(defaults_.keys().empty()) << corrupt[n];
+        EXPECT_NE(report.find("defaults.json"), std::string::npos) << corrupt[n];
+        fs::path aside = file();
+        aside += ".corrupt-" + std::to_string(n + 1);
+        std::ifstream kept(aside, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), corrupt[n]);
+        EXPECT_FALSE(fs::exists(file()));
+    }
+
+    // The app goes on storing values in a fresh file, and the report is not repeated.
+    defaults_.setString("UUID", "u");
+    ::testing::internal::CaptureStderr();
+    defaults_.reload();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(defaults_.stringForKey("UUID"), "u");
+}
+
+TEST_F(UserDefaultsTest, FailedWriteKeepsValuesInMemoryUntilSynchronizeSucceeds)
+{
+    // A file where the folder should be makes every write fail, whoever runs the test.
+    fs::remove_all(AppPaths::preferences());
+    std::ofstream(AppPaths::preferences()) << "in the way";
+    defaults_.setString("OrderId", "42");
+    EXPECT_EQ(defaults_.stringForKey("OrderId"), "42");
+    EXPECT_FALSE(defaults_.synchronize());
+
+    fs::remove(AppPaths::preferences());
+    fs::create_directory(AppPaths::preferences());
+    EXPECT_TRUE(defaults_.synchronize());
+    defaults_.reload();
+    EXPECT_EQ(defaults_.stringForKey("OrderId"), "42");
+}
+
+TEST(Base64Test, RoundTripsAndRejectsMalformedText)
+{
+    struct Case {
+        std::vector<uint8_t> bytes;
+        std::string text;
+    };
+    const Case cases[] = {{{}, ""}, {{'f'}, "Zg=="}, {{'f', 'o'}, "Zm8="}, {{'f', 'o', 'o'}, "Zm9v"}, {{0xFB, 0xFF}, "+/8="}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(base64::encode(c.bytes), c.text);
+        EXPECT_EQ(base64::decode(c.text), c.bytes) << c.text;
+    }
+    for (const char* bad : {"Zg=", "Z===", "Zm9!", "Zm 9"})
+        EXPECT_EQ(base64::decode(bad), std::nullopt) << bad;
+}
