@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/foundation/AppPaths.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/JpegCodec.h"
 #include "platform/graphics/PngCodec.h"
@@ -44,9 +45,7 @@ Image::Pixel straight(std::uint32_t word)
 
 std::string defaultImagesDirectory()
 {
-    if (const char* source = std::getenv("QUELMORA_SOURCE_DIR"))
-        return std::string(source) + "/resources/images";
-    return "resources/images";
+    return (AppPaths::resources() / "images").string();
 }
 
 struct Bundle {
