@@ -17,7 +17,8 @@ public:
     // when the key is unknown. Loads the bundle's file on first use.
     static std::string value(std::string_view key);
 
-    // Every setting, overrides applied.
+    // Every setting, overrides applied; the reference is valid until the
+    // next load, override or reset.
     static const nlohmann::json& all();
 
     // Reads settings.json from the bundle again. A missing or broken file is
