@@ -5,6 +5,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/testing/StandIns.h"
 
 namespace platform::testing {
 
@@ -18,6 +19,7 @@ class ResetBetweenTests : public ::testing::EmptyTestEventListener {
         RunLoop::main().reset();
         NotificationCenter::defaultCenter().reset();
         Clock::useVirtual(kTestEpoch);
+        resetStandIns();
     }
 };
 } // namespace

@@ -1,0 +1,70 @@
+#include "platform/clients/WeChatClient.h"
+
+#include "platform/clients/ClientEvents.h"
+
+namespace platform {
+
+namespace {
+
+struct State {
+    std::string appId;
+    bool installed = false;
+    int pending = 0;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+void record(const std::string& call, nlohmann::json args = nlohmann::json::object())
+{
+    ClientEvents::shared().record("wechat", call, std::move(args));
+}
+
+} // namespace
+
+bool WeChatClient::registerApp(const std::string& appId)
+{
+    state().appId = appId;
+    record("registerApp", {{"appId", appId}});
+    return !appId.empty();
+}
+
+bool WeChatClient::isInstalled()
+{
+    return state().installed;
+}
+
+bool WeChatClient::sendPayRequest(const WeChatPayRequest& r)
+{
+    bool sent = state().installed && !state().appId.empty();
+    record("sendPayRequest", {{"partnerId", r.partnerId}, {"prepayId", r.prepayId}, {"package", r.package},
+                              {"nonceStr", r.nonceStr}, {"timeStamp", r.timeStamp}, {"sign", r.sign},
+                              {"sent", sent}});
+    if (sent)
+        ++state().pending;
+    return sent;
+}
+
+void WeChatClient::setInstalled(bool installed)
+{
+    state().installed = installed;
+}
+
+std::optional<std::string> WeChatClient::answerPayment(int ret)
+{
+    if (state().pending == 0)
+        return std::nullopt;
+    --state().pending;
+    record("answerPayment", {{"ret", ret}});
+    return state().appId + "://pay/?returnKey=&ret=" + std::to_string(ret);
+}
+
+void WeChatClient::reset()
+{
+    state() = State{};
+}
+
+} // namespace platform
