@@ -6,6 +6,11 @@
 #include "platform/clients/ShareClient.h"
 #include "platform/clients/WeChatClient.h"
 #include "platform/clients/WebShopClient.h"
+#include "platform/device/Camera.h"
+#include "platform/device/CodeScanner.h"
+#include "platform/device/LocationManager.h"
+#include "platform/device/PhotoAlbum.h"
+#include "platform/device/ReverseGeocoder.h"
 
 namespace platform::testing {
 
@@ -17,6 +22,11 @@ void resetStandIns()
     WeChatClient::reset();
     AlipayClient::shared().reset();
     WebShopClient::reset();
+    Camera::setAvailable(true);
+    CodeScanner::reset();
+    LocationManager::reset();
+    ReverseGeocoder::reset();
+    PhotoAlbum::reset();
 }
 
 } // namespace platform::testing
