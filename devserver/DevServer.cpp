@@ -1,0 +1,326 @@
+#include "devserver/DevServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "devserver/SocketCloser.h"
+
+namespace devserver {
+
+namespace {
+
+// Enough threads that idle kept-alive connections and delayed replies never
+// starve new requests in a test.
+constexpr std::size_t kThreads = 32;
+
+// Bytes that are neither JSON nor anything else a client could parse, though
+// still valid UTF-8, so that they reach the client's JSON reader.
+constexpr const char* kGarbage = "<html><body>Bad Gateway</body></html>{\"Code\":0,\"Data\":[{";
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Decodes a form or query component: '+' is a blank and %XX a byte; a stray
+// '%' is kept as it is.
+std::string decodeComponent(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+RecordedRequest::Pairs parsePairs(const std::string& text)
+{
+    RecordedRequest::Pairs pairs;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('&', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string piece = text.substr(start, end - start);
+        if (!piece.empty()) {
+            std::size_t equals = piece.find('=');
+            if (equals == std::string::npos)
+                pairs.emplace_back(decodeComponent(piece), "");
+            else
+                pairs.emplace_back(decodeComponent(piece.substr(0, equals)), decodeComponent(piece.substr(equals + 1)));
+        }
+        start = end + 1;
+    }
+    return pairs;
+}
+
+RecordedRequest record(const httplib::Request& request, const httplib::ContentReader* reader)
+{
+    RecordedRequest recorded;
+    recorded.method = request.method;
+    recorded.path = request.path;
+    recorded.peerPort = request.remote_port;
+    if (auto mark = request.target.find('?'); mark != std::string::npos)
+        recorded.query = request.target.substr(mark + 1);
+    recorded.queryParams = parsePairs(recorded.query);
+    for (const auto& [name, value] : request.headers)
+        recorded.headers.emplace_back(name, value);
+
+    if (!reader) {
+        recorded.body = request.body;
+    } else if (request.is_multipart_form_data()) {
+        // Parts arrive in the order they were sent; a part with a file name is a file.
+        std::vector<httplib::MultipartFormData> parts;
+        (*reader)(
+            [&](const httplib::MultipartFormData& part) {
+                parts.push_back(part);
+                return true;
+            },
+            [&](const char* data, std::size_t length) {
+                parts.back().content.append(data, length);
+                return true;
+            });
+        for (auto& part : parts) {
+            if (part.filename.empty())
+                recorded.formFields.emplace_back(part.name, std::move(part.content));
+            else
+                recorded.files.push_back({part.name, part.filename, part.content_type, std::move(part.content)});
+        }
+    } else {
+        (*reader)([&](const char* data, std::size_t length) {
+            recorded.body.append(data, length);
+            return true;
+        });
+    }
+    if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded"))
+        recorded.formFields = parsePairs(recorded.body);
+    return recorded;
+}
+
+} // namespace
+
+DevServer::DevServer() = default;
+
+DevServer::~DevServer()
+{
+    stop();
+}
+
+void DevServer::start()
+{
+    if (server_)
+        return;
+    auto server = std::make_unique<httplib::Server>();
+    server->new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+    server->set_tcp_nodelay(true);
+    server->set_keep_alive_max_count(1000);
+    auto plain = [this](const httplib::Request& request, httplib::Response& response) {
+        serve(request, response, nullptr);
+    };
+    // Bodies are read through a content reader so that form fields and parts
+    // keep their order and large urlencoded bodies are not refused.
+    auto withBody = [this](const httplib::Request& request, httplib::Response& response,
+                           const httplib::ContentReader& reader) { serve(request, response, &reader); };
+    server->Get(".*", plain);
+    server->Options(".*", plain);
+    server->Post(".*", withBody);
+    server->Put(".*", withBody);
+    server->Patch(".*", withBody);
+    server->Delete(".*", withBody);
+
+    int port = server->bind_to_any_port("127.0.0.1");
+    if (port <= 0)
+        throw std::runtime_error("the stand-in server could not bind 127.0.0.1");
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = false;
+    }
+    port_ = port;
+    server_ = std::move(server);
+    listener_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_->is_running()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            stop();
+            throw std::runtime_error("the stand-in server did not start listening");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void DevServer::stop()
+{
+    if (!server_)
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    stopping_.notify_all();
+    server_->stop();
+    // Idle kept-alive connections would hold the server's threads for seconds.
+    SocketCloser::closeAllConnections(port_);
+    if (listener_.joinable())
+        listener_.join();
+    server_.reset();
+}
+
+std::string DevServer::baseUrl() const
+{
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+void DevServer::handle(const std::string& method, const std::string& path, Handler handler)
+{
+    std::lock_guard lock(mutex_);
+    handlers_[method + " " + path] = std::move(handler);
+}
+
+void DevServer::setReply(const std::string& path, int status, std::string body, std::string contentType)
+{
+    std::lock_guard lock(mutex_);
+    replies_[path] = Reply{status, std::move(body), std::move(contentType), {}};
+}
+
+void DevServer::loadSampleData(const std::filesystem::path& folder)
+{
+    auto data = SampleData::load(folder);
+    std::lock_guard lock(mutex_);
+    sampleData_ = std::move(data);
+}
+
+void DevServer::delay(const std::string& path, double seconds)
+{
+    std::lock_guard lock(mutex_);
+    faults_[path].delaySeconds = seconds;
+}
+
+void DevServer::fail(const std::string& path, int status)
+{
+    std::lock_guard lock(mutex_);
+    faults_[path].failStatus = status;
+}
+
+void DevServer::closeConnection(const std::string& path)
+{
+    std::lock_guard lock(mutex_);
+    faults_[path].closeConnection = true;
+}
+
+void DevServer::garbage(const std::string& path)
+{
+    std::lock_guard lock(mutex_);
+    faults_[path].garbage = true;
+}
+
+void DevServer::clearFaults()
+{
+    std::lock_guard lock(mutex_);
+    faults_.clear();
+}
+
+std::vector<RecordedRequest> DevServer::requests() const
+{
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+std::vector<RecordedRequest> DevServer::requestsTo(const std::string& path) const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<RecordedRequest> found;
+    for (const auto& request : requests_)
+        if (request.path == path)
+            found.push_back(request);
+    return found;
+}
+
+std::size_t DevServer::requestCount(const std::string& path) const
+{
+    std::lock_guard lock(mutex_);
+    std::size_t count = 0;
+    for (const auto& request : requests_)
+        count += request.path == path ? 1 : 0;
+    return count;
+}
+
+void DevServer::clearRequests()
+{
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+}
+
+void DevServer::serve(const httplib::Request& request, httplib::Response& response,
+                      const httplib::ContentReader* reader)
+{
+    RecordedRequest recorded = record(request, reader);
+    Faults faults;
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(recorded);
+        if (auto found = faults_.find(recorded.path); found != faults_.end())
+            faults = found->second;
+    }
+    if (faults.delaySeconds > 0)
+        pause(faults.delaySeconds);
+
+    Reply reply;
+    if (faults.closeConnection) {
+        SocketCloser::closeConnection(port_, request.remote_port);
+        return;
+    }
+    if (faults.failStatus != 0) {
+        reply = Reply{faults.failStatus, "injected failure", "text/plain; charset=utf-8", {}};
+    } else if (faults.garbage) {
+        reply.body = kGarbage;
+    } else {
+        reply = answer(recorded);
+    }
+    response.status = reply.status;
+    for (const auto& [name, value] : reply.headers)
+        response.set_header(name, value);
+    response.set_content(reply.body, reply.contentType);
+}
+
+Reply DevServer::answer(const RecordedRequest& request)
+{
+    Handler handler;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto found = handlers_.find(request.method + " " + request.path); found != handlers_.end()) {
+            handler = found->second;
+        } else if (auto canned = replies_.find(request.path); canned != replies_.end()) {
+            return canned->second;
+        } else if (sampleData_) {
+            if (auto sample = sampleData_->find(request.method, request.path))
+                return *sample;
+        }
+    }
+    if (handler)
+        return handler(request);
+    return Reply{404, "no reply for " + request.method + " " + request.path, "text/plain; charset=utf-8", {}};
+}
+
+void DevServer::pause(double seconds)
+{
+    std::unique_lock lock(mutex_);
+    stopping_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopped_; });
+}
+
+} // namespace devserver

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devserver/RecordedRequest.h"
+#include "devserver/Reply.h"
+#include "devserver/SampleData.h"
+
+namespace httplib {
+class Server;
+class ContentReader;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace devserver {
+
+// The local stand-in of the outlet's servers: an HTTP server on 127.0.0.1 with
+// a free port that answers from handlers, canned replies and sample data, can
+// misbehave on chosen paths, and records every request it receives.
+//
+// A request is answered by the first of: the faults of its path, a handler for
+// its method and path, a canned reply for its path, the sample data; else 404.
+// Everything here is thread-safe; handlers run on the server's threads.
+class DevServer {
+public:
+    using Handler = std::function<Reply(const RecordedRequest&)>;
+
+    DevServer();
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    // Binds 127.0.0.1 on a free port and serves until stop(); throws
+    // std::runtime_error when the server cannot start.
+    void start();
+    void stop();
+
+    int port() const { return port_; }
+    std::string baseUrl() const;
+    std::string url(const std::string& path) const { return baseUrl() + path; }
+
+    void handle(const std::string& method, const std::string& path, Handler handler);
+    void setReply(const std::string& path, int status, std::string body,
+                  std::string contentType = "application/json; charset=utf-8");
+    // Serves the sample data of `folder` (see devserver/data/README.md); throws
+    // std::runtime_error when its route table is missing or malformed.
+    void loadSampleData(const std::filesystem::path& folder);
+
+    // Faults of one path, applied before anything else answers it. A delay
+    // holds the reply back and then lets the rest apply.
+    void delay(const std::string& path, double seconds);
+    void fail(const std::string& path, int status);
+    void closeConnection(const std::string& path);
+    void garbage(const std::string& path);
+    void clearFaults();
+
+    std::vector<RecordedRequest> requests() const;
+    std::vector<RecordedRequest> requestsTo(const std::string& path) const;
+    std::size_t requestCount(const std::string& path) const;
+    void clearRequests();
+
+private:
+    struct Faults {
+        double delaySeconds = 0;
+        int failStatus = 0;
+        bool closeConnection = false;
+        bool garbage = false;
+    };
+
+    void serve(const httplib::Request& request, httplib::Response& response,
+               const httplib::ContentReader* reader);
+    Reply answer(const RecordedRequest& request);
+    // Waits `seconds`, or less when the server stops meanwhile.
+    void pause(double seconds);
+
+    std::unique_ptr<httplib::Server> server_;
+    std::thread listener_;
+    int port_ = -1;
+
+    mutable std::mutex mutex_;
+    std::condition_variable stopping_;
+    bool stopped_ = true;
+    std::map<std::string, Handler> handlers_;
+    std::map<std::string, Reply> replies_;
+    std::map<std::string, Faults> faults_;
+    std::optional<SampleData> sampleData_;
+    std::vector<RecordedRequest> requests_;
+};
+
+} // namespace devserver

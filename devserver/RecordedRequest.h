@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace devserver {
+
+// One request as the stand-in server received it, kept so that a test can check
+// what the app sent: fields and query parameters in the order they came.
+struct RecordedRequest {
+    struct File {
+        std::string field;
+        std::string fileName;
+        std::string contentType;
+        std::string bytes;
+    };
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+    std::string method;
+    std::string path;        // percent-decoded, without the query
+    std::string query;       // raw, as sent after '?'
+    Pairs queryParams;       // decoded
+    Pairs formFields;        // urlencoded body fields, or the text parts of a multipart body
+    std::vector<File> files; // the file parts of a multipart body
+    Pairs headers;
+    std::string body;        // raw body; empty for multipart, whose parts are above
+    int peerPort = 0;        // the client's port: requests on one connection share it
+
+    // The first value of a query parameter, form field or header (header names
+    // ignore case), or nothing when absent.
+    std::optional<std::string> queryValue(const std::string& name) const;
+    std::optional<std::string> formValue(const std::string& name) const;
+    std::optional<std::string> header(const std::string& name) const;
+};
+
+} // namespace devserver
