@@ -1,0 +1,263 @@
+#include "platform/net/CurlTransfer.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Text.h"
+#include "platform/net/FormRequest.h"
+#include "platform/net/NetSettings.h"
+#include "platform/net/TransferDriver.h"
+
+namespace platform {
+
+namespace {
+
+std::string escape(CURL* easy, const std::string& text)
+{
+    char* escaped = curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
+    std::string out = escaped ? escaped : "";
+    curl_free(escaped);
+    return out;
+}
+
+bool readFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+} // namespace
+
+void CurlTransfer::initializeLibrary()
+{
+    // curl_global_init is not safe against other threads using curl, so it runs
+    // once, on the first request, before the network thread exists.
+    static const CURLcode initialized = curl_global_init(CURL_GLOBAL_DEFAULT);
+    (void)initialized;
+}
+
+CurlTransfer::CurlTransfer() = default;
+
+CurlTransfer::~CurlTransfer()
+{
+    if (easy_)
+        curl_easy_cleanup(easy_);
+    curl_mime_free(mime_);
+    curl_slist_free_all(headers_);
+}
+
+std::shared_ptr<CurlTransfer> CurlTransfer::create(const FormRequest& request, RequestError& error)
+{
+    initializeLibrary();
+    std::shared_ptr<CurlTransfer> transfer(new CurlTransfer);
+    CURL* easy = transfer->easy_ = curl_easy_init();
+    if (!easy) {
+        error = {RequestError::kUnableToBuild, "No HTTP handle could be made"};
+        return nullptr;
+    }
+    curl_easy_setopt(easy, CURLOPT_URL, request.url_.c_str());
+    // Only the web's own schemes: a URL from a reply must never read local files.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer_);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
+    if (!request.persistent_) {
+        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    }
+
+    bool hasContentType = false;
+    for (const auto& [name, value] : request.requestHeaders_) {
+        hasContentType = hasContentType || text::toLower(name) == "content-type";
+        // curl sends "Name;" as a header with an empty value; "Name:" would remove it.
+        transfer->headers_ = curl_slist_append(transfer->headers_,
+                                               (value.empty() ? name + ";" : name + ": " + value).c_str());
+    }
+
+    const std::string& method = request.method_;
+    if (method == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else {
+        if (!request.files_.empty()) {
+            curl_mime* mime = transfer->mime_ = curl_mime_init(easy);
+            for (const auto& [key, value] : request.postValues_) {
+                curl_mimepart* part = curl_mime_addpart(mime);
+                curl_mime_name(part, key.c_str());
+                curl_mime_data(part, value.data(), value.size());
+            }
+            for (const auto& file : request.files_) {
+                std::vector<uint8_t> fromDisk;
+                if (!file.filePath.empty() && !readFile(file.filePath, fromDisk)) {
+                    error = {RequestError::kUnableToBuild, "The file " + file.filePath + " could not be read"};
+                    return nullptr;
+                }
+                const auto& bytes = file.filePath.empty() ? file.bytes : fromDisk;
+                curl_mimepart* part = curl_mime_addpart(mime);
+                curl_mime_name(part, file.key.c_str());
+                curl_mime_filename(part, file.fileName.c_str());
+                curl_mime_type(part, file.contentType.empty() ? "application/octet-stream" : file.contentType.c_str());
+                curl_mime_data(part, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            }
+            curl_easy_setopt(easy, CURLOPT_MIMEPOST, mime);
+        } else {
+            std::string& body = transfer->postBody_;
+            for (const auto& [key, value] : request.postValues_) {
+                if (!body.empty())
+                    body += '&';
+                body += escape(easy, key) + "=" + escape(easy, value);
+            }
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
+            if (!hasContentType)
+                transfer->headers_ = curl_slist_append(
+                    transfer->headers_, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+        }
+        if (method != "POST")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        // Without this curl waits for a "100 Continue" that many servers never send.
+        transfer->headers_ = curl_slist_append(transfer->headers_, "Expect:");
+    }
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers_);
+
+    transfer->timeoutSeconds_ = request.timeOutSeconds_ * NetSettings::timeoutScale();
+    transfer->retriesLeft_ = request.retriesOnTimeout_ > 0 ? request.retriesOnTimeout_ : 0;
+    return transfer;
+}
+
+void CurlTransfer::cancel()
+{
+    cancelled_.store(true);
+    if (TransferDriver* driver = driver_.load())
+        driver->wake();
+}
+
+bool CurlTransfer::prepareRetry()
+{
+    if (retriesLeft_ <= 0)
+        return false;
+    --retriesLeft_;
+    outcome_ = TransferOutcome{};
+    return true;
+}
+
+void CurlTransfer::markStarted()
+{
+    lastActivity_ = Clock::monotonic();
+    lastDown_ = 0;
+    lastUp_ = 0;
+}
+
+void CurlTransfer::finish(CURLcode result)
+{
+    if (result == CURLE_OK) {
+        long status = 0;
+        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+        outcome_.statusCode = static_cast<int>(status);
+    } else {
+        outcome_.error = errorFor(result, errorBuffer_);
+    }
+    complete();
+}
+
+void CurlTransfer::finishWith(RequestError error)
+{
+    outcome_.error = std::move(error);
+    complete();
+}
+
+void CurlTransfer::complete()
+{
+    Completion completion;
+    completion.swap(completion_);
+    if (completion)
+        completion(std::move(outcome_));
+}
+
+void CurlTransfer::abandon()
+{
+    // Dropping the completion may release the request that owns this transfer;
+    // the caller holds its own reference, so this object outlives the swap.
+    Completion completion;
+    completion.swap(completion_);
+}
+
+RequestError CurlTransfer::errorFor(CURLcode result, const char* detail)
+{
+    std::string message = detail && *detail ? detail : curl_easy_strerror(result);
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+        return {RequestError::kConnectionFailure, message};
+    case CURLE_OPERATION_TIMEDOUT:
+        return {RequestError::kTimedOut, message};
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return {RequestError::kUnableToBuild, message};
+    default:
+        return {RequestError::kOtherFailure, message};
+    }
+}
+
+size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self)
+{
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    transfer->outcome_.body.insert(transfer->outcome_.body.end(), data, data + size * count);
+    return size * count;
+}
+
+size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* self)
+{
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    std::string_view line(data, size * count);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.remove_suffix(1);
+    auto& headers = transfer->outcome_.headers;
+    if (line.starts_with("HTTP/")) {
+        // A new status line: the reply after a redirect or an interim reply.
+        headers.clear();
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+            value.remove_prefix(1);
+        headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+    }
+    return size * count;
+}
+
+int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t downNow, curl_off_t, curl_off_t upNow)
+{
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    if (downNow != transfer->lastDown_ || upNow != transfer->lastUp_) {
+        transfer->lastDown_ = downNow;
+        transfer->lastUp_ = upNow;
+        transfer->lastActivity_ = Clock::monotonic();
+    }
+    return 0;
+}
+
+} // namespace platform

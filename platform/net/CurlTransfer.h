@@ -1,0 +1,82 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <curl/curl.h>
+
+#include "platform/net/TransferOutcome.h"
+
+namespace platform {
+
+class FormRequest;
+class TransferDriver;
+
+// One request's curl easy handle with its body, headers and reply, driven by a
+// TransferDriver. Only the driver's thread touches it while it runs, except for
+// cancel(), which any thread may call.
+class CurlTransfer {
+public:
+    using Completion = std::function<void(TransferOutcome)>;
+
+    // Builds the transfer of `request`; answers nothing and sets `error` when the
+    // request cannot be built (a file field that cannot be read).
+    static std::shared_ptr<CurlTransfer> create(const FormRequest& request, RequestError& error);
+    // Initialises libcurl once for the process.
+    static void initializeLibrary();
+    ~CurlTransfer();
+    CurlTransfer(const CurlTransfer&) = delete;
+    CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+    CURL* handle() const { return easy_; }
+    void setCompletion(Completion completion) { completion_ = std::move(completion); }
+
+    void cancel();
+    bool isCancelled() const { return cancelled_.load(); }
+
+    // When the current attempt gives up for want of progress (monotonic seconds).
+    double deadline() const { return lastActivity_ + timeoutSeconds_; }
+    // Prepares another attempt after a time-out; answers false when no retry is left.
+    bool prepareRetry();
+    // Restarts the time-out for a new attempt.
+    void markStarted();
+
+    // Ends the transfer with curl's result, or with an error of our own, and
+    // hands the outcome to the completion once.
+    void finish(CURLcode result);
+    void finishWith(RequestError error);
+    // Drops the completion unheard, for transfers left over when the process ends.
+    void abandon();
+
+private:
+    friend class TransferDriver;
+    CurlTransfer();
+
+    static size_t onBody(char* data, size_t size, size_t count, void* self);
+    static size_t onHeader(char* data, size_t size, size_t count, void* self);
+    static int onProgress(void* self, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal,
+                          curl_off_t upNow);
+    static RequestError errorFor(CURLcode result, const char* detail);
+    void complete();
+
+    CURL* easy_ = nullptr;
+    curl_mime* mime_ = nullptr;
+    curl_slist* headers_ = nullptr;
+    std::string postBody_;
+    char errorBuffer_[CURL_ERROR_SIZE] = {};
+
+    double timeoutSeconds_ = 10.0;
+    int retriesLeft_ = 0;
+    double lastActivity_ = 0;
+    curl_off_t lastDown_ = 0;
+    curl_off_t lastUp_ = 0;
+
+    std::atomic<bool> cancelled_{false};
+    std::atomic<TransferDriver*> driver_{nullptr};
+    TransferOutcome outcome_;
+    Completion completion_;
+};
+
+} // namespace platform

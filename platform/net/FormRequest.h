@@ -1,0 +1,157 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/net/RequestError.h"
+#include "platform/net/TransferOutcome.h"
+
+namespace platform {
+
+class CurlTransfer;
+class RequestQueue;
+
+// The app's HTTP client: one request with form fields, file fields, headers, a
+// time-out and retries, started blocking or asynchronously.
+//
+// Any HTTP reply, whatever its status, counts as finished; only a transport
+// fault (no connection, time-out, a broken reply, a request that cannot be
+// built) counts as failed. Callbacks run on the main thread for asynchronous
+// starts and on the calling thread for blocking ones, and never after cancel():
+// a request that was cancelled says nothing more. A request keeps itself alive
+// while it runs, so its starter need not hold it.
+class FormRequest : public std::enable_shared_from_this<FormRequest> {
+public:
+    using Callback = std::function<void(FormRequest&)>;
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+
+    static std::shared_ptr<FormRequest> create(std::string url);
+    ~FormRequest();
+
+    const std::string& url() const { return url_; }
+
+    // "GET" (the default), "POST", or another method; form values and files are
+    // sent in the body of every method except GET and HEAD, which send none.
+    void setRequestMethod(std::string method);
+    const std::string& requestMethod() const { return method_; }
+
+    // Form values, sent in the order added. The body is urlencoded unless a file
+    // was added; then it is multipart, the values first and the files after.
+    void addPostValue(std::string key, std::string value);
+    // A file field read from disk when the request starts; a file that cannot be
+    // read makes the request fail with kUnableToBuild.
+    void addFile(std::string filePath, std::string fileName, std::string contentType, std::string key);
+    // A file field from bytes in memory.
+    void addData(std::vector<uint8_t> bytes, std::string fileName, std::string contentType, std::string key);
+    void addRequestHeader(std::string name, std::string value);
+
+    // Seconds without any progress after which an attempt gives up (default 10),
+    // scaled by NetSettings::timeoutScale().
+    void setTimeOutSeconds(double seconds) { timeOutSeconds_ = seconds; }
+    double timeOutSeconds() const { return timeOutSeconds_; }
+    // How many more attempts a timed-out request makes before it fails (default 0).
+    void setNumberOfTimesToRetryOnTimeout(int times) { retriesOnTimeout_ = times; }
+    int numberOfTimesToRetryOnTimeout() const { return retriesOnTimeout_; }
+    // When false, the request neither reuses a connection nor leaves its own open
+    // for others (default true).
+    void setShouldAttemptPersistentConnection(bool persistent) { persistent_ = persistent; }
+    bool shouldAttemptPersistentConnection() const { return persistent_; }
+    // The character set responseString() decodes the reply with (default "UTF-8";
+    // any iconv name).
+    void setResponseEncoding(std::string encoding) { responseEncoding_ = std::move(encoding); }
+    const std::string& responseEncoding() const { return responseEncoding_; }
+
+    // Free for the owner, so that one handler can tell its requests apart.
+    int tag = 0;
+    nlohmann::json userInfo;
+
+    Callback onFinished;
+    Callback onFailed;
+    // When set, the callbacks run only while this owner is alive.
+    void setDelegate(std::weak_ptr<void> owner);
+
+    // Runs the request on the calling thread and returns once its callbacks have
+    // run. Nothing else runs on that thread meanwhile.
+    void startSynchronous();
+    // Runs the request on the network thread; its callbacks run later on the
+    // main run loop. Callable from any thread.
+    void startAsynchronous();
+    // Stops the request; no callback runs after this.
+    void cancel();
+    // Drops the callbacks and the delegate, then cancels.
+    void clearDelegatesAndCancel();
+
+    bool isFinished() const { return state_ == State::Done; }
+    bool isCancelled() const { return state_ == State::Cancelled; }
+
+    // The reply text decoded with responseEncoding(); empty when the bytes are
+    // not valid in that encoding, as no text can be made of them.
+    const std::string& responseString() const;
+    const std::vector<uint8_t>& responseData() const { return responseData_; }
+    int responseStatusCode() const { return responseStatusCode_; }
+    const Headers& responseHeaders() const { return responseHeaders_; }
+    const RequestError& error() const { return error_; }
+
+    // Asynchronous requests started and not yet finished, failed or cancelled.
+    static int inFlightCount();
+
+private:
+    friend class CurlTransfer;
+    friend class RequestQueue;
+
+    enum class State { Ready, Running, Done, Cancelled };
+    struct FileField {
+        std::string key;
+        std::string filePath; // empty for bytes given in memory
+        std::vector<uint8_t> bytes;
+        std::string fileName;
+        std::string contentType;
+    };
+
+    explicit FormRequest(std::string url);
+
+    // Builds the transfer, or answers why it cannot be built.
+    std::shared_ptr<CurlTransfer> makeTransfer(RequestError& error);
+    void deliver(TransferOutcome outcome);
+    void runCallbacks();
+    // Cancels like cancel(), but tells the callbacks that the request failed as cancelled.
+    void cancelReportingFailure();
+    void stopTransfer();
+
+    std::string url_;
+    std::string method_ = "GET";
+    std::vector<std::pair<std::string, std::string>> postValues_;
+    std::vector<FileField> files_;
+    Headers requestHeaders_;
+    double timeOutSeconds_ = 10.0;
+    int retriesOnTimeout_ = 0;
+    bool persistent_ = true;
+    std::string responseEncoding_ = "UTF-8";
+
+    bool hasDelegate_ = false;
+    std::weak_ptr<void> delegate_;
+    // Told when the request ends in any way, after its callbacks.
+    std::function<void(FormRequest&, bool failed)> onEnded_;
+
+    std::atomic<State> state_{State::Ready};
+    bool async_ = false;
+    std::mutex transferMutex_;
+    std::shared_ptr<CurlTransfer> transfer_;
+
+    std::vector<uint8_t> responseData_;
+    mutable std::string responseString_;
+    mutable bool responseStringMade_ = false;
+    int responseStatusCode_ = 0;
+    Headers responseHeaders_;
+    RequestError error_;
+};
+
+} // namespace platform

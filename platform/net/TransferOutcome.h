@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/net/RequestError.h"
+
+namespace platform {
+
+// What one transfer came to: a reply, or the error that stopped it.
+struct TransferOutcome {
+    int statusCode = 0;
+    std::vector<uint8_t> body;
+    std::vector<std::pair<std::string, std::string>> headers;
+    RequestError error;
+};
+
+} // namespace platform

@@ -1,0 +1,20 @@
+#include "platform/testing/ServerTest.h"
+
+#include "platform/net/NetSettings.h"
+#include "platform/net/Reachability.h"
+
+namespace platform::testing {
+
+void ServerTest::SetUp()
+{
+    server.start();
+}
+
+void ServerTest::TearDown()
+{
+    server.stop();
+    NetSettings::setTimeoutScale(1.0);
+    Reachability::reset();
+}
+
+} // namespace platform::testing

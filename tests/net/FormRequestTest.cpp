@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/FormRequest.h"
+#include "platform/net/NetSettings.h"
+#include "platform/testing/ServerTest.h"
+#include "platform/testing/TempHome.h"
+#include "platform/testing/Wait.h"
+
+using namespace platform;
+using platform::testing::waitFor;
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+namespace {
+
+enum class Start { Blocking, Asynchronous };
+
+std::string startName(const ::testing::TestParamInfo<Start>& info)
+{
+    return info.param == Start::Blocking ? "Blocking" : "Asynchronous";
+}
+
+std::vector<uint8_t> bytesOf(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
+
+class FormRequestTest : public platform::testing::ServerTest {
+protected:
+    struct Calls {
+        int finished = 0;
+        int failed = 0;
+        int total() const { return finished + failed; }
+    };
+
+    // Counts the request's callbacks into `calls`, which outlives the request.
+    static void count(FormRequest& request, const std::shared_ptr<Calls>& calls)
+    {
+        request.onFinished = [calls](FormRequest&) { ++calls->finished; };
+        request.onFailed = [calls](FormRequest&) { ++calls->failed; };
+    }
+
+    // Runs the request to its end and answers how its callbacks were called.
+    Calls perform(const std::shared_ptr<FormRequest>& request, Start start = Start::Asynchronous)
+    {
+        auto calls = std::make_shared<Calls>();
+        count(*request, calls);
+        if (start == Start::Blocking) {
+            request->startSynchronous();
+        } else {
+            request->startAsynchronous();
+            EXPECT_TRUE(waitFor([&] { return calls->total() > 0; }));
+        }
+        EXPECT_EQ(calls->total(), 1);
+        return *calls;
+    }
+
+    // Waits until the request's reply has come back and been let go of; a
+    // callback that was going to run has run by then.
+    static bool waitUntilReleased(std::weak_ptr<FormRequest> request)
+    {
+        return waitFor([&] { return request.expired(); });
+    }
+};
+
+TEST_F(FormRequestTest, GetSendsItsQueryAndHeadersAndReadsTheReply)
+{
+    server.handle("GET", "/api/list", [](const devserver::RecordedRequest&) {
+        return devserver::Reply{200, R"({"Name":"新闻 😀"})", "application/json; charset=utf-8", {{"X-Page", "3"}}};
+    });
+    auto request = FormRequest::create(url("/api/list?Nid=7&Name=%E6%96%B0&Empty="));
+    request->addRequestHeader("X-Token", "abc");
+    request->addPostValue("ignored", "for GET");
+
+    Calls calls = perform(request);
+
+    EXPECT_EQ(calls.finished, 1);
+    EXPECT_EQ(request->responseStatusCode(), 200);
+    EXPECT_EQ(request->responseString(), R"({"Name":"新闻 😀"})");
+    EXPECT_EQ(request->error().code, 0);
+    auto header = std::find(request->responseHeaders().begin(), request->responseHeaders().end(),
+                            std::pair<std::string, std::string>("X-Page", "3"));
+    EXPECT_NE(header, request->responseHeaders().end());
+
+    auto received = server.requestsTo("/api/list");
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].method, "GET");
+    EXPECT_EQ(received[0].query, "Nid=7&Name=%E6%96%B0&Empty=");
+    EXPECT_EQ(received[0].queryParams, (Pairs{{"Nid", "7"}, {"Name", "新"}, {"Empty", ""}}));
+    EXPECT_EQ(received[0].header("x-token"), "abc");
+    EXPECT_TRUE(received[0].body.empty());
+}
+
+TEST_F(FormRequestTest, PostSendsFieldsInOrderEscaped)
+{
+    server.setReply("/api/save", 200, R"({"Code":0})");
+    std::string longText(20000, 'x');
+    auto request = FormRequest::create(url("/api/save"));
+    request->setRequestMethod("POST");
+    request->addPostValue("Zeta", "1");
+    request->addPostValue("Alpha", "a&b=c d+e%中");
+    request->addPostValue("Zeta", "2");
+    request->addPostValue("Long", longText);
+
+    EXPECT_EQ(perform(request).finished, 1);
+
+    auto received = server.requestsTo("/api/save");
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].method, "POST");
+    EXPECT_TRUE(received[0].header("Content-Type")->starts_with("application/x-www-form-urlencoded"));
+    EXPECT_EQ(received[0].formFields,
+              (Pairs{{"Zeta", "1"}, {"Alpha", "a&b=c d+e%中"}, {"Zeta", "2"}, {"Long", longText}}));
+}
+
+TEST_F(FormRequestTest, MultipartSendsFieldsThenFilesFromMemoryAndDisk)
+{
+    server.setReply("/api/upload", 200, R"({"Code":0})");
+    platform::testing::TempHome home;
+    auto path = home.path() / "tips.zip";
+    std::string onDisk("PK\x03\x04\0\x01zip", 10);
+    std::ofstream(path, std::ios::binary) << onDisk;
+    std::string inMemory("\x89PNG\r\n\x1a\n\0\xff", 10);
+
+    auto request = FormRequest::create(url("/api/upload"));
+    request->setRequestMethod("POST");
+    request->addPostValue("Title", "标题");
+    request->addData(bytesOf(inMemory), "photo.png", "image/png", "Photo");
+    request->addFile(path.string(), "tips.zip", "application/zip", "Archive");
+    request->addPostValue("UserIdx", "42");
+
+    EXPECT_EQ(perform(request).finished, 1);
+
+    auto received = server.requestsTo("/api/upload");
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_TRUE(received[0].header("Content-Type")->starts_with("multipart/form-data"));
+    EXPECT_EQ(received[0].formFields, (Pairs{{"Title", "标题"}, {"UserIdx", "42"}}));
+    ASSERT_EQ(received[0].files.size(), 2u);
+    EXPECT_EQ(received[0].files[0].field, "Photo");
+    EXPECT_EQ(received[0].files[0].fileName, "photo.png");
+    EXPECT_EQ(received[0].files[0].contentType, "image/png");
+    EXPECT_EQ(received[0].files[0].bytes, inMemory);
+    EXPECT_EQ(received[0].files[1].field, "Archive");
+    EXPECT_EQ(received[0].files[1].fileName, "tips.zip");
+    EXPECT_EQ(received[0].files[1].bytes, onDisk);
+}
+
+TEST_F(FormRequestTest, RequestsThatCannotBeBuiltFailWithoutReachingTheServer)
+{
+    struct Case {
+        std::string url;
+        std::string missingFile;
+    };
+    for (const Case& c : {Case{"", ""}, Case{"file:///etc/passwd", ""}, Case{"not a url", ""},
+                          Case{url("/api/upload"), "/nonexistent/quelmora/photo.jpg"}}) {
+        SCOPED_TRACE(c.url + " " + c.missingFile);
+        auto request = FormRequest::create(c.url);
+        request->setRequestMethod("POST");
+        if (!c.missingFile.empty())
+            request->addFile(c.missingFile, "photo.jpg", "image/jpeg", "Photo");
+        EXPECT_EQ(perform(request).failed, 1);
+        EXPECT_EQ(request->error().code, RequestError::kUnableToBuild);
+        EXPECT_TRUE(request->responseData().empty());
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(FormRequestTest, AnyHttpStatusIsFinished)
+{
+    server.setReply("/missing", 404, "not here", "text/plain");
+    server.fail("/broken", 500);
+    server.setReply("/moved-nowhere", 302, "", "text/plain");
+    for (auto [path, status] : std::vector<std::pair<std::string, int>>{{"/missing", 404}, {"/broken", 500},
+                                                                        {"/moved-nowhere", 302}}) {
+        SCOPED_TRACE(path);
+        auto request = FormRequest::create(url(path));
+        EXPECT_EQ(perform(request).finished, 1);
+        EXPECT_EQ(request->responseStatusCode(), status);
+        EXPECT_EQ(request->error().code, 0);
+    }
+    auto request = FormRequest::create(url("/missing"));
+    perform(request);
+    EXPECT_EQ(request->responseString(), "not here");
+}
+
+TEST_F(FormRequestTest, BrokenServersFailOrGiveWhatTheySent)
+{
+    server.closeConnection("/dropped");
+    server.garbage("/garbage");
+
+    auto dropped = FormRequest::create(url("/dropped"));
+    EXPECT_EQ(perform(dropped).failed, 1);
+    EXPECT_EQ(dropped->error().code, RequestError::kConnectionFailure);
+    EXPECT_EQ(server.requestCount("/dropped"), 1u);
+
+    auto garbage = FormRequest::create(url("/garbage"));
+    EXPECT_EQ(perform(garbage).finished, 1);
+    EXPECT_EQ(garbage->responseStatusCode(), 200);
+    EXPECT_FALSE(garbage->responseString().empty());
+    EXPECT_TRUE(nlohmann::json::parse(garbage->responseString(), nullptr, false).is_discarded());
+
+    std::string refusedUrl = url("/api");
+    server.stop();
+    auto refused = FormRequest::create(refusedUrl);
+    EXPECT_EQ(perform(refused).failed, 1);
+    EXPECT_EQ(refused->error().code, RequestError::kConnectionFailure);
+    EXPECT_FALSE(refused->error().message.empty());
+}
+
+TEST_F(FormRequestTest, ReplyTextFollowsTheResponseEncoding)
+{
+    server.setReply("/gbk", 200, "\xd6\xd0\xce\xc4", "text/plain"); // "中文" in GBK
+    struct Case {
+        std::string encoding;
+        std::string text;
+    };
+    for (const Case& c : {Case{"GBK", "中文"}, Case{"UTF-8", ""}, Case{"no-such-charset", ""}}) {
+        SCOPED_TRACE(c.encoding);
+        auto request = FormRequest::create(url("/gbk"));
+        request->setResponseEncoding(c.encoding);
+        perform(request);
+        EXPECT_EQ(request->responseString(), c.text);
+        EXPECT_EQ(request->responseData(), bytesOf("\xd6\xd0\xce\xc4"));
+    }
+}
+
+class FormRequestStartTest : public FormRequestTest, public ::testing::WithParamInterface<Start> {};
+
+TEST_P(FormRequestStartTest, TimedOutAttemptsAreRetriedThenFail)
+{
+    NetSettings::setTimeoutScale(0.01);
+    server.delay("/slow", 30);
+    auto request = FormRequest::create(url("/slow"));
+    request->setTimeOutSeconds(10);
+    request->setNumberOfTimesToRetryOnTimeout(3);
+
+    EXPECT_EQ(perform(request, GetParam()).failed, 1);
+    EXPECT_EQ(request->error().code, RequestError::kTimedOut);
+    EXPECT_EQ(server.requestCount("/slow"), 4u);
+}
+
+TEST_P(FormRequestStartTest, PersistentConnectionsAreReusedOnlyWhenAllowed)
+{
+    server.setReply("/ping", 200, "{}");
+    for (bool persistent : {true, false}) {
+        SCOPED_TRACE(persistent);
+        server.clearRequests();
+        for (int i = 0; i < 2; ++i) {
+            auto request = FormRequest::create(url("/ping"));
+            request->setShouldAttemptPersistentConnection(persistent);
+            perform(request, GetParam());
+        }
+        auto received = server.requestsTo("/ping");
+        ASSERT_EQ(received.size(), 2u);
+        EXPECT_EQ(received[0].peerPort == received[1].peerPort, persistent);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, FormRequestStartTest, ::testing::Values(Start::Blocking, Start::Asynchronous), startName);
+
+TEST_F(FormRequestTest, BlockingStartRunsCallbacksBeforeReturningAndNothingElse)
+{
+    server.setReply("/api", 200, "{}");
+    bool otherWorkRan = false;
+    MainQueue::post([&] { otherWorkRan = true; });
+    bool finished = false;
+    auto request = FormRequest::create(url("/api"));
+    request->onFinished = [&](FormRequest&) { finished = true; };
+
+    request->startSynchronous();
+
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(otherWorkRan);
+    EXPECT_EQ(FormRequest::inFlightCount(), 0);
+}
+
+TEST_F(FormRequestTest, AsynchronousStartReportsOnTheMainLoopWithoutBeingHeld)
+{
+    server.setReply("/api", 200, "{}");
+    auto calls = std::make_shared<Calls>();
+    std::weak_ptr<FormRequest> watched;
+    {
+        auto request = FormRequest::create(url("/api"));
+        count(*request, calls);
+        request->startAsynchronous();
+        watched = request;
+    }
+    EXPECT_EQ(calls->total(), 0);
+    EXPECT_EQ(FormRequest::inFlightCount(), 1);
+    ASSERT_TRUE(platform::testing::waitForRequests());
+    EXPECT_EQ(calls->finished, 1);
+    EXPECT_TRUE(waitUntilReleased(watched));
+}
+
+TEST_F(FormRequestTest, CancelledRequestsSayNothing)
+{
+    server.delay("/slow", 2);
+    server.setReply("/slow", 200, "{}");
+    for (bool clearing : {false, true}) {
+        SCOPED_TRACE(clearing);
+        auto calls = std::make_shared<Calls>();
+        auto request = FormRequest::create(url("/slow"));
+        count(*request, calls);
+        request->startAsynchronous();
+        ASSERT_TRUE(waitFor([&] { return server.requestCount("/slow") > 0; }));
+        if (clearing)
+            request->clearDelegatesAndCancel();
+        else
+            request->cancel();
+        EXPECT_TRUE(request->isCancelled());
+        EXPECT_EQ(FormRequest::inFlightCount(), 0);
+
+        std::weak_ptr<FormRequest> watched = request;
+        request.reset();
+        ASSERT_TRUE(waitUntilReleased(watched));
+        EXPECT_EQ(calls->total(), 0);
+        server.clearRequests();
+    }
+}
+
+TEST_F(FormRequestTest, CallbacksReachOnlyALiveDelegate)
+{
+    server.setReply("/api", 200, "{}");
+    for (bool ownerAlive : {true, false}) {
+        SCOPED_TRACE(ownerAlive);
+        auto owner = std::make_shared<int>(0);
+        auto calls = std::make_shared<Calls>();
+        auto request = FormRequest::create(url("/api"));
+        request->setDelegate(owner);
+        count(*request, calls);
+        request->startAsynchronous();
+        if (!ownerAlive)
+            owner.reset();
+        std::weak_ptr<FormRequest> watched = request;
+        request.reset();
+        ASSERT_TRUE(waitUntilReleased(watched));
+        EXPECT_EQ(calls->finished, ownerAlive ? 1 : 0);
+    }
+}
+
+} // namespace

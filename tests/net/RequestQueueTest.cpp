@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/net/FormRequest.h"
+#include "platform/net/RequestQueue.h"
+#include "platform/testing/ServerTest.h"
+#include "platform/testing/Wait.h"
+
+using namespace platform;
+using platform::testing::waitFor;
+
+namespace {
+
+class RequestQueueTest : public platform::testing::ServerTest {
+protected:
+    // Records, in order, which request reported what.
+    std::shared_ptr<FormRequest> request(const std::string& path, int tag)
+    {
+        auto made = FormRequest::create(url(path));
+        made->tag = tag;
+        auto log = log_;
+        made->onFinished = [log](FormRequest& r) { log->push_back("finished " + std::to_string(r.tag)); };
+        made->onFailed = [log](FormRequest& r) {
+            log->push_back("failed " + std::to_string(r.tag) + " code " + std::to_string(r.error().code));
+        };
+        return made;
+    }
+
+    std::shared_ptr<std::vector<std::string>> log_ = std::make_shared<std::vector<std::string>>();
+};
+
+TEST_F(RequestQueueTest, NeverRunsMoreThanTheLimitAtOnce)
+{
+    std::atomic<int> running{0};
+    std::atomic<int> peak{0};
+    server.handle("GET", "/work", [&](const devserver::RecordedRequest&) {
+        int now = ++running;
+        int seen = peak.load();
+        while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+        }
+        // Each reply takes a moment of server time, so that requests overlap
+        // whenever the client lets them.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        --running;
+        return devserver::Reply{200, "{}", "application/json", {}};
+    });
+    auto queue = RequestQueue::create();
+    queue->setMaxConcurrentOperationCount(2);
+    int queueFinished = 0;
+    queue->onQueueFinished = [&](RequestQueue& q) {
+        ++queueFinished;
+        EXPECT_EQ(q.requestsCount(), 0);
+    };
+    for (int i = 0; i < 6; ++i)
+        queue->addOperation(request("/work", i));
+    EXPECT_EQ(queue->requestsCount(), 6);
+    EXPECT_EQ(server.requestCount("/work"), 0u);
+
+    queue->go();
+
+    ASSERT_TRUE(waitFor([&] { return queueFinished > 0; }));
+    EXPECT_EQ(log_->size(), 6u);
+    EXPECT_EQ(std::count_if(log_->begin(), log_->end(), [](auto& l) { return l.starts_with("finished"); }), 6);
+    EXPECT_EQ(peak.load(), 2);
+    EXPECT_EQ(queueFinished, 1);
+}
+
+TEST_F(RequestQueueTest, FirstFailureCancelsTheRestWhoReportIt)
+{
+    server.closeConnection("/dropped");
+    server.delay("/slow", 30);
+    auto queue = RequestQueue::create();
+    queue->setMaxConcurrentOperationCount(2);
+    int queueFinished = 0;
+    queue->onQueueFinished = [&](RequestQueue&) { ++queueFinished; };
+    queue->addOperation(request("/slow", 1));
+    queue->addOperation(request("/dropped", 2));
+    queue->addOperation(request("/slow", 3));
+    queue->go();
+
+    ASSERT_TRUE(waitFor([&] { return queueFinished > 0; }));
+    EXPECT_EQ(*log_, (std::vector<std::string>{"failed 2 code 1", "failed 1 code 4", "failed 3 code 4"}));
+    EXPECT_EQ(server.requestCount("/slow"), 1u);
+    EXPECT_EQ(FormRequest::inFlightCount(), 0);
+}
+
+TEST_F(RequestQueueTest, WithoutCancelOnFailureTheRestRun)
+{
+    server.closeConnection("/dropped");
+    server.setReply("/fine", 200, "{}");
+    auto queue = RequestQueue::create();
+    queue->setMaxConcurrentOperationCount(1);
+    queue->setShouldCancelAllRequestsOnFailure(false);
+    bool queueFinished = false;
+    queue->onQueueFinished = [&](RequestQueue&) { queueFinished = true; };
+    queue->addOperation(request("/dropped", 1));
+    queue->addOperation(request("/fine", 2));
+    queue->go();
+
+    ASSERT_TRUE(waitFor([&] { return queueFinished; }));
+    EXPECT_EQ(*log_, (std::vector<std::string>{"failed 1 code 1", "finished 2"}));
+}
+
+TEST_F(RequestQueueTest, CancellingAllSilencesEveryRequest)
+{
+    server.delay("/slow", 30);
+    auto queue = RequestQueue::create();
+    queue->setMaxConcurrentOperationCount(1);
+    bool queueFinished = false;
+    queue->onQueueFinished = [&](RequestQueue&) { queueFinished = true; };
+    std::vector<std::weak_ptr<FormRequest>> watched;
+    for (int i = 0; i < 3; ++i) {
+        auto r = request("/slow", i);
+        watched.push_back(r);
+        queue->addOperation(r);
+    }
+    queue->go();
+    ASSERT_TRUE(waitFor([&] { return server.requestCount("/slow") == 1; }));
+
+    queue->cancelAllOperations();
+
+    EXPECT_EQ(queue->requestsCount(), 0);
+    ASSERT_TRUE(waitFor([&] {
+        return std::all_of(watched.begin(), watched.end(), [](auto& w) { return w.expired(); });
+    }));
+    EXPECT_TRUE(log_->empty());
+    EXPECT_FALSE(queueFinished);
+    EXPECT_EQ(server.requestCount("/slow"), 1u);
+}
+
+} // namespace
