@@ -1,6 +1,7 @@
 #include "platform/foundation/Text.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -162,6 +163,15 @@ bool isBlank(std::string_view s)
 bool isValidUtf8(std::string_view s)
 {
     for (std::size_t i = 0; i < s.size();) {
+        // Replies are mostly ASCII: runs of it are checked eight bytes at a time.
+        uint64_t word = 0;
+        if (i + sizeof word <= s.size()) {
+            std::memcpy(&word, s.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
         Step step = stepAt(s, i);
         if (step.codePoint < 0)
             return false;
