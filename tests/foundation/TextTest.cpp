@@ -162,6 +162,27 @@ TEST(TextTest, AsciiCaseAndAffixes)
     EXPECT_FALSE(pt::endsWith("IsLogin?", "IsLogin"));
 }
 
+TEST(TextTest, ValidatesUtf8AroundRunsOfAscii)
+{
+    const std::string ascii8 = "abcdefgh";
+    struct Case {
+        std::string text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", true},
+        {ascii8 + ascii8, true},
+        {ascii8 + "新闻" + ascii8 + kEmoji, true},
+        {"abcdefg\xFF" + ascii8, false},
+        {ascii8 + "\xFF" + ascii8, false},
+        {ascii8 + ascii8 + "\xE6\x96", false},
+        {ascii8 + "\xC0\xAF" + ascii8, false},
+        {ascii8 + "\xED\xA0\x80", false}, // a lone surrogate
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pt::isValidUtf8(c.text), c.valid) << c.text;
+}
+
 TEST(TextEncodingTest, DecodesEachEncodingOrAnswersNothing)
 {
     using Bytes = std::vector<uint8_t>;
