@@ -11,6 +11,7 @@
 #include "platform/device/LocationManager.h"
 #include "platform/device/PhotoAlbum.h"
 #include "platform/device/ReverseGeocoder.h"
+#include "platform/ui/WebPages.h"
 
 namespace platform::testing {
 
@@ -27,6 +28,7 @@ void resetStandIns()
     LocationManager::reset();
     ReverseGeocoder::reset();
     PhotoAlbum::reset();
+    WebPages::clear();
 }
 
 } // namespace platform::testing

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "platform/foundation/AppPaths.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ImageContext.h"
 
@@ -194,6 +195,6 @@ TEST(ImageTest, NamedImagesComeFromTheBundleOrAsAPlaceholder)
     }
     EXPECT_EQ(Image::named("nothing"), Image::named("nothing"));
 
-    Image::setBundleImagesDirectory((std::filesystem::path(std::getenv("QUELMORA_SOURCE_DIR")) / "resources/images").string());
+    Image::setBundleImagesDirectory((AppPaths::resources() / "images").string());
     std::filesystem::remove_all(dir);
 }
