@@ -2,42 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/foundation/Text.h"
+
 namespace platform {
 
-namespace {
-// Bytes of the UTF-8 sequence that starts with `lead`; a stray byte counts as one.
-std::size_t sequenceLength(unsigned char lead)
-{
-    if (lead >= 0xF0)
-        return 4;
-    if (lead >= 0xE0)
-        return 3;
-    if (lead >= 0xC0)
-        return 2;
-    return 1;
-}
-} // namespace
-
-std::size_t AttributedString::length() const
-{
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < text_.size();) {
-        std::size_t n = sequenceLength(static_cast<unsigned char>(text_[i]));
-        units += n == 4 ? 2 : 1;
-        i += n;
-    }
-    return units;
-}
+std::size_t AttributedString::length() const { return text::utf16Length(text_); }
 
 std::size_t AttributedString::byteOffset(std::size_t utf16Index) const
 {
-    std::size_t units = 0, i = 0;
-    while (i < text_.size() && units < utf16Index) {
-        std::size_t n = sequenceLength(static_cast<unsigned char>(text_[i]));
-        units += n == 4 ? 2 : 1;
-        i += n;
-    }
-    return std::min(i, text_.size());
+    return text::utf16Prefix(text_, utf16Index).size();
 }
 
 AttributedString::Run& AttributedString::addRun(TextRange range)

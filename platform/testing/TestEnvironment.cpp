@@ -6,6 +6,10 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/testing/StandIns.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Transition.h"
 
 namespace platform::testing {
 
@@ -16,6 +20,11 @@ class ResetBetweenTests : public ::testing::EmptyTestEventListener {
 
     static void resetState()
     {
+        // Screens go first: their destructors may still post work or observe.
+        Transition::reset();
+        Application::shared().reset();
+        Keyboard::reset();
+        Device::reset();
         RunLoop::main().reset();
         NotificationCenter::defaultCenter().reset();
         Clock::useVirtual(kTestEpoch);

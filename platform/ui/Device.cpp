@@ -1,0 +1,39 @@
+#include "platform/ui/Device.h"
+
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+struct Settings {
+    Size screen{375, 667};
+    double scale = 2;
+    std::string systemVersion = "9.0";
+    std::string model = "iPhone8,1";
+};
+Settings& settings()
+{
+    static Settings s;
+    return s;
+}
+} // namespace
+
+Size Device::screenSize() { return settings().screen; }
+double Device::screenScale() { return settings().scale; }
+
+void Device::setScreen(Size size, double scale)
+{
+    settings().screen = size;
+    settings().scale = scale > 0 ? scale : 1;
+}
+
+const std::string& Device::systemVersion() { return settings().systemVersion; }
+void Device::setSystemVersion(const std::string& version) { settings().systemVersion = version; }
+int Device::systemMajorVersion() { return std::atoi(settings().systemVersion.c_str()); }
+
+const std::string& Device::machineModel() { return settings().model; }
+void Device::setMachineModel(const std::string& model) { settings().model = model; }
+
+void Device::reset() { settings() = Settings{}; }
+
+} // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "platform/graphics/Rect.h"
+
+namespace platform {
+
+// The phone the app believes it runs on: screen size in points and its scale,
+// system version and hardware model identifier. Settings of the platform layer,
+// so that the runner and tests can pose as another phone.
+class Device {
+public:
+    static Size screenSize();
+    static Rect screenBounds() { return Rect::make({0, 0}, screenSize()); }
+    static double screenScale();
+    static void setScreen(Size size, double scale);
+
+    // Such as "9.0".
+    static const std::string& systemVersion();
+    static void setSystemVersion(const std::string& version);
+    // The major number of the system version ("9.0" gives 9).
+    static int systemMajorVersion();
+
+    // The hardware model identifier, such as "iPhone8,1".
+    static const std::string& machineModel();
+    static void setMachineModel(const std::string& model);
+
+    // Back to a 375 x 667 point screen at scale 2, system "9.0", model "iPhone8,1".
+    static void reset();
+};
+
+} // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/ui/Control.h"
+#include "platform/ui/TabBarItem.h"
+
+namespace platform {
+
+// One tab of a tab bar: its item's image over its title, tinted when selected.
+class TabBarButton : public Control {
+public:
+    explicit TabBarButton(const TabBarItem& item) : item_(item) {}
+    std::string className() const override { return "TabBarButton"; }
+
+    const TabBarItem& item() const { return item_; }
+    std::string dumpText() const override { return item_.title; }
+    std::vector<std::string> dumpState() const override;
+
+private:
+    TabBarItem item_;
+};
+
+} // namespace platform

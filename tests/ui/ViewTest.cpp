@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/foundation/Clock.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+using namespace platform;
+
+TEST(ViewTest, SuperviewOwnsSubviewsAndOrderFollowsInsertion)
+{
+    auto parent = std::make_shared<View>(Rect{0, 0, 100, 100});
+    auto a = std::make_shared<View>();
+    auto b = std::make_shared<View>();
+    auto c = std::make_shared<View>();
+    a->setTag(1);
+    b->setTag(2);
+    c->setTag(3);
+    parent->addSubview(a);
+    parent->addSubview(b);
+    parent->insertSubview(c, 0);
+    EXPECT_EQ(parent->subviews(), (std::vector<std::shared_ptr<View>>{c, a, b}));
+    parent->bringSubviewToFront(c);
+    EXPECT_EQ(parent->subviews().back(), c);
+    parent->exchangeSubviews(0, 2);
+    EXPECT_EQ(parent->subviews(), (std::vector<std::shared_ptr<View>>{c, b, a}));
+    EXPECT_EQ(parent->viewWithTag(2), b);
+    EXPECT_EQ(b->superview(), parent);
+
+    // Moving a view to another superview takes it from the first.
+    auto other = std::make_shared<View>();
+    other->addSubview(b);
+    EXPECT_EQ(parent->subviews().size(), 2u);
+    EXPECT_EQ(b->superview(), other);
+
+    std::weak_ptr<View> weakA = a;
+    a.reset();
+    EXPECT_FALSE(weakA.expired()); // still held by its superview
+    parent.reset();
+    EXPECT_TRUE(weakA.expired());
+    EXPECT_EQ(c->superview(), nullptr);
+}
+
+TEST(ViewTest, FrameFollowsTransformAndPointsConvertThroughOffsets)
+{
+    auto root = std::make_shared<View>(Rect{0, 0, 375, 667});
+    auto panel = std::make_shared<View>(Rect{0, 99, 375, 568});
+    root->addSubview(panel);
+    panel->setTransform(AffineTransform::translation(0, -667));
+    EXPECT_EQ(panel->frame(), (Rect{0, -568, 375, 568}));
+    EXPECT_EQ(panel->bounds().size(), (Size{375, 568}));
+    panel->setTransform(AffineTransform::identity());
+    EXPECT_EQ(panel->frame(), (Rect{0, 99, 375, 568}));
+
+    // A bounds origin (a scroll offset) shifts the content under the view.
+    auto content = std::make_shared<View>(Rect{10, 400, 50, 50});
+    panel->addSubview(content);
+    panel->setBounds({0, 300, 375, 568});
+    EXPECT_EQ(content->convertPointTo({0, 0}, nullptr), (Point{10, 199}));
+    EXPECT_EQ(root->convertPointTo({15, 210}, content.get()), (Point{5, 11}));
+}
+
+TEST(ViewTest, HitTestingTakesTheFrontmostVisibleTouchableView)
+{
+    auto root = std::make_shared<View>(Rect{0, 0, 200, 200});
+    auto back = std::make_shared<View>(Rect{0, 0, 200, 200});
+    auto front = std::make_shared<View>(Rect{50, 50, 100, 100});
+    auto label = std::make_shared<Label>(Rect{60, 60, 20, 20}); // labels take no touches
+    root->addSubview(back);
+    root->addSubview(front);
+    front->addSubview(label);
+
+    struct Case {
+        const char* what;
+        std::function<void()> setup;
+        Point point;
+        std::shared_ptr<View> expected;
+    } cases[] = {
+        {"front-most wins", [] {}, {100, 100}, front},
+        {"label passes the touch to its superview", [] {}, {115, 115}, front},
+        {"outside the front view", [] {}, {10, 10}, back},
+        {"hidden view is skipped", [&] { front->setHidden(true); }, {100, 100}, back},
+        {"transparent view is skipped", [&] { front->setAlpha(0); }, {100, 100}, back},
+        {"untouchable view is skipped", [&] { front->setUserInteractionEnabled(false); }, {100, 100}, back},
+        {"outside the root", [] {}, {250, 10}, nullptr},
+    };
+    for (auto& c : cases) {
+        front->setHidden(false);
+        front->setAlpha(1);
+        front->setUserInteractionEnabled(true);
+        c.setup();
+        EXPECT_EQ(root->hitTest(c.point), c.expected) << c.what;
+    }
+}
+
+TEST(ViewTest, AnimationShowsFinalValuesAndCompletesOnTheClock)
+{
+    auto view = std::make_shared<View>(Rect{0, 0, 10, 10});
+    std::vector<double> finished;
+    View::animate(0.5, [&] {
+        view->setFrame({100, 0, 10, 10});
+        view->setAlpha(0);
+    }, [&](bool done) {
+        EXPECT_TRUE(done);
+        finished.push_back(Clock::now());
+    });
+    EXPECT_EQ(view->frame().x, 100);
+    EXPECT_EQ(view->alpha(), 0);
+    double start = Clock::now();
+    Clock::advance(0.49);
+    EXPECT_TRUE(finished.empty());
+    Clock::advance(0.01);
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_DOUBLE_EQ(finished[0] - start, 0.5);
+}
+
+TEST(ViewTest, ButtonShowsStateTitlesWithNormalFallback)
+{
+    auto button = std::make_shared<Button>(Rect{0, 0, 100, 40});
+    button->setTitle("选 择");
+    button->setTitle("完 成", ControlState::Selected);
+    EXPECT_EQ(button->currentTitle(), "选 择");
+    button->setSelected(true);
+    EXPECT_EQ(button->currentTitle(), "完 成");
+    EXPECT_EQ(button->titleLabel()->text(), "完 成");
+    button->setEnabled(false); // selected | disabled has no title of its own
+    EXPECT_EQ(button->currentTitle(), "选 择");
+}
