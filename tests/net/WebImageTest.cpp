@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Image.h"
+#include "platform/net/WebImageCache.h"
+#include "platform/net/WebImageManager.h"
+#include "platform/testing/ServerTest.h"
+#include "platform/testing/TempHome.h"
+#include "platform/testing/Wait.h"
+
+using namespace platform;
+using platform::testing::waitFor;
+using platform::testing::waitForRequests;
+
+namespace {
+
+struct Delivery {
+    std::shared_ptr<Image> image;
+    bool fromCache = false;
+};
+
+class WebImageTest : public platform::testing::ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        WebImageCache::shared().clearMemory();
+        server.setReply("/red.png", 200, Image::filled(4, 3, Color::red())->pngData(), "image/png");
+        server.setReply("/blue.jpg", 200, Image::filled(5, 5, Color::blue())->jpegData(0.9), "image/jpeg");
+        server.setReply("/page.html", 200, "<html>not a picture</html>", "text/html");
+    }
+    void TearDown() override
+    {
+        WebImageCache::shared().clearMemory();
+        ServerTest::TearDown();
+    }
+
+    // Starts a load for `owner` that records what it delivers.
+    void load(const std::shared_ptr<void>& owner, const std::string& path, std::vector<Delivery>& into,
+              unsigned options = 0)
+    {
+        WebImageManager::shared().load(owner, url(path), options,
+                                       [&into](const std::shared_ptr<Image>& image, bool fromCache) {
+                                           into.push_back({image, fromCache});
+                                       });
+    }
+
+    platform::testing::TempHome home;
+    std::shared_ptr<int> cell = std::make_shared<int>(1);
+    std::shared_ptr<int> otherCell = std::make_shared<int>(2);
+};
+
+} // namespace
+
+TEST_F(WebImageTest, DownloadsOnceThenServesFromMemoryAndDisk)
+{
+    auto& cache = WebImageCache::shared();
+    std::vector<Delivery> got;
+    load(cell, "/red.png", got);
+    EXPECT_TRUE(got.empty()) << "a download is delivered later";
+    ASSERT_TRUE(waitFor([&] { return !got.empty(); }));
+    ASSERT_TRUE(got[0].image);
+    EXPECT_FALSE(got[0].fromCache);
+    EXPECT_EQ(got[0].image->pixelWidth(), 4);
+    EXPECT_EQ(cache.diskCount(), 1);
+    EXPECT_GT(cache.diskSize(), 0u);
+    EXPECT_EQ(cache.diskPath(), home.path() / "Library/Caches/ImageCache");
+
+    load(otherCell, "/red.png", got);
+    ASSERT_EQ(got.size(), 2u) << "a memory hit is delivered at once";
+    EXPECT_TRUE(got[1].fromCache);
+    EXPECT_EQ(got[1].image, got[0].image);
+
+    cache.clearMemory();
+    load(cell, "/red.png", got);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_TRUE(got[2].fromCache);
+    EXPECT_EQ(got[2].image->pixelHeight(), 3);
+    EXPECT_EQ(server.requestCount("/red.png"), 1u);
+
+    // Skipping the cache goes to the network even for a cached picture.
+    load(cell, "/red.png", got, WebImageManager::kSkipCache);
+    ASSERT_TRUE(waitFor([&] { return got.size() == 4; }));
+    EXPECT_FALSE(got[3].fromCache);
+    EXPECT_EQ(server.requestCount("/red.png"), 2u);
+
+    cache.clearMemory();
+    cache.clearDisk();
+    EXPECT_EQ(cache.diskCount(), 0);
+    load(cell, "/red.png", got, WebImageManager::kSkipNetwork);
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_FALSE(got[4].image) << "nothing cached and the network skipped";
+    EXPECT_EQ(server.requestCount("/red.png"), 2u);
+}
+
+TEST_F(WebImageTest, ANewLoadForTheSameOwnerCancelsTheOldOne)
+{
+    server.delay("/blue.jpg", 0.3);
+    std::vector<Delivery> got;
+    load(cell, "/blue.jpg", got);
+    load(cell, "/red.png", got);
+    EXPECT_EQ(WebImageManager::shared().pendingCount(), 1u);
+    ASSERT_TRUE(waitFor([&] { return !got.empty(); }));
+    ASSERT_TRUE(waitForRequests());
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].image->pixelWidth(), 4) << "only the newer picture arrives";
+
+    // Cancelling outright, or the owner going away, also means no late delivery.
+    load(cell, "/blue.jpg", got, WebImageManager::kSkipCache);
+    load(otherCell, "/blue.jpg", got, WebImageManager::kSkipCache);
+    WebImageManager::shared().cancel(cell.get());
+    otherCell.reset();
+    ASSERT_TRUE(waitForRequests());
+    EXPECT_EQ(got.size(), 1u);
+    EXPECT_EQ(WebImageManager::shared().pendingCount(), 0u);
+}
+
+TEST_F(WebImageTest, WhatIsNoPictureIsDeliveredAsNothingAndNotCached)
+{
+    server.setReply("/missing.png", 404, Image::filled(1, 1, Color::red())->pngData(), "image/png");
+    server.setReply("/truncated.png", 200, Image::filled(20, 20, Color::red())->pngData().substr(0, 40), "image/png");
+    for (const char* path : {"/page.html", "/missing.png", "/truncated.png"}) {
+        std::vector<Delivery> got;
+        load(cell, path, got);
+        ASSERT_TRUE(waitFor([&] { return !got.empty(); })) << path;
+        EXPECT_FALSE(got[0].image) << path;
+    }
+    EXPECT_EQ(WebImageCache::shared().diskCount(), 0);
+
+    std::vector<Delivery> got;
+    WebImageManager::shared().load(cell, "", 0, [&](const std::shared_ptr<Image>&, bool) { got.push_back({}); });
+    EXPECT_TRUE(got.empty());
+}
