@@ -23,7 +23,12 @@ FormRequest::FormRequest(std::string url)
 {
 }
 
-FormRequest::~FormRequest() = default;
+FormRequest::~FormRequest()
+{
+    // A reply dropped undelivered (its run loop was reset) still ends the request.
+    if (state_ == State::Running && async_)
+        --inFlight;
+}
 
 void FormRequest::setRequestMethod(std::string method)
 {

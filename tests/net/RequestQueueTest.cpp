@@ -82,12 +82,12 @@ TEST_F(RequestQueueTest, FirstFailureCancelsTheRestWhoReportIt)
     queue->onQueueFinished = [&](RequestQueue&) { ++queueFinished; };
     queue->addOperation(request("/slow", 1));
     queue->addOperation(request("/dropped", 2));
-    queue->addOperation(request("/slow", 3));
+    queue->addOperation(request("/later", 3));
     queue->go();
 
     ASSERT_TRUE(waitFor([&] { return queueFinished > 0; }));
     EXPECT_EQ(*log_, (std::vector<std::string>{"failed 2 code 1", "failed 1 code 4", "failed 3 code 4"}));
-    EXPECT_EQ(server.requestCount("/slow"), 1u);
+    EXPECT_EQ(server.requestCount("/later"), 0u);
     EXPECT_EQ(FormRequest::inFlightCount(), 0);
 }
 
