@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/WebPages.h"
+#include "platform/ui/WebView.h"
+#include "platform/testing/ServerTest.h"
+#include "platform/testing/Wait.h"
+
+using namespace platform;
+using platform::testing::waitFor;
+using platform::testing::waitForRequests;
+
+namespace {
+
+// Records what the web view asks and tells; refuses every link whose address holds "refuse".
+struct Recorder : WebViewDelegate {
+    std::vector<std::string> heard;
+    bool shouldStartLoad(WebView&, const std::string& url, WebNavigationType type) override
+    {
+        heard.push_back("ask " + std::to_string(static_cast<int>(type)) + " " + url);
+        return url.find("refuse") == std::string::npos;
+    }
+    void didStartLoad(WebView&) override { heard.push_back("start"); }
+    void didFinishLoad(WebView& view) override { heard.push_back("finish " + view.page().title); }
+    void didFailLoad(WebView&, const std::string& error) override { heard.push_back("fail " + error); }
+};
+
+WebPage pageTitled(const std::string& title)
+{
+    WebPage page;
+    page.title = title;
+    return page;
+}
+
+struct WebViewFixture {
+    std::shared_ptr<WebView> view = std::make_shared<WebView>(Rect{0, 0, 375, 667});
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    WebViewFixture() { view->setDelegate(recorder); }
+    std::vector<std::string> take()
+    {
+        RunLoop::main().drain();
+        return std::exchange(recorder->heard, {});
+    }
+};
+
+using Heard = std::vector<std::string>;
+
+} // namespace
+
+TEST(WebViewTest, EveryLoadIsPutToTheDelegateWithItsNavigationType)
+{
+    WebPages::set("http://h/a", pageTitled("A"));
+    WebPages::set("http://h/b", pageTitled("B"));
+    WebViewFixture f;
+
+    f.view->loadRequest("http://h/a?Token=t");
+    EXPECT_TRUE(f.view->isLoading());
+    EXPECT_EQ(f.recorder->heard, (Heard{"ask 5 http://h/a?Token=t"})) << "the rest comes on the main queue";
+    EXPECT_EQ(f.take(), (Heard{"ask 5 http://h/a?Token=t", "start", "finish A"}));
+    EXPECT_FALSE(f.view->isLoading());
+
+    EXPECT_FALSE(f.view->tapLink("/refuse/this"));
+    EXPECT_EQ(f.take(), (Heard{"ask 0 http://h/refuse/this"}));
+    EXPECT_EQ(f.view->url(), "http://h/a?Token=t");
+    EXPECT_FALSE(f.view->canGoBack());
+
+    EXPECT_TRUE(f.view->tapLink("b"));
+    EXPECT_EQ(f.take(), (Heard{"ask 0 http://h/b", "start", "finish B"}));
+    ASSERT_TRUE(f.view->canGoBack());
+    f.view->goBack();
+    EXPECT_EQ(f.take(), (Heard{"ask 2 http://h/a?Token=t", "start", "finish A"}));
+    EXPECT_TRUE(f.view->canGoForward());
+    f.view->reload();
+    EXPECT_EQ(f.take(), (Heard{"ask 3 http://h/a?Token=t", "start", "finish A"}));
+    f.view->goForward();
+    EXPECT_EQ(f.take(), (Heard{"ask 2 http://h/b", "start", "finish B"}));
+
+    f.view->loadHTMLString("<title>Inline</title><p>x</p>", "http://h/inline");
+    EXPECT_EQ(f.take(), (Heard{"ask 5 http://h/inline", "start", "finish Inline"}));
+    f.view->loadRequest("quelmora://host/CheckLogin");
+    EXPECT_EQ(f.take(), (Heard{"ask 5 quelmora://host/CheckLogin", "start", "fail unsupported URL"}));
+}
+
+TEST(WebViewTest, ScriptsAreAnsweredFromThePageAndRecorded)
+{
+    WebPage page = pageTitled("标题");
+    page.firstImage = "http://h/1.jpg";
+    page.innerText = "正文";
+    page.offsetHeight = 1234;
+    page.functionAnswers["fontZoom"] = "ok";
+    page.scriptAnswers["document.title"] = "set by the harness";
+    WebPages::set("http://h/a", page);
+    WebViewFixture f;
+    EXPECT_EQ(f.view->evaluateScript("document.title"), "") << "no page yet";
+    f.view->loadRequest("http://h/a");
+    f.take();
+
+    const std::pair<const char*, const char*> scripts[] = {
+        {" document.title; ", "set by the harness"},
+        {"var images = document.getElementsByTagName('img');images[0].src.toString();", "http://h/1.jpg"},
+        {"document.body.innerText", "正文"},
+        {"document.body.offsetHeight;", "1234"},
+        {"fontZoom(1.200000);", "ok"},
+        {"SetConfig(\"name\",\"token\",\"device\")", ""},
+        {"document.body.style.webkitTouchCallout='none';", ""},
+    };
+    for (const auto& [script, answer] : scripts)
+        EXPECT_EQ(f.view->evaluateScript(script), answer) << script;
+    ASSERT_EQ(f.view->evaluatedScripts().size(), 8u);
+    EXPECT_EQ(f.view->evaluatedScripts()[5], "fontZoom(1.200000);");
+    EXPECT_DOUBLE_EQ(f.view->scrollView()->contentSize().height, 1234);
+
+    page.failure = "offline";
+    WebPages::set("http://h/a", page);
+    f.view->reload();
+    EXPECT_EQ(f.take(), (Heard{"ask 3 http://h/a", "start", "fail offline"}));
+    EXPECT_EQ(f.view->evaluateScript("document.body.innerText"), "正文") << "a failed load keeps the old page";
+}
+
+class WebViewServerTest : public platform::testing::ServerTest {};
+
+TEST_F(WebViewServerTest, APageFromTheServerIsReadFromItsHtml)
+{
+    server.setReply("/Article/ArticleRead/9", 200,
+                    "<html><head><title>新闻</title></head><body><img src='/pic/9.jpg'><p>第一段</p>"
+                    "<a href='/Article/ArticleRead/10?x=1'>next</a></body></html>",
+                    "text/html; charset=utf-8");
+    WebViewFixture f;
+    f.view->loadRequest(url("/Article/ArticleRead/9?Token=abc"));
+    ASSERT_TRUE(waitFor([&] { return !f.view->isLoading(); }));
+    EXPECT_EQ(f.take(), (Heard{"ask 5 " + url("/Article/ArticleRead/9?Token=abc"), "start", "finish 新闻"}));
+    EXPECT_EQ(f.view->evaluateScript("document.title"), "新闻");
+    EXPECT_EQ(f.view->page().firstImage, url("/pic/9.jpg"));
+    EXPECT_EQ(f.view->page().innerText, "第一段\nnext");
+    EXPECT_EQ(f.view->page().links, (std::vector<std::string>{url("/Article/ArticleRead/10?x=1")}));
+    EXPECT_EQ(server.requestsTo("/Article/ArticleRead/9").size(), 1u);
+
+    server.closeConnection("/broken");
+    f.view->loadRequest(url("/broken"));
+    ASSERT_TRUE(waitFor([&] { return !f.view->isLoading(); }));
+    auto heard = f.take();
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[2].rfind("fail ", 0), 0u);
+}
+
+TEST_F(WebViewServerTest, ANewLoadOrTheViewGoingSilencesTheOldOne)
+{
+    server.setReply("/slow", 200, "<title>slow</title>", "text/html");
+    server.delay("/slow", 0.3);
+    WebPages::set("http://h/fast", pageTitled("fast"));
+    WebViewFixture f;
+    f.view->loadRequest(url("/slow"));
+    f.view->loadRequest("http://h/fast");
+    ASSERT_TRUE(waitForRequests());
+    EXPECT_EQ(f.take(), (Heard{"ask 5 " + url("/slow"), "ask 5 http://h/fast", "start", "finish fast"}));
+
+    f.view->loadRequest(url("/slow"));
+    std::weak_ptr<WebView> gone = f.view;
+    f.view.reset();
+    EXPECT_TRUE(gone.expired());
+    ASSERT_TRUE(waitForRequests());
+    EXPECT_EQ(f.take(), (Heard{"ask 5 " + url("/slow")}));
+}
