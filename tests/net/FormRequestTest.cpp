@@ -235,7 +235,9 @@ class FormRequestStartTest : public FormRequestTest, public ::testing::WithParam
 
 TEST_P(FormRequestStartTest, TimedOutAttemptsAreRetriedThenFail)
 {
-    NetSettings::setTimeoutScale(0.01);
+    // Each attempt gets half a second: short, yet long enough for the request to
+    // reach the server on a loaded machine, which the count below relies on.
+    NetSettings::setTimeoutScale(0.05);
     server.delay("/slow", 30);
     auto request = FormRequest::create(url("/slow"));
     request->setTimeOutSeconds(10);
