@@ -8,9 +8,11 @@
 #include "platform/clients/WebShopClient.h"
 #include "platform/device/Camera.h"
 #include "platform/device/CodeScanner.h"
+#include "platform/device/ImagePickerController.h"
 #include "platform/device/LocationManager.h"
 #include "platform/device/PhotoAlbum.h"
 #include "platform/device/ReverseGeocoder.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/WebPages.h"
 
 namespace platform::testing {
@@ -29,6 +31,66 @@ void resetStandIns()
     ReverseGeocoder::reset();
     PhotoAlbum::reset();
     WebPages::clear();
+}
+
+bool feedLocation(double latitude, double longitude, double age)
+{
+    return LocationManager::feed({latitude, longitude}, age) > 0;
+}
+
+bool answerShare(int code)
+{
+    return ShareClient::shared().answer(code);
+}
+
+bool answerWeChatPayment(int ret)
+{
+    auto url = WeChatClient::answerPayment(ret);
+    if (url)
+        Application::shared().handleOpenURL(*url, WeChatClient::kSourceApplication);
+    return url.has_value();
+}
+
+bool answerAlipayPayment(int resultStatus, bool throughWallet)
+{
+    if (!throughWallet)
+        return AlipayClient::shared().answerPayment(resultStatus);
+    auto url = AlipayClient::shared().answerThroughWallet(resultStatus);
+    if (url)
+        Application::shared().handleOpenURL(*url, AlipayClient::kSourceApplication);
+    return url.has_value();
+}
+
+bool deliverPush(const std::string& payload)
+{
+    return PushClient::deliverPayload(payload);
+}
+
+bool handInPhoto(const std::shared_ptr<Image>& image, ImageOrientation orientation)
+{
+    auto picker = ImagePickerController::presented();
+    if (!picker || !image)
+        return false;
+    picker->pick(image->withOrientation(orientation));
+    return true;
+}
+
+bool cancelPhotoPicker()
+{
+    auto picker = ImagePickerController::presented();
+    if (picker)
+        picker->cancel();
+    return picker != nullptr;
+}
+
+bool showToScanner(const std::shared_ptr<Image>& picture)
+{
+    return CodeScanner::show(picture) > 0;
+}
+
+void setWebPage(const std::string& url, WebPage page)
+{
+    WebPages::set(url, std::move(page));
 }
 
 } // namespace platform::testing

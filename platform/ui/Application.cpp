@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
@@ -46,12 +47,31 @@ std::shared_ptr<Window> Application::topWindow() const
 bool Application::canOpenURL(const std::string& url) const
 {
     std::string scheme = schemeOf(url);
-    if (scheme.empty())
+    if (scheme.empty() || !isValidURL(url))
         return false;
     if (scheme == "http" || scheme == "https")
         return true;
     return std::any_of(installedSchemes_.begin(), installedSchemes_.end(),
                        [&](const std::string& s) { return text::toLower(s) == scheme; });
+}
+
+bool Application::isValidURL(const std::string& url)
+{
+    static const std::string kAllowed = "-_.!~*'();/?:@&=+$,#%";
+    int fragments = 0;
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(url[i]);
+        if (std::isalnum(c))
+            continue;
+        if (kAllowed.find(static_cast<char>(c)) == std::string::npos || c == 0)
+            return false;
+        if (c == '#' && ++fragments > 1)
+            return false;
+        if (c == '%' && (i + 2 >= url.size() || !std::isxdigit(static_cast<unsigned char>(url[i + 1]))
+                         || !std::isxdigit(static_cast<unsigned char>(url[i + 2]))))
+            return false;
+    }
+    return true;
 }
 
 bool Application::openURL(const std::string& url)

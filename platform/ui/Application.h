@@ -51,6 +51,11 @@ public:
     // is installed (http and https always are).
     bool openURL(const std::string& url);
     bool canOpenURL(const std::string& url) const;
+    // The phone's rule for a URL text: only the characters a URL may hold
+    // (letters, digits and - _ . ! ~ * ' ( ) ; / ? : @ & = + $ , #), each "%"
+    // starting a two-digit escape, and at most one "#". Any other text (a blank,
+    // a Chinese character, a quote) makes no URL, so nothing opens.
+    static bool isValidURL(const std::string& url);
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
     void setInstalledSchemes(std::vector<std::string> schemes) { installedSchemes_ = std::move(schemes); }
 
