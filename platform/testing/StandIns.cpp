@@ -12,6 +12,7 @@
 #include "platform/device/LocationManager.h"
 #include "platform/device/PhotoAlbum.h"
 #include "platform/device/ReverseGeocoder.h"
+#include "platform/net/WebImageCache.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/WebPages.h"
 
@@ -31,6 +32,8 @@ void resetStandIns()
     ReverseGeocoder::reset();
     PhotoAlbum::reset();
     WebPages::clear();
+    // Pictures are cached by URL, and every test serves its own on its own port.
+    WebImageCache::shared().clearMemory();
 }
 
 bool feedLocation(double latitude, double longitude, double age)

@@ -9,7 +9,8 @@
 namespace platform::testing {
 
 // Puts every outside-client and device stand-in back to its first state and
-// empties the record of client calls, so no answer or event leaks between tests.
+// empties the record of client calls and the memory cache of web images, so
+// no answer, event or picture leaks between tests.
 void resetStandIns();
 
 // What the outside world does, as a test tells it. Each answers whether there
