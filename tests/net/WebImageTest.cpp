@@ -28,17 +28,10 @@ protected:
     void SetUp() override
     {
         ServerTest::SetUp();
-        WebImageCache::shared().clearMemory();
         server.setReply("/red.png", 200, Image::filled(4, 3, Color::red())->pngData(), "image/png");
         server.setReply("/blue.jpg", 200, Image::filled(5, 5, Color::blue())->jpegData(0.9), "image/jpeg");
         server.setReply("/page.html", 200, "<html>not a picture</html>", "text/html");
     }
-    void TearDown() override
-    {
-        WebImageCache::shared().clearMemory();
-        ServerTest::TearDown();
-    }
-
     // Starts a load for `owner` that records what it delivers.
     void load(const std::shared_ptr<void>& owner, const std::string& path, std::vector<Delivery>& into,
               unsigned options = 0)
