@@ -308,7 +308,7 @@ Reply DevServer::answer(const RecordedRequest& request)
         } else if (auto canned = replies_.find(request.path); canned != replies_.end()) {
             return canned->second;
         } else if (sampleData_) {
-            if (auto sample = sampleData_->find(request.method, request.path))
+            if (auto sample = sampleData_->find(request.method, request.path, baseUrl()))
                 return *sample;
         }
     }

@@ -9,6 +9,20 @@
 
 namespace devserver {
 
+namespace {
+
+std::optional<std::string> readBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+} // namespace
+
 SampleData SampleData::load(const std::filesystem::path& folder)
 {
     SampleData data;
@@ -27,11 +41,12 @@ SampleData SampleData::load(const std::filesystem::path& folder)
     return data;
 }
 
-std::optional<Reply> SampleData::find(const std::string& method, const std::string& path) const
+std::optional<Reply> SampleData::find(const std::string& method, const std::string& path,
+                                      const std::string& baseUrl) const
 {
     for (const auto& key : {method + " " + path, path}) {
         if (auto route = routes_.find(key); route != routes_.end())
-            return fileReply(folder_ / route->second);
+            return fileReply(folder_ / route->second, baseUrl);
     }
     if (method != "GET" && method != "HEAD")
         return std::nullopt;
@@ -40,23 +55,33 @@ std::optional<Reply> SampleData::find(const std::string& method, const std::stri
     auto relative = std::filesystem::path(path).relative_path().lexically_normal();
     if (relative.empty() || *relative.begin() == ".." || relative.has_root_path())
         return std::nullopt;
-    return fileReply(folder_ / "static" / relative);
+    return fileReply(folder_ / "static" / relative, baseUrl);
 }
 
-std::optional<Reply> SampleData::fileReply(const std::filesystem::path& file) const
+std::optional<Reply> SampleData::fileReply(const std::filesystem::path& file, const std::string& baseUrl)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
     Reply reply;
-    reply.body = bytes.str();
     reply.contentType = contentTypeFor(file);
+    bool text = reply.contentType.ends_with("charset=utf-8");
+    std::optional<std::string> body = text ? readText(file, baseUrl) : readBytes(file);
+    if (!body)
+        return std::nullopt;
+    reply.body = std::move(*body);
     return reply;
+}
+
+std::optional<std::string> SampleData::readText(const std::filesystem::path& file, const std::string& baseUrl)
+{
+    auto text = readBytes(file);
+    if (!text)
+        return std::nullopt;
+    static const std::string placeholder = "${BaseUrl}";
+    for (auto at = text->find(placeholder); at != std::string::npos; at = text->find(placeholder, at + baseUrl.size()))
+        text->replace(at, placeholder.size(), baseUrl);
+    return text;
 }
 
 std::string SampleData::contentTypeFor(const std::filesystem::path& file)

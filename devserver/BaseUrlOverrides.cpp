@@ -1,0 +1,23 @@
+#include "devserver/BaseUrlOverrides.h"
+
+#include "platform/foundation/Settings.h"
+
+namespace devserver {
+
+nlohmann::json BaseUrlOverrides::pointingAt(const std::string& baseUrl)
+{
+    nlohmann::json overrides = nlohmann::json::object();
+    for (const auto& [key, value] : platform::Settings::all().items()) {
+        if (!value.is_string())
+            continue;
+        const std::string& address = value.get_ref<const std::string&>();
+        if (!address.starts_with("http://") && !address.starts_with("https://"))
+            continue;
+        auto hostStart = address.find("://") + 3;
+        auto pathStart = address.find_first_of("/?#", hostStart);
+        overrides[key] = baseUrl + (pathStart == std::string::npos ? "" : address.substr(pathStart));
+    }
+    return overrides;
+}
+
+} // namespace devserver

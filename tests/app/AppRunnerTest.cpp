@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/AppRunner.h"
+#include "app/LineReader.h"
+#include "platform/foundation/AppPaths.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/TempHome.h"
+
+namespace {
+
+struct Transcript {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Transcript runScript(runner::RunnerOptions options, const std::string& script)
+{
+    std::istringstream in(script);
+    auto lines = runner::LineReader::fromStream(in);
+    std::ostringstream out;
+    std::ostringstream err;
+    Transcript transcript;
+    {
+        runner::AppRunner app(std::move(options));
+        transcript.status = app.run(*lines, out, err, false);
+    }
+    transcript.out = out.str();
+    transcript.err = err.str();
+    return transcript;
+}
+
+TEST(AppRunnerTest, RunsAScriptInAKeptHomeAgainstTheStandInServerUntilQuit)
+{
+    platform::testing::TempHome home;
+    platform::UserDefaults::standard().setString("newsFontFlg", "big");
+    platform::UserDefaults::standard().setObject("iRate", 3);
+    runner::RunnerOptions options;
+    options.homeDir = home.path();
+
+    auto transcript = runScript(options,
+                                "defaults newsFontFlg\n"
+                                "defaults iRate\n"
+                                "defaults Nothing\n"
+                                "\n"
+                                "frobnicate now\n"
+                                "wait soon\n"
+                                "wait 0.01\n"
+                                "quit\n"
+                                "defaults newsFontFlg\n");
+
+    EXPECT_EQ(transcript.status, 0);
+    EXPECT_EQ(transcript.out,
+              "> defaults newsFontFlg\nbig\n"
+              "> defaults iRate\n3\n"
+              "> defaults Nothing\ndefaults: no value for \"Nothing\"\n"
+              "> \n"
+              "> frobnicate now\nunknown command \"frobnicate\" (commands: screen, tap, type, back, tab, alert, "
+              "sheet, wait, defaults, events, quit)\n"
+              "> wait soon\nwait: give a number of seconds, e.g. wait 1.5\n"
+              "> wait 0.01\n"
+              "> quit\n");
+    EXPECT_NE(transcript.err.find("stand-in server with the sample data at http://127.0.0.1:"), std::string::npos);
+    EXPECT_NE(transcript.err.find("home " + home.path().string()), std::string::npos);
+    // The runner's server is gone with it, and so are its settings.
+    EXPECT_EQ(platform::Settings::value("CmsWebApiBaseUrl"), "http://127.0.0.1:8080/webapi/");
+}
+
+TEST(AppRunnerTest, ASettingsFileReplacesTheStandInServerAndABadOneStopsTheRun)
+{
+    platform::testing::TempHome home;
+    auto settings = home.path() / "settings.json";
+    std::ofstream(settings) << R"({"CmsWebApiBaseUrl": "http://127.0.0.1:9/webapi/"})";
+    auto broken = home.path() / "broken.json";
+    std::ofstream(broken) << R"(["not", "an", "object"])";
+
+    runner::RunnerOptions options;
+    options.homeDir = home.path();
+    options.settingsFile = settings;
+    auto good = runScript(options, "quit\n");
+    EXPECT_EQ(good.status, 0);
+    EXPECT_EQ(good.err.find("stand-in server"), std::string::npos);
+
+    for (const auto& file : {broken, home.path() / "missing.json"}) {
+        options.settingsFile = file;
+        auto bad = runScript(options, "quit\n");
+        EXPECT_EQ(bad.status, 1);
+        EXPECT_EQ(bad.out, "");
+        EXPECT_NE(bad.err.find(file.string() + " is not a readable JSON object of settings"), std::string::npos);
+    }
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/SampleRoutes.h"
+#include "platform/foundation/Json.h"
+#include "platform/net/FormRequest.h"
+#include "platform/testing/ServerTest.h"
+
+using platform::FormRequest;
+
+namespace {
+
+std::string sampleFolder()
+{
+    const char* source = std::getenv("QUELMORA_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/devserver/data";
+}
+
+class SampleRoutesTest : public platform::testing::ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        server.loadSampleData(sampleFolder());
+        devserver::SampleRoutes::install(server, sampleFolder());
+    }
+
+    std::shared_ptr<FormRequest> get(const std::string& pathAndQuery)
+    {
+        auto request = FormRequest::create(url(pathAndQuery));
+        request->setRequestMethod("GET");
+        request->startSynchronous();
+        return request;
+    }
+
+    nlohmann::json getJson(const std::string& pathAndQuery)
+    {
+        auto request = get(pathAndQuery);
+        EXPECT_EQ(request->responseStatusCode(), 200) << pathAndQuery;
+        return platform::json::parse(request->responseString()).value_or(nullptr);
+    }
+
+    nlohmann::json login(const std::vector<std::pair<std::string, std::string>>& fields)
+    {
+        auto request = FormRequest::create(url("/api/Auth/CheckUserPWD"));
+        request->setRequestMethod("POST");
+        for (const auto& [key, value] : fields)
+            request->addPostValue(key, value);
+        request->startSynchronous();
+        return platform::json::parse(request->responseString()).value_or(nullptr);
+    }
+};
+
+std::vector<int> ids(const nlohmann::json& articles)
+{
+    std::vector<int> result;
+    for (const auto& article : articles)
+        result.push_back(platform::json::intValue(platform::json::member(article, "Id")));
+    return result;
+}
+
+TEST_F(SampleRoutesTest, ArticleListsArePagedByChannelAndIgnoreIdsThatAreNotNumbers)
+{
+    struct Case {
+        std::string query;
+        std::size_t topCount;
+        std::vector<int> first;  // first ids of the page
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {"NewspaperIdx=1&ClassifyIdx=1&PageSize=15&ClassifyType=4&PageIndex=1", 3, {1001, 1002}, 15},
+        {"NewspaperIdx=1&ClassifyIdx=1&PageSize=15&ClassifyType=4&PageIndex=2", 3, {1016, 1017}, 3},
+        {"NewspaperIdx=1&ClassifyIdx=1&PageSize=15&ClassifyType=4&PageIndex=3", 3, {}, 0},
+        {"NewspaperIdx=1&ClassifyIdx=1&PageSize=5&ClassifyType=4&PageIndex=2", 3, {1006}, 5},
+        {"NewspaperIdx=1&ClassifyIdx=1&PageSize=15&ClassifyType=4&PageIndex=0", 3, {}, 0},
+        {"NewspaperIdx=1&ClassifyIdx=99&PageSize=15&ClassifyType=4&PageIndex=1", 0, {}, 0},
+        {"NewspaperIdx=1&ClassifyIdx=..%2Fusers&PageSize=15&ClassifyType=4&PageIndex=1", 0, {}, 0},
+        {"PageIndex=1", 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        auto reply = getJson("/webapi/Article/List?" + c.query);
+        EXPECT_EQ(reply["TopArticle"].size(), c.topCount);
+        auto page = ids(reply["ArticleList"]);
+        EXPECT_EQ(page.size(), c.count);
+        for (std::size_t i = 0; i < c.first.size() && i < page.size(); ++i)
+            EXPECT_EQ(page[i], c.first[i]);
+    }
+
+    auto topic = getJson("/webapi/Article/SubjectList?NewspaperIdx=1&SubjectId=1014&PageSize=15&PageIndex=1");
+    EXPECT_EQ(platform::json::intValue(topic["SubjectArticle"]["Id"]), 1014);
+    EXPECT_EQ(topic["ArticleList"].size(), 3u);
+    auto noTopic = getJson("/webapi/Article/SubjectList?NewspaperIdx=1&SubjectId=7&PageSize=15&PageIndex=1");
+    EXPECT_FALSE(platform::json::hasMember(noTopic, "SubjectArticle"));
+    EXPECT_TRUE(noTopic["ArticleList"].empty());
+}
+
+TEST_F(SampleRoutesTest, TheFirstNewsPageShowsEveryKindOfRowAndEveryPictureIsServed)
+{
+    auto columns = getJson("/webapi/Article/Classify?Nid=1&TypeId=4&pidx=-1");
+    ASSERT_TRUE(columns.is_array());
+    EXPECT_GE(columns.size(), 5u);
+    std::vector<std::string> webChannels;
+    for (const auto& column : columns)
+        if (!platform::json::textValue(column["Url"]).empty())
+            webChannels.push_back(platform::json::textValue(column["Url"]));
+    ASSERT_EQ(webChannels.size(), 1u);
+    ASSERT_TRUE(webChannels[0].starts_with(server.baseUrl() + "/"));
+    EXPECT_EQ(get(webChannels[0].substr(server.baseUrl().size()))->responseStatusCode(), 200);
+    EXPECT_EQ(getJson("/webapi/Article/Classify?Nid=1&TypeId=9&pidx=-1"), nlohmann::json::array());
+
+    auto first = getJson("/webapi/Article/List?NewspaperIdx=1&ClassifyIdx=1&PageSize=15&ClassifyType=4&PageIndex=1");
+    std::set<int> mediaTypes;
+    std::set<int> types;
+    std::set<int> typeValues;
+    for (const auto& article : first["ArticleList"]) {
+        mediaTypes.insert(platform::json::intValue(article["MediaType"]));
+        types.insert(platform::json::intValue(article["Type"]));
+        typeValues.insert(platform::json::intValue(article["TypeValue"]));
+    }
+    EXPECT_EQ(mediaTypes, (std::set<int>{1, 2, 3, 4, 5, 6, 8}));
+    for (int type : {2, 7, 8, -8})
+        EXPECT_TRUE(types.count(type)) << "Type " << type;
+    EXPECT_TRUE(typeValues.count(15));
+
+    // Every picture path of every list, the topic and the advert is a file of the image site.
+    std::vector<nlohmann::json> replies;
+    for (int channel : {0, 1, 2, 3, 4, 6})
+        replies.push_back(getJson("/webapi/Article/List?ClassifyIdx=" + std::to_string(channel)
+                                  + "&PageSize=100&PageIndex=1"));
+    replies.push_back(getJson("/webapi/Article/SubjectList?SubjectId=1014&PageSize=100&PageIndex=1"));
+    std::vector<std::string> pictures = {
+        platform::json::textValue(replies.back()["SubjectArticle"]["BigImg"]),
+        platform::json::textValue(getJson("/webapi/Article/TouchNews?Nid=1")["ImgSrc"]),
+    };
+    for (const auto& reply : replies) {
+        for (const auto* key : {"TopArticle", "ArticleList"}) {
+            for (const auto& article : reply[key]) {
+                for (const auto* field : {"ImgSrc", "Tag"})
+                    pictures.push_back(platform::json::textValue(article[field]));
+                std::string list = platform::json::textValue(article["ImgSrcs"]);
+                for (std::size_t start = 0; start <= list.size();) {
+                    auto comma = std::min(list.find(',', start), list.size());
+                    pictures.push_back(list.substr(start, comma - start));
+                    start = comma + 1;
+                }
+            }
+        }
+    }
+    for (const auto& picture : pictures) {
+        if (picture.empty())
+            continue;
+        ASSERT_TRUE(picture.starts_with("/")) << picture;
+        EXPECT_EQ(get("/site" + picture)->responseStatusCode(), 200) << picture;
+    }
+}
+
+TEST_F(SampleRoutesTest, TheLaunchRepliesNameTheServerTheyComeFrom)
+{
+    auto group = getJson("/api/Newspaper/GetNewspaperGroup?Id=1");
+    EXPECT_EQ(platform::json::intValue(group["Code"]), 0);
+    EXPECT_EQ(platform::json::textValue(group["Data"]["ThemeColor"]), "#1a7fd4");
+    EXPECT_TRUE(getJson("/webapi/Article/GetClassifyLastUpdateDate?NewspaperIdx=1&Type=4").contains("TimeStamp"));
+    auto advert = getJson("/webapi/Article/TouchNews?Nid=1");
+    EXPECT_EQ(platform::json::textValue(advert["Url"]).find("${BaseUrl}"), std::string::npos);
+    EXPECT_TRUE(platform::json::textValue(advert["Url"]).starts_with(server.baseUrl() + "/"));
+    auto info = getJson("/api/NewsPaper/GetNewsPaperInfo/1?json=true");
+    EXPECT_FALSE(info["VerList"].empty());
+}
+
+TEST_F(SampleRoutesTest, OnlyTheSampleUserWithTheRightPasswordDigestLogsIn)
+{
+    // The digest of "quelmora1", as the app sends it: 32 upper-case hex digits.
+    const std::string digest = "183970DD1CEFA6CE2FBC4DDF3235B4E6";
+    auto good = login({{"Uid", "13800138000"}, {"Pwd", digest}, {"DeviceKey", ""}, {"NewsPaperGroupId", "1"}});
+    EXPECT_EQ(platform::json::intValue(good["Code"]), 0);
+    EXPECT_FALSE(platform::json::textValue(good["Token"]).empty());
+    EXPECT_EQ(platform::json::intValue(good["Data"]["ID"]), 10086);
+    EXPECT_TRUE(platform::json::textValue(good["Data"]["ImageUrl"]).starts_with(server.baseUrl()));
+
+    const std::vector<std::vector<std::pair<std::string, std::string>>> refused = {
+        {{"Uid", "13800138000"}, {"Pwd", "D41D8CD98F00B204E9800998ECF8427E"}},
+        {{"Uid", "13800138001"}, {"Pwd", digest}},
+        {{"Uid", "13800138000"}},
+        {},
+    };
+    for (const auto& fields : refused) {
+        auto reply = login(fields);
+        EXPECT_EQ(platform::json::intValue(reply["Code"]), 10001);
+        EXPECT_FALSE(platform::json::textValue(reply["Message"]).empty());
+        EXPECT_FALSE(platform::json::hasMember(reply, "Token"));
+    }
+}
+
+} // namespace
