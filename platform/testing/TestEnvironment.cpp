@@ -9,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/OverlayStack.h"
 #include "platform/ui/Transition.h"
 
 namespace platform::testing {
@@ -22,6 +23,7 @@ class ResetBetweenTests : public ::testing::EmptyTestEventListener {
     {
         // Screens go first: their destructors may still post work or observe.
         Transition::reset();
+        OverlayStack::reset();
         Application::shared().reset();
         Keyboard::reset();
         Device::reset();

@@ -40,9 +40,17 @@ void driveDrag(GestureRecognizer& recognizer)
 }
 } // namespace
 
-ScrollView::ScrollView() { attachPan(); }
+ScrollView::ScrollView()
+{
+    setClipsToBounds(true);
+    attachPan();
+}
 
-ScrollView::ScrollView(const Rect& frame) : View(frame) { attachPan(); }
+ScrollView::ScrollView(const Rect& frame) : View(frame)
+{
+    setClipsToBounds(true);
+    attachPan();
+}
 
 ScrollView::~ScrollView()
 {

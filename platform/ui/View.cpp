@@ -16,6 +16,12 @@ std::weak_ptr<View>& firstResponderSlot()
     static std::weak_ptr<View> slot;
     return slot;
 }
+
+bool& handingOver()
+{
+    static bool flag = false;
+    return flag;
+}
 } // namespace
 
 View::View(const Rect& frame)
@@ -346,16 +352,19 @@ bool View::becomeFirstResponder()
     auto previous = firstResponder();
     if (previous == self)
         return true;
-    bool keyboardWasUp = Keyboard::isVisible();
     if (previous) {
-        firstResponderSlot().reset();
-        previous->didResignFirstResponder();
+        // Handing first responder from one input to another keeps the keyboard up.
+        handingOver() = true;
+        bool resigned = previous->resignFirstResponder();
+        handingOver() = false;
+        if (!resigned)
+            return false;
     }
     firstResponderSlot() = self;
     didBecomeFirstResponder();
-    if (showsKeyboard() && !keyboardWasUp)
+    if (showsKeyboard())
         Keyboard::show();
-    else if (!showsKeyboard() && keyboardWasUp)
+    else
         Keyboard::hide();
     return true;
 }
@@ -366,7 +375,7 @@ bool View::resignFirstResponder()
         return true;
     firstResponderSlot().reset();
     didResignFirstResponder();
-    if (Keyboard::isVisible() && !firstResponder())
+    if (!handingOver())
         Keyboard::hide();
     return true;
 }

@@ -115,6 +115,8 @@ public:
     virtual void didMoveToSuperview() {}
     virtual void didMoveToWindow() {}
     virtual void didAddSubview(const std::shared_ptr<View>& subview) { (void)subview; }
+    // Run by LayoutBundle::load on every view a layout made, once its outlets are set.
+    virtual void awakeFromNib() {}
     virtual void willRemoveSubview(const std::shared_ptr<View>& subview) { (void)subview; }
 
     // Layout: a view marked as needing layout is laid out by layoutIfNeeded(),

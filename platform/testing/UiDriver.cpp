@@ -1,0 +1,444 @@
+#include "platform/testing/UiDriver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "platform/foundation/Clock.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/OverlayStack.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarButton.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace platform::testing {
+
+namespace {
+
+std::string number(double v)
+{
+    if (std::fabs(v - std::round(v)) < 1e-6)
+        return std::to_string(static_cast<long long>(std::round(v)));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::string s = buf;
+    while (s.back() == '0')
+        s.pop_back();
+    return s;
+}
+
+std::string quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+// Shown windows, lowest level first (the earlier shown first among equals).
+std::vector<std::shared_ptr<Window>> shownWindows()
+{
+    std::vector<std::shared_ptr<Window>> windows;
+    for (const auto& w : Application::shared().windows())
+        if (!w->isHidden())
+            windows.push_back(w);
+    std::stable_sort(windows.begin(), windows.end(),
+                     [](const auto& a, const auto& b) { return a->windowLevel() < b->windowLevel(); });
+    for (auto& w : windows)
+        w->layoutIfNeeded();
+    return windows;
+}
+
+// Whether `r` lies wholly outside `clip`. A view of zero width or height counts as
+// inside where it touches the clip, so empty containers still lead to their content.
+bool outside(const Rect& r, const Rect& clip)
+{
+    if (r.maxX() < clip.x || r.x > clip.maxX() || r.maxY() < clip.y || r.y > clip.maxY())
+        return true;
+    bool edgeX = r.width > 0 && (r.maxX() <= clip.x || r.x >= clip.maxX());
+    bool edgeY = r.height > 0 && (r.maxY() <= clip.y || r.y >= clip.maxY());
+    return edgeX || edgeY;
+}
+
+Rect intersection(const Rect& a, const Rect& b)
+{
+    double x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
+}
+
+bool isToast(const View& view)
+{
+    auto* hud = dynamic_cast<const Hud*>(&view);
+    return hud && hud->isTextOnly();
+}
+
+// Visits the visible views under `view` in drawing order.
+template <class F>
+void walk(const std::shared_ptr<View>& view, const Rect& clip, int depth, F& visit)
+{
+    if (!view->isVisible())
+        return;
+    Rect r = view->convertRectTo(view->bounds(), nullptr);
+    bool shown = !outside(r, clip);
+    if (shown && !visit(view, intersection(r, clip), depth))
+        return;
+    Rect inner = view->clipsToBounds() ? intersection(r, clip) : clip;
+    if (view->clipsToBounds() && !shown)
+        return;
+    for (const auto& sub : view->subviews())
+        if (view->dumpsSubview(*sub))
+            walk(sub, inner, shown ? depth + 1 : depth, visit);
+}
+
+std::shared_ptr<ViewController> rootScreen()
+{
+    auto key = Application::shared().keyWindow();
+    return key ? key->rootViewController() : nullptr;
+}
+
+void sendTap(const std::shared_ptr<Window>& window, Point p, int fingers)
+{
+    window->sendTouch({TouchPhase::Began, p, fingers});
+    window->sendTouch({TouchPhase::Ended, p, fingers});
+}
+
+} // namespace
+
+std::vector<UiDriver::Found> UiDriver::visibleViews() const
+{
+    std::vector<Found> found;
+    for (const auto& window : shownWindows()) {
+        auto visit = [&](const std::shared_ptr<View>& v, const Rect& visible, int depth) {
+            if (isToast(*v))
+                return false;
+            found.push_back({v, visible, depth, window});
+            return true;
+        };
+        for (const auto& sub : window->subviews())
+            walk(sub, window->bounds(), 0, visit);
+    }
+    return found;
+}
+
+std::vector<std::shared_ptr<Hud>> UiDriver::visibleHuds() const
+{
+    std::vector<std::shared_ptr<Hud>> huds;
+    for (const auto& window : shownWindows()) {
+        auto visit = [&](const std::shared_ptr<View>& v, const Rect&, int) {
+            if (auto hud = std::dynamic_pointer_cast<Hud>(v); hud && hud->isShowing())
+                huds.push_back(hud);
+            return true;
+        };
+        for (const auto& sub : window->subviews())
+            walk(sub, window->bounds(), 0, visit);
+    }
+    return huds;
+}
+
+std::shared_ptr<ViewController> UiDriver::topScreen() const
+{
+    auto root = rootScreen();
+    return root ? root->visibleLeafViewController() : nullptr;
+}
+
+std::string UiDriver::dump() const
+{
+    std::ostringstream out;
+    auto top = topScreen();
+    out << "screen: " << (top ? top->className() : "(none)") << "\n";
+    for (const auto& f : visibleViews()) {
+        Rect fr = f.view->frame();
+        out << std::string(static_cast<std::size_t>(f.depth) * 2, ' ') << f.view->className() << " ("
+            << number(fr.x) << "," << number(fr.y) << "," << number(fr.width) << "," << number(fr.height) << ")";
+        std::string text = f.view->dumpText();
+        if (!text.empty())
+            out << " " << quoted(text);
+        for (const auto& word : f.view->dumpState())
+            out << " " << word;
+        out << "\n";
+    }
+    for (const auto& hud : visibleHuds())
+        if (hud->isTextOnly())
+            out << "toast: " << quoted(hud->dumpText()) << "\n";
+    for (const auto& overlay : OverlayStack::all()) {
+        auto buttons = [](const std::vector<std::string>& titles) {
+            std::string list = "[";
+            for (std::size_t i = 0; i < titles.size(); ++i)
+                list += (i ? ", " : "") + quoted(titles[i]);
+            return list + "]";
+        };
+        if (auto a = std::dynamic_pointer_cast<AlertView>(overlay))
+            out << "alert: " << quoted(a->title()) << " " << quoted(a->message()) << " " << buttons(a->buttonTitles())
+                << "\n";
+        else if (auto s = std::dynamic_pointer_cast<ActionSheet>(overlay))
+            out << "sheet: " << quoted(s->title()) << " " << buttons(s->buttonTitles()) << "\n";
+    }
+    return out.str();
+}
+
+std::vector<std::string> UiDriver::navigationStack() const
+{
+    auto top = topScreen();
+    std::shared_ptr<NavigationController> nav = top ? top->navigationController() : nullptr;
+    std::vector<std::string> names;
+    if (nav)
+        for (const auto& s : nav->viewControllers())
+            names.push_back(s->className());
+    return names;
+}
+
+std::shared_ptr<View> UiDriver::find(const std::string& text) const
+{
+    auto all = findAll(text);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<std::shared_ptr<View>> UiDriver::findAll(const std::string& text) const
+{
+    std::vector<std::shared_ptr<View>> views;
+    for (const auto& f : visibleViews())
+        if (f.view->dumpText() == text)
+            views.push_back(f.view);
+    return views;
+}
+
+std::shared_ptr<View> UiDriver::findByClass(const std::string& className, std::size_t index) const
+{
+    auto all = findAllByClass(className);
+    return index < all.size() ? all[index] : nullptr;
+}
+
+std::vector<std::shared_ptr<View>> UiDriver::findAllByClass(const std::string& className) const
+{
+    std::vector<std::shared_ptr<View>> views;
+    for (const auto& f : visibleViews())
+        if (f.view->className() == className)
+            views.push_back(f.view);
+    return views;
+}
+
+std::shared_ptr<View> UiDriver::findByTag(int tag) const
+{
+    for (const auto& f : visibleViews())
+        if (f.view->tag() == tag)
+            return f.view;
+    return nullptr;
+}
+
+bool UiDriver::touchesBlocked() const { return !OverlayStack::all().empty(); }
+
+std::shared_ptr<Window> UiDriver::windowAt(Point p) const
+{
+    auto windows = shownWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if ((*it)->hitTest((*it)->convertPointFrom(p, nullptr)))
+            return *it;
+    return nullptr;
+}
+
+bool UiDriver::tap(const std::string& text) { return tap(find(text)); }
+
+bool UiDriver::tap(const std::shared_ptr<View>& view, int fingers)
+{
+    if (!view || touchesBlocked())
+        return false;
+    for (const auto& f : visibleViews())
+        if (f.view == view) {
+            sendTap(f.window, f.visible.center(), fingers);
+            return true;
+        }
+    return false;
+}
+
+bool UiDriver::tapAt(Point windowPoint, int fingers)
+{
+    if (touchesBlocked())
+        return false;
+    auto window = windowAt(windowPoint);
+    if (!window)
+        return false;
+    sendTap(window, windowPoint, fingers);
+    return true;
+}
+
+bool UiDriver::longPress(const std::string& text, double seconds) { return longPress(find(text), seconds); }
+
+bool UiDriver::longPress(const std::shared_ptr<View>& view, double seconds)
+{
+    if (!view || touchesBlocked())
+        return false;
+    for (const auto& f : visibleViews())
+        if (f.view == view) {
+            Point p = f.visible.center();
+            f.window->sendTouch({TouchPhase::Began, p});
+            Clock::advance(seconds);
+            f.window->sendTouch({TouchPhase::Ended, p});
+            return true;
+        }
+    return false;
+}
+
+bool UiDriver::pan(Point from, Point to, int steps, double seconds, bool lift)
+{
+    if (touchesBlocked())
+        return false;
+    auto window = windowAt(from);
+    if (!window)
+        return false;
+    steps = std::max(steps, 1);
+    window->sendTouch({TouchPhase::Began, from});
+    for (int i = 1; i <= steps; ++i) {
+        Clock::advance(seconds / steps);
+        double f = double(i) / steps;
+        window->sendTouch({TouchPhase::Moved, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}});
+    }
+    if (lift)
+        window->sendTouch({TouchPhase::Ended, to});
+    return true;
+}
+
+bool UiDriver::type(const std::string& text)
+{
+    auto responder = View::firstResponder();
+    auto* input = dynamic_cast<TextInput*>(responder.get());
+    if (!input)
+        return false;
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char lead = static_cast<unsigned char>(text[i]);
+        std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        input->insertText(text.substr(i, n));
+        i += n;
+    }
+    return true;
+}
+
+bool UiDriver::deleteBackward(int times)
+{
+    auto responder = View::firstResponder();
+    auto* input = dynamic_cast<TextInput*>(responder.get());
+    if (!input)
+        return false;
+    for (int i = 0; i < times; ++i)
+        input->deleteBackward();
+    return true;
+}
+
+bool UiDriver::pressReturn()
+{
+    auto responder = View::firstResponder();
+    auto* input = dynamic_cast<TextInput*>(responder.get());
+    if (!input)
+        return false;
+    input->pressReturn();
+    return true;
+}
+
+bool UiDriver::back()
+{
+    auto top = topScreen();
+    auto nav = top ? top->navigationController() : nullptr;
+    if (!nav)
+        return false;
+    nav->view()->layoutIfNeeded();
+    return tap(nav->navigationBar()->backButton());
+}
+
+bool UiDriver::selectTab(int index)
+{
+    for (const auto& f : visibleViews())
+        if (auto bar = std::dynamic_pointer_cast<TabBar>(f.view)) {
+            const auto& buttons = bar->buttons();
+            if (index < 0 || index >= static_cast<int>(buttons.size()))
+                return false;
+            return tap(buttons[static_cast<std::size_t>(index)]);
+        }
+    return false;
+}
+
+std::shared_ptr<AlertView> UiDriver::alert() const { return std::dynamic_pointer_cast<AlertView>(OverlayStack::top()); }
+
+std::shared_ptr<ActionSheet> UiDriver::sheet() const
+{
+    return std::dynamic_pointer_cast<ActionSheet>(OverlayStack::top());
+}
+
+bool UiDriver::answerAlert(const std::string& buttonTitle)
+{
+    auto a = alert();
+    if (!a)
+        return false;
+    const auto& titles = a->buttonTitles();
+    auto it = std::find(titles.begin(), titles.end(), buttonTitle);
+    if (it == titles.end())
+        return false;
+    a->clickButtonAtIndex(static_cast<int>(it - titles.begin()));
+    return true;
+}
+
+bool UiDriver::answerAlert(int buttonIndex)
+{
+    auto a = alert();
+    if (!a || buttonIndex < 0 || buttonIndex >= a->numberOfButtons())
+        return false;
+    a->clickButtonAtIndex(buttonIndex);
+    return true;
+}
+
+bool UiDriver::answerSheet(const std::string& buttonTitle)
+{
+    auto s = sheet();
+    if (!s)
+        return false;
+    const auto& titles = s->buttonTitles();
+    auto it = std::find(titles.begin(), titles.end(), buttonTitle);
+    if (it == titles.end())
+        return false;
+    s->clickButtonAtIndex(static_cast<int>(it - titles.begin()));
+    return true;
+}
+
+bool UiDriver::answerSheet(int buttonIndex)
+{
+    auto s = sheet();
+    if (!s || buttonIndex < 0 || buttonIndex >= s->numberOfButtons())
+        return false;
+    s->clickButtonAtIndex(buttonIndex);
+    return true;
+}
+
+std::string UiDriver::toastText() const
+{
+    auto huds = visibleHuds();
+    for (auto it = huds.rbegin(); it != huds.rend(); ++it)
+        if ((*it)->isTextOnly())
+            return (*it)->dumpText();
+    return {};
+}
+
+std::string UiDriver::overlayText() const
+{
+    auto huds = visibleHuds();
+    return huds.empty() ? std::string() : huds.back()->dumpText();
+}
+
+void UiDriver::wait(double seconds) { Clock::advance(seconds); }
+
+} // namespace platform::testing

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Point.h"
+#include "platform/graphics/Rect.h"
+
+namespace platform {
+class ActionSheet;
+class AlertView;
+class Hud;
+class View;
+class ViewController;
+class Window;
+} // namespace platform
+
+namespace platform::testing {
+
+// Reads and works the visible screen the way a user would: finds views by the
+// text they show, their class or tag; taps, long-presses, drags and types
+// through the real touch path (hit-testing, gestures, controls); answers
+// alerts and sheets; reads the toast and the progress overlay; and dumps the
+// screen as text.
+//
+// The visible screen is every shown window, lowest level first, and in each the
+// views that are not hidden, not transparent and not clipped away (a page of a
+// pager that is scrolled off is not visible). Views are found in dump order.
+//
+// The dump reads:
+//   screen: <class of the top visible screen>
+//   <class> (x,y,w,h) "text" state...     one view a line, frames in the superview's
+//     <class> ...                          coordinates, two more spaces a level
+//   toast: "text"                          a text-only overlay
+//   alert: "title" "message" ["button", ...]
+//   sheet: "title" ["button", ...]
+class UiDriver {
+public:
+    std::string dump() const;
+    std::shared_ptr<ViewController> topScreen() const;
+    // Class names of the navigation stack of the top visible screen, root first.
+    std::vector<std::string> navigationStack() const;
+
+    std::shared_ptr<View> find(const std::string& text) const;
+    std::vector<std::shared_ptr<View>> findAll(const std::string& text) const;
+    std::shared_ptr<View> findByClass(const std::string& className, std::size_t index = 0) const;
+    std::vector<std::shared_ptr<View>> findAllByClass(const std::string& className) const;
+    std::shared_ptr<View> findByTag(int tag) const;
+    bool shows(const std::string& text) const { return find(text) != nullptr; }
+
+    // Taps the visible middle of the view showing `text`; false when there is
+    // none or an alert or sheet is in the way.
+    bool tap(const std::string& text);
+    bool tap(const std::shared_ptr<View>& view, int fingers = 1);
+    bool tapAt(Point windowPoint, int fingers = 1);
+    // Holds a finger on the view for `seconds` on the clock, then lifts it.
+    bool longPress(const std::string& text, double seconds);
+    bool longPress(const std::shared_ptr<View>& view, double seconds);
+    // Drags from one window point to another in `steps` moves spread over `seconds`.
+    bool pan(Point from, Point to, int steps = 10, double seconds = 0.2, bool lift = true);
+    // Types into the view holding first responder, one character a keystroke.
+    bool type(const std::string& text);
+    bool deleteBackward(int times = 1);
+    bool pressReturn();
+    // Taps the back button of the top navigation bar.
+    bool back();
+    // Taps a tab of the visible tab bar.
+    bool selectTab(int index);
+
+    std::shared_ptr<AlertView> alert() const;
+    std::shared_ptr<ActionSheet> sheet() const;
+    bool answerAlert(const std::string& buttonTitle);
+    bool answerAlert(int buttonIndex);
+    bool answerSheet(const std::string& buttonTitle);
+    bool answerSheet(int buttonIndex);
+    // The text of the showing text-only overlay (a toast); empty when none.
+    std::string toastText() const;
+    // The text of the front-most showing overlay of any kind; empty when none.
+    std::string overlayText() const;
+
+    // Moves the virtual clock on, firing what falls due.
+    void wait(double seconds);
+
+private:
+    struct Found {
+        std::shared_ptr<View> view;
+        Rect visible; // in window coordinates
+        int depth;
+        std::shared_ptr<Window> window;
+    };
+    std::vector<Found> visibleViews() const;
+    std::vector<std::shared_ptr<Hud>> visibleHuds() const;
+    bool touchesBlocked() const;
+    std::shared_ptr<Window> windowAt(Point p) const;
+};
+
+} // namespace platform::testing

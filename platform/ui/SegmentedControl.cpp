@@ -1,0 +1,67 @@
+#include "platform/ui/SegmentedControl.h"
+
+#include <algorithm>
+
+namespace platform {
+
+std::string SegmentedControl::titleForSegment(int index) const
+{
+    if (index < 0 || index >= numberOfSegments())
+        return {};
+    return items_[static_cast<std::size_t>(index)];
+}
+
+void SegmentedControl::setTitle(const std::string& title, int segment)
+{
+    if (segment >= 0 && segment < numberOfSegments())
+        items_[static_cast<std::size_t>(segment)] = title;
+}
+
+void SegmentedControl::insertSegment(const std::string& title, int index)
+{
+    index = std::clamp(index, 0, numberOfSegments());
+    items_.insert(items_.begin() + index, title);
+    if (selected_ >= index)
+        ++selected_;
+}
+
+void SegmentedControl::removeAllSegments()
+{
+    items_.clear();
+    selected_ = kNoSegment;
+}
+
+void SegmentedControl::setSelectedSegmentIndex(int index)
+{
+    selected_ = index >= 0 && index < numberOfSegments() ? index : kNoSegment;
+}
+
+void SegmentedControl::tapped(Point point)
+{
+    if (items_.empty() || bounds().width <= 0)
+        return;
+    int index = std::clamp(static_cast<int>(point.x / (bounds().width / numberOfSegments())), 0,
+                           numberOfSegments() - 1);
+    if (index == selected_ && !momentary_)
+        return;
+    selected_ = momentary_ ? kNoSegment : index;
+    sendActionsForControlEvents(ControlEvent::ValueChanged);
+}
+
+std::string SegmentedControl::dumpText() const
+{
+    std::string joined;
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        joined += (i ? "|" : "") + items_[i];
+    return joined;
+}
+
+std::vector<std::string> SegmentedControl::dumpState() const
+{
+    auto state = Control::dumpState();
+    if (selected_ != kNoSegment)
+        state.push_back("segment=" + std::to_string(selected_));
+    return state;
+}
+
+} // namespace platform

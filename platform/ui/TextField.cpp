@@ -1,0 +1,106 @@
+#include "platform/ui/TextField.h"
+
+#include "platform/foundation/Text.h"
+#include "platform/ui/TextEditing.h"
+
+namespace platform {
+
+void TextField::setLeftView(std::shared_ptr<View> view, TextFieldViewMode)
+{
+    if (leftView_)
+        leftView_->removeFromSuperview();
+    leftView_ = std::move(view);
+    if (leftView_)
+        addSubview(leftView_);
+}
+
+bool TextField::becomeFirstResponder()
+{
+    if (isFirstResponder())
+        return true;
+    if (!canBecomeFirstResponder())
+        return false;
+    auto keep = shared_from_this();
+    if (auto d = delegate_.lock(); d && !d->textFieldShouldBeginEditing(*this))
+        return false;
+    if (!Control::becomeFirstResponder())
+        return false;
+    if (auto d = delegate_.lock())
+        d->textFieldDidBeginEditing(*this);
+    sendActionsForControlEvents(ControlEvent::EditingDidBegin);
+    return true;
+}
+
+bool TextField::resignFirstResponder()
+{
+    if (!isFirstResponder())
+        return true;
+    auto keep = shared_from_this();
+    if (auto d = delegate_.lock(); d && !d->textFieldShouldEndEditing(*this))
+        return false;
+    Control::resignFirstResponder();
+    if (auto d = delegate_.lock())
+        d->textFieldDidEndEditing(*this);
+    sendActionsForControlEvents(ControlEvent::EditingDidEnd);
+    return true;
+}
+
+void TextField::tapped(Point) { becomeFirstResponder(); }
+
+bool TextField::change(TextRange range, const std::string& replacement)
+{
+    auto keep = shared_from_this();
+    if (auto d = delegate_.lock(); d && !d->shouldChangeCharactersInRange(*this, range, replacement))
+        return false;
+    text_ = editing::replace(text_, range, replacement);
+    sendActionsForControlEvents(ControlEvent::EditingChanged);
+    return true;
+}
+
+void TextField::insertText(const std::string& text) { change(editing::endOf(text_), text); }
+
+void TextField::deleteBackward()
+{
+    if (!text_.empty())
+        change(editing::lastCharacter(text_), "");
+}
+
+void TextField::pressReturn()
+{
+    auto keep = shared_from_this();
+    if (auto d = delegate_.lock())
+        d->textFieldShouldReturn(*this);
+    sendActionsForControlEvents(ControlEvent::EditingDidEndOnExit);
+}
+
+void TextField::clear()
+{
+    auto keep = shared_from_this();
+    if (auto d = delegate_.lock(); d && !d->textFieldShouldClear(*this))
+        return;
+    text_.clear();
+    sendActionsForControlEvents(ControlEvent::EditingChanged);
+}
+
+std::string TextField::dumpText() const
+{
+    if (!secure_)
+        return text_;
+    std::string dots;
+    for (std::size_t i = 0, n = text::utf16Length(text_); i < n; ++i)
+        dots += "•";
+    return dots;
+}
+
+std::vector<std::string> TextField::dumpState() const
+{
+    auto state = Control::dumpState();
+    if (text_.empty() && !placeholder_.empty())
+        state.push_back("placeholder=\"" + placeholder_ + "\"");
+    if (secure_)
+        state.push_back("secure");
+    editing::describeKeyboard(keyboardType_, state);
+    return state;
+}
+
+} // namespace platform
