@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/ParseResultBean.h"
+
+namespace platform {
+class FormRequest;
+class ViewController;
+} // namespace platform
+
+// The request factory of the older screens and the home of the shared reply
+// parsers. It keeps no state.
+class ConnectionManager {
+public:
+    // An unstarted request for a URL given as text: the text is percent-escaped
+    // as UTF-8 (an escape already in it is escaped again), the reply is read as
+    // UTF-8, no persistent connection, 10 s time-out with 3 retries on time-out.
+    // The caller sets the method, the fields and the callbacks and starts it.
+    static std::shared_ptr<platform::FormRequest> getFormDataRequest(std::string_view url);
+    // The same for a text that is already a valid URL: no escaping, 5 s time-out,
+    // the client's default retries and reply encoding.
+    static std::shared_ptr<platform::FormRequest> getTSouFormDataRequest(std::string_view url);
+
+    // Reachability toward the probe host: 0 none, 1 mobile network, 2 Wi-Fi.
+    static int checkNetwork();
+    // "wifi" or "3g" toward the second probe host; nothing when unreachable.
+    static std::optional<std::string> GetCurrntNet();
+
+    // The whole parsed reply as resultData (a nlohmann::json); nothing when the
+    // text is not JSON.
+    static ParseResultBean errorTestTsou(std::string_view text);
+    // The column or tab list: resultData is always a
+    // std::vector<std::shared_ptr<ClassifiyBean>>, empty for a reply that is
+    // not a JSON array.
+    static ParseResultBean parseClassifiyArr(std::string_view text);
+    // The bare newspaper object: resultData is a std::shared_ptr<NewsPaperInfoBean>.
+    static ParseResultBean parseNewspaperInfo(std::string_view text);
+    // A login reply: resultData is a std::shared_ptr<UserBean>.
+    static ParseResultBean parseLoginInfo(std::string_view text);
+    // A reply envelope: resultCode "Code", resultMsg "Message", resultData "Data"
+    // (a nlohmann::json, when present).
+    static ParseResultBean TestTsou(std::string_view text);
+    // The error marker "e" at the top level or inside the value under
+    // `serviceKey`; without one, resultData is that value (when present).
+    static ParseResultBean errorTest(std::string_view text, std::string_view serviceKey);
+    // Always 0: no reply stops on it.
+    static int rootErrorDealing(const ParseResultBean& result, platform::ViewController* controller);
+};
