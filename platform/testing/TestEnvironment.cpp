@@ -5,6 +5,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/net/NetSettings.h"
+#include "platform/net/Reachability.h"
 #include "platform/testing/StandIns.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
@@ -31,6 +34,9 @@ class ResetBetweenTests : public ::testing::EmptyTestEventListener {
         NotificationCenter::defaultCenter().reset();
         Clock::useVirtual(kTestEpoch);
         resetStandIns();
+        Reachability::reset();
+        NetSettings::setTimeoutScale(1.0);
+        Settings::reset();
     }
 };
 } // namespace
