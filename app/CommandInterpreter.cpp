@@ -1,6 +1,8 @@
 #include "app/CommandInterpreter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstdlib>
 
 #include "platform/clients/ClientEvents.h"
@@ -8,6 +10,18 @@
 #include "platform/foundation/UserDefaults.h"
 
 namespace runner {
+
+namespace {
+
+// The value of a text made only of decimal digits (at most nine), else nothing.
+std::optional<int> wholeNumber(const std::string& text)
+{
+    if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::stoi(text);
+}
+
+} // namespace
 
 CommandInterpreter::CommandInterpreter(std::ostream& out)
     : out_(out)
@@ -30,10 +44,17 @@ bool CommandInterpreter::execute(const std::string& line)
     if (command == "quit")
         return false;
     if (command == "screen")
-        screen();
-    else if (command == "tap" || command == "type" || command == "back" || command == "tab" || command == "alert"
-             || command == "sheet")
-        ui(command);
+        out_ << driver_.dump();
+    else if (command == "tap")
+        tap(argument);
+    else if (command == "type")
+        type(argument);
+    else if (command == "back")
+        back();
+    else if (command == "tab")
+        tab(argument);
+    else if (command == "alert" || command == "sheet")
+        answer(command, argument);
     else if (command == "wait")
         wait(argument);
     else if (command == "defaults")
@@ -46,14 +67,57 @@ bool CommandInterpreter::execute(const std::string& line)
     return true;
 }
 
-void CommandInterpreter::screen()
+void CommandInterpreter::tap(const std::string& target)
 {
-    out_ << "screen: none\n(no window)\n";
+    if (driver_.alert() || driver_.sheet()) {
+        out_ << "tap: " << (driver_.alert() ? "an alert" : "an action sheet")
+             << " is showing; answer it with " << (driver_.alert() ? "alert" : "sheet") << " BUTTON\n";
+        return;
+    }
+    if (auto tag = wholeNumber(target.starts_with("#") ? target.substr(1) : "")) {
+        auto view = driver_.findByTag(*tag);
+        if (!view || !driver_.tap(view))
+            out_ << "tap: no visible view has the tag " << *tag << "\n";
+        return;
+    }
+    if (!driver_.tap(target))
+        out_ << "tap: no visible view shows \"" << target << "\"\n";
 }
 
-void CommandInterpreter::ui(const std::string& command)
+void CommandInterpreter::type(const std::string& text)
 {
-    out_ << command << ": there is no window\n";
+    if (!driver_.type(text))
+        out_ << "type: no text input has the focus (tap one first)\n";
+}
+
+void CommandInterpreter::back()
+{
+    if (!driver_.back())
+        out_ << "back: there is no back button\n";
+}
+
+void CommandInterpreter::tab(const std::string& argument)
+{
+    auto index = wholeNumber(argument);
+    if (!index || !driver_.selectTab(*index))
+        out_ << "tab: no tab \"" << argument << "\" is showing (tabs are 0 to 4)\n";
+}
+
+void CommandInterpreter::answer(const std::string& command, const std::string& button)
+{
+    bool alert = command == "alert";
+    if (alert ? !driver_.alert() : !driver_.sheet()) {
+        out_ << command << ": no " << (alert ? "alert" : "action sheet") << " is showing\n";
+        return;
+    }
+    // A button is named by its title, or by its index when no title matches.
+    bool answered = alert ? driver_.answerAlert(button) : driver_.answerSheet(button);
+    if (!answered) {
+        if (auto index = wholeNumber(button))
+            answered = alert ? driver_.answerAlert(*index) : driver_.answerSheet(*index);
+    }
+    if (!answered)
+        out_ << command << ": no button \"" << button << "\"\n";
 }
 
 void CommandInterpreter::wait(const std::string& argument)

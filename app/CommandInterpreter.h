@@ -3,6 +3,8 @@
 #include <ostream>
 #include <string>
 
+#include "platform/testing/UiDriver.h"
+
 namespace runner {
 
 // Carries out the runner's commands, one line at a time, on the main thread,
@@ -16,13 +18,17 @@ public:
     bool execute(const std::string& line);
 
 private:
-    void screen();
-    void ui(const std::string& command);
+    void tap(const std::string& target);
+    void type(const std::string& text);
+    void back();
+    void tab(const std::string& argument);
+    void answer(const std::string& command, const std::string& button);
     void wait(const std::string& argument);
     void defaults(const std::string& key);
     void events();
 
     std::ostream& out_;
+    platform::testing::UiDriver driver_;
 };
 
 } // namespace runner

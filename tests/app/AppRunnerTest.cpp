@@ -49,6 +49,7 @@ TEST(AppRunnerTest, RunsAScriptInAKeptHomeAgainstTheStandInServerUntilQuit)
                                 "defaults Nothing\n"
                                 "\n"
                                 "frobnicate now\n"
+                                "tap Nothing shows this\n"
                                 "wait soon\n"
                                 "wait 0.01\n"
                                 "quit\n"
@@ -62,6 +63,7 @@ TEST(AppRunnerTest, RunsAScriptInAKeptHomeAgainstTheStandInServerUntilQuit)
               "> \n"
               "> frobnicate now\nunknown command \"frobnicate\" (commands: screen, tap, type, back, tab, alert, "
               "sheet, wait, defaults, events, quit)\n"
+              "> tap Nothing shows this\ntap: no visible view shows \"Nothing shows this\"\n"
               "> wait soon\nwait: give a number of seconds, e.g. wait 1.5\n"
               "> wait 0.01\n"
               "> quit\n");
