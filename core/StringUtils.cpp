@@ -22,7 +22,11 @@
 #include "platform/foundation/Text.h"
 #include "platform/foundation/TextEncoding.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/graphics/TextMeasure.h"
 #include "platform/net/FormRequest.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/TextView.h"
 
 namespace {
 
@@ -233,6 +237,12 @@ std::string StringUtils::translateForSystemHeadImage(std::string_view text)
     return std::string(text);
 }
 
+double StringUtils::heightForTextView(const platform::TextView& textView, std::string_view text)
+{
+    const double width = textView.contentSize().width - 16;
+    return platform::TextMeasure::size(std::string(text), textView.font(), width).height + 16;
+}
+
 std::string StringUtils::md5(std::string_view text)
 {
     return hexDigest(EVP_md5(), text);
@@ -250,6 +260,31 @@ std::string StringUtils::createUUID()
 std::string StringUtils::uuid()
 {
     return createUUID();
+}
+
+std::string StringUtils::getMachinaName()
+{
+    const std::string machine = platform::Device::machineModel();
+    struct Row {
+        std::string_view identifier;
+        std::string_view name;
+        bool whole;
+    };
+    static constexpr Row rows[] = {
+        {"iPod2", "iPod 2", false},          {"iPod3", "iPod 3", false},
+        {"iPod4,1", "iPod 4", false},        {"iPod5", "iPod 5", false},
+        {"iPhone1,2", "iPhone 3", false},    {"iPhone2,1", "iPhone 3GS", false},
+        {"iPhone3", "iPhone 4", false},      {"iPhone4", "iPhone 4s", false},
+        {"iPhone5", "iPhone 5", false},      {"iPad1", "iPad 1", false},
+        {"iPad2", "iPad 2", false},          {"i386", "iPhone Simulator", true},
+        {"x86_64", "iPhone Simulator", true},
+    };
+    for (const Row& row : rows) {
+        if (row.whole ? machine == row.identifier : machine.find(row.identifier) != std::string::npos) {
+            return std::string(row.name);
+        }
+    }
+    return machine;
 }
 
 const platform::DateFormatter& StringUtils::getDateFormatter()
@@ -364,17 +399,27 @@ std::string StringUtils::intervalSinceTime(std::optional<double> earlier, std::o
     if (!earlier || !later) {
         return {};
     }
+    // The patterns are keys of the localized strings, which are the texts
+    // themselves unless the bundle says otherwise.
+    auto counted = [](std::string_view pattern, double count) {
+        std::string text = platform::Bundle::localizedString(pattern);
+        if (auto at = text.find("%@"); at != std::string::npos) {
+            text.replace(at, 2, wholePart(count));
+        }
+        return text;
+    };
     double elapsed = *later - *earlier;
+    std::string text;
     if (elapsed <= 3600) {
-        return elapsed < 60 ? "刚刚" : wholePart(elapsed / 60) + "分钟前";
+        text = elapsed < 60 ? platform::Bundle::localizedString("刚刚") : counted("%@分钟前", elapsed / 60);
+    } else if (elapsed <= 86400) {
+        text = counted("%@小时前", elapsed / 3600);
+    } else if (elapsed <= 259200) {
+        text = counted("%@天前", elapsed / 86400);
+    } else {
+        text = getDateFormatter().stringFromDate(*earlier);
     }
-    if (elapsed <= 86400) {
-        return wholePart(elapsed / 3600) + "小时前";
-    }
-    if (elapsed <= 259200) {
-        return wholePart(elapsed / 86400) + "天前";
-    }
-    return getDateFormatter().stringFromDate(*earlier);
+    return text.empty() ? " " : text;
 }
 
 std::uint64_t StringUtils::fileSizeAtPath(const std::filesystem::path& path)

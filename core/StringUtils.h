@@ -12,7 +12,8 @@
 
 namespace platform {
 class DateFormatter;
-}
+class TextView;
+} // namespace platform
 
 // Small stateless text, hash, date, file and validation operations shared by
 // the whole app. Dates are seconds since the Unix epoch on platform::Clock,
@@ -48,12 +49,18 @@ public:
     // In place: every ";" becomes "^^".
     static void translateForFavoriteAndWords(std::string* text);
     static std::string translateForSystemHeadImage(std::string_view text);
+    // The height of the text in the text view's font, wrapped by words to the
+    // view's content width less 16, plus 16.
+    static double heightForTextView(const platform::TextView& textView, std::string_view text);
 
     // MD5 of the UTF-8 bytes as 32 upper-case hex digits: the form passwords travel in.
     static std::string md5(std::string_view text);
     // A new random UUID, upper-case, 36 characters.
     static std::string createUUID();
     static std::string uuid();
+    // The phone's model name from its hardware model identifier ("iPhone4,1" is
+    // "iPhone 4s"); an identifier of no known model as it is.
+    static std::string getMachinaName();
 
     static const platform::DateFormatter& getDateFormatter();
     static const platform::DateFormatter& getFullDateFormatter();

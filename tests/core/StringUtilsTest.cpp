@@ -4,7 +4,10 @@
 
 #include "core/StringUtils.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/graphics/Font.h"
 #include "platform/testing/TestEnvironment.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/TextView.h"
 
 namespace {
 
@@ -148,6 +151,36 @@ TEST(StringUtilsTest, SmallConversions)
     EXPECT_EQ(StringUtils::translateForSystemHeadImage(""), "Avatar1.png");
     EXPECT_EQ(StringUtils::translateForSystemHeadImage("loc://Avatar3.png"), "Avatar3.png");
     EXPECT_EQ(StringUtils::translateForSystemHeadImage("http://img.test/a.png"), "http://img.test/a.png");
+}
+
+TEST(StringUtilsTest, MachineNamesOfHardwareModels)
+{
+    struct Case {
+        const char* model;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"iPhone4,1", "iPhone 4s"}, {"iPhone2,1", "iPhone 3GS"}, {"iPod4,1", "iPod 4"}, {"iPod4,2", "iPod4,2"},
+        {"iPad2,5", "iPad 2"}, {"x86_64", "iPhone Simulator"}, {"x86_64h", "x86_64h"}, {"iPhone8,1", "iPhone8,1"},
+    };
+    for (const auto& c : cases) {
+        platform::Device::setMachineModel(c.model);
+        EXPECT_EQ(StringUtils::getMachinaName(), c.name) << c.model;
+    }
+    platform::Device::reset();
+}
+
+TEST(StringUtilsTest, TextViewHeightWrapsToTheContentWidth)
+{
+    platform::TextView view;
+    view.setFont(platform::Font::system(15));
+    view.setContentSize({216, 100});
+    EXPECT_EQ(StringUtils::heightForTextView(view, "短"), 18 + 16);
+    // Twenty 15-pt characters take two lines of 200 pt.
+    std::string twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty += "中";
+    EXPECT_EQ(StringUtils::heightForTextView(view, twenty), 2 * 18 + 16);
 }
 
 TEST(StringUtilsTest, DaysOfMonths)
