@@ -121,6 +121,12 @@ void ScrollView::setContentOffset(Point offset, bool animated, std::function<voi
     if (animationTimer_)
         animationTimer_->invalidate();
     animationTimer_.reset();
+    // An offset set from code takes over from a settling drag, as on the phone.
+    if (decelerating_) {
+        stopSettling();
+        decelerating_ = false;
+        RunLoop::main().setMode(RunLoopMode::Default);
+    }
     if (!animated) {
         setContentOffset(offset);
         if (completion)
@@ -230,9 +236,10 @@ void ScrollView::endDragging(Point velocity)
     bool willDecelerate = settleTarget(velocity) != contentOffset();
     report([this, willDecelerate](ScrollViewDelegate& d) { d.scrollViewDidEndDragging(*this, willDecelerate); });
     // Reports may change the insets (a refresh header holds its place open), so
-    // the resting place is worked out after them.
+    // the resting place is worked out after them; an animated offset that a
+    // report started decides the resting place itself.
     Point target = settleTarget(velocity);
-    if (target == contentOffset()) {
+    if (target == contentOffset() || animationTimer_) {
         RunLoop::main().setMode(RunLoopMode::Default);
         return;
     }

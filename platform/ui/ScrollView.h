@@ -43,7 +43,8 @@ public:
     void setContentOffset(Point offset);
     // Animated: the offset moves over kAnimationDuration on the clock, reporting
     // scrolls on the way; at the end the delegate hears of the end of the
-    // scrolling animation and `completion` runs.
+    // scrolling animation and `completion` runs. Either form stops the settling
+    // of a drag that was just released.
     void setContentOffset(Point offset, bool animated, std::function<void()> completion = {});
     const Size& contentSize() const { return contentSize_; }
     void setContentSize(Size size) { contentSize_ = size; }
