@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ui/IndexPath.h"
+
 // Base of the key-filled records of the mall, order, address and coin screens.
 // A subclass declares one nlohmann::json member per server key, named exactly
 // as the key, and lists them in its key table; filling from a reply dictionary
@@ -18,6 +20,9 @@ public:
     // Fills the record from a reply dictionary. Anything that is not an object
     // (the JSON null value included) leaves the record as it is.
     void initWithDictionary(const nlohmann::json& dictionary);
+
+    // Where a screen shows the record, set by the screen to find its row again.
+    platform::IndexPath indexPath;
 
 protected:
     // The member for a server key, or nullptr for a key the record does not have.
