@@ -1,6 +1,7 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <limits>
@@ -244,9 +245,22 @@ void MainQueue::runAndWait(const std::function<void()>& task)
     finished.wait();
 }
 
+namespace {
+std::atomic<int> runningThreads{0};
+} // namespace
+
 void Thread::detach(std::function<void()> task)
 {
-    std::thread(std::move(task)).detach();
+    ++runningThreads;
+    std::thread([task = std::move(task)] {
+        task();
+        --runningThreads;
+    }).detach();
+}
+
+int Thread::runningCount()
+{
+    return runningThreads.load();
 }
 
 } // namespace platform

@@ -87,6 +87,9 @@ public:
 class Thread {
 public:
     static void detach(std::function<void()> task);
+    // Detached threads that have not finished their task yet, so that a test
+    // can wait for the work they start.
+    static int runningCount();
 };
 
 } // namespace platform

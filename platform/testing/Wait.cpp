@@ -12,7 +12,9 @@ bool waitFor(const std::function<bool()>& condition, double timeoutSeconds)
 
 bool waitForRequests(double timeoutSeconds)
 {
-    bool idle = waitFor([] { return FormRequest::inFlightCount() == 0; }, timeoutSeconds);
+    // A detached thread may be about to start a request, so it counts as outstanding work.
+    bool idle = waitFor([] { return FormRequest::inFlightCount() == 0 && Thread::runningCount() == 0; },
+                        timeoutSeconds);
     // Callbacks may have posted follow-up work of their own.
     RunLoop::main().drain();
     return idle;

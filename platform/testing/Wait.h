@@ -9,8 +9,9 @@ namespace platform::testing {
 // instead of stalling it. The virtual clock does not move meanwhile.
 bool waitFor(const std::function<bool()>& condition, double timeoutSeconds = 5.0);
 
-// Runs the main run loop until no asynchronous request is outstanding and the
-// work their replies posted has run; answers false on a time-out.
+// Runs the main run loop until no asynchronous request is outstanding, no
+// detached thread is still at work and the work their replies posted has run;
+// answers false on a time-out.
 bool waitForRequests(double timeoutSeconds = 5.0);
 
 } // namespace platform::testing

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/ClassifiyBean.h"
+#include "core/NewsListVO.h"
+#include "core/NewsPaperInfoBean.h"
+#include "core/UserBean.h"
+
+namespace platform {
+class Image;
+}
+
+// The one shared state of the process: the session, the server switches and the
+// theme colour, the current city and the last location fix, the channel list,
+// the launch advert, the push flag, the newspaper record and the payment methods
+// of the order being paid. Made on first use; used on the main thread only.
+class CommonInstance {
+public:
+    // The shared object; the first call makes it with the values below.
+    static CommonInstance& instance();
+    // Forgets the shared object, as the end of the process does; the next
+    // instance() makes a fresh one. For a relaunch in one process (tests, benchmarks).
+    static void reset();
+
+    // The session's user: never replaced, its fields are overwritten by logins.
+    UserBean userBean;
+    bool isLogin = false;
+    // The server switches as text; a number from the server is kept as its
+    // decimal text, and readers take the integer value.
+    std::string isLoginFirst = "0";
+    std::string isSendRegistSMS = "1";
+    // The theme colour as six hex digits; read only through RQAppDelegate::getChooseColor.
+    std::string hexColor;
+    std::string cityCode = "101210101";
+    std::string cityName;
+    std::string lat;
+    std::string lon;
+    std::string regionID = "0";
+    // The news channels; the service list replaces them with a service's tabs.
+    std::vector<std::shared_ptr<ClassifiyBean>> newsTitleArray;
+    // The launch advert kept for the news home in login-first mode without a session.
+    std::shared_ptr<NewsListVO> advListVO;
+    bool isShowAdvNews = false;
+    bool isShowPushNews = false;
+    std::shared_ptr<NewsPaperInfoBean> newsPaperInfoBean = std::make_shared<NewsPaperInfoBean>();
+    // The payment methods of the order being paid, as the order screens keep them.
+    nlohmann::json payWayArray = nlohmann::json::array();
+    // The article font size in points, from the stored font choice.
+    int systemFont = 13;
+    bool hasDownAdv = false;
+    bool canTouch = true;
+    int recordSelectRow = 120;
+    bool isEditLanmu = false;
+    bool is2GOpen = false;
+    nlohmann::json actionDic = nlohmann::json::object();
+    nlohmann::json classifyArr = nlohmann::json::array();
+    std::string shareTitle;
+    std::string shareContentUrl;
+    std::string shareContentText;
+    std::shared_ptr<platform::Image> shareImage;
+
+    // Whether login-first mode is on: the switch's integer value is 1.
+    bool loginFirstMode() const;
+};

@@ -1,0 +1,432 @@
+#include "core/RQAppDelegate.h"
+
+#include <any>
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+#include "core/BaseTabBarController.h"
+#include "core/ClassifiyBean.h"
+#include "core/CommonInstance.h"
+#include "core/ConnectionManager.h"
+#include "core/LoginViewController.h"
+#include "core/NewsListBO.h"
+#include "platform/clients/AnalyticsClient.h"
+#include "platform/clients/PushClient.h"
+#include "platform/clients/ShareClient.h"
+#include "platform/clients/WeChatClient.h"
+#include "platform/clients/WebShopClient.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/FormRequest.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+using platform::Settings;
+using platform::UserDefaults;
+namespace json = platform::json;
+
+namespace {
+
+constexpr const char* kDefaultThemeColor = "e76414";
+
+using Columns = std::vector<std::shared_ptr<ClassifiyBean>>;
+
+Columns columnsOf(const std::string& text)
+{
+    ParseResultBean result = ConnectionManager::parseClassifiyArr(text);
+    if (const auto* columns = std::any_cast<Columns>(&result.resultData))
+        return *columns;
+    return {};
+}
+
+// A switch or colour the server sent: a text, a number or a boolean. A null or
+// a nested value counts as not sent, so it never overwrites a stored value.
+bool carriesValue(const nlohmann::json& value)
+{
+    return value.is_string() || value.is_number() || value.is_boolean();
+}
+
+bool isSixHexDigits(const std::string& text)
+{
+    if (text.size() != 6)
+        return false;
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+std::string withoutHashes(std::string text)
+{
+    std::erase(text, '#');
+    return text;
+}
+
+} // namespace
+
+bool RQAppDelegate::didFinishLaunchingWithOptions(platform::Application& app, const nlohmann::json& options)
+{
+    configureMallClient();
+    initSharePlats();
+    startStatistics();
+
+    if (platform::Device::systemMajorVersion() < 7)
+        app.setStatusBarStyle(platform::StatusBarStyle::BlackOpaque);
+
+    platform::Size screen = platform::Device::screenSize();
+    double scale = platform::Device::screenScale();
+    char point[64];
+    std::snprintf(point, sizeof point, "%0.0f*%0.0f", screen.height * scale, screen.width * scale);
+    screenPoint = point;
+
+    auto& common = CommonInstance::instance();
+    auto& defaults = UserDefaults::standard();
+    if (auto color = defaults.stringForKey("NewsPaperThemeColor"))
+        common.hexColor = *color;
+    if (auto loginFirst = defaults.stringForKey("NewsPaperIsLoginFirst"))
+        common.isLoginFirst = *loginFirst;
+    if (auto sendSMS = defaults.stringForKey("RegisterIsSendRegistSMS"))
+        common.isSendRegistSMS = *sendSMS;
+
+    loadAdvData();
+    GetNewsPaperThemeColorUpdateDate();
+    getClassifyLastUpdateDate();
+
+    window = std::make_shared<platform::Window>(platform::Device::screenBounds());
+    window->setBackgroundColor(platform::Color::white());
+    if (common.loginFirstMode() && !common.isLogin) {
+        window->setRootViewController(
+            std::make_shared<platform::NavigationController>(std::make_shared<LoginViewController>()));
+    } else {
+        window->setRootViewController(std::make_shared<BaseTabBarController>());
+    }
+
+    initWithFirstData(app);
+    window->makeKeyAndVisible();
+
+    if (auto token = defaults.stringForKey("loginToken"))
+        common.userBean.loginToken = *token;
+
+    startSdkWith(Settings::value("PushAppId"), Settings::value("PushAppKey"), Settings::value("PushAppSecret"));
+    registerRemoteNotification();
+    app.setApplicationIconBadgeNumber(app.applicationIconBadgeNumber() - 1);
+
+    const nlohmann::json& url = json::member(json::member(options, "remoteNotification"), "url");
+    if (url.is_string() && !url.get_ref<const std::string&>().empty()) {
+        pushUrl = url.get<std::string>();
+        common.isShowPushNews = true;
+    }
+    return true;
+}
+
+void RQAppDelegate::configureMallClient()
+{
+    platform::WebShopClient::Configuration configuration;
+    configuration.debugLog = true;
+    configuration.userAgent = Settings::value("MallUserAgentToken");
+    configuration.version = "";
+    configuration.appId = Settings::value("MallAppId");
+    configuration.appSecret = Settings::value("MallAppSecret");
+    configuration.payClientIp = "";
+    configuration.shopBarHidden = true;
+    platform::WebShopClient::configure(configuration);
+}
+
+void RQAppDelegate::initSharePlats()
+{
+    auto& share = platform::ShareClient::shared();
+    share.setAppKey(Settings::value("ShareAppKey"));
+    std::string link = Settings::value("ShareLinkUrl");
+    share.setPlatform("wechat", Settings::value("WeChatAppId"), Settings::value("WeChatAppSecret"), link);
+    share.setPlatform("qq", Settings::value("QQAppId"), Settings::value("QQAppKey"), link);
+    share.setPlatform("sina", Settings::value("WeiboAppKey"), "", Settings::value("WeiboRedirectUrl"));
+    platform::WeChatClient::registerApp(Settings::value("WeChatAppId"));
+}
+
+void RQAppDelegate::startStatistics()
+{
+    platform::AnalyticsClient::setCrashReportsEnabled(true);
+    platform::AnalyticsClient::start(Settings::value("AnalyticsAppKey"));
+    platform::AnalyticsClient::updateOnlineConfig();
+}
+
+std::shared_ptr<platform::FormRequest> RQAppDelegate::launchRequest(const std::string& url)
+{
+    auto request = ConnectionManager::getFormDataRequest(url);
+    request->setRequestMethod("GET");
+    request->setDelegate(weak_from_this());
+    return request;
+}
+
+namespace {
+// A request callback that reaches the delegate only while it lives.
+template <class Member>
+platform::FormRequest::Callback callbackTo(const std::weak_ptr<RQAppDelegate>& delegate, Member member)
+{
+    return [delegate, member](platform::FormRequest& request) {
+        if (auto self = delegate.lock())
+            ((*self).*member)(request);
+    };
+}
+} // namespace
+
+void RQAppDelegate::loadAdvData()
+{
+    auto request = launchRequest(Settings::value("CmsWebApiBaseUrl") + "Article/TouchNews?Nid=" +
+                                 Settings::value("NewspaperGroupIdx"));
+    request->onFinished = callbackTo(weak_from_this(), &RQAppDelegate::requestAdvNewsFinished);
+    request->startAsynchronous();
+}
+
+void RQAppDelegate::requestAdvNewsFinished(platform::FormRequest& request)
+{
+    // An error page is no advert: only an article object is shown.
+    const std::string& text = request.responseString();
+    auto reply = json::parse(text);
+    if (!reply || !reply->is_object())
+        return;
+    auto advert = NewsListBO().getAdNewsTopArticleData(text);
+    auto& common = CommonInstance::instance();
+    if (common.loginFirstMode() && !common.isLogin) {
+        // The news home does not exist yet; it takes the advert when it is built.
+        common.isShowAdvNews = true;
+        common.advListVO = advert;
+    } else {
+        platform::NotificationCenter::defaultCenter().post("loadAdvData", advert);
+    }
+}
+
+void RQAppDelegate::GetNewsPaperThemeColorUpdateDate()
+{
+    auto request = launchRequest(Settings::value("CmsApiBaseUrl") + "Newspaper/GetNewspaperGroup?Id=" +
+                                 Settings::value("NewspaperGroupIdx"));
+    request->onFinished = callbackTo(weak_from_this(), &RQAppDelegate::requestNewsPaperThemeColorFinished);
+    request->startSynchronous();
+}
+
+void RQAppDelegate::requestNewsPaperThemeColorFinished(platform::FormRequest& request)
+{
+    // Only a reply envelope that says success changes anything; an error page,
+    // a reply of another shape or a refusal keeps the stored colour and switches.
+    auto reply = json::parse(request.responseString());
+    if (!reply || !reply->is_object() || !json::hasMember(*reply, "Code") ||
+        json::intValue(json::member(*reply, "Code")) != 0)
+        return;
+    const nlohmann::json& data = json::member(*reply, "Data");
+    auto& common = CommonInstance::instance();
+    auto& defaults = UserDefaults::standard();
+
+    const nlohmann::json& themeColor = json::member(data, "ThemeColor");
+    if (carriesValue(themeColor)) {
+        common.hexColor = withoutHashes(json::textValue(themeColor));
+        defaults.setString("NewsPaperThemeColor", common.hexColor);
+    }
+    const nlohmann::json& loginFirst = json::member(data, "IsLoginFirst");
+    if (carriesValue(loginFirst)) {
+        common.isLoginFirst = json::textValue(loginFirst);
+        defaults.setObject("NewsPaperIsLoginFirst", loginFirst);
+    }
+    const nlohmann::json& sendSMS = json::member(data, "IsSendRegistSMS");
+    if (carriesValue(sendSMS)) {
+        common.isSendRegistSMS = json::textValue(sendSMS);
+        defaults.setString("RegisterIsSendRegistSMS", common.isSendRegistSMS);
+    }
+    defaults.synchronize();
+}
+
+void RQAppDelegate::getClassifyLastUpdateDate()
+{
+    auto request = launchRequest(Settings::value("CmsWebApiBaseUrl") +
+                                 "Article/GetClassifyLastUpdateDate?NewspaperIdx=" +
+                                 Settings::value("NewspaperGroupIdx") + "&Type=4");
+    request->onFinished = callbackTo(weak_from_this(), &RQAppDelegate::requestUpdateDateFinished);
+    request->onFailed = callbackTo(weak_from_this(), &RQAppDelegate::requestUpdateDateFailed);
+    request->startSynchronous();
+}
+
+void RQAppDelegate::requestUpdateDateFinished(platform::FormRequest& request)
+{
+    const nlohmann::json reply = json::parse(request.responseString()).value_or(nullptr);
+    const nlohmann::json& stamp = json::member(reply, "TimeStamp");
+    pendingTimeStamp_ = nullptr;
+    if (stamp.is_number() || stamp.is_string()) {
+        const nlohmann::json stored = UserDefaults::standard().object("UpdateDateXMlData");
+        if (!stored.is_null() && json::longValue(stamp) == json::longValue(stored)) {
+            useCachedColumns();
+            // An unchanged stamp over an empty cache still has to fetch the list.
+            if (!CommonInstance::instance().newsTitleArray.empty())
+                return;
+        }
+        pendingTimeStamp_ = stamp;
+    }
+    loadColumnXMlData();
+}
+
+void RQAppDelegate::requestUpdateDateFailed(platform::FormRequest&)
+{
+    pendingTimeStamp_ = nullptr;
+    loadColumnXMlData();
+}
+
+void RQAppDelegate::loadColumnXMlData()
+{
+    auto request = launchRequest(Settings::value("CmsWebApiBaseUrl") + "Article/Classify?Nid=" +
+                                 Settings::value("NewspaperGroupIdx") + "&TypeId=4&pidx=-1");
+    request->onFinished = callbackTo(weak_from_this(), &RQAppDelegate::requestColumnFinished);
+    request->onFailed = callbackTo(weak_from_this(), &RQAppDelegate::requestColumnFailed);
+    request->startSynchronous();
+}
+
+void RQAppDelegate::requestColumnFinished(platform::FormRequest& request)
+{
+    // Only a list that names channels replaces the cache and its stamp: an error
+    // page or an empty reply must not wipe a good channel list.
+    const std::string& text = request.responseString();
+    Columns columns = columnsOf(text);
+    if (columns.empty()) {
+        useCachedColumns();
+        return;
+    }
+    auto& defaults = UserDefaults::standard();
+    defaults.setString("ColumnXMlData", text);
+    if (!pendingTimeStamp_.is_null())
+        defaults.setObject("UpdateDateXMlData", pendingTimeStamp_);
+    defaults.synchronize();
+    pendingTimeStamp_ = nullptr;
+    CommonInstance::instance().newsTitleArray = std::move(columns);
+}
+
+void RQAppDelegate::requestColumnFailed(platform::FormRequest&)
+{
+    useCachedColumns();
+}
+
+void RQAppDelegate::useCachedColumns()
+{
+    CommonInstance::instance().newsTitleArray =
+        columnsOf(UserDefaults::standard().stringForKey("ColumnXMlData").value_or(""));
+}
+
+void RQAppDelegate::initWithFirstData(platform::Application&)
+{
+    auto& defaults = UserDefaults::standard();
+    defaults.removeObject("locationcitycode");
+    defaults.removeObject("locationcityname");
+    defaults.synchronize();
+
+    getNewspaperInfo();
+
+    if (defaults.object("iRate").is_null()) {
+        defaults.setString("iRate", "1");
+    } else {
+        iRatNum = static_cast<int>(defaults.integerForKey("iRate")) + 1;
+        defaults.setString("iRate", std::to_string(iRatNum));
+    }
+    defaults.setString("Launch", "firstLaunch");
+    defaults.setString("UpdateWeather", "firstGetWeather");
+    defaults.synchronize();
+
+    if (auto font = defaults.stringForKey("newsFontFlg")) {
+        auto& common = CommonInstance::instance();
+        if (*font == "big")
+            common.systemFont = 19;
+        else if (*font == "middle")
+            common.systemFont = 17;
+        else if (*font == "small")
+            common.systemFont = 14;
+    } else {
+        defaults.setString("newsFontFlg", "middle");
+        defaults.synchronize();
+    }
+    if (defaults.object("downloadPictureFlg").is_null())
+        defaults.setString("downloadPictureFlg", "close");
+    defaults.synchronize();
+}
+
+void RQAppDelegate::getNewspaperInfo()
+{
+    // The address is read here, on the main thread, where the settings and the
+    // bundle are read; the background thread only builds and starts the request.
+    std::string url = platform::Bundle::localizedString("URL_GetNewsPaperInfo") +
+                      Settings::value("NewspaperGroupIdx") + "?json=true";
+    std::weak_ptr<RQAppDelegate> weak = weak_from_this();
+    platform::Thread::detach([weak, url] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        auto request = self->launchRequest(url);
+        request->onFinished = callbackTo(weak, &RQAppDelegate::requestNewsPaperInfoFinished);
+        self.reset();
+        request->startAsynchronous();
+    });
+}
+
+void RQAppDelegate::requestNewsPaperInfoFinished(platform::FormRequest& request)
+{
+    ParseResultBean result = ConnectionManager::parseNewspaperInfo(request.responseString());
+    if (const auto* record = std::any_cast<std::shared_ptr<NewsPaperInfoBean>>(&result.resultData))
+        CommonInstance::instance().newsPaperInfoBean = *record;
+}
+
+platform::Color RQAppDelegate::getChooseColor()
+{
+    auto& common = CommonInstance::instance();
+    // The colour code is exactly six hex digits; anything else the server or an
+    // earlier run left becomes the outlet's default colour.
+    if (!isSixHexDigits(common.hexColor))
+        common.hexColor = kDefaultThemeColor;
+    auto channel = [&](std::size_t at) { return std::stoi(common.hexColor.substr(at, 2), nullptr, 16); };
+    return platform::Color::rgb255(channel(0), channel(2), channel(4));
+}
+
+void RQAppDelegate::startSdkWith(const std::string& appId, const std::string& key, const std::string& secret)
+{
+    if (pushClient)
+        return;
+    sdkStatus = 0;
+    appID = appId;
+    appKey = key;
+    appSecret = secret;
+    clientId.clear();
+    pushClient = platform::PushClient::start(appId, key, secret, "0.0.0",
+                                             std::weak_ptr<platform::PushClientDelegate>(weak_from_this()));
+    if (pushClient)
+        sdkStatus = 1;
+}
+
+void RQAppDelegate::stopSdk()
+{
+    if (!pushClient)
+        return;
+    pushClient->stop();
+    pushClient.reset();
+    sdkStatus = 0;
+    clientId.clear();
+}
+
+void RQAppDelegate::registerRemoteNotification()
+{
+    platform::Application::shared().registerForRemoteNotifications();
+}
+
+void RQAppDelegate::applicationDidEnterBackground(platform::Application&)
+{
+    stopSdk();
+}
+
+void RQAppDelegate::applicationWillEnterForeground(platform::Application& app)
+{
+    app.setApplicationIconBadgeNumber(0);
+}
+
+void RQAppDelegate::applicationDidBecomeActive(platform::Application&)
+{
+    startSdkWith(Settings::value("PushAppId"), Settings::value("PushAppKey"), Settings::value("PushAppSecret"));
+}

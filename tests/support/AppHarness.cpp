@@ -1,0 +1,81 @@
+#include "tests/support/AppHarness.h"
+
+#include <stdexcept>
+
+#include "core/AppLaunch.h"
+#include "core/CommonInstance.h"
+#include "core/RQAppDelegate.h"
+#include "devserver/BaseUrlOverrides.h"
+#include "local/LocalScreens.h"
+#include "mall/MallScreens.h"
+#include "news/NewsScreens.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/TestEnvironment.h"
+#include "platform/testing/Wait.h"
+#include "platform/ui/Application.h"
+#include "user/UserScreens.h"
+
+AppHarness::AppHarness()
+{
+    platform::RunLoop::main().bindToCurrentThread();
+    if (!platform::Clock::isVirtual())
+        platform::Clock::useVirtual(platform::testing::kTestEpoch);
+    server_.start();
+    platform::Settings::setOverrides(devserver::BaseUrlOverrides::pointingAt(server_.baseUrl()));
+
+    NewsScreens::registerAll();
+    LocalScreens::registerAll();
+    MallScreens::registerAll();
+    UserScreens::registerAll();
+}
+
+AppHarness::~AppHarness()
+{
+    endProcess();
+    server_.stop();
+    platform::Settings::reset();
+}
+
+void AppHarness::stopServer()
+{
+    server_.stop();
+}
+
+void AppHarness::launch(const nlohmann::json& options)
+{
+    launchApplication(options);
+    if (!platform::testing::waitForRequests(10.0))
+        throw std::runtime_error("the launch's requests did not end in time");
+}
+
+void AppHarness::relaunch(const nlohmann::json& options)
+{
+    endProcess();
+    platform::UserDefaults::standard().reload();
+    launch(options);
+}
+
+void AppHarness::endProcess()
+{
+    // Requests still in flight would answer into the next process.
+    platform::testing::waitForRequests(10.0);
+    platform::Application::shared().reset();
+    platform::RunLoop::main().reset();
+    platform::NotificationCenter::defaultCenter().reset();
+    CommonInstance::reset();
+}
+
+std::shared_ptr<RQAppDelegate> AppHarness::delegate() const
+{
+    return std::dynamic_pointer_cast<RQAppDelegate>(platform::Application::shared().delegate());
+}
+
+std::shared_ptr<platform::Window> AppHarness::window() const
+{
+    auto app = delegate();
+    return app ? app->window : nullptr;
+}

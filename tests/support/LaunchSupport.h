@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Small readers of what a launch left behind, shared by the launch tests.
+class LaunchSupport {
+public:
+    // The stored user default as text, or "<absent>".
+    static std::string stored(const std::string& key);
+    // The titles of the news channels in the shared state, in order.
+    static std::vector<std::string> channelNames();
+    // A column list reply naming the given channels.
+    static std::string columnList(const std::vector<std::string>& names);
+};
