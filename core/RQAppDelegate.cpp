@@ -363,6 +363,7 @@ void RQAppDelegate::getNewspaperInfo()
             return;
         auto request = self->launchRequest(url);
         request->onFinished = callbackTo(weak, &RQAppDelegate::requestNewsPaperInfoFinished);
+        request->onFailed = callbackTo(weak, &RQAppDelegate::requestNewsPaperInfoFailed);
         self.reset();
         request->startAsynchronous();
     });
@@ -373,6 +374,12 @@ void RQAppDelegate::requestNewsPaperInfoFinished(platform::FormRequest& request)
     ParseResultBean result = ConnectionManager::parseNewspaperInfo(request.responseString());
     if (const auto* record = std::any_cast<std::shared_ptr<NewsPaperInfoBean>>(&result.resultData))
         CommonInstance::instance().newsPaperInfoBean = *record;
+}
+
+void RQAppDelegate::requestNewsPaperInfoFailed(platform::FormRequest&)
+{
+    // Shows the network warning only while the shared progress overlay is up.
+    CommonInstance::removeHUDForNetWorkDisable();
 }
 
 platform::Color RQAppDelegate::getChooseColor()

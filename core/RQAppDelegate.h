@@ -57,6 +57,7 @@ public:
     void initWithFirstData(platform::Application& app);
     void getNewspaperInfo();
     void requestNewsPaperInfoFinished(platform::FormRequest& request);
+    void requestNewsPaperInfoFailed(platform::FormRequest& request);
 
     // The theme colour that every coloured element takes: the shared state's
     // six hex digits, which become "e76414" when they are missing or malformed.

@@ -4,6 +4,7 @@
 
 #include "core/AppLaunch.h"
 #include "core/CommonInstance.h"
+#include "core/MessageTool.h"
 #include "core/RQAppDelegate.h"
 #include "devserver/BaseUrlOverrides.h"
 #include "local/LocalScreens.h"
@@ -67,6 +68,7 @@ void AppHarness::endProcess()
     platform::RunLoop::main().reset();
     platform::NotificationCenter::defaultCenter().reset();
     CommonInstance::reset();
+    MessageTool::reset();
 }
 
 std::shared_ptr<RQAppDelegate> AppHarness::delegate() const

@@ -6,6 +6,7 @@
 
 #include "devserver/DevServer.h"
 #include "platform/testing/TempHome.h"
+#include "platform/testing/UiDriver.h"
 
 class RQAppDelegate;
 
@@ -34,6 +35,9 @@ public:
     // the user defaults in memory are forgotten; the home stays) and launches again.
     void relaunch(const nlohmann::json& options = nullptr);
 
+    // Reads and works the visible screen.
+    platform::testing::UiDriver& ui() { return ui_; }
+
     std::shared_ptr<RQAppDelegate> delegate() const;
     std::shared_ptr<platform::Window> window() const;
 
@@ -42,4 +46,5 @@ private:
 
     platform::testing::TempHome home_;
     devserver::DevServer server_;
+    platform::testing::UiDriver ui_;
 };
