@@ -5,9 +5,15 @@
 #include <limits>
 
 #include "app/CommandInterpreter.h"
+#include "core/AppLaunch.h"
+#include "core/CommonInstance.h"
+#include "core/MessageTool.h"
 #include "devserver/BaseUrlOverrides.h"
 #include "devserver/DevServer.h"
 #include "devserver/SampleRoutes.h"
+#include "local/LocalScreens.h"
+#include "mall/MallScreens.h"
+#include "news/NewsScreens.h"
 #include "platform/foundation/AppPaths.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
@@ -15,8 +21,21 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/TempHome.h"
+#include "platform/ui/Application.h"
+#include "user/UserScreens.h"
 
 namespace runner {
+
+namespace {
+// The screens that the core makes by name come from the libraries above it.
+void registerAppScreens()
+{
+    NewsScreens::registerAll();
+    LocalScreens::registerAll();
+    MallScreens::registerAll();
+    UserScreens::registerAll();
+}
+} // namespace
 
 AppRunner::AppRunner(RunnerOptions options)
     : options_(std::move(options))
@@ -25,6 +44,10 @@ AppRunner::AppRunner(RunnerOptions options)
 
 AppRunner::~AppRunner()
 {
+    // The app ends with its run, as its process would.
+    platform::Application::shared().reset();
+    CommonInstance::reset();
+    MessageTool::reset();
     if (server_)
         server_->stop();
     platform::Settings::reset();
@@ -36,6 +59,8 @@ int AppRunner::run(LineReader& lines, std::ostream& out, std::ostream& err, bool
     platform::Clock::useReal();
     if (!setUpSettings(err) || !setUpHome(err))
         return 1;
+    registerAppScreens();
+    launchApplication();
 
     CommandInterpreter interpreter(out);
     auto& loop = platform::RunLoop::main();

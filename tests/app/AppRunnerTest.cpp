@@ -58,7 +58,7 @@ TEST(AppRunnerTest, RunsAScriptInAKeptHomeAgainstTheStandInServerUntilQuit)
     EXPECT_EQ(transcript.status, 0);
     EXPECT_EQ(transcript.out,
               "> defaults newsFontFlg\nbig\n"
-              "> defaults iRate\n3\n"
+              "> defaults iRate\n4\n"
               "> defaults Nothing\ndefaults: no value for \"Nothing\"\n"
               "> \n"
               "> frobnicate now\nunknown command \"frobnicate\" (commands: screen, tap, type, back, tab, alert, "

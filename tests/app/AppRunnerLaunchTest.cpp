@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/AppRunner.h"
+#include "app/LineReader.h"
+
+TEST(AppRunnerLaunchTest, LaunchesIntoTheTabFrameWithTheSampleChannels)
+{
+    std::istringstream in("screen\ndefaults ColumnXMlData\nquit\n");
+    auto lines = runner::LineReader::fromStream(in);
+    std::ostringstream out;
+    std::ostringstream err;
+    {
+        runner::AppRunner app(runner::RunnerOptions{});
+        ASSERT_EQ(app.run(*lines, out, err, false), 0);
+    }
+    const std::string transcript = out.str();
+    EXPECT_NE(transcript.find("screen: MainClassViewController\n"), std::string::npos);
+    // The tab buttons in their order, each on its own line of the dump.
+    std::size_t at = 0;
+    for (const char* title : {"新 闻", "服 务", "淘 城", "发 现", "我 的"}) {
+        at = transcript.find(std::string("49) \"") + title + "\"", at);
+        ASSERT_NE(at, std::string::npos) << title;
+    }
+    EXPECT_NE(transcript.find(R"("Name":"城市生活")"), std::string::npos);
+}
