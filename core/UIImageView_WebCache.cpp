@@ -1,0 +1,64 @@
+#include "core/UIImageView_WebCache.h"
+
+#include "core/CommonInstance.h"
+#include "core/ConnectionManager.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Image.h"
+#include "platform/net/Reachability.h"
+#include "platform/net/WebImageManager.h"
+#include "platform/ui/ImageView.h"
+
+namespace UIImageView_WebCache {
+
+namespace {
+
+// Whether the reader has asked for no pictures on mobile data and is on it now.
+bool picturesHeldBack()
+{
+    auto flag = platform::UserDefaults::standard().stringForKey("downloadPictureFlg");
+    return flag && *flag == "open" && ConnectionManager::checkNetwork() == platform::Reachability::kViaMobile;
+}
+
+} // namespace
+
+void setImageWithURL(const std::shared_ptr<platform::ImageView>& imageView, const std::string& url)
+{
+    setImageWithURL(imageView, url, nullptr);
+}
+
+void setImageWithURL(const std::shared_ptr<platform::ImageView>& imageView, const std::string& url,
+                     std::shared_ptr<platform::Image> placeholder)
+{
+    if (!placeholder)
+        placeholder = platform::Image::named("placeholderImage");
+    setImageWithURL(imageView, picturesHeldBack() ? std::string() : url, std::move(placeholder), 0);
+}
+
+void setImageWithURL(const std::shared_ptr<platform::ImageView>& imageView, const std::string& url,
+                     std::shared_ptr<platform::Image> placeholder, unsigned options)
+{
+    if (!imageView)
+        return;
+    cancelCurrentImageLoad(*imageView);
+    imageView->setImage(std::move(placeholder));
+    if (url.empty())
+        return;
+    std::weak_ptr<platform::ImageView> weakView = imageView;
+    platform::WebImageManager::shared().load(
+        imageView, url, options, [weakView](const std::shared_ptr<platform::Image>& image, bool) {
+            auto view = weakView.lock();
+            if (!view || !image)
+                return;
+            view->setImage(image);
+            CommonInstance::instance().hasDownAdv = true;
+            platform::NotificationCenter::defaultCenter().post("hasDownAdv");
+        });
+}
+
+void cancelCurrentImageLoad(const platform::ImageView& imageView)
+{
+    platform::WebImageManager::shared().cancel(&imageView);
+}
+
+} // namespace UIImageView_WebCache
