@@ -3,13 +3,16 @@
 #include <vector>
 
 #include "core/ClassifiyBean.h"
+#include "core/CommonInstance.h"
 #include "core/NewsPaperInfoBean.h"
+#include "core/RQAppDelegate.h"
 #include "core/UserBean.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/FormRequest.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/Application.h"
 
 using platform::json::intValue;
 using platform::json::member;
@@ -31,6 +34,11 @@ std::shared_ptr<platform::FormRequest> ConnectionManager::getTSouFormDataRequest
     request->setShouldAttemptPersistentConnection(false);
     request->setTimeOutSeconds(5.0);
     return request;
+}
+
+std::shared_ptr<RQAppDelegate> ConnectionManager::getAppDelegate()
+{
+    return std::dynamic_pointer_cast<RQAppDelegate>(platform::Application::shared().delegate());
 }
 
 int ConnectionManager::checkNetwork()
@@ -196,4 +204,11 @@ ParseResultBean ConnectionManager::errorTest(std::string_view text, std::string_
 int ConnectionManager::rootErrorDealing(const ParseResultBean&, platform::ViewController*)
 {
     return 0;
+}
+
+void ConnectionManager::requestFailedCommonDealing(const platform::FormRequest& request)
+{
+    if (request.error().code != platform::RequestError::kConnectionFailure) {
+        CommonInstance::removeHUDForSuccess();
+    }
 }

@@ -7,6 +7,8 @@
 
 #include "core/ParseResultBean.h"
 
+class RQAppDelegate;
+
 namespace platform {
 class FormRequest;
 class ViewController;
@@ -24,6 +26,9 @@ public:
     // The same for a text that is already a valid URL: no escaping, 5 s time-out,
     // the client's default retries and reply encoding.
     static std::shared_ptr<platform::FormRequest> getTSouFormDataRequest(std::string_view url);
+
+    // The application's delegate; none before the app is launched.
+    static std::shared_ptr<RQAppDelegate> getAppDelegate();
 
     // Reachability toward the probe host: 0 none, 1 mobile network, 2 Wi-Fi.
     static int checkNetwork();
@@ -49,4 +54,7 @@ public:
     static ParseResultBean errorTest(std::string_view text, std::string_view serviceKey);
     // Always 0: no reply stops on it.
     static int rootErrorDealing(const ParseResultBean& result, platform::ViewController* controller);
+    // A failed request removes the shared progress overlay, unless it failed to
+    // connect at all.
+    static void requestFailedCommonDealing(const platform::FormRequest& request);
 };

@@ -8,6 +8,7 @@
 
 #include "core/CheckNetWork.h"
 #include "core/ClassifiyBean.h"
+#include "core/CommonInstance.h"
 #include "core/ConnectionManager.h"
 #include "core/NewsPaperInfoBean.h"
 #include "core/UserBean.h"
@@ -16,6 +17,9 @@
 #include "platform/net/FormRequest.h"
 #include "platform/net/Reachability.h"
 #include "platform/testing/ServerTest.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -244,4 +248,26 @@ TEST_F(ConnectionManagerServerTest, FactoryRequestReachesTheServerWithItsQuery)
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].queryValue("Nid"), "1");
     EXPECT_EQ(received[0].queryValue("Name"), "本地 新闻");
+}
+
+TEST(ConnectionManagerTest, FailedRequestRemovesTheSharedOverlayUnlessItNeverConnected)
+{
+    auto window = std::make_shared<platform::Window>(platform::Device::screenBounds());
+    window->makeKeyAndVisible();
+    CommonInstance::showHUD("努力加载中...");
+
+    auto refused = ConnectionManager::getFormDataRequest("http://127.0.0.1:1/Article/List");
+    refused->startSynchronous();
+    ASSERT_EQ(refused->error().code, platform::RequestError::kConnectionFailure);
+    ConnectionManager::requestFailedCommonDealing(*refused);
+    EXPECT_TRUE(CommonInstance::sharedHUD());
+
+    auto unbuildable = ConnectionManager::getFormDataRequest("http://127.0.0.1:1/Upload");
+    unbuildable->setRequestMethod("POST");
+    unbuildable->addFile("/nonexistent/photo.png", "photo.png", "image/png", "file");
+    unbuildable->startSynchronous();
+    ASSERT_EQ(unbuildable->error().code, platform::RequestError::kUnableToBuild);
+    ConnectionManager::requestFailedCommonDealing(*unbuildable);
+    EXPECT_FALSE(CommonInstance::sharedHUD());
+    CommonInstance::reset();
 }
