@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/ui/ViewController.h"
+#include "core/BaseViewController.h"
 
 // The login screen: the root of the window in login-first mode without a
 // session, and pushed wherever an action needs a session.
-class LoginViewController : public platform::ViewController {
+class LoginViewController : public BaseViewController {
 public:
     std::string className() const override { return "LoginViewController"; }
 
