@@ -135,7 +135,14 @@ void UserDefaults::setObject(std::string_view key, const nlohmann::json& value)
 {
     std::lock_guard lock(mutex_);
     ensureLoadedLocked();
-    if (value.is_null() || value.is_discarded())
+    bool removing = value.is_null() || value.is_discarded();
+    auto found = values_.find(key);
+    // A change that changes nothing costs no write: the file already holds it
+    // (unless an earlier write failed, which this one then repeats).
+    bool unchanged = removing ? found == values_.end() : (found != values_.end() && *found == value);
+    if (unchanged && !dirty_)
+        return;
+    if (removing)
         values_.erase(std::string(key));
     else
         values_[std::string(key)] = value;

@@ -158,3 +158,18 @@ TEST(Base64Test, RoundTripsAndRejectsMalformedText)
     for (const char* bad : {"Zg=", "Z===", "Zm9!", "Zm 9"})
         EXPECT_EQ(base64::decode(bad), std::nullopt) << bad;
 }
+
+TEST_F(UserDefaultsTest, AChangeThatChangesNothingWritesNothing)
+{
+    defaults_.setString("Launch", "firstLaunch");
+    // With the folder out of the way any write would fail and be left pending.
+    fs::remove_all(AppPaths::preferences());
+    std::ofstream(AppPaths::preferences()) << "in the way";
+    defaults_.setString("Launch", "firstLaunch");
+    defaults_.removeObject("absent");
+    EXPECT_TRUE(defaults_.synchronize());
+
+    defaults_.setString("Launch", "secondLaunch");
+    EXPECT_FALSE(defaults_.synchronize());
+    fs::remove(AppPaths::preferences());
+}

@@ -56,7 +56,6 @@ void AppHarness::launch(const nlohmann::json& options)
 void AppHarness::relaunch(const nlohmann::json& options)
 {
     endProcess();
-    platform::UserDefaults::standard().reload();
     launch(options);
 }
 
@@ -69,6 +68,7 @@ void AppHarness::endProcess()
     platform::NotificationCenter::defaultCenter().reset();
     CommonInstance::reset();
     MessageTool::reset();
+    platform::UserDefaults::standard().reload();
 }
 
 std::shared_ptr<RQAppDelegate> AppHarness::delegate() const

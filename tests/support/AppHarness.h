@@ -31,8 +31,10 @@ public:
 
     // Launches the app and waits until the requests it started have been answered.
     void launch(const nlohmann::json& options = nullptr);
-    // Ends the running app as the end of its process would (its shared state and
-    // the user defaults in memory are forgotten; the home stays) and launches again.
+    // Ends the running app as the end of its process would: its shared state,
+    // windows and the user defaults in memory are forgotten; the home stays.
+    void endProcess();
+    // Ends the running app and launches it again in the same home.
     void relaunch(const nlohmann::json& options = nullptr);
 
     // Reads and works the visible screen.
@@ -42,8 +44,6 @@ public:
     std::shared_ptr<platform::Window> window() const;
 
 private:
-    void endProcess();
-
     platform::testing::TempHome home_;
     devserver::DevServer server_;
     platform::testing::UiDriver ui_;
