@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/UiDriver.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
-#include "Touches.h"
 
 using namespace platform;
 
@@ -152,10 +152,11 @@ TEST(CollectionViewTest, ReusesItemsAndHeadersSelectsByTapAndReloadsOneSection)
         if (auto cell = std::dynamic_pointer_cast<TextCell>(sub))
             texts.push_back(cell->label->text());
     EXPECT_EQ(texts, (std::vector<std::string>{"0.0", "0.1", "0.2", "1.0", "1.1", "1.2"}));
-    auto target = cv->cellForItemAtIndexPath({1, 1});
-    touches::tap(*window, target->convertPointTo({50, 50}, nullptr));
+    platform::testing::UiDriver driver;
+    EXPECT_TRUE(driver.tap("1.1"));
     EXPECT_EQ(items->selected, std::vector<IndexPath>{IndexPath::forItem(1, 1)});
-    EXPECT_TRUE(target->isSelected());
+    EXPECT_TRUE(cv->cellForItemAtIndexPath({1, 1})->isSelected());
+    EXPECT_NE(driver.dump().find("\"1.2\""), std::string::npos);
 
     // Scrolling through 203 items keeps about a screenful of cells alive.
     std::size_t mostCells = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/foundation/Clock.h"
+#include "platform/testing/UiDriver.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -331,4 +332,20 @@ TEST_F(TableViewTest, ScrollToRowPutsItWhereAskedWithinTheContent)
                 touches::tap(*window, button->convertPointTo({10, 7}, nullptr));
     EXPECT_EQ(table->contentOffset().y, 20 * 44);
     EXPECT_EQ(table->sectionIndexTitles(), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST_F(TableViewTest, TheUiDriverReadsTheRowsOnScreenAndTapsThem)
+{
+    rows->sections = {numbered(40)};
+    show();
+    platform::testing::UiDriver driver;
+    std::string dump = driver.dump();
+    EXPECT_NE(dump.find("TableViewCell (0,44,375,44)"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"row 9\""), std::string::npos);
+    EXPECT_EQ(dump.find("\"row 10\""), std::string::npos); // below the table's edge
+    EXPECT_TRUE(driver.tap("row 3"));
+    table->setContentOffset({0, 30 * 44});
+    EXPECT_TRUE(driver.tap("row 35"));
+    EXPECT_FALSE(driver.shows("row 3"));
+    EXPECT_EQ(rows->events, (std::vector<std::string>{"select 0.3", "deselect 0.3", "select 0.35"}));
 }
