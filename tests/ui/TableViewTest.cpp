@@ -36,6 +36,7 @@ struct Rows : TableViewDataSource, TableViewDelegate {
     std::vector<std::string> titles;
     std::function<double(const IndexPath&)> height;
     std::function<double(int)> headerHeight;
+    std::function<std::shared_ptr<View>(int)> headerView;
     std::vector<std::string> indexTitles;
     bool editable = false;
     int cellsMade = 0;
@@ -79,6 +80,10 @@ struct Rows : TableViewDataSource, TableViewDelegate {
     double heightForHeaderInSection(TableView& table, int s) override
     {
         return headerHeight ? headerHeight(s) : TableViewDelegate::heightForHeaderInSection(table, s);
+    }
+    std::shared_ptr<View> viewForHeaderInSection(TableView&, int s) override
+    {
+        return headerView ? headerView(s) : nullptr;
     }
     void didSelectRowAtIndexPath(TableView&, const IndexPath& ip) override
     {
@@ -216,6 +221,13 @@ TEST_F(TableViewTest, SectionsHeadersAndRowHeightsPlaceTheRows)
                 order.push_back(label->text());
     }
     EXPECT_EQ(order, (std::vector<std::string>{"热门评论", "hot", "最新评论", "new"}));
+
+    // A section's own header view takes the place of its title.
+    auto banner = std::make_shared<View>();
+    rows->headerView = [&banner](int s) { return s == 1 ? banner : nullptr; };
+    table->reloadData();
+    EXPECT_EQ(banner->superview(), table);
+    EXPECT_EQ(banner->frame(), (Rect{0, 22 + 44, 375, 22}));
 
     // A table header view moves every row down by its height.
     table->setTableHeaderView(std::make_shared<View>(Rect{0, 0, 100, 150}));
