@@ -5,6 +5,7 @@
 #include "core/CommonInstance.h"
 #include "core/MessageTool.h"
 #include "core/ReloginPrompt.h"
+#include "core/UINavigationItem_margin.h"
 #include "platform/clients/AnalyticsClient.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormatter.h"
@@ -86,7 +87,7 @@ void BaseViewController::setBackButton(const std::string& imageName)
         if (auto screen = weak.lock())
             screen->baseBack();
     });
-    navigationItem().setLeftBarButtonItem(std::make_shared<platform::BarButtonItem>(button));
+    UINavigationItem_margin::setLeftBarButtonItem(navigationItem(), std::make_shared<platform::BarButtonItem>(button));
 }
 
 void BaseViewController::setBackTitle(const std::string& title, bool showImage)

@@ -15,6 +15,7 @@
 
 #include "core/ConnectionManager.h"
 #include "core/NSString_CreateNewString.h"
+#include "core/UIDevice_machine.h"
 #include "platform/foundation/AppPaths.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormatter.h"
@@ -25,7 +26,6 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/net/FormRequest.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/TextView.h"
 
 namespace {
@@ -264,7 +264,7 @@ std::string StringUtils::uuid()
 
 std::string StringUtils::getMachinaName()
 {
-    const std::string machine = platform::Device::machineModel();
+    const std::string machine = UIDevice_machine::machine();
     struct Row {
         std::string_view identifier;
         std::string_view name;

@@ -74,8 +74,12 @@ void NavigationBar::layoutSubviews()
 
     if (!item_) {
     } else if (!item_->leftBarButtonItems().empty()) {
-        for (const auto& it : item_->leftBarButtonItems())
-            place(viewForItem(it, tintColor()), true);
+        for (const auto& it : item_->leftBarButtonItems()) {
+            if (it->isFixedSpace)
+                left += it->width;
+            else
+                place(viewForItem(it, tintColor()), true);
+        }
     } else if (hasBack_ && !item_->hidesBackButton()) {
         backButton_ = std::make_shared<Button>(ButtonType::System);
         backButton_->setTitle(backTitle_);
@@ -92,8 +96,12 @@ void NavigationBar::layoutSubviews()
         place(backButton_, true);
     }
     if (item_)
-        for (const auto& it : item_->rightBarButtonItems())
-            place(viewForItem(it, tintColor()), false);
+        for (const auto& it : item_->rightBarButtonItems()) {
+            if (it->isFixedSpace)
+                right -= it->width;
+            else
+                place(viewForItem(it, tintColor()), false);
+        }
 
     if (!item_) {
     } else if (auto titleView = item_->titleView()) {

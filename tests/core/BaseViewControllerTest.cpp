@@ -275,10 +275,11 @@ TEST_F(BaseScreenTest, BackButtonPopsAndTheTitleIsTheWhiteBoldLabel)
     auto detail = std::make_shared<HomeScreen>();
     stack->pushViewController(detail, false);
     detail->setBackTitle("详情", true);
-    ASSERT_TRUE(detail->navigationItem().leftBarButtonItem());
+    // The button follows the bar's edge spacer.
+    ASSERT_FALSE(detail->navigationItem().leftBarButtonItems().empty());
     EXPECT_TRUE(ui.shows("详情"));
 
-    auto back = detail->navigationItem().leftBarButtonItem()->customView;
+    auto back = detail->navigationItem().leftBarButtonItems().back()->customView;
     ASSERT_TRUE(back);
     EXPECT_EQ(back->frame().width, 41);
     EXPECT_EQ(back->frame().height, 29);
