@@ -49,7 +49,7 @@ void ActionSheet::clickButtonAtIndex(int index)
 {
     if (!showing_ || index < 0 || index >= numberOfButtons())
         return;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (auto d = delegate_.lock())
         d->actionSheetClickedButtonAtIndex(*this, index);
     if (onClick)
@@ -61,7 +61,7 @@ void ActionSheet::dismissWithClickedButtonIndex(int index, bool)
 {
     if (!showing_)
         return;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (auto d = delegate_.lock())
         d->actionSheetWillDismiss(*this, index);
     showing_ = false;

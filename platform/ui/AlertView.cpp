@@ -79,7 +79,7 @@ void AlertView::clickButtonAtIndex(int index)
 {
     if (!showing_ || index < 0 || index >= numberOfButtons())
         return;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (auto d = delegate_.lock())
         d->alertViewClickedButtonAtIndex(*this, index);
     if (onClick)
@@ -91,7 +91,7 @@ void AlertView::dismissWithClickedButtonIndex(int index, bool)
 {
     if (!showing_)
         return;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (auto d = delegate_.lock())
         d->alertViewWillDismiss(*this, index);
     showing_ = false;

@@ -22,7 +22,7 @@ void Control::sendActionsForControlEvents(unsigned events)
 {
     // Keep the control alive and the list stable while actions run: an action may
     // remove the control from its screen or add actions.
-    auto self = shared_from_this();
+    auto self = weak_from_this().lock();
     auto entries = actions_;
     for (auto& e : entries)
         if (e.events & events)
@@ -83,7 +83,7 @@ void Control::touchesEnded(const Touch& touch)
     tracking_ = false;
     setHighlighted(false);
     if (touchInside(touch)) {
-        auto self = shared_from_this();
+        auto self = weak_from_this().lock();
         tapped(convertPointFrom(touch.location, nullptr));
         sendActionsForControlEvents(ControlEvent::TouchUpInside);
     } else {

@@ -51,7 +51,7 @@ bool SearchBar::becomeFirstResponder()
 {
     if (isFirstResponder())
         return true;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (auto d = delegate_.lock(); d && !d->searchBarShouldBeginEditing(*this))
         return false;
     if (!View::becomeFirstResponder())
@@ -65,7 +65,7 @@ bool SearchBar::resignFirstResponder()
 {
     if (!isFirstResponder())
         return true;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (auto d = delegate_.lock(); d && !d->searchBarShouldEndEditing(*this))
         return false;
     View::resignFirstResponder();
@@ -76,7 +76,7 @@ bool SearchBar::resignFirstResponder()
 
 void SearchBar::change(TextRange range, const std::string& replacement)
 {
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (auto d = delegate_.lock(); d && !d->shouldChangeTextInRange(*this, range, replacement))
         return;
     text_ = editing::replace(text_, range, replacement);
@@ -94,7 +94,7 @@ void SearchBar::deleteBackward()
 
 void SearchBar::pressReturn()
 {
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (auto d = delegate_.lock())
         d->searchBarSearchButtonClicked(*this);
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/TabBarController.h"
 
 #include "platform/ui/Device.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarButton.h"
 #include "platform/ui/View.h"
@@ -61,8 +62,14 @@ std::vector<std::shared_ptr<ViewController>> TabBarController::childrenForAppear
 void TabBarController::refreshTabBar()
 {
     std::vector<TabBarItem> items;
-    for (const auto& s : childViewControllers())
-        items.push_back(s->tabBarItem());
+    for (const auto& s : childViewControllers()) {
+        TabBarItem item = s->tabBarItem();
+        // A navigation stack without an item of its own shows its root screen's.
+        auto nav = std::dynamic_pointer_cast<NavigationController>(s);
+        if (nav && item.title.empty() && !item.image && !nav->viewControllers().empty())
+            item = nav->viewControllers().front()->tabBarItem();
+        items.push_back(item);
+    }
     tabBar()->setItems(items, selected_);
 }
 

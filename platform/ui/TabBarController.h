@@ -26,7 +26,8 @@ public:
     void setSelectedViewController(const std::shared_ptr<ViewController>& screen);
 
     std::shared_ptr<TabBar> tabBar();
-    // Re-reads the tab items of the screens (titles, images, badges).
+    // Re-reads the tab items of the screens (titles, images, badges); a navigation
+    // stack without an item of its own shows its root screen's.
     void refreshTabBar();
     void setDelegate(std::weak_ptr<TabBarControllerDelegate> delegate) { delegate_ = std::move(delegate); }
 

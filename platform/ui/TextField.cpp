@@ -20,7 +20,7 @@ bool TextField::becomeFirstResponder()
         return true;
     if (!canBecomeFirstResponder())
         return false;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (auto d = delegate_.lock(); d && !d->textFieldShouldBeginEditing(*this))
         return false;
     if (!Control::becomeFirstResponder())
@@ -35,7 +35,7 @@ bool TextField::resignFirstResponder()
 {
     if (!isFirstResponder())
         return true;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (auto d = delegate_.lock(); d && !d->textFieldShouldEndEditing(*this))
         return false;
     Control::resignFirstResponder();
@@ -49,7 +49,7 @@ void TextField::tapped(Point) { becomeFirstResponder(); }
 
 bool TextField::change(TextRange range, const std::string& replacement)
 {
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (auto d = delegate_.lock(); d && !d->shouldChangeCharactersInRange(*this, range, replacement))
         return false;
     text_ = editing::replace(text_, range, replacement);
@@ -67,7 +67,7 @@ void TextField::deleteBackward()
 
 void TextField::pressReturn()
 {
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (auto d = delegate_.lock())
         d->textFieldShouldReturn(*this);
     sendActionsForControlEvents(ControlEvent::EditingDidEndOnExit);
@@ -75,7 +75,7 @@ void TextField::pressReturn()
 
 void TextField::clear()
 {
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (auto d = delegate_.lock(); d && !d->textFieldShouldClear(*this))
         return;
     text_.clear();

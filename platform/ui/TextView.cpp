@@ -21,7 +21,7 @@ bool TextView::becomeFirstResponder()
         return true;
     if (!canBecomeFirstResponder())
         return false;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (auto d = textDelegate_.lock(); d && !d->textViewShouldBeginEditing(*this))
         return false;
     if (!ScrollView::becomeFirstResponder())
@@ -35,7 +35,7 @@ bool TextView::resignFirstResponder()
 {
     if (!isFirstResponder())
         return true;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (auto d = textDelegate_.lock(); d && !d->textViewShouldEndEditing(*this))
         return false;
     ScrollView::resignFirstResponder();
@@ -54,7 +54,7 @@ void TextView::change(TextRange range, const std::string& replacement)
 {
     if (!editable_)
         return;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (auto d = textDelegate_.lock(); d && !d->shouldChangeTextInRange(*this, range, replacement))
         return;
     text_ = editing::replace(text_, range, replacement);

@@ -346,9 +346,10 @@ bool View::isFirstResponder() const { return firstResponderSlot().lock().get() =
 
 bool View::becomeFirstResponder()
 {
-    if (!canBecomeFirstResponder())
+    // Only a view held by a shared_ptr can hold first responder (the slot is a weak reference).
+    auto self = weak_from_this().lock();
+    if (!self || !canBecomeFirstResponder())
         return false;
-    auto self = shared_from_this();
     auto previous = firstResponder();
     if (previous == self)
         return true;

@@ -78,7 +78,12 @@ public:
     ContentMode contentMode() const { return contentMode_; }
     void setContentMode(ContentMode mode) { contentMode_ = mode; }
     const Color& tintColor() const { return tintColor_; }
-    void setTintColor(const Color& color) { tintColor_ = color; }
+    // Views that draw their parts in the tint (bars) lay them out again.
+    void setTintColor(const Color& color)
+    {
+        tintColor_ = color;
+        setNeedsLayout();
+    }
 
     // The layer: corner radius, border and contents drawn over the background,
     // showing `contentsRect` (in unit coordinates) of the contents image.

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+#include "platform/testing/UiDriver.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Transition.h"
+#include "platform/ui/Window.h"
+
+using namespace platform;
+using platform::testing::UiDriver;
+
+namespace {
+
+// A list screen whose rows are buttons in a scroll view; a row opens a detail screen.
+class ListScreen : public ViewController {
+public:
+    explicit ListScreen(std::string title) { setTitle(title); }
+    std::string className() const override { return "ListScreen"; }
+    int opened = 0;
+    void viewDidLoad() override
+    {
+        list = std::make_shared<ScrollView>(Rect{0, 64, 375, 554});
+        list->setContentSize({375, 1000});
+        view()->addSubview(list);
+        for (int i = 0; i < 20; ++i) {
+            auto row = std::make_shared<Button>(Rect{0, 50.0 * i, 375, 50});
+            row->setTitle("第" + std::to_string(i) + "行");
+            std::weak_ptr<ViewController> weak = weak_from_this();
+            row->addAction(ControlEvent::TouchUpInside, [weak](Control&) {
+                auto self = std::static_pointer_cast<ListScreen>(weak.lock());
+                if (!self)
+                    return;
+                ++self->opened;
+                auto detail = std::make_shared<ListScreen>("详情");
+                detail->setHidesBottomBarWhenPushed(true);
+                self->navigationController()->pushViewController(detail, true);
+            });
+            list->addSubview(row);
+        }
+    }
+    std::shared_ptr<ScrollView> list;
+};
+
+} // namespace
+
+TEST(UiDriverTest, TabsRowsAndBackWorkThroughTheTouchPath)
+{
+    auto window = std::make_shared<Window>();
+    auto tabs = std::make_shared<TabBarController>();
+    auto news = std::make_shared<ListScreen>("新闻");
+    auto mine = std::make_shared<ListScreen>("我的");
+    tabs->setViewControllers({std::make_shared<NavigationController>(news),
+                              std::make_shared<NavigationController>(mine)});
+    window->setRootViewController(tabs);
+    window->makeKeyAndVisible();
+    UiDriver ui;
+
+    EXPECT_EQ(ui.find("新闻")->className(), "Label"); // the title in the bar
+    EXPECT_TRUE(ui.selectTab(1));
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_EQ(ui.findByClass("TabBarButton", 1)->dumpText(), "我的");
+    EXPECT_TRUE(ui.shows("第0行"));
+    EXPECT_FALSE(ui.shows("第19行")); // below the visible part of the list
+
+    // A drag that starts on a row scrolls the list and opens nothing.
+    EXPECT_TRUE(ui.pan({100, 400}, {100, 150}));
+    Clock::advance(1);
+    EXPECT_EQ(mine->opened, 0);
+    EXPECT_DOUBLE_EQ(mine->list->contentOffset().y, 250);
+
+    EXPECT_TRUE(ui.tap("第10行"));
+    EXPECT_EQ(mine->opened, 1);
+    Clock::advance(Transition::kDuration);
+    EXPECT_EQ(ui.navigationStack(), (std::vector<std::string>{"ListScreen", "ListScreen"}));
+    EXPECT_EQ(ui.findAllByClass("TabBar").size(), 0u); // hidden under a pushed screen that asks so
+    EXPECT_TRUE(ui.shows("我的")); // the back button names the screen below
+
+    EXPECT_TRUE(ui.back());
+    Clock::advance(Transition::kDuration);
+    EXPECT_EQ(ui.navigationStack(), std::vector<std::string>{"ListScreen"});
+    EXPECT_EQ(ui.findAllByClass("TabBarButton").size(), 2u);
+    EXPECT_FALSE(ui.back()); // no back button on the root
+}
