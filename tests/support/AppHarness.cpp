@@ -18,6 +18,7 @@
 #include "platform/testing/TestEnvironment.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/Application.h"
+#include "user/CacheUserInfo.h"
 #include "user/UserScreens.h"
 
 AppHarness::AppHarness()
@@ -68,6 +69,7 @@ void AppHarness::endProcess()
     platform::NotificationCenter::defaultCenter().reset();
     CommonInstance::reset();
     MessageTool::reset();
+    CacheUserInfo::reset();
     platform::UserDefaults::standard().reload();
 }
 

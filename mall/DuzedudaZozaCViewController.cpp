@@ -1,0 +1,28 @@
+#include "mall/DuzedudaZozaCViewController.h"
+
+#include "core/ScrollViewCell.h"
+#include "mall/DuzedudaZozaGoodsDetailViewController.h"
+#include "platform/foundation/Json.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
+
+DuzedudaZozaCViewController::DuzedudaZozaCViewController(std::shared_ptr<platform::CollectionViewFlowLayout> layout)
+    : layout_(std::move(layout))
+{
+}
+
+void DuzedudaZozaCViewController::handleImageAction(platform::GestureRecognizer& tap, const ScrollModel::Lists& array)
+{
+    auto picture = tap.view();
+    if (!picture || picture->tag() < ScrollViewCell::kFirstPictureTag)
+        return;
+    auto index = static_cast<std::size_t>(picture->tag() - ScrollViewCell::kFirstPictureTag);
+    auto goods = std::make_shared<DuzedudaZozaGoodsDetailViewController>();
+    goods->h5_urlStr = platform::json::textValue(ScrollModel::entry(array, ScrollModel::kLinks, index));
+    goods->isCollect = platform::json::textValue(ScrollModel::entry(array, ScrollModel::kFavouriteFlags, index));
+    goods->goodsId = platform::json::textValue(ScrollModel::entry(array, ScrollModel::kIds, index));
+    goods->sourceType = GoodsDetailSourceType::kMallList;
+    if (auto stack = navigationController())
+        stack->pushViewController(goods, true);
+}

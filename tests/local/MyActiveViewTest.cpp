@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/RQAppDelegate.h"
+#include "local/MyActiveView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Window.h"
+#include "platform/testing/UiDriver.h"
+
+namespace {
+
+struct Recorder : MyActiveDelegate {
+    void MyActiveViewdidSelect(int index) override
+    {
+        // The view tells before it selects.
+        calls.push_back({index, view->selectedIndex()});
+    }
+    std::vector<std::pair<int, int>> calls;
+    MyActiveView* view = nullptr;
+};
+
+} // namespace
+
+TEST(MyActiveViewTest, TitlesShareTheWidthAndEveryTapIsToldBeforeItSelects)
+{
+    auto window = std::make_shared<platform::Window>(platform::Device::screenBounds());
+    window->makeKeyAndVisible();
+    auto header = std::make_shared<MyActiveView>(platform::Rect{0, 64, 375, 46}, std::vector<std::string>{"评论", "回复"});
+    window->addSubview(header);
+    auto recorder = std::make_shared<Recorder>();
+    recorder->view = header.get();
+    header->setDelegate(recorder);
+
+    const auto& buttons = header->titleButtons();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[1]->frame().x, 187.5);
+    EXPECT_EQ(buttons[1]->frame().width, 187.5);
+    EXPECT_EQ(header->selectedIndex(), 0);
+    EXPECT_TRUE(buttons[0]->isSelected());
+
+    platform::testing::UiDriver ui;
+    ASSERT_TRUE(ui.tap("回复"));
+    ASSERT_TRUE(ui.tap("回复"));
+    ASSERT_TRUE(ui.tap("评论"));
+    EXPECT_EQ(recorder->calls, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {0, 1}}));
+    EXPECT_TRUE(buttons[0]->isSelected());
+    EXPECT_FALSE(buttons[1]->isSelected());
+}
