@@ -60,12 +60,8 @@ void BaseTabBarController::addChildViewController(const std::shared_ptr<platform
     item.imagesAsTemplates = true;
     item.title = title;
 
-    if (auto stack = screen->navigationController()) {
-        // The frame shows the items of its navigation stacks, as the phone shows
-        // a stack's root screen's item.
-        stack->tabBarItem() = item;
+    if (auto stack = screen->navigationController())
         stack->navigationBar()->setBarTintColor(RQAppDelegate::getChooseColor());
-    }
 
     auto titleLabel = std::make_shared<platform::Label>(platform::Rect{0, 0, 100, 44});
     titleLabel->setFont(platform::Font::boldSystem(18));

@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarButton.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
@@ -48,7 +49,7 @@ TEST(TabFrameTest, FiveTabsInOrderWithTitlesTintedImagesAndTheThemeColour)
         ASSERT_TRUE(stack);
         auto screen = stack->topViewController();
         EXPECT_EQ(screen->className(), expected[i].screen);
-        const platform::TabBarItem& item = stack->tabBarItem();
+        const platform::TabBarItem& item = screen->tabBarItem();
         EXPECT_EQ(item.title, expected[i].title);
         ASSERT_TRUE(item.image);
         EXPECT_EQ(item.image->name(), expected[i].image);
@@ -65,6 +66,11 @@ TEST(TabFrameTest, FiveTabsInOrderWithTitlesTintedImagesAndTheThemeColour)
         EXPECT_EQ(titleLabel->textColor(), platform::Color::white());
     }
     EXPECT_EQ(frame->selectedIndex(), 0);
+    // The bar shows each stack's root item.
+    const auto& buttons = frame->tabBar()->buttons();
+    ASSERT_EQ(buttons.size(), 5u);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        EXPECT_EQ(buttons[i]->item().title, expected[i].title);
 
     // The channel list was in place before the news home was built.
     std::vector<std::string> shown;
