@@ -4,6 +4,7 @@
 
 #include "core/ScreenFactory.h"
 #include "local/FoundViewController.h"
+#include "local/FoundVoteViewController.h"
 #include "local/ServiceClassifyViewController.h"
 
 void LocalScreens::registerAll()
@@ -11,4 +12,7 @@ void LocalScreens::registerAll()
     ScreenFactory::registerScreen("ServiceClassifyViewController",
                                   [] { return std::make_shared<ServiceClassifyViewController>(); });
     ScreenFactory::registerScreen("FoundViewController", [] { return std::make_shared<FoundViewController>(); });
+    // The news lists open the vote page of an activity row through ActivityPageScreen.
+    ScreenFactory::registerScreen("FoundVoteViewController",
+                                  [] { return std::make_shared<FoundVoteViewController>(); });
 }

@@ -3,10 +3,16 @@
 #include <memory>
 
 #include "core/ScreenFactory.h"
+#include "news/LiveComViewController.h"
 #include "news/MainClassViewController.h"
+#include "news/NewsDetaViewController.h"
 
 void NewsScreens::registerAll()
 {
     ScreenFactory::registerScreen("MainClassViewController",
                                   [] { return std::make_shared<MainClassViewController>(); });
+    // Opened by class name from other libraries and the core, which hand them
+    // their record through ArticleRecordScreen / ArticlePageScreen.
+    ScreenFactory::registerScreen("NewsDetaViewController", [] { return std::make_shared<NewsDetaViewController>(); });
+    ScreenFactory::registerScreen("LiveComViewController", [] { return std::make_shared<LiveComViewController>(); });
 }

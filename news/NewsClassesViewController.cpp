@@ -1,0 +1,6 @@
+#include "news/NewsClassesViewController.h"
+
+void NewsClassesViewController::classTableViewRequestWithUrl(const std::string& url)
+{
+    url_ = url;
+}
