@@ -18,14 +18,35 @@ using platform::json::intValue;
 using platform::json::member;
 using platform::json::textValue;
 
-std::shared_ptr<platform::FormRequest> ConnectionManager::getFormDataRequest(std::string_view url)
+namespace {
+
+// The request factory's settings on a URL that is already escaped.
+std::shared_ptr<platform::FormRequest> formDataRequest(std::string escapedUrl)
 {
-    auto request = platform::FormRequest::create(platform::text::escapeUrl(url));
+    auto request = platform::FormRequest::create(std::move(escapedUrl));
     request->setShouldAttemptPersistentConnection(false);
     request->setResponseEncoding("UTF-8");
     request->setTimeOutSeconds(10.0);
     request->setNumberOfTimesToRetryOnTimeout(3);
     return request;
+}
+
+} // namespace
+
+std::shared_ptr<platform::FormRequest> ConnectionManager::getFormDataRequest(std::string_view url)
+{
+    return formDataRequest(platform::text::escapeUrl(url));
+}
+
+std::shared_ptr<platform::FormRequest> ConnectionManager::getFormDataRequest(std::string_view url,
+                                                                             const QueryValues& query)
+{
+    std::string escaped = platform::text::escapeUrl(url);
+    for (std::size_t i = 0; i < query.size(); ++i) {
+        escaped += i == 0 ? '?' : '&';
+        escaped += platform::text::escapeQueryValue(query[i].first) + "=" + platform::text::escapeQueryValue(query[i].second);
+    }
+    return formDataRequest(std::move(escaped));
 }
 
 std::shared_ptr<platform::FormRequest> ConnectionManager::getTSouFormDataRequest(std::string_view url)

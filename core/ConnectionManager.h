@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/ParseResultBean.h"
 
@@ -23,6 +25,12 @@ public:
     // UTF-8, no persistent connection, 10 s time-out with 3 retries on time-out.
     // The caller sets the method, the fields and the callbacks and starts it.
     static std::shared_ptr<platform::FormRequest> getFormDataRequest(std::string_view url);
+    // The same request for a URL text and the parameters of its query, in
+    // order: the URL text is escaped as above and each value as one query value,
+    // so that text a user typed can never add or change a parameter and reaches
+    // the server as typed.
+    using QueryValues = std::vector<std::pair<std::string, std::string>>;
+    static std::shared_ptr<platform::FormRequest> getFormDataRequest(std::string_view url, const QueryValues& query);
     // The same for a text that is already a valid URL: no escaping, 5 s time-out,
     // the client's default retries and reply encoding.
     static std::shared_ptr<platform::FormRequest> getTSouFormDataRequest(std::string_view url);

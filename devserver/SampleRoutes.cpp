@@ -1,12 +1,14 @@
 #include "devserver/SampleRoutes.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "devserver/DevServer.h"
+#include "devserver/SampleAccounts.h"
 #include "platform/foundation/Json.h"
 
 namespace devserver {
@@ -73,23 +75,96 @@ nlohmann::json page(nlohmann::json list, const RecordedRequest& request)
     return list;
 }
 
-Reply login(const RecordedRequest& request, const std::filesystem::path& folder, const std::string& baseUrl)
+Reply login(const RecordedRequest& request, const SampleAccounts& accounts, const std::string& baseUrl)
 {
     auto uid = request.formValue("Uid");
     auto pwd = request.formValue("Pwd");
-    nlohmann::json users = readJson(folder / "users.json", baseUrl);
-    if (uid && pwd && users.is_array()) {
-        for (const auto& user : users) {
-            if (platform::json::textValue(platform::json::member(user, "Uid")) == *uid
-                && platform::json::textValue(platform::json::member(user, "PwdMd5")) == *pwd) {
-                return jsonReply({{"Code", 0},
-                                  {"Message", "登录成功"},
-                                  {"Token", platform::json::member(user, "Token")},
-                                  {"Data", platform::json::member(user, "Data")}});
-            }
+    if (uid && pwd) {
+        if (auto user = accounts.signIn(*uid, *pwd, baseUrl)) {
+            return jsonReply({{"Code", 0},
+                              {"Message", "登录成功"},
+                              {"Token", platform::json::member(*user, "Token")},
+                              {"Data", platform::json::member(*user, "Data")}});
         }
     }
     return jsonReply({{"Code", 10001}, {"Message", "用户名或密码错误"}, {"Data", nullptr}});
+}
+
+Reply refusal(int code, const std::string& message)
+{
+    return jsonReply({{"Code", code}, {"Message", message}, {"Data", nullptr}});
+}
+
+Reply success(const std::string& message)
+{
+    return jsonReply({{"Code", 0}, {"Message", message}, {"Data", nullptr}});
+}
+
+// A mainland mobile number: eleven digits beginning with 1.
+bool isMobileNumber(const std::string& phone)
+{
+    return phone.size() == 11 && phone[0] == '1'
+           && std::all_of(phone.begin(), phone.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether the sample newspaper group asks registrations for an SMS code.
+bool registrationNeedsCode(const std::filesystem::path& folder)
+{
+    nlohmann::json group = readJson(folder / "replies" / "newspaper-group.json", "");
+    const auto& data = platform::json::member(group, "Data");
+    return !platform::json::hasMember(data, "IsSendRegistSMS")
+           || platform::json::boolValue(platform::json::member(data, "IsSendRegistSMS"));
+}
+
+Reply registrationCode(const RecordedRequest& request, SampleAccounts& accounts)
+{
+    const std::string phone = request.queryValue("Phone").value_or("");
+    if (!isMobileNumber(phone))
+        return refusal(10002, "手机号码格式不正确");
+    if (accounts.exists(phone))
+        return refusal(10003, "该手机号已注册");
+    accounts.sendCode(phone);
+    return success("验证码已发送");
+}
+
+Reply registration(const RecordedRequest& request, SampleAccounts& accounts, const std::filesystem::path& folder)
+{
+    const std::string phone = request.formValue("Phone").value_or("");
+    const std::string code = request.formValue("Code").value_or("");
+    const std::string password = request.formValue("Password").value_or("");
+    if (!isMobileNumber(phone))
+        return refusal(10002, "手机号码格式不正确");
+    if (accounts.exists(phone))
+        return refusal(10003, "该手机号已注册");
+    if ((registrationNeedsCode(folder) || !code.empty()) && !accounts.codeMatches(phone, code))
+        return refusal(10004, "验证码错误");
+    if (password.empty())
+        return refusal(10006, "密码不能为空");
+    accounts.add(phone, password);
+    return success("注册成功");
+}
+
+Reply recoveryCode(const RecordedRequest& request, SampleAccounts& accounts)
+{
+    const std::string phone = request.queryValue("Phone").value_or("");
+    if (!accounts.exists(phone))
+        return refusal(10005, "该手机号未注册");
+    accounts.sendCode(phone);
+    return success("验证码已发送");
+}
+
+Reply passwordChange(const RecordedRequest& request, SampleAccounts& accounts)
+{
+    const std::string phone = request.queryValue("Phone").value_or("");
+    const std::string password = request.formValue("NewPwd").value_or("");
+    if (!accounts.exists(phone))
+        return refusal(10005, "该手机号未注册");
+    if (!accounts.codeMatches(phone, request.formValue("CheckCode").value_or("")))
+        return refusal(10004, "验证码错误");
+    if (password.empty())
+        return refusal(10006, "密码不能为空");
+    accounts.setPassword(phone, password);
+    return success("密码修改成功");
 }
 
 } // namespace
@@ -114,9 +189,19 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
                                       : nullptr;
         return jsonReply(page(std::move(list), request));
     });
-    server.handle("POST", "/api/Auth/CheckUserPWD", [&server, folder](const RecordedRequest& request) {
-        return login(request, folder, server.baseUrl());
+    auto accounts = std::make_shared<SampleAccounts>(folder);
+    server.handle("POST", "/api/Auth/CheckUserPWD", [&server, accounts](const RecordedRequest& request) {
+        return login(request, *accounts, server.baseUrl());
     });
+    server.handle("GET", "/api/User/GetRegisterPhoneCode",
+                  [accounts](const RecordedRequest& request) { return registrationCode(request, *accounts); });
+    server.handle("POST", "/api/User/Register", [accounts, folder](const RecordedRequest& request) {
+        return registration(request, *accounts, folder);
+    });
+    server.handle("GET", "/api/User/ForgetPassword",
+                  [accounts](const RecordedRequest& request) { return recoveryCode(request, *accounts); });
+    server.handle("POST", "/api/User/ChangePassword",
+                  [accounts](const RecordedRequest& request) { return passwordChange(request, *accounts); });
 }
 
 } // namespace devserver

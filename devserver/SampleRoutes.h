@@ -9,7 +9,8 @@ class DevServer;
 // The sample replies that depend on what a request asks, read from the sample
 // data folder at each request (see devserver/data/README.md): the column list
 // by its type, article lists by channel and page, topic lists by topic and
-// page, and the login of the sample users. The paths are those of the bundle's
+// page, the login of the sample users, and the SMS codes, registrations and
+// password changes of the account server (see SampleAccounts). The paths are those of the bundle's
 // settings, whose base URLs the runner points at the server.
 class SampleRoutes {
 public:

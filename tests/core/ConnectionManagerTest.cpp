@@ -250,6 +250,20 @@ TEST_F(ConnectionManagerServerTest, FactoryRequestReachesTheServerWithItsQuery)
     EXPECT_EQ(received[0].queryValue("Name"), "本地 新闻");
 }
 
+TEST_F(ConnectionManagerServerTest, QueryValuesReachTheServerAsTypedAndAddNoParameters)
+{
+    server.setReply("/api/User/ForgetPassword", 200, R"({"Code":0})");
+    const std::string typed = "138&Token=x=1+2 #/?%41中";
+    auto request = ConnectionManager::getFormDataRequest(url("/api/User/ForgetPassword"),
+                                                         {{"Phone", typed}, {"Token", "T 1"}});
+    request->startSynchronous();
+
+    auto received = server.requestsTo("/api/User/ForgetPassword");
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].queryParams,
+              (devserver::RecordedRequest::Pairs{{"Phone", typed}, {"Token", "T 1"}}));
+}
+
 TEST(ConnectionManagerTest, FailedRequestRemovesTheSharedOverlayUnlessItNeverConnected)
 {
     auto window = std::make_shared<platform::Window>(platform::Device::screenBounds());

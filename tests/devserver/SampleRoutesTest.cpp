@@ -46,14 +46,19 @@ protected:
         return platform::json::parse(request->responseString()).value_or(nullptr);
     }
 
-    nlohmann::json login(const std::vector<std::pair<std::string, std::string>>& fields)
+    nlohmann::json post(const std::string& pathAndQuery, const std::vector<std::pair<std::string, std::string>>& fields)
     {
-        auto request = FormRequest::create(url("/api/Auth/CheckUserPWD"));
+        auto request = FormRequest::create(url(pathAndQuery));
         request->setRequestMethod("POST");
         for (const auto& [key, value] : fields)
             request->addPostValue(key, value);
         request->startSynchronous();
         return platform::json::parse(request->responseString()).value_or(nullptr);
+    }
+
+    nlohmann::json login(const std::vector<std::pair<std::string, std::string>>& fields)
+    {
+        return post("/api/Auth/CheckUserPWD", fields);
     }
 };
 
@@ -196,6 +201,51 @@ TEST_F(SampleRoutesTest, OnlyTheSampleUserWithTheRightPasswordDigestLogsIn)
         EXPECT_FALSE(platform::json::textValue(reply["Message"]).empty());
         EXPECT_FALSE(platform::json::hasMember(reply, "Token"));
     }
+}
+
+int codeOf(const nlohmann::json& reply)
+{
+    return platform::json::hasMember(reply, "Code") ? platform::json::intValue(reply["Code"]) : -1;
+}
+
+TEST_F(SampleRoutesTest, ARegisteredNumberLogsInAndItsPasswordCanBeChanged)
+{
+    const std::string phone = "13912345678";
+    const std::string first = "11111111111111111111111111111111";
+    const std::string second = "22222222222222222222222222222222";
+    auto signIn = [&](const std::string& pwd) { return codeOf(login({{"Uid", phone}, {"Pwd", pwd}})); };
+    auto registration = [&](const std::string& number, const std::string& code) {
+        return codeOf(post("/api/User/Register", {{"Phone", number}, {"Code", code}, {"Password", first},
+                                                  {"NewsPaperGroupIdx", "1"}, {"DeviceKey", "D"}}));
+    };
+
+    EXPECT_EQ(registration(phone, "123456"), 10004) << "no code was sent yet";
+    EXPECT_EQ(codeOf(getJson("/api/User/GetRegisterPhoneCode?Phone=1391234&NewspaperGroupIdx=1")), 10002);
+    EXPECT_EQ(codeOf(getJson("/api/User/GetRegisterPhoneCode?Phone=13800138000&NewspaperGroupIdx=1")), 10003);
+    EXPECT_EQ(codeOf(getJson("/api/User/GetRegisterPhoneCode?Phone=" + phone + "&NewspaperGroupIdx=1")), 0);
+    EXPECT_EQ(registration(phone, "654321"), 10004);
+    EXPECT_EQ(registration(phone, ""), 10004);
+    EXPECT_EQ(signIn(first), 10001);
+    EXPECT_EQ(registration(phone, "123456"), 0);
+    EXPECT_EQ(registration(phone, "123456"), 10003);
+    auto good = login({{"Uid", phone}, {"Pwd", first}});
+    EXPECT_EQ(codeOf(good), 0);
+    EXPECT_EQ(platform::json::textValue(good["Data"]["User_Name"]), phone);
+    EXPECT_FALSE(platform::json::textValue(good["Token"]).empty());
+
+    auto change = [&](const std::string& number, const std::string& code) {
+        return codeOf(post("/api/User/ChangePassword?Phone=" + number, {{"CheckCode", code}, {"NewPwd", second}}));
+    };
+    EXPECT_EQ(codeOf(getJson("/api/User/ForgetPassword?Phone=13700000000&Token=")), 10005);
+    EXPECT_EQ(change(phone, "123456"), 0) << "the registration's code still counts";
+    EXPECT_EQ(signIn(first), 10001);
+    EXPECT_EQ(signIn(second), 0);
+
+    // The sample reader recovers a password only with a code sent to him.
+    EXPECT_EQ(change("13800138000", "123456"), 10004);
+    EXPECT_EQ(codeOf(getJson("/api/User/ForgetPassword?Phone=13800138000&Token=")), 0);
+    EXPECT_EQ(change("13800138000", "123456"), 0);
+    EXPECT_EQ(codeOf(login({{"Uid", "13800138000"}, {"Pwd", second}})), 0);
 }
 
 } // namespace

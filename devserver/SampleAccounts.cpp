@@ -1,0 +1,90 @@
+#include "devserver/SampleAccounts.h"
+
+#include "devserver/SampleData.h"
+#include "platform/foundation/Json.h"
+
+namespace devserver {
+
+namespace {
+// Ids of registered readers follow the sample readers'.
+constexpr int kFirstAddedId = 20001;
+} // namespace
+
+SampleAccounts::SampleAccounts(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+nlohmann::json SampleAccounts::sampleUsers(const std::string& baseUrl) const
+{
+    auto text = SampleData::readText(folder_ / "users.json", baseUrl);
+    nlohmann::json users = text ? platform::json::parse(*text).value_or(nullptr) : nullptr;
+    return users.is_array() ? users : nlohmann::json::array();
+}
+
+std::optional<nlohmann::json> SampleAccounts::sampleUser(const std::string& uid, const std::string& baseUrl) const
+{
+    for (const auto& user : sampleUsers(baseUrl))
+        if (platform::json::textValue(platform::json::member(user, "Uid")) == uid)
+            return user;
+    return std::nullopt;
+}
+
+std::optional<nlohmann::json> SampleAccounts::signIn(const std::string& uid, const std::string& pwdDigest,
+                                                     const std::string& baseUrl) const
+{
+    std::lock_guard lock(mutex_);
+    nlohmann::json user;
+    if (auto added = added_.find(uid); added != added_.end())
+        user = added->second;
+    else if (auto sample = sampleUser(uid, baseUrl))
+        user = *sample;
+    else
+        return std::nullopt;
+    auto changed = passwords_.find(uid);
+    const std::string expected = changed != passwords_.end()
+                                     ? changed->second
+                                     : platform::json::textValue(platform::json::member(user, "PwdMd5"));
+    if (expected.empty() || expected != pwdDigest)
+        return std::nullopt;
+    return nlohmann::json{{"Token", platform::json::member(user, "Token")}, {"Data", platform::json::member(user, "Data")}};
+}
+
+bool SampleAccounts::exists(const std::string& phone) const
+{
+    std::lock_guard lock(mutex_);
+    return added_.contains(phone) || sampleUser(phone, "").has_value();
+}
+
+void SampleAccounts::sendCode(const std::string& phone)
+{
+    std::lock_guard lock(mutex_);
+    codesSent_.insert(phone);
+}
+
+bool SampleAccounts::codeMatches(const std::string& phone, const std::string& code) const
+{
+    std::lock_guard lock(mutex_);
+    return codesSent_.contains(phone) && code == kSmsCode;
+}
+
+void SampleAccounts::add(const std::string& phone, const std::string& pwdDigest)
+{
+    std::lock_guard lock(mutex_);
+    const int id = kFirstAddedId + static_cast<int>(added_.size());
+    added_[phone] = {{"Uid", phone},
+                     {"PwdMd5", pwdDigest},
+                     {"Token", "sample-token-" + phone},
+                     {"Data",
+                      {{"ID", id},
+                       {"User_Name", phone},
+                       {"Sex", 1},
+                       {"Phone", phone},
+                       {"NewsPaperGroupIdx", 1},
+                       {"ImageUrl", ""}}}};
+}
+
+void SampleAccounts::setPassword(const std::string& phone, const std::string& pwdDigest)
+{
+    std::lock_guard lock(mutex_);
+    passwords_[phone] = pwdDigest;
+}
+
+} // namespace devserver

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace devserver {
+
+// The readers the stand-in server knows: the sample readers of `users.json`,
+// with the password digests and readers that registrations and password changes
+// add while the server runs (kept in memory only, so the sample files never
+// change), and the phones that were sent an SMS code. Every code the stand-in
+// sends is kSmsCode. Thread-safe.
+class SampleAccounts {
+public:
+    static constexpr const char* kSmsCode = "123456";
+
+    explicit SampleAccounts(std::filesystem::path folder);
+
+    // The reader's "Token" and "Data" when the user id and password digest
+    // match one; the texts of the sample file name the server at `baseUrl`.
+    std::optional<nlohmann::json> signIn(const std::string& uid, const std::string& pwdDigest,
+                                         const std::string& baseUrl) const;
+    bool exists(const std::string& phone) const;
+
+    // Remembers that the phone was sent the code.
+    void sendCode(const std::string& phone);
+    // Whether the phone was sent a code and `code` is it.
+    bool codeMatches(const std::string& phone, const std::string& code) const;
+
+    // Adds a reader with the phone as user id and user name.
+    void add(const std::string& phone, const std::string& pwdDigest);
+    void setPassword(const std::string& phone, const std::string& pwdDigest);
+
+private:
+    nlohmann::json sampleUsers(const std::string& baseUrl) const;
+    std::optional<nlohmann::json> sampleUser(const std::string& uid, const std::string& baseUrl) const;
+
+    std::filesystem::path folder_;
+    mutable std::mutex mutex_;
+    std::map<std::string, nlohmann::json> added_;
+    std::map<std::string, std::string> passwords_;
+    std::set<std::string> codesSent_;
+};
+
+} // namespace devserver
