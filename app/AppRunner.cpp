@@ -4,6 +4,7 @@
 #include <fstream>
 #include <limits>
 
+#include "app/AppScreens.h"
 #include "app/CommandInterpreter.h"
 #include "core/AppLaunch.h"
 #include "core/CommonInstance.h"
@@ -11,9 +12,6 @@
 #include "devserver/BaseUrlOverrides.h"
 #include "devserver/DevServer.h"
 #include "devserver/SampleRoutes.h"
-#include "local/LocalScreens.h"
-#include "mall/MallScreens.h"
-#include "news/NewsScreens.h"
 #include "platform/foundation/AppPaths.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
@@ -22,20 +20,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/TempHome.h"
 #include "platform/ui/Application.h"
-#include "user/UserScreens.h"
 
 namespace runner {
-
-namespace {
-// The screens that the core makes by name come from the libraries above it.
-void registerAppScreens()
-{
-    NewsScreens::registerAll();
-    LocalScreens::registerAll();
-    MallScreens::registerAll();
-    UserScreens::registerAll();
-}
-} // namespace
 
 AppRunner::AppRunner(RunnerOptions options)
     : options_(std::move(options))
@@ -59,7 +45,7 @@ int AppRunner::run(LineReader& lines, std::ostream& out, std::ostream& err, bool
     platform::Clock::useReal();
     if (!setUpSettings(err) || !setUpHome(err))
         return 1;
-    registerAppScreens();
+    AppScreens::registerAll();
     launchApplication();
 
     CommandInterpreter interpreter(out);

@@ -2,14 +2,12 @@
 
 #include <stdexcept>
 
+#include "app/AppScreens.h"
 #include "core/AppLaunch.h"
 #include "core/CommonInstance.h"
 #include "core/MessageTool.h"
 #include "core/RQAppDelegate.h"
 #include "devserver/BaseUrlOverrides.h"
-#include "local/LocalScreens.h"
-#include "mall/MallScreens.h"
-#include "news/NewsScreens.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -19,7 +17,6 @@
 #include "platform/testing/Wait.h"
 #include "platform/ui/Application.h"
 #include "user/CacheUserInfo.h"
-#include "user/UserScreens.h"
 
 AppHarness::AppHarness()
 {
@@ -29,10 +26,7 @@ AppHarness::AppHarness()
     server_.start();
     platform::Settings::setOverrides(devserver::BaseUrlOverrides::pointingAt(server_.baseUrl()));
 
-    NewsScreens::registerAll();
-    LocalScreens::registerAll();
-    MallScreens::registerAll();
-    UserScreens::registerAll();
+    AppScreens::registerAll();
 }
 
 AppHarness::~AppHarness()

@@ -1,0 +1,14 @@
+#include "app/AppScreens.h"
+
+#include "local/LocalScreens.h"
+#include "mall/MallScreens.h"
+#include "news/NewsScreens.h"
+#include "user/UserScreens.h"
+
+void AppScreens::registerAll()
+{
+    NewsScreens::registerAll();
+    LocalScreens::registerAll();
+    MallScreens::registerAll();
+    UserScreens::registerAll();
+}
