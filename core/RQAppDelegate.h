@@ -1,16 +1,23 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/clients/PushClientDelegate.h"
+#include "platform/device/LocationManagerDelegate.h"
+#include "platform/device/ReverseGeocoderDelegate.h"
 #include "platform/graphics/Color.h"
+#include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/ApplicationDelegate.h"
+
+struct NewsPaperInfoBean;
 
 namespace platform {
 class FormRequest;
+class LocationManager;
 class PushClient;
 class Window;
 } // namespace platform
@@ -18,12 +25,17 @@ class Window;
 // The application delegate: the launch in its fixed order, the loading done
 // before the first screen shows (the newspaper group with its switches and the
 // channel list), the values written at every launch, the theme colour and the
-// application's life-cycle callbacks.
+// application's life-cycle callbacks; the launch advert, the newspaper record
+// with its update offer and the answers of the alerts it shows; and the
+// location of the phone, resolved once per launch to the current city.
 //
 // Made with std::make_shared; its requests hold it weakly, so a delegate that
 // is gone hears nothing more.
 class RQAppDelegate : public platform::ApplicationDelegate,
                       public platform::PushClientDelegate,
+                      public platform::LocationManagerDelegate,
+                      public platform::ReverseGeocoderDelegate,
+                      public platform::AlertViewDelegate,
                       public std::enable_shared_from_this<RQAppDelegate> {
 public:
     // The plain initialiser sets up nothing; all set-up happens in the launch.
@@ -59,6 +71,35 @@ public:
     void requestNewsPaperInfoFinished(platform::FormRequest& request);
     void requestNewsPaperInfoFailed(platform::FormRequest& request);
 
+    // The answers of the alerts shown with this delegate as theirs, told apart
+    // by tag: 102 the update offer, 1000 the push question, any other a rating answer.
+    void alertViewClickedButtonAtIndex(platform::AlertView& alert, int buttonIndex) override;
+
+    // The location manager, made on first use (best accuracy, every movement,
+    // this delegate as its delegate) and kept.
+    std::shared_ptr<platform::LocationManager> locationManager();
+    void setLocationManager(std::shared_ptr<platform::LocationManager> manager);
+
+    void didChangeAuthorization(platform::LocationManager& manager, platform::LocationAuthorization status) override;
+    // A fix: its coordinates are kept whatever its age; the first fresh one
+    // stops locating and is turned into a city.
+    void didUpdateLocation(platform::LocationManager& manager, const platform::Location& location,
+                           const std::optional<platform::Location>& previous) override;
+    void didFail(platform::LocationManager& manager, const std::string& error) override;
+    void didFindPlacemark(platform::ReverseGeocoder& geocoder, const platform::Placemark& placemark) override;
+    // The phone's geocoder found nothing: the web geocoding service is asked instead.
+    void didFail(platform::ReverseGeocoder& geocoder, const std::string& error) override;
+
+    // The weather code of the first listed city of the first listed province
+    // that match the names, or the empty text. A listed province matches when
+    // its name holds `province`; a listed city when `city` holds its name
+    // (both regardless of letter case), so the geocoder's "浙江" and "宁波市"
+    // find 浙江省 and 宁波. An empty name matches nothing.
+    static std::string getCityCode(const std::string& province, const std::string& city);
+    // The code of the first listed city, over all provinces in list order, whose
+    // name `city` holds; the empty text when none does.
+    static std::string getCityCodeByCity(const std::string& city);
+
     // The theme colour that every coloured element takes: the shared state's
     // six hex digits, which become "e76414" when they are missing or malformed.
     static platform::Color getChooseColor();
@@ -81,6 +122,8 @@ public:
     int iRatNum = 0;
     // The push text the app was started with.
     std::string pushUrl;
+    // The address of the newer app version that the update alert offers.
+    std::string downLink;
 
     std::shared_ptr<platform::PushClient> pushClient;
     std::string appID;
@@ -92,12 +135,30 @@ public:
     // The current city as the delegate knows it; the city chooser sets it too.
     std::string strCityCode;
     std::string strCityName;
+    // The last fix's latitude and longitude with six decimals.
+    std::string lat;
+    std::string lon;
+    // A fresh fix has been taken (false again after a failure).
+    bool checkLocationService = false;
+    // Location has settled one way or the other: fix, failure or refusal.
+    bool locationServiceFig = false;
 
 private:
     // A GET request of the launch, with this delegate as its delegate.
     std::shared_ptr<platform::FormRequest> launchRequest(const std::string& url);
     // The channels of the cached column list, into the shared state.
     void useCachedColumns();
+
+    // Starts locating, or, when location is refused, says so and falls back.
+    void startLocating();
+    // The stored default city becomes the current city.
+    void useDefaultCity();
+    // A geocoded province and city become the current city when listed.
+    void resolveCity(const std::string& province, const std::string& city);
+    // The update offer for the first version entry of type 1, when it is newer.
+    void offerUpdate(const NewsPaperInfoBean& info);
+
+    std::shared_ptr<platform::LocationManager> locationManager_;
 
     // The time stamp of the column list being fetched, stored once the list has come.
     nlohmann::json pendingTimeStamp_;

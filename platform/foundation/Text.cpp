@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 namespace platform::text {
@@ -225,6 +226,18 @@ std::string toLower(std::string_view s)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return out;
+}
+
+bool containsIgnoringCase(std::string_view haystack, std::string_view needle)
+{
+    if (needle.empty())
+        return false;
+    auto fold = [](std::string_view s) {
+        icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+        text.foldCase();
+        return text;
+    };
+    return fold(haystack).indexOf(fold(needle)) >= 0;
 }
 
 std::string toUpper(std::string_view s)

@@ -66,6 +66,11 @@ std::optional<std::string> percentDecode(std::string_view s);
 std::string toLower(std::string_view s);
 std::string toUpper(std::string_view s);
 
+// Whether `needle` occurs in `haystack` when both are compared without regard
+// to letter case (Unicode case folding). An empty needle occurs nowhere, as on
+// the phone, so an empty name never matches a list entry.
+bool containsIgnoringCase(std::string_view haystack, std::string_view needle);
+
 bool startsWith(std::string_view s, std::string_view prefix);
 bool endsWith(std::string_view s, std::string_view suffix);
 

@@ -162,6 +162,23 @@ TEST(TextTest, AsciiCaseAndAffixes)
     EXPECT_FALSE(pt::endsWith("IsLogin?", "IsLogin"));
 }
 
+TEST(TextTest, ContainsIgnoringCase)
+{
+    struct Case {
+        const char* haystack;
+        const char* needle;
+        bool contains;
+    };
+    const Case cases[] = {
+        {"浙江省", "浙江", true},    {"宁波市", "宁波", true}, {"Ningbo City", "NINGBO", true},
+        {"Äpfel", "äP", true},        {"宁波", "宁波市", false},
+        {"宁波", "", false},          {"", "", false},          {"abc", "abd", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::text::containsIgnoringCase(c.haystack, c.needle), c.contains)
+            << c.haystack << " / " << c.needle;
+}
+
 TEST(TextTest, ValidatesUtf8AroundRunsOfAscii)
 {
     const std::string ascii8 = "abcdefgh";
