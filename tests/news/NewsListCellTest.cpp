@@ -21,12 +21,14 @@
 #include "platform/net/Reachability.h"
 #include "platform/testing/ServerTest.h"
 #include "platform/testing/TempHome.h"
+#include "platform/testing/UiDriver.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/Window.h"
 
 using namespace platform;
 using platform::testing::waitForRequests;
@@ -590,4 +592,28 @@ TEST_F(NewsListCellTest, ScrollingAListReusesCellsPerStyleWithoutCarryingRowsOve
     // Only about a screenful of cells per style were ever made.
     EXPECT_LT(made.size(), 30u);
     EXPECT_EQ(checked.size(), rows.size());
+}
+
+TEST_F(NewsListCellTest, LiveAndVoteRowsShowNoBottomLine)
+{
+    NewsListVO live = article();
+    live.newsMediaType = "8";
+    live.newsType = "8";
+    live.newsLiveStatus = "2";
+    live.newsLiveParNum = "321";
+    NewsListVO vote = article();
+    vote.newsTypeValue = "15";
+    auto list = std::make_shared<ArticleRows>(std::vector<NewsListVO>{live, vote, article()});
+    auto window = std::make_shared<Window>();
+    window->makeKeyAndVisible();
+    auto shownTable = std::make_shared<TableView>(Rect{0, 0, 375, 667});
+    window->addSubview(shownTable);
+    shownTable->setDataSource(list);
+    shownTable->setDelegate(list);
+
+    platform::testing::UiDriver ui;
+    EXPECT_TRUE(ui.shows("321"));
+    EXPECT_FALSE(ui.shows("8888评论")) << ui.dump();
+    // The article below them has its own line.
+    EXPECT_EQ(ui.findAll("150评").size(), 1u);
 }
