@@ -4,10 +4,14 @@
 #include <cmath>
 #include <optional>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/clients/ClientEvents.h"
+#include "platform/device/LocationManager.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/StandIns.h"
 
 namespace runner {
 
@@ -19,6 +23,16 @@ std::optional<int> wholeNumber(const std::string& text)
     if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     return std::stoi(text);
+}
+
+// The value of a whole text that is a finite decimal number, else nothing.
+std::optional<double> decimalNumber(const std::string& text)
+{
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
@@ -61,9 +75,11 @@ bool CommandInterpreter::execute(const std::string& line)
         defaults(argument);
     else if (command == "events")
         events();
+    else if (command == "location")
+        location(argument);
     else
         out_ << "unknown command \"" << command
-             << "\" (commands: screen, tap, type, back, tab, alert, sheet, wait, defaults, events, quit)\n";
+             << "\" (commands: screen, tap, type, back, tab, alert, sheet, wait, defaults, events, location, quit)\n";
     return true;
 }
 
@@ -153,6 +169,29 @@ void CommandInterpreter::events()
         out_ << "events: none\n";
     for (const auto& line : lines)
         out_ << line << "\n";
+}
+
+void CommandInterpreter::location(const std::string& argument)
+{
+    if (argument == "denied") {
+        // The reader turns location off for the app: the phone says so and a
+        // manager that is locating fails.
+        platform::LocationManager::setAuthorizationStatus(platform::LocationAuthorization::Denied);
+        platform::LocationManager::fail("denied");
+        return;
+    }
+    std::vector<std::optional<double>> numbers;
+    for (const auto& word : platform::text::split(argument, " "))
+        numbers.push_back(decimalNumber(word));
+    bool valid = (numbers.size() == 2 || numbers.size() == 3)
+                 && std::all_of(numbers.begin(), numbers.end(), [](const auto& n) { return n.has_value(); });
+    if (!valid || std::abs(*numbers[0]) > 90 || std::abs(*numbers[1]) > 180 || (numbers.size() == 3 && *numbers[2] < 0)) {
+        out_ << "location: give LAT LON [AGE] in degrees and seconds, e.g. location 29.874556 121.550357, or location denied\n";
+        return;
+    }
+    double age = numbers.size() == 3 ? *numbers[2] : 0;
+    if (!platform::testing::feedLocation(*numbers[0], *numbers[1], age))
+        out_ << "location: no location manager is locating (location has settled or is refused)\n";
 }
 
 } // namespace runner

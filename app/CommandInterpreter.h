@@ -26,6 +26,7 @@ private:
     void wait(const std::string& argument);
     void defaults(const std::string& key);
     void events();
+    void location(const std::string& argument);
 
     std::ostream& out_;
     platform::testing::UiDriver driver_;

@@ -1,6 +1,7 @@
 #include "devserver/SampleRoutes.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -167,6 +168,44 @@ Reply passwordChange(const RecordedRequest& request, SampleAccounts& accounts)
     return success("密码修改成功");
 }
 
+// The nearest sample place within this many degrees answers a coordinate.
+constexpr double kGeocodeReach = 0.5;
+
+// The web geocoding service: the sample place nearest to the coordinate "q"
+// ("LAT,LON"), as one placemark; a coordinate near none gets no placemark.
+Reply geocode(const RecordedRequest& request, const std::filesystem::path& folder)
+{
+    const std::string q = request.queryValue("q").value_or("");
+    auto comma = q.find(',');
+    char* end = nullptr;
+    double latitude = std::strtod(q.c_str(), &end);
+    bool parsed = comma != std::string::npos && end == q.c_str() + comma;
+    double longitude = parsed ? std::strtod(q.c_str() + comma + 1, &end) : 0;
+    parsed = parsed && *end == '\0';
+
+    const nlohmann::json* nearest = nullptr;
+    double best = kGeocodeReach * kGeocodeReach;
+    nlohmann::json places = parsed ? readJson(folder / "geocode" / "places.json", "") : nullptr;
+    if (!places.is_array())
+        places = nlohmann::json::array();
+    for (const auto& place : places) {
+        double dLat = platform::json::doubleValue(platform::json::member(place, "Latitude")) - latitude;
+        double dLon = platform::json::doubleValue(platform::json::member(place, "Longitude")) - longitude;
+        if (dLat * dLat + dLon * dLon <= best) {
+            best = dLat * dLat + dLon * dLon;
+            nearest = &place;
+        }
+    }
+    if (!nearest)
+        return jsonReply({{"name", q}, {"Status", {{"code", 602}, {"request", "geocode"}}}});
+    auto text = [nearest](const char* key) { return platform::json::textValue(platform::json::member(*nearest, key)); };
+    nlohmann::json area = {{"AdministrativeAreaName", text("Province")}, {"Locality", {{"LocalityName", text("City")}}}};
+    nlohmann::json placemark = {
+        {"address", text("Country") + text("Province") + text("City")},
+        {"AddressDetails", {{"Country", {{"CountryName", text("Country")}, {"AdministrativeArea", area}}}}}};
+    return jsonReply({{"name", q}, {"Status", {{"code", 200}, {"request", "geocode"}}}, {"Placemark", nlohmann::json::array({placemark})}});
+}
+
 } // namespace
 
 void SampleRoutes::install(DevServer& server, const std::filesystem::path& folder)
@@ -202,6 +241,8 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
                   [accounts](const RecordedRequest& request) { return recoveryCode(request, *accounts); });
     server.handle("POST", "/api/User/ChangePassword",
                   [accounts](const RecordedRequest& request) { return passwordChange(request, *accounts); });
+    server.handle("GET", "/geocode/maps/geo",
+                  [folder](const RecordedRequest& request) { return geocode(request, folder); });
 }
 
 } // namespace devserver

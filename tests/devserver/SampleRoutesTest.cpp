@@ -249,3 +249,34 @@ TEST_F(SampleRoutesTest, ARegisteredNumberLogsInAndItsPasswordCanBeChanged)
 }
 
 } // namespace
+
+TEST_F(SampleRoutesTest, TheGeocodingServiceAnswersTheNearestSamplePlace)
+{
+    struct Case {
+        const char* q;
+        const char* province; // empty: no placemark
+        const char* city;
+    };
+    const Case cases[] = {
+        {"29.874556,121.550357", "浙江省", "宁波市"},
+        {"30.3,120.2", "浙江省", "杭州市"},
+        {"39.9,116.4", "北京市", "北京市"},
+        {"0,0", "", ""},
+        {"abc", "", ""},
+        {"30.3", "", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.q);
+        nlohmann::json reply = getJson("/geocode/maps/geo?hl=zh-CN&output=json&q=" + std::string(c.q));
+        const auto& places = platform::json::member(reply, "Placemark");
+        if (std::string(c.province).empty()) {
+            EXPECT_TRUE(places.is_null());
+            continue;
+        }
+        ASSERT_TRUE(places.is_array() && places.size() == 1);
+        const auto& area = places[0]["AddressDetails"]["Country"]["AdministrativeArea"];
+        EXPECT_EQ(area["AdministrativeAreaName"], c.province);
+        EXPECT_EQ(area["Locality"]["LocalityName"], c.city);
+    }
+}
