@@ -461,6 +461,8 @@ void RQAppDelegate::getNewspaperInfo()
 void RQAppDelegate::requestNewsPaperInfoFinished(platform::FormRequest& request)
 {
     ParseResultBean result = ConnectionManager::parseNewspaperInfo(request.responseString());
+    // Consulted for its reactions only: there is no screen, and the record is kept whatever it says.
+    ConnectionManager::rootErrorDealing(result, nullptr);
     const auto* record = std::any_cast<std::shared_ptr<NewsPaperInfoBean>>(&result.resultData);
     if (!record || !*record)
         return;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CommonInstance.h"
 #include "core/RQAppDelegate.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/AlertView.h"
@@ -109,6 +110,14 @@ TEST(UpdateOfferTest, NoOfferWithoutAVersionOfTypeOneOrARecord)
         EXPECT_FALSE(app.ui().alert());
         EXPECT_EQ(app.delegate()->downLink, "");
     }
+
+    SCOPED_TRACE("connection closed");
+    AppHarness app;
+    app.server().closeConnection(kInfoPath);
+    app.launch();
+    EXPECT_FALSE(app.ui().alert());
+    EXPECT_EQ(app.ui().overlayText(), ""); // the network warning shows only over a progress overlay
+    EXPECT_TRUE(CommonInstance::instance().newsPaperInfoBean->verList.empty());
 }
 
 TEST(UpdateOfferTest, UntaggedAlertsOfTheDelegateAreRatingAnswers)
