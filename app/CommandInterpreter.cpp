@@ -69,6 +69,8 @@ bool CommandInterpreter::execute(const std::string& line)
         tab(argument);
     else if (command == "alert" || command == "sheet")
         answer(command, argument);
+    else if (command == "pulldown" || command == "pullup")
+        pull(command);
     else if (command == "wait")
         wait(argument);
     else if (command == "defaults")
@@ -79,7 +81,8 @@ bool CommandInterpreter::execute(const std::string& line)
         location(argument);
     else
         out_ << "unknown command \"" << command
-             << "\" (commands: screen, tap, type, back, tab, alert, sheet, wait, defaults, events, location, quit)\n";
+             << "\" (commands: screen, tap, type, back, tab, alert, sheet, pulldown, pullup, wait, defaults, events, "
+                "location, quit)\n";
     return true;
 }
 
@@ -134,6 +137,14 @@ void CommandInterpreter::answer(const std::string& command, const std::string& b
     }
     if (!answered)
         out_ << command << ": no button \"" << button << "\"\n";
+}
+
+void CommandInterpreter::pull(const std::string& command)
+{
+    bool down = command == "pulldown";
+    if (!(down ? driver_.pullDown() : driver_.pullUp()))
+        out_ << command << ": no visible list " << (down ? "refreshes by a pull-down" : "loads more by a pull-up")
+             << "\n";
 }
 
 void CommandInterpreter::wait(const std::string& argument)

@@ -23,6 +23,7 @@ private:
     void back();
     void tab(const std::string& argument);
     void answer(const std::string& command, const std::string& button);
+    void pull(const std::string& command);
     void wait(const std::string& argument);
     void defaults(const std::string& key);
     void events();

@@ -1,6 +1,42 @@
 #include "news/NewsClassesViewController.h"
 
+#include "core/NewsListBO.h"
+#include "platform/ui/Carousel.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/TableView.h"
+
+void NewsClassesViewController::loadView()
+{
+    newsClassTableView_ = std::make_shared<platform::TableView>(platform::Device::screenBounds());
+    newsClassTableView_->setBackgroundColor(platform::Color::white());
+    newsClassTableView_->setDataSource(sharedAs<platform::TableViewDataSource>());
+    newsClassTableView_->setDelegate(sharedAs<platform::TableViewDelegate>());
+    setView(newsClassTableView_);
+}
+
+void NewsClassesViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    offset = 1;
+}
+
 void NewsClassesViewController::classTableViewRequestWithUrl(const std::string& url)
 {
-    url_ = url;
+    view();
+    defaultModelArray.clear();
+    newsClassTableView_->reloadData();
+    startList(url);
+}
+
+void NewsClassesViewController::showFirstPageHeader(std::string_view reply)
+{
+    scrollModelArray = NewsListBO().getNewsTopArticleData(reply);
+    if (scrollModelArray.empty())
+        return;
+    constexpr double kHeight = 150;
+    headerView = std::make_shared<platform::View>(platform::Rect{0, 0, view()->frame().width, kHeight});
+    cycleScrollView = makeCarousel(kHeight);
+    headerView->addSubview(cycleScrollView);
+    fillCarousel();
+    newsClassTableView_->setTableHeaderView(headerView);
 }

@@ -14,6 +14,9 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/OverlayStack.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarButton.h"
 #include "platform/ui/TabBarController.h"
@@ -313,6 +316,40 @@ bool UiDriver::pan(Point from, Point to, int steps, double seconds, bool lift)
     if (lift)
         window->sendTouch({TouchPhase::Ended, to});
     return true;
+}
+
+bool UiDriver::pullDown() { return pull(true); }
+
+bool UiDriver::pullUp() { return pull(false); }
+
+bool UiDriver::pull(bool down)
+{
+    if (touchesBlocked())
+        return false;
+    std::shared_ptr<ScrollView> list;
+    Rect visible;
+    for (const auto& found : visibleViews()) {
+        auto scroll = std::dynamic_pointer_cast<ScrollView>(found.view);
+        if (!scroll)
+            continue;
+        for (const auto& sub : scroll->subviews()) {
+            bool strip = down ? dynamic_cast<RefreshHeader*>(sub.get()) != nullptr
+                              : dynamic_cast<RefreshFooter*>(sub.get()) != nullptr;
+            if (strip) {
+                list = scroll;
+                visible = found.visible;
+            }
+        }
+    }
+    if (!list)
+        return false;
+    const auto& inset = list->contentInset();
+    double top = -inset.top;
+    double end = std::max(top, list->contentSize().height + inset.bottom - list->bounds().height);
+    list->setContentOffset({list->contentOffset().x, down ? top : end});
+    Point middle{visible.midX(), visible.midY()};
+    double distance = 2 * RefreshComponent::kHeight;
+    return pan(middle, {middle.x, middle.y + (down ? distance : -distance)});
 }
 
 bool UiDriver::type(const std::string& text)

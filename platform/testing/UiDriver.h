@@ -59,6 +59,12 @@ public:
     bool longPress(const std::shared_ptr<View>& view, double seconds);
     // Drags from one window point to another in `steps` moves spread over `seconds`.
     bool pan(Point from, Point to, int steps = 10, double seconds = 0.2, bool lift = true);
+    // Pulls the front-most visible list that has a pull-down header (pullDown)
+    // or a pull-up footer (pullUp) past that edge and lets go: the list is put
+    // at that edge, then dragged twice the strip's height beyond it. False when
+    // no such list shows or an alert or sheet is in the way.
+    bool pullDown();
+    bool pullUp();
     // Types into the view holding first responder, one character a keystroke.
     bool type(const std::string& text);
     bool deleteBackward(int times = 1);
@@ -92,6 +98,7 @@ private:
     std::vector<Found> visibleViews() const;
     std::vector<std::shared_ptr<Hud>> visibleHuds() const;
     bool touchesBlocked() const;
+    bool pull(bool down);
     std::shared_ptr<Window> windowAt(Point p) const;
 };
 

@@ -1,0 +1,272 @@
+#include "news/NewsListViewController.h"
+
+#include "core/ActivityPageScreen.h"
+#include "core/ArticleRecordScreen.h"
+#include "core/ConnectionManager.h"
+#include "core/ContentTypeValue.h"
+#include "core/MessageTool.h"
+#include "core/NewsListBO.h"
+#include "core/RQAppDelegate.h"
+#include "core/ScreenFactory.h"
+#include "news/ArticleReadMarks.h"
+#include "news/NewsDefaultViewController.h"
+#include "news/NewsMediaTypeCode.h"
+#include "news/NewsTypeCode.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Settings.h"
+#include "platform/net/FormRequest.h"
+#include "platform/ui/Carousel.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
+
+namespace {
+
+constexpr const char* kCellIdentifier = "Cell";
+// The vote page reports no reading of its own for an activity opened from a news list.
+constexpr unsigned kOpenedFromNewsList = 3;
+
+int code(const std::string& text)
+{
+    return platform::json::intValue(nlohmann::json(text));
+}
+
+} // namespace
+
+NewsListViewController::~NewsListViewController()
+{
+    for (const auto& request : pageRequests_)
+        request->clearDelegatesAndCancel();
+}
+
+std::string NewsListViewController::subjectListUrl(const std::string& subjectId)
+{
+    return platform::Settings::value("CmsWebApiBaseUrl") + "Article/SubjectList" +
+           "?NewspaperIdx=" + platform::Settings::value("NewspaperGroupIdx") + "&SubjectId=" + subjectId +
+           "&PageSize=" + std::to_string(kPageSize) + "&PageIndex=";
+}
+
+void NewsListViewController::startList(const std::string& url)
+{
+    pullUpLoadMore(url);
+    pullDownRefresh(url);
+    header_->beginRefreshing();
+}
+
+void NewsListViewController::pullUpLoadMore(const std::string& url)
+{
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    footer_ = platform::RefreshFooter::attach(*listTableView(), [weak, url] {
+        if (auto self = std::static_pointer_cast<NewsListViewController>(weak.lock()))
+            self->footerRereshing(url);
+    });
+}
+
+void NewsListViewController::pullDownRefresh(const std::string& url)
+{
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    header_ = platform::RefreshHeader::attach(*listTableView(), [weak, url] {
+        if (auto self = std::static_pointer_cast<NewsListViewController>(weak.lock()))
+            self->headerRereshing(url);
+    });
+    defaultModelArray.clear();
+    scrollModelArray.clear();
+}
+
+void NewsListViewController::headerRereshing(const std::string& url)
+{
+    ++listGeneration_;
+    offset = 1;
+    tableViewPullDownRequest(url);
+}
+
+void NewsListViewController::footerRereshing(const std::string& url)
+{
+    ++offset;
+    tableViewPullDownRequest(url);
+}
+
+void NewsListViewController::tableViewPullDownRequest(const std::string& url)
+{
+    auto request = ConnectionManager::getFormDataRequest(url + std::to_string(offset));
+    request->setRequestMethod("GET");
+    request->tag = listGeneration_;
+    request->userInfo = offset;
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    request->onFinished = [weak](platform::FormRequest& finished) {
+        if (auto self = std::static_pointer_cast<NewsListViewController>(weak.lock()))
+            self->requestNewsListFinished(finished);
+    };
+    request->onFailed = [weak](platform::FormRequest& failed) {
+        if (auto self = std::static_pointer_cast<NewsListViewController>(weak.lock()))
+            self->requestNewsListFailed(failed);
+    };
+    pageRequests_.push_back(request);
+    request->startAsynchronous();
+}
+
+bool NewsListViewController::isCurrent(const platform::FormRequest& request) const
+{
+    return request.tag == listGeneration_;
+}
+
+void NewsListViewController::forget(const platform::FormRequest& request)
+{
+    std::erase_if(pageRequests_, [&request](const auto& held) { return held.get() == &request; });
+}
+
+void NewsListViewController::requestNewsListFinished(platform::FormRequest& request)
+{
+    // Keep the request alive while its reply is read: forgetting it may drop the last owner.
+    auto keep = request.shared_from_this();
+    forget(request);
+    if (!isCurrent(request))
+        return;
+    const std::string& reply = request.responseString();
+    if (platform::json::intValue(request.userInfo) == 1) {
+        defaultModelArray.clear();
+        showFirstPageHeader(reply);
+    }
+    auto rows = NewsListBO().getNewsArticleListData(reply);
+    defaultModelArray.insert(defaultModelArray.end(), rows.begin(), rows.end());
+    listTableView()->reloadData();
+    endRefreshing();
+}
+
+void NewsListViewController::requestNewsListFailed(platform::FormRequest& request)
+{
+    auto keep = request.shared_from_this();
+    forget(request);
+    if (!isCurrent(request))
+        return;
+    if (request.error().code == platform::RequestError::kUnableToBuild)
+        MessageTool::showMessage("系统错误", true);
+    endRefreshing();
+    if (offset >= 2)
+        --offset;
+}
+
+void NewsListViewController::endRefreshing()
+{
+    if (header_)
+        header_->endRefreshing();
+    if (footer_)
+        footer_->endRefreshing();
+}
+
+std::shared_ptr<platform::Carousel> NewsListViewController::makeCarousel(double height)
+{
+    auto carousel = std::make_shared<platform::Carousel>(platform::Rect{0, 0, 320, height});
+    carousel->setDelegate(sharedAs<platform::CarouselDelegate>());
+    carousel->setDotColor(RQAppDelegate::getChooseColor());
+    return carousel;
+}
+
+void NewsListViewController::fillCarousel()
+{
+    std::vector<std::string> urls;
+    std::vector<std::string> titles;
+    for (const auto& item : scrollModelArray) {
+        urls.push_back(item->newsImgSrcUrl);
+        titles.push_back(item->newsTitle);
+    }
+    cycleScrollView->setAutoScrollInterval(3);
+    cycleScrollView->setTitles(std::move(titles));
+    cycleScrollView->setImageURLs(std::move(urls));
+}
+
+int NewsListViewController::numberOfRowsInSection(platform::TableView& tableView, int section)
+{
+    (void)tableView;
+    (void)section;
+    return static_cast<int>(defaultModelArray.size());
+}
+
+std::shared_ptr<platform::TableViewCell> NewsListViewController::cellForRowAtIndexPath(
+    platform::TableView& tableView, const platform::IndexPath& indexPath)
+{
+    tableView.setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
+    auto cell = tableView.dequeueReusableCell(kCellIdentifier);
+    if (!cell)
+        cell = std::make_shared<platform::TableViewCell>(platform::TableViewCellStyle::Default, kCellIdentifier);
+    const auto& record = *defaultModelArray.at(static_cast<std::size_t>(indexPath.row));
+    cell->textLabel()->setText(record.newsTitle);
+    cell->textLabel()->setTextColor(ArticleReadMarks::isRead(record.newsID) ? platform::Color::rgb255(134, 133, 133)
+                                                                            : platform::Color::black());
+    return cell;
+}
+
+double NewsListViewController::heightForRowAtIndexPath(platform::TableView& tableView,
+                                                        const platform::IndexPath& indexPath)
+{
+    (void)tableView;
+    (void)indexPath;
+    return 90;
+}
+
+void NewsListViewController::didSelectRowAtIndexPath(platform::TableView& tableView,
+                                                     const platform::IndexPath& indexPath)
+{
+    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(defaultModelArray.size()))
+        return;
+    auto record = defaultModelArray[static_cast<std::size_t>(indexPath.row)];
+    ArticleReadMarks::mark(record->newsID);
+    if (auto cell = tableView.cellForRowAtIndexPath(indexPath))
+        cell->textLabel()->setTextColor(platform::Color::rgb255(134, 133, 133));
+
+    if (code(record->newsTypeValue) == ContentTypeValue::NewsListVote) {
+        auto screen = ScreenFactory::make("FoundVoteViewController");
+        if (auto vote = std::dynamic_pointer_cast<ActivityPageScreen>(screen)) {
+            vote->setActivity(record->newsUrl, record->newsID, record->newsImgSrcUrl, record->newsTitle,
+                              record->newsDescription);
+            vote->setPUSHTag("NEWS");
+            vote->setPreviousInterface(kOpenedFromNewsList);
+        }
+        push(screen);
+    } else if (code(record->newsType) == NewsTypeCode::SpecialTopic) {
+        openTopicList(*record);
+    } else if (code(record->newsMediaType) == NewsMediaTypeCode::LiveReport) {
+        auto screen = ScreenFactory::make("LiveComViewController");
+        if (auto live = std::dynamic_pointer_cast<ArticleRecordScreen>(screen))
+            live->setNewsListVO(record);
+        push(screen);
+    } else {
+        openArticle(record);
+    }
+}
+
+void NewsListViewController::carouselDidSelectItemAtIndex(platform::Carousel& carousel, int index)
+{
+    (void)carousel;
+    if (index < 0 || index >= static_cast<int>(scrollModelArray.size()))
+        return;
+    const auto& record = scrollModelArray[static_cast<std::size_t>(index)];
+    if (code(record->newsType) == NewsTypeCode::SpecialTopic)
+        openTopicList(*record);
+    else
+        openArticle(record);
+}
+
+void NewsListViewController::openArticle(const std::shared_ptr<NewsListVO>& record)
+{
+    auto screen = ScreenFactory::make("NewsDetaViewController");
+    if (auto article = std::dynamic_pointer_cast<ArticleRecordScreen>(screen))
+        article->setNewsListVO(record);
+    push(screen);
+}
+
+void NewsListViewController::openTopicList(const NewsListVO& record)
+{
+    auto topic = std::make_shared<NewsDefaultViewController>();
+    topic->setStrUrl(subjectListUrl(record.newsID));
+    topic->setPushTag("ProjectView=" + record.newsTitle);
+    push(topic);
+}
+
+void NewsListViewController::push(const std::shared_ptr<platform::ViewController>& screen)
+{
+    if (auto stack = navigationController())
+        stack->pushViewController(screen, true);
+}
