@@ -10,13 +10,13 @@
 #include "core/ScreenFactory.h"
 #include "news/ArticleReadMarks.h"
 #include "news/NewsDefaultViewController.h"
+#include "news/NewsListCell.h"
 #include "news/NewsMediaTypeCode.h"
 #include "news/NewsTypeCode.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Settings.h"
 #include "platform/net/FormRequest.h"
 #include "platform/ui/Carousel.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr const char* kCellIdentifier = "Cell";
 // The vote page reports no reading of its own for an activity opened from a news list.
 constexpr unsigned kOpenedFromNewsList = 3;
 
@@ -187,23 +186,14 @@ int NewsListViewController::numberOfRowsInSection(platform::TableView& tableView
 std::shared_ptr<platform::TableViewCell> NewsListViewController::cellForRowAtIndexPath(
     platform::TableView& tableView, const platform::IndexPath& indexPath)
 {
-    tableView.setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
-    auto cell = tableView.dequeueReusableCell(kCellIdentifier);
-    if (!cell)
-        cell = std::make_shared<platform::TableViewCell>(platform::TableViewCellStyle::Default, kCellIdentifier);
-    const auto& record = *defaultModelArray.at(static_cast<std::size_t>(indexPath.row));
-    cell->textLabel()->setText(record.newsTitle);
-    cell->textLabel()->setTextColor(ArticleReadMarks::isRead(record.newsID) ? platform::Color::rgb255(134, 133, 133)
-                                                                            : platform::Color::black());
-    return cell;
+    return NewsListCell::cellForArticle(tableView, *defaultModelArray.at(static_cast<std::size_t>(indexPath.row)));
 }
 
 double NewsListViewController::heightForRowAtIndexPath(platform::TableView& tableView,
                                                         const platform::IndexPath& indexPath)
 {
     (void)tableView;
-    (void)indexPath;
-    return 90;
+    return NewsListCell::heightForArticle(*defaultModelArray.at(static_cast<std::size_t>(indexPath.row)));
 }
 
 void NewsListViewController::didSelectRowAtIndexPath(platform::TableView& tableView,
@@ -213,8 +203,8 @@ void NewsListViewController::didSelectRowAtIndexPath(platform::TableView& tableV
         return;
     auto record = defaultModelArray[static_cast<std::size_t>(indexPath.row)];
     ArticleReadMarks::mark(record->newsID);
-    if (auto cell = tableView.cellForRowAtIndexPath(indexPath))
-        cell->textLabel()->setTextColor(platform::Color::rgb255(134, 133, 133));
+    if (auto cell = std::dynamic_pointer_cast<NewsListCell>(tableView.cellForRowAtIndexPath(indexPath)))
+        cell->markTitlesRead();
 
     if (code(record->newsTypeValue) == ContentTypeValue::NewsListVote) {
         auto screen = ScreenFactory::make("FoundVoteViewController");

@@ -347,7 +347,8 @@ TEST_F(NewsListTest, ARowTapOpensTheScreenOfTheArticlesCodes)
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
         SCOPED_TRACE(c.title);
-        ASSERT_TRUE(app.ui().tap(c.title));
+        // The vote banner row shows only its picture: tap the row itself.
+        ASSERT_TRUE(app.ui().tap(page->newsClassTableView()->cellForRowAtIndexPath({0, int(i)})));
         settle();
         auto shown = newsStack()->topViewController();
         ASSERT_EQ(shown->className(), c.screen);
@@ -392,7 +393,6 @@ TEST_F(NewsListTest, ATappedRowTurnsGreyAtOnceAndStaysGreyAfterAReloadAndARestar
     ASSERT_TRUE(newsStack()->popViewControllerAnimated(false));
     EXPECT_NE(colourOf("row 2"), grey);
 
-    auto cell = page->newsClassTableView()->cellForRowAtIndexPath({0, 1});
     ASSERT_TRUE(app.ui().tap("row 2"));
     EXPECT_EQ(colourOf("row 2"), grey); // still the list's own cell, before the article shows
     settle();
