@@ -220,7 +220,6 @@ void NewsListCell::awakeFromNib()
         BgView_->addSubview(newsComLab_);
         BgView_->addSubview(newsTitLab_);
     }
-    rememberFreshState();
 }
 
 void NewsListCell::rememberFreshState()
@@ -273,6 +272,12 @@ void NewsListCell::prepareForReuse()
 
 void NewsListCell::fillWithArticle(const NewsListVO& article)
 {
+    // The state to reset to is taken before the first fill: a layout load makes
+    // every style, and most of them are never filled.
+    if (!freshStateTaken_) {
+        rememberFreshState();
+        freshStateTaken_ = true;
+    }
     const int mediaType = number(article.newsMediaType);
     const int type = number(article.newsType);
     if (mediaType == NewsMediaTypeCode::LiveReport)

@@ -64,7 +64,7 @@ public:
     void markTitlesRead();
 
     // Builds the bottom line (comment count, tag picture, type mark) beside its
-    // anchor and the one-line title, then remembers the state to reset to.
+    // anchor and the one-line title.
     void awakeFromNib() override;
     // Back to the state the layout made: frames, visibility, texts, fonts,
     // colours and pictures of every part, with pending picture loads dropped.
@@ -158,4 +158,5 @@ private:
     std::weak_ptr<platform::Label> newsLiveTime_;
 
     std::vector<FreshState> freshState_;
+    bool freshStateTaken_ = false;
 };
