@@ -261,6 +261,17 @@ TEST_F(NewsListTest, AFailedFirstPageKeepsTheRowsAndTheCounterAtOne)
     EXPECT_EQ(page->defaultModelArray.size(), 15u);
 }
 
+TEST_F(NewsListTest, AnAddressThatCannotBeRequestedShowsASystemError)
+{
+    auto page = openChannel();
+    page->classTableViewRequestWithUrl("nosuch://127.0.0.1/list?PageIndex=");
+    ASSERT_TRUE(platform::testing::waitFor([&] { return !app.ui().toastText().empty(); }));
+    EXPECT_EQ(app.ui().toastText(), "系统错误");
+    EXPECT_EQ(page->offset, 1);
+    EXPECT_TRUE(page->defaultModelArray.empty());
+    EXPECT_FALSE(app.ui().find("row 1"));
+}
+
 TEST_F(NewsListTest, AReplyThatIsNotAListEmptiesAFirstPageAndAddsNothingToALaterOne)
 {
     auto page = openChannel();
@@ -303,6 +314,20 @@ TEST_F(NewsListTest, RepliesToRequestsTheListHasReplacedAreDropped)
         EXPECT_EQ(page->offset, 1);
         newsStack()->popToRootViewControllerAnimated(false);
     }
+}
+
+TEST_F(NewsListTest, AFirstPageThatArrivesAfterAPullUpStillReplacesTheRows)
+{
+    auto page = openChannel();
+    auto gate = lists.hold(1);
+    ASSERT_TRUE(app.ui().pullDown());
+    ASSERT_TRUE(platform::testing::waitFor([&] { return gate->reached(); }));
+    ASSERT_TRUE(app.ui().pullUp());
+    ASSERT_TRUE(platform::testing::waitFor([&] { return page->defaultModelArray.size() == 18; }));
+    gate->open();
+    settle();
+    EXPECT_EQ(page->defaultModelArray.size(), 15u);
+    EXPECT_EQ(page->defaultModelArray.front()->newsTitle, "row 1");
 }
 
 TEST_F(NewsListTest, AReplyAfterTheListIsGoneReachesNothing)
