@@ -3,10 +3,18 @@
 #include <memory>
 
 #include "core/RQAppDelegate.h"
+#include "core/UIImageView_WebCache.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Carousel.h"
 
 void launchApplication(const nlohmann::json& launchOptions)
 {
+    // Carousel pictures go through the app's one image entry, so the picture
+    // switch applies to them as to every other remote picture.
+    platform::Carousel::setImageLoader(
+        [](const std::shared_ptr<platform::ImageView>& imageView, const std::string& url) {
+            UIImageView_WebCache::setImageWithURL(imageView, url);
+        });
     auto& app = platform::Application::shared();
     app.setDelegate(std::make_shared<RQAppDelegate>());
     app.launch(launchOptions.is_null() ? nlohmann::json::object() : launchOptions);

@@ -106,6 +106,11 @@ void BaseViewController::setBackRootTitle(const std::string& title, bool showIma
         setBackButton("backHomeImg");
 }
 
+void BaseViewController::customTitleView(const std::string& title)
+{
+    setTitleLabel(title);
+}
+
 void BaseViewController::baseBack()
 {
     if (auto stack = navigationController())

@@ -38,6 +38,8 @@ public:
     // The same title with the left button "backHomeImg", for screens that
     // override baseBack to return to the root.
     void setBackRootTitle(const std::string& title, bool showImage);
+    // Only the centred title label, leaving the bar's buttons as they are.
+    void customTitleView(const std::string& title);
     // Pops the screen from its navigation stack, animated.
     virtual void baseBack();
 

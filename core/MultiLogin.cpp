@@ -15,6 +15,23 @@ void MultiLogin::judgeIsMultiLoginWithCode(const std::string& code, const std::s
         ReloginPrompt::show(ReloginPrompt::kOtherDeviceMessage, standardMultiLoginHelper());
 }
 
+std::string MultiLogin::judgeIsNormalOfResponseDataWithCode(const std::string& code, const std::string& message)
+{
+    const char first = code.empty() ? '\0' : code.front();
+    switch (first) {
+    case '4':
+        judgeIsMultiLoginWithCode(code);
+        return "4";
+    case '1':
+        ReloginPrompt::show(message, standardMultiLoginHelper());
+        return "1";
+    case '0':
+        return "0";
+    default:
+        return "-1";
+    }
+}
+
 void MultiLogin::alertViewClickedButtonAtIndex(platform::AlertView&, int buttonIndex)
 {
     if (ReloginPrompt::answer(buttonIndex, currentVC.lock()))

@@ -20,6 +20,10 @@ public:
     // Shows the prompt with the fixed other-device text when the code text
     // begins with "4"; any other code does nothing. The message is not shown.
     void judgeIsMultiLoginWithCode(const std::string& code, const std::string& message = "");
+    // The whole check by the code text's first character: "4" after the
+    // other-device prompt; "1" after the alert "提示" with `message`, answered
+    // like the prompt; "0" for a good reply; "-1" for anything else.
+    std::string judgeIsNormalOfResponseDataWithCode(const std::string& code, const std::string& message);
 
     // Pushes the login screen the answer asks for on the stack of currentVC.
     void alertViewClickedButtonAtIndex(platform::AlertView& alert, int buttonIndex) override;

@@ -22,6 +22,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Hud.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
@@ -194,6 +195,44 @@ TEST_F(BaseScreenTest, MultiLoginPromptsOnlyForCodesBeginningWithFour)
     }
 }
 
+TEST_F(BaseScreenTest, WholeReplyCheckAnswersByTheCodesFirstCharacter)
+{
+    struct Case {
+        const char* code;
+        const char* result;
+        const char* alertMessage; // nullptr: no alert
+    };
+    const Case cases[] = {
+        {"40001", "4", ReloginPrompt::kOtherDeviceMessage},
+        {"10002", "1", "余额不足"},
+        {"0", "0", nullptr},
+        {"20000", "-1", nullptr},
+        {"", "-1", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        auto multi = MultiLogin::standardMultiLoginHelper();
+        EXPECT_EQ(multi->judgeIsNormalOfResponseDataWithCode(c.code, "余额不足"), c.result);
+        auto alert = ui.alert();
+        ASSERT_EQ(static_cast<bool>(alert), c.alertMessage != nullptr);
+        if (alert) {
+            EXPECT_EQ(alert->title(), "提示");
+            EXPECT_EQ(alert->message(), c.alertMessage);
+            EXPECT_EQ(alert->buttonTitles(), (std::vector<std::string>{"取消", "确认"}));
+            alert->dismissWithClickedButtonIndex(0, false);
+        }
+    }
+
+    // The message alert is answered like the session-ended prompt.
+    setLoginFirst(false);
+    auto multi = MultiLogin::standardMultiLoginHelper();
+    multi->currentVC = home;
+    multi->judgeIsNormalOfResponseDataWithCode("1", "余额不足");
+    ASSERT_TRUE(ui.answerAlert("确认"));
+    ui.wait(platform::Transition::kDuration);
+    EXPECT_EQ(ui.navigationStack(), (std::vector<std::string>{"HomeScreen", "LoginViewController"}));
+}
+
 TEST_F(BaseScreenTest, AnswerAfterTheScreenIsGoneOpensNothing)
 {
     setLoginFirst(false);
@@ -286,6 +325,17 @@ TEST_F(BaseScreenTest, BackButtonPopsAndTheTitleIsTheWhiteBoldLabel)
     ASSERT_TRUE(ui.tap(back));
     ui.wait(platform::Transition::kDuration);
     EXPECT_EQ(ui.navigationStack(), std::vector<std::string>{"HomeScreen"});
+
+    auto titled = std::make_shared<HomeScreen>();
+    stack->pushViewController(titled, false);
+    titled->customTitleView("标题");
+    auto label = std::dynamic_pointer_cast<platform::Label>(titled->navigationItem().titleView());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "标题");
+    EXPECT_EQ(label->frame(), (platform::Rect{0, 0, 200, 44}));
+    EXPECT_FALSE(titled->navigationItem().leftBarButtonItem());
+    EXPECT_FALSE(titled->navigationItem().hidesBackButton());
+    stack->popViewControllerAnimated(false);
 
     auto noBack = std::make_shared<HomeScreen>();
     stack->pushViewController(noBack, false);

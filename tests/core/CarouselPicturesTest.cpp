@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Image.h"
+#include "platform/net/Reachability.h"
+#include "platform/testing/Wait.h"
+#include "platform/ui/Carousel.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Window.h"
+#include "tests/support/AppHarness.h"
+
+using namespace platform;
+
+TEST(CarouselPicturesTest, TheLaunchPutsCarouselPicturesUnderThePictureSwitch)
+{
+    AppHarness app;
+    app.server().setReply("/pic.png", 200, Image::filled(4, 3, Color::red())->pngData(), "image/png");
+    app.launch();
+
+    struct Case {
+        const char* flag;
+        int network;
+        bool loads;
+    };
+    const Case cases[] = {{"open", Reachability::kViaMobile, false}, {"open", Reachability::kViaWiFi, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.flag) + " on network " + std::to_string(c.network));
+        UserDefaults::standard().setString("downloadPictureFlg", c.flag);
+        Reachability::setStatus(c.network);
+        std::size_t before = app.server().requestCount("/pic.png");
+
+        auto carousel = std::make_shared<Carousel>(Rect{0, 0, 320, 160});
+        carousel->setImageURLs({app.server().url("/pic.png")});
+        app.window()->addSubview(carousel);
+        carousel->layoutIfNeeded();
+        ASSERT_TRUE(platform::testing::waitForRequests());
+
+        EXPECT_EQ(app.server().requestCount("/pic.png"), before + (c.loads ? 1u : 0u));
+        carousel->removeFromSuperview();
+    }
+    Reachability::reset();
+}
