@@ -6,6 +6,7 @@
 #include "local/FoundViewController.h"
 #include "local/FoundVoteViewController.h"
 #include "local/ServiceClassifyViewController.h"
+#include "local/ServicePageViewController.h"
 
 void LocalScreens::registerAll()
 {
@@ -15,4 +16,7 @@ void LocalScreens::registerAll()
     // The news lists open the vote page of an activity row through ActivityPageScreen.
     ScreenFactory::registerScreen("FoundVoteViewController",
                                   [] { return std::make_shared<FoundVoteViewController>(); });
+    // The news home's "政企之窗" button opens the government and enterprise window.
+    ScreenFactory::registerScreen("ServicePageViewController",
+                                  [] { return std::make_shared<ServicePageViewController>(); });
 }

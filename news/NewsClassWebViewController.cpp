@@ -1,0 +1,39 @@
+#include "news/NewsClassWebViewController.h"
+
+#include "core/SessionTokenUrl.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/WebView.h"
+
+namespace {
+// Server pages must not offer the phone's own long-press menu over their links.
+constexpr const char* kNoTouchCallout = "document.body.style.webkitTouchCallout='none';";
+constexpr const char* kUntitledPage = "浏览器";
+} // namespace
+
+void NewsClassWebViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    webView_ = std::make_shared<platform::WebView>();
+    webView_->setBackgroundColor(platform::Color::white());
+    webView_->setDelegate(sharedAs<platform::WebViewDelegate>());
+    view()->addSubview(webView_);
+    if (!newsWebUrl.empty())
+        webView_->loadRequest(SessionTokenUrl::appendingToken(newsWebUrl));
+}
+
+void NewsClassWebViewController::classloadRequestWithUrl(const std::string& url, const std::string& tag)
+{
+    view();
+    platform::Size screen = platform::Device::screenSize();
+    double below = tag == kServiceTag ? 55 : 150;
+    webView_->setFrame({0, 0, screen.width, screen.height - below});
+    webView_->loadRequest(SessionTokenUrl::appendingToken(url));
+    webView_->setScalesPageToFit(true);
+}
+
+void NewsClassWebViewController::didFinishLoad(platform::WebView& webView)
+{
+    webView.evaluateScript(kNoTouchCallout);
+    std::string title = webView.evaluateScript("document.title");
+    setTitle(title.empty() ? kUntitledPage : title);
+}
