@@ -61,6 +61,8 @@ bool CommandInterpreter::execute(const std::string& line)
         out_ << driver_.dump();
     else if (command == "tap")
         tap(argument);
+    else if (command == "tapclass")
+        tapClass(argument);
     else if (command == "type")
         type(argument);
     else if (command == "back")
@@ -81,7 +83,7 @@ bool CommandInterpreter::execute(const std::string& line)
         location(argument);
     else
         out_ << "unknown command \"" << command
-             << "\" (commands: screen, tap, type, back, tab, alert, sheet, pulldown, pullup, wait, defaults, events, "
+             << "\" (commands: screen, tap, tapclass, type, back, tab, alert, sheet, pulldown, pullup, wait, defaults, events, "
                 "location, quit)\n";
     return true;
 }
@@ -101,6 +103,31 @@ void CommandInterpreter::tap(const std::string& target)
     }
     if (!driver_.tap(target))
         out_ << "tap: no visible view shows \"" << target << "\"\n";
+}
+
+void CommandInterpreter::tapClass(const std::string& argument)
+{
+    if (driver_.alert() || driver_.sheet()) {
+        out_ << "tapclass: " << (driver_.alert() ? "an alert" : "an action sheet")
+             << " is showing; answer it with " << (driver_.alert() ? "alert" : "sheet") << " BUTTON\n";
+        return;
+    }
+    // "CLASS" or "CLASS N": views that show no text, such as image buttons,
+    // are found by their class and their place in the screen dump.
+    auto blank = argument.find(' ');
+    std::string className = argument.substr(0, blank);
+    std::size_t index = 0;
+    if (blank != std::string::npos) {
+        auto n = wholeNumber(argument.substr(blank + 1));
+        if (!n) {
+            out_ << "tapclass: \"" << argument.substr(blank + 1) << "\" is not a number (tapclass CLASS [N])\n";
+            return;
+        }
+        index = static_cast<std::size_t>(*n);
+    }
+    auto view = driver_.findByClass(className, index);
+    if (!view || !driver_.tap(view))
+        out_ << "tapclass: no visible view of the class \"" << className << "\" at " << index << "\n";
 }
 
 void CommandInterpreter::type(const std::string& text)

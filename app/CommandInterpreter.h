@@ -19,6 +19,7 @@ public:
 
 private:
     void tap(const std::string& target);
+    void tapClass(const std::string& argument);
     void type(const std::string& text);
     void back();
     void tab(const std::string& argument);

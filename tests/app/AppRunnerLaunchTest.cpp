@@ -26,3 +26,21 @@ TEST(AppRunnerLaunchTest, LaunchesIntoTheTabFrameWithTheSampleChannels)
     }
     EXPECT_NE(transcript.find(R"("Name":"城市生活")"), std::string::npos);
 }
+
+TEST(AppRunnerLaunchTest, NewsTabSwitchesChannelsAndOpensTheChannelEditor)
+{
+    // The launch advert lies over everything for its three seconds first.
+    std::istringstream in("wait 3.6\ntap 本地\ntapclass YGArrow\nwait 1\nscreen\ntapclass NoSuchView\nquit\n");
+    auto lines = runner::LineReader::fromStream(in);
+    std::ostringstream out;
+    std::ostringstream err;
+    {
+        runner::AppRunner app(runner::RunnerOptions{});
+        ASSERT_EQ(app.run(*lines, out, err, false), 0);
+    }
+    const std::string transcript = out.str();
+    EXPECT_NE(transcript.find("offset=375,0 page=1"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("\"我的频道\""), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("\"点击添加频道\""), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("tapclass: no visible view of the class \"NoSuchView\" at 0\n"), std::string::npos);
+}

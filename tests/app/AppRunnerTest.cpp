@@ -61,7 +61,7 @@ TEST(AppRunnerTest, RunsAScriptInAKeptHomeAgainstTheStandInServerUntilQuit)
               "> defaults iRate\n4\n"
               "> defaults Nothing\ndefaults: no value for \"Nothing\"\n"
               "> \n"
-              "> frobnicate now\nunknown command \"frobnicate\" (commands: screen, tap, type, back, tab, alert, "
+              "> frobnicate now\nunknown command \"frobnicate\" (commands: screen, tap, tapclass, type, back, tab, alert, "
               "sheet, pulldown, pullup, wait, defaults, events, location, quit)\n"
               "> tap Nothing shows this\ntap: no visible view shows \"Nothing shows this\"\n"
               "> wait soon\nwait: give a number of seconds, e.g. wait 1.5\n"

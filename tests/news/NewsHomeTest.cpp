@@ -331,6 +331,40 @@ bool advertShows(const std::shared_ptr<MainClassViewController>& news)
 
 } // namespace
 
+TEST_F(NewsHomeTest, ATimeStampReplyNeverReachesAHomeThatHasGone)
+{
+    launch();
+    select(1);
+    select(0);
+    app.server().delay(kStampPath, 0.3);
+    ASSERT_TRUE(app.ui().tap(home()->listBar->btnLists()[1])); // asks B's time stamp
+    std::weak_ptr<MainClassViewController> gone = home();
+    app.window()->setRootViewController(std::make_shared<platform::ViewController>());
+    ASSERT_TRUE(gone.expired());
+    ASSERT_TRUE(waitForRequests());
+    EXPECT_EQ(stampAsks("12"), 1u);
+    EXPECT_EQ(webLoads(), 1u);
+}
+
+TEST_F(NewsHomeTest, AnAdvertParkedBeforeTheLoginShowsWhenTheHomeIsBuilt)
+{
+    launch();
+    auto& common = CommonInstance::instance();
+    common.isLoginFirst = "1";
+    common.isShowAdvNews = true;
+    common.advListVO = std::make_shared<NewsListVO>();
+    common.advListVO->newsUrl = app.server().url("/ui/Article/1201");
+    common.advListVO->newsWaitMilliseconds = "2000";
+
+    auto later = std::make_shared<MainClassViewController>();
+    app.window()->setRootViewController(std::make_shared<platform::NavigationController>(later));
+    EXPECT_FALSE(common.isShowAdvNews);
+    ASSERT_TRUE(advertShows(later));
+    EXPECT_EQ(later->newsListvo, common.advListVO);
+    app.ui().wait(2.5);
+    EXPECT_FALSE(advertShows(later));
+}
+
 TEST_F(NewsHomeTest, LaunchAdvertSlidesAwayAfterItsWholeSeconds)
 {
     struct Case {
