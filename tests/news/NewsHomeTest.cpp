@@ -82,6 +82,15 @@ protected:
         ASSERT_TRUE(waitForRequests());
     }
 
+    // First pages of a native channel's list asked for.
+    std::size_t listLoads(const std::string& id)
+    {
+        std::size_t n = 0;
+        for (const auto& r : app.server().requestsTo(kListPath))
+            if (r.queryValue("ClassifyIdx") == id && r.queryValue("PageIndex") == "1")
+                ++n;
+        return n;
+    }
     std::size_t webLoads() { return app.server().requestCount(kWebChannelPath); }
     std::size_t stampAsks(const std::string& id)
     {
@@ -107,25 +116,33 @@ TEST_F(NewsHomeTest, ChannelsLoadOnTheirFirstSelectionAndThenWhenTheirTimeStampM
     EXPECT_EQ(titles(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(news->scrollView->frame(), (platform::Rect{0, 99, 375, 667 - 99}));
     EXPECT_EQ(news->scrollView->contentSize().width, 3 * 375);
+    // Only the first page loads while building.
+    EXPECT_EQ(listLoads("11"), 1u);
     EXPECT_EQ(webLoads(), 0u);
+    EXPECT_EQ(listLoads("13"), 0u);
+    const auto lists = app.server().requestsTo(kListPath);
+    ASSERT_FALSE(lists.empty());
+    EXPECT_EQ(lists.front().queryValue("NewspaperIdx"), "1");
+    EXPECT_EQ(lists.front().queryValue("PageSize"), "15");
+    EXPECT_EQ(lists.front().queryValue("ClassifyType"), "4");
 
     struct Step {
         int select;
         const char* stamp; // the server's time-stamp reply from this step on; nullptr keeps it
-        std::size_t b;          // loads of B's page so far
+        std::size_t a, b, c;    // page loads of A, B and C so far
         std::size_t askedA, askedB;
     };
     const Step steps[] = {
-        {1, nullptr, 1, 0, 0},                   // B: first visit loads without asking
-        {0, nullptr, 1, 0, 0},                   // A: its first visit through a selection
-        {1, nullptr, 2, 0, 1},                   // B again: 100 differs from the stored 0
-        {0, nullptr, 2, 1, 1},                   // A again: likewise
-        {1, nullptr, 2, 1, 2},                   // B, stamp unchanged: nothing loads
-        {0, "not json", 2, 2, 2},                // a reply that is no object changes nothing
-        {1, R"({"Stamp":7})", 2, 2, 3},          // nor one without a time stamp
-        {0, R"({"TimeStamp":"200"})", 2, 3, 3},  // a text stamp is read as its number
-        {2, nullptr, 2, 3, 3},                   // C: first visit
-        {1, nullptr, 3, 3, 4},
+        {1, nullptr, 1, 1, 0, 0, 0},                   // B: first visit loads without asking
+        {0, nullptr, 2, 1, 0, 0, 0},                   // A: its first visit through a selection
+        {1, nullptr, 2, 2, 0, 0, 1},                   // B again: 100 differs from the stored 0
+        {0, nullptr, 3, 2, 0, 1, 1},                   // A again: likewise
+        {1, nullptr, 3, 2, 0, 1, 2},                   // B, stamp unchanged: nothing loads
+        {0, "not json", 3, 2, 0, 2, 2},                // a reply that is no object changes nothing
+        {1, R"({"Stamp":7})", 3, 2, 0, 2, 3},          // nor one without a time stamp
+        {0, R"({"TimeStamp":"200"})", 4, 2, 0, 3, 3},  // a text stamp is read as its number
+        {2, nullptr, 4, 2, 1, 3, 3},                   // C: first visit
+        {1, nullptr, 4, 3, 1, 3, 4},
     };
     int n = 0;
     for (const auto& step : steps) {
@@ -134,7 +151,9 @@ TEST_F(NewsHomeTest, ChannelsLoadOnTheirFirstSelectionAndThenWhenTheirTimeStampM
             setStamp(step.stamp);
         select(step.select);
         EXPECT_EQ(news->index, step.select);
+        EXPECT_EQ(listLoads("11"), step.a);
         EXPECT_EQ(webLoads(), step.b);
+        EXPECT_EQ(listLoads("13"), step.c);
         EXPECT_EQ(stampAsks("11"), step.askedA);
         EXPECT_EQ(stampAsks("12"), step.askedB);
         EXPECT_EQ(news->scrollView->contentOffset().x, step.select * 375);
@@ -227,6 +246,7 @@ TEST_F(NewsHomeTest, PagesFollowTheirChannelsThroughTheEditorsChanges)
     };
 
     select(2); // C's first visit
+    EXPECT_EQ(listLoads("13"), 1u);
     edit(ChannelOperationCode::MovedTo, "C", 0);
     EXPECT_EQ(titles(), (std::vector<std::string>{"C", "A", "B"}));
     expectPagesInBarOrder();
@@ -235,6 +255,7 @@ TEST_F(NewsHomeTest, PagesFollowTheirChannelsThroughTheEditorsChanges)
     select(2);
     EXPECT_EQ(webLoads(), 1u);
     EXPECT_EQ(stampAsks("13"), 0u);
+    EXPECT_EQ(listLoads("11"), 1u);
 
     // Removing the selected channel selects the first one that is left, C,
     // which has been visited: its time stamp is asked for.
@@ -289,6 +310,7 @@ TEST_F(NewsHomeTest, ArrowOpensTheEditorWhereAPickedChannelIsShownAndClosesIt)
     app.ui().wait(0.8);
     EXPECT_EQ(news->listBar->btnSeclect(), news->listBar->btnLists()[2]);
     EXPECT_EQ(news->index, 2);
+    EXPECT_EQ(listLoads("13"), 1u);
     EXPECT_EQ(news->scrollView->contentOffset().x, 2 * 375);
     EXPECT_TRUE(news->deleteBar->isHidden());
     EXPECT_LE(news->detailList->frame().maxY(), 99);
