@@ -32,7 +32,10 @@ std::shared_ptr<platform::Image> imageWithTintColor(const std::shared_ptr<platfo
     // image's own alpha keeps transparent parts and anti-aliased edges.
     if (mode != platform::BlendMode::DestinationIn)
         context.drawImage(*image, bounds, platform::BlendMode::DestinationIn);
-    return context.makeImage();
+    auto tinted = context.makeImage();
+    if (tinted)
+        tinted->setName(image->name());
+    return tinted;
 }
 
 } // namespace UIImage_Tint

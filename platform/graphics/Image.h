@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Rect.h"
@@ -61,6 +62,9 @@ public:
 
     // The bundle name of a named image (empty for others), for screen dumps and tests.
     const std::string& name() const { return name_; }
+    // Names an image drawn from a named one (a tinted icon), so that dumps and
+    // tests still tell which icon it shows.
+    void setName(std::string name) { name_ = std::move(name); }
     bool isPlaceholder() const { return placeholder_; }
 
     // A stored pixel (not turned by the orientation).

@@ -10,7 +10,9 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/Hud.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/OverlayStack.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarButton.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -208,6 +211,22 @@ std::vector<std::string> UiDriver::navigationStack() const
     return names;
 }
 
+namespace {
+// A text field is found by its placeholder, and an image view or a button by
+// the bundle name of the image it shows, as the dump names them.
+bool showsAsPlaceholderOrImage(const View& view, const std::string& text)
+{
+    if (const auto* field = dynamic_cast<const TextField*>(&view))
+        return field->placeholder() == text;
+    std::shared_ptr<Image> image;
+    if (const auto* button = dynamic_cast<const Button*>(&view))
+        image = button->currentImage();
+    else if (const auto* imageView = dynamic_cast<const ImageView*>(&view))
+        image = imageView->image();
+    return image && !image->name().empty() && image->name() == text;
+}
+} // namespace
+
 std::shared_ptr<View> UiDriver::find(const std::string& text) const
 {
     auto all = findAll(text);
@@ -218,7 +237,7 @@ std::vector<std::shared_ptr<View>> UiDriver::findAll(const std::string& text) co
 {
     std::vector<std::shared_ptr<View>> views;
     for (const auto& f : visibleViews())
-        if (f.view->dumpText() == text)
+        if (f.view->dumpText() == text || showsAsPlaceholderOrImage(*f.view, text))
             views.push_back(f.view);
     return views;
 }

@@ -190,6 +190,14 @@ Size Button::sizeThatFits(Size) const
             std::max(img.height, title.height) + contentInsets_.top + contentInsets_.bottom};
 }
 
+std::vector<std::string> Button::dumpState() const
+{
+    auto state = Control::dumpState();
+    if (auto image = currentImage(); image && !image->name().empty())
+        state.push_back("image=" + image->name());
+    return state;
+}
+
 bool Button::dumpsSubview(const View& subview) const
 {
     return &subview != titleLabel_.get() && &subview != imageView_.get();

@@ -70,6 +70,8 @@ public:
     Size sizeThatFits(Size size) const override;
 
     std::string dumpText() const override { return currentTitle(); }
+    // Adds the bundle name of the current image, when it has one.
+    std::vector<std::string> dumpState() const override;
     bool dumpsSubview(const View& subview) const override;
 
 private:

@@ -57,6 +57,8 @@ TEST(UIImageTintTest, TintFillsTheShapeAndKeepsItsTransparency)
     EXPECT_NEAR(half.red, 231, 2);
     EXPECT_NEAR(half.green, 100, 2);
     EXPECT_EQ(Tint::imageWithGradientTintColor(icon, theme)->size(), icon->size());
+    // A tinted bundle icon keeps its name, so screen dumps still tell which icon it is.
+    EXPECT_EQ(Tint::imageWithTintColor(Image::named("logInImg"), theme)->name(), "logInImg");
 
     auto clear = Image::filled(8, 8, Color::clear());
     auto tintedClear = Tint::imageWithTintColor(clear, theme);

@@ -6,11 +6,14 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/testing/UiDriver.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
 
@@ -88,4 +91,32 @@ TEST(UiDriverTest, TabsRowsAndBackWorkThroughTheTouchPath)
     EXPECT_EQ(ui.navigationStack(), std::vector<std::string>{"ListScreen"});
     EXPECT_EQ(ui.findAllByClass("TabBarButton").size(), 2u);
     EXPECT_FALSE(ui.back()); // no back button on the root
+}
+
+TEST(UiDriverTest, FindsFieldsByPlaceholderAndPicturesByTheirImageName)
+{
+    auto window = std::make_shared<Window>();
+    auto screen = std::make_shared<ViewController>();
+    window->setRootViewController(screen);
+    window->makeKeyAndVisible();
+    auto field = std::make_shared<TextField>(Rect{10, 100, 200, 30});
+    field->setPlaceholder("请输入用户名");
+    auto button = std::make_shared<Button>(Rect{10, 200, 100, 30});
+    button->setImage(Image::named("logInImg"));
+    int taps = 0;
+    button->addAction(ControlEvent::TouchUpInside, [&taps](Control&) { ++taps; });
+    auto picture = std::make_shared<ImageView>(Rect{10, 300, 20, 20});
+    picture->setImage(Image::named("iphoneImg"));
+    for (const std::shared_ptr<View>& view : std::vector<std::shared_ptr<View>>{field, button, picture})
+        screen->view()->addSubview(view);
+    UiDriver ui;
+
+    EXPECT_TRUE(ui.tap("请输入用户名"));
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(ui.type("138"));
+    EXPECT_EQ(ui.find("请输入用户名"), field); // still found once it holds text
+    EXPECT_TRUE(ui.tap("logInImg"));
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(ui.find("iphoneImg"), picture);
+    EXPECT_NE(ui.dump().find("Button (10,200,100,30) image=logInImg"), std::string::npos) << ui.dump();
 }
