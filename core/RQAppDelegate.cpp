@@ -14,6 +14,8 @@
 #include "core/CommonInstance.h"
 #include "core/ConnectionManager.h"
 #include "core/JSONUtil.h"
+#include "core/LoginPasswordItem.h"
+#include "core/LoginRequest.h"
 #include "core/LoginViewController.h"
 #include "core/NewsListBO.h"
 #include "platform/clients/AnalyticsClient.h"
@@ -179,6 +181,8 @@ bool RQAppDelegate::didFinishLaunchingWithOptions(platform::Application& app, co
     loadAdvData();
     GetNewsPaperThemeColorUpdateDate();
     getClassifyLastUpdateDate();
+    if (defaults.stringForKey("autoLogin") == "autoLogin_true")
+        logInAction();
 
     window = std::make_shared<platform::Window>(platform::Device::screenBounds());
     window->setBackgroundColor(platform::Color::white());
@@ -282,6 +286,34 @@ void RQAppDelegate::requestAdvNewsFinished(platform::FormRequest& request)
     } else {
         platform::NotificationCenter::defaultCenter().post("loadAdvData", advert);
     }
+}
+
+void RQAppDelegate::logInAction()
+{
+    LoginPasswordItem::adoptLegacyPassword();
+    // The item holds the password as the server receives it, so it is sent as kept.
+    auto password = LoginPasswordItem::password();
+    if (!password || password->empty())
+        return;
+    auto& defaults = UserDefaults::standard();
+    auto request = LoginRequest::make(defaults.stringForKey("UserName").value_or(""), *password);
+    request->setDelegate(weak_from_this());
+    request->onFinished = callbackTo(weak_from_this(), &RQAppDelegate::requestlogInActionFinished);
+    if (CommonInstance::instance().loginFirstMode())
+        request->startSynchronous();
+    else
+        request->startAsynchronous();
+}
+
+void RQAppDelegate::requestlogInActionFinished(platform::FormRequest& request)
+{
+    auto reply = LoginRequest::read(request.responseString());
+    if (!reply.succeeded())
+        return;
+    LoginRequest::signIn(reply);
+    auto& defaults = UserDefaults::standard();
+    defaults.setString("loginToken", reply.token);
+    defaults.setString("autoLogin", "autoLogin_true");
 }
 
 void RQAppDelegate::GetNewsPaperThemeColorUpdateDate()

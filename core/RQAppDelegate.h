@@ -65,6 +65,15 @@ public:
     void requestColumnFinished(platform::FormRequest& request);
     void requestColumnFailed(platform::FormRequest& request);
 
+    // The automatic login with the stored user name and password: blocking in
+    // login-first mode, so that the launch knows whether a session exists
+    // before it picks the first screen; asynchronous otherwise. Skipped when
+    // no password is stored.
+    void logInAction();
+    // A good reply signs the reader in for this run and keeps the new token;
+    // anything else changes nothing, so the next launch tries again.
+    void requestlogInActionFinished(platform::FormRequest& request);
+
     // The values written at every launch, and the background newspaper-info request.
     void initWithFirstData(platform::Application& app);
     void getNewspaperInfo();

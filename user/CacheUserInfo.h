@@ -5,12 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/WebShopUserCache.h"
 #include "platform/clients/WebShopUser.h"
 
 // The user that the web shop knows, kept between runs in the user defaults
 // under "YZ_" and the field's key; only isValid lives in memory. One instance
 // per process.
-class CacheUserInfo {
+class CacheUserInfo : public WebShopUserCache {
 public:
     // The one instance; the first call of a process writes the placeholder
     // user when no login has ever filled the cache ("YZUserLogined" absent).
@@ -23,15 +24,15 @@ public:
     // Stores the value under "YZ_" + key and writes the defaults at once.
     void setProperty(const std::string& key, const nlohmann::json& value);
 
-    void setGender(const std::string& value) { setProperty("gender", value); }
-    void setBid(const std::string& value) { setProperty("bid", value); }
-    void setName(const std::string& value) { setProperty("name", value); }
-    void setTelephone(const std::string& value) { setProperty("telephone", value); }
-    void setAvatar(const std::string& value) { setProperty("avatar", value); }
+    void setGender(const std::string& value) override { setProperty("gender", value); }
+    void setBid(const std::string& value) override { setProperty("bid", value); }
+    void setName(const std::string& value) override { setProperty("name", value); }
+    void setTelephone(const std::string& value) override { setProperty("telephone", value); }
+    void setAvatar(const std::string& value) override { setProperty("avatar", value); }
     void setIpAddress(const std::string& value) { setProperty("ipaddress", value); }
-    void setNickName(const std::string& value) { setProperty("nickName", value); }
+    void setNickName(const std::string& value) override { setProperty("nickName", value); }
     // Stored as "YES" or "NO".
-    void setIsLogined(bool logined) { setProperty("isLogined", logined ? "YES" : "NO"); }
+    void setIsLogined(bool logined) override { setProperty("isLogined", logined ? "YES" : "NO"); }
 
     // The stored texts; nothing when absent.
     std::optional<std::string> gender() const { return stored("gender"); }

@@ -3,9 +3,13 @@
 #include <memory>
 
 #include "core/ScreenFactory.h"
+#include "core/WebShopUserCache.h"
+#include "user/CacheUserInfo.h"
 #include "user/MineViewController.h"
 
 void UserScreens::registerAll()
 {
     ScreenFactory::registerScreen("MineViewController", [] { return std::make_shared<MineViewController>(); });
+    // The login screen of the core fills the web-shop user cache of this library.
+    WebShopUserCache::setProvider([]() -> WebShopUserCache& { return CacheUserInfo::sharedManage(); });
 }

@@ -1,0 +1,60 @@
+#include "core/LoginRequest.h"
+
+#include "core/CommonInstance.h"
+#include "core/ConnectionManager.h"
+#include "core/LoginPasswordItem.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/FormRequest.h"
+
+namespace json = platform::json;
+
+std::shared_ptr<platform::FormRequest> LoginRequest::make(const std::string& userName,
+                                                          const std::string& passwordDigest)
+{
+    auto request = ConnectionManager::getFormDataRequest(platform::Settings::value("CmsApiBaseUrl") +
+                                                         "Auth/CheckUserPWD");
+    request->setRequestMethod("POST");
+    request->addPostValue("Uid", userName);
+    request->addPostValue("Pwd", passwordDigest);
+    request->addPostValue("DeviceKey", platform::UserDefaults::standard().stringForKey("UUID").value_or(""));
+    request->addPostValue("NewsPaperGroupId", platform::Settings::value("NewspaperGroupIdx"));
+    return request;
+}
+
+LoginRequest::Reply LoginRequest::read(const std::string& text)
+{
+    Reply reply;
+    auto parsed = json::parse(text);
+    if (!parsed || !parsed->is_object())
+        return reply;
+    // A code is read by its integer value whether it came as a number or as a
+    // text; a null, a list or an object is no code at all.
+    const nlohmann::json& code = json::member(*parsed, "Code");
+    if (!code.is_number() && !code.is_string())
+        return reply;
+    reply.outcome = json::intValue(code) == 0 ? Outcome::Success : Outcome::Refused;
+    reply.message = json::textValue(json::member(*parsed, "Message"));
+    reply.data = json::member(*parsed, "Data");
+    reply.token = json::textValue(json::member(*parsed, "Token"));
+    return reply;
+}
+
+void LoginRequest::signIn(const Reply& reply)
+{
+    auto& common = CommonInstance::instance();
+    common.userBean.userId = json::intValue(json::member(reply.data, "ID"));
+    common.userBean.user_name = json::textValue(json::member(reply.data, "User_Name"));
+    common.isLogin = true;
+    common.userBean.loginToken = reply.token;
+}
+
+void LoginRequest::keep(const Reply& reply, const std::string& userName, const std::string& passwordDigest)
+{
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.setString("loginToken", reply.token);
+    defaults.setString("UserName", userName);
+    defaults.setString("autoLogin", "autoLogin_true");
+    LoginPasswordItem::setPassword(passwordDigest);
+}
