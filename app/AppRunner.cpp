@@ -46,7 +46,10 @@ int AppRunner::run(LineReader& lines, std::ostream& out, std::ostream& err, bool
     if (!setUpSettings(err) || !setUpHome(err))
         return 1;
     AppScreens::registerAll();
-    launchApplication();
+    nlohmann::json launchOptions;
+    if (options_.pushText)
+        launchOptions = {{"remoteNotification", {{"url", *options_.pushText}}}};
+    launchApplication(launchOptions);
 
     CommandInterpreter interpreter(out);
     auto& loop = platform::RunLoop::main();

@@ -1,6 +1,7 @@
 #include "app/CommandInterpreter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/StandIns.h"
+#include "platform/ui/Application.h"
 
 namespace runner {
 
@@ -81,10 +83,14 @@ bool CommandInterpreter::execute(const std::string& line)
         events();
     else if (command == "location")
         location(argument);
+    else if (command == "push")
+        push(argument);
+    else if (command == "devicetoken")
+        deviceToken(argument);
     else
         out_ << "unknown command \"" << command
              << "\" (commands: screen, tap, tapclass, type, back, tab, alert, sheet, pulldown, pullup, wait, defaults, events, "
-                "location, quit)\n";
+                "location, push, devicetoken, quit)\n";
     return true;
 }
 
@@ -230,6 +236,32 @@ void CommandInterpreter::location(const std::string& argument)
     double age = numbers.size() == 3 ? *numbers[2] : 0;
     if (!platform::testing::feedLocation(*numbers[0], *numbers[1], age))
         out_ << "location: no location manager is locating (location has settled or is refused)\n";
+}
+
+void CommandInterpreter::push(const std::string& payload)
+{
+    if (payload.empty()) {
+        out_ << "push: give the message text, e.g. push news/9.html#type=1&title=A&id=9\n";
+        return;
+    }
+    if (!platform::testing::deliverPush(payload))
+        out_ << "push: the push client is not running\n";
+}
+
+void CommandInterpreter::deviceToken(const std::string& argument)
+{
+    auto& app = platform::Application::shared();
+    if (argument == "fail") {
+        app.failRemoteRegistration("no valid push entitlement");
+        return;
+    }
+    bool hex = !argument.empty() && argument.size() % 2 == 0 &&
+               std::all_of(argument.begin(), argument.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    if (!hex) {
+        out_ << "devicetoken: give the token as hex digits, or fail\n";
+        return;
+    }
+    app.deliverDeviceToken(platform::text::toLower(argument));
 }
 
 } // namespace runner

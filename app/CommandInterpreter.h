@@ -29,6 +29,8 @@ private:
     void defaults(const std::string& key);
     void events();
     void location(const std::string& argument);
+    void push(const std::string& payload);
+    void deviceToken(const std::string& argument);
 
     std::ostream& out_;
     platform::testing::UiDriver driver_;

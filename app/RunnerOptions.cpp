@@ -11,6 +11,12 @@ std::variant<RunnerOptions, std::string> RunnerOptions::parse(int argc, const ch
             options.help = true;
             continue;
         }
+        if (argument == "--push") {
+            if (i + 1 >= argc || std::string(argv[i + 1]).empty())
+                return argument + " needs the message text";
+            options.pushText = argv[++i];
+            continue;
+        }
         std::optional<std::filesystem::path>* target = nullptr;
         if (argument == "--settings")
             target = &options.settingsFile;
@@ -29,13 +35,16 @@ std::variant<RunnerOptions, std::string> RunnerOptions::parse(int argc, const ch
 
 const char* RunnerOptions::usage()
 {
-    return "usage: quelmora [--settings FILE] [--home DIR] [--script FILE]\n"
+    return "usage: quelmora [--settings FILE] [--home DIR] [--script FILE] [--push TEXT]\n"
            "  --settings FILE  JSON object of build settings over resources/settings.json;\n"
            "                   the app then uses the servers it names, not the stand-in server\n"
            "  --home DIR       keep the app's home (user defaults, keychain, documents) in DIR\n"
            "  --script FILE    read commands from FILE instead of standard input\n"
-           "commands, one a line: screen, tap TEXT, tap #TAG, type TEXT, back, tab N,\n"
-           "  alert BUTTON, sheet BUTTON, wait SECONDS, defaults KEY, events, quit\n";
+           "  --push TEXT      launch the app as when the reader opens a push message of TEXT\n"
+           "commands, one a line: screen, tap TEXT, tap #TAG, tapclass CLASS, type TEXT, back, tab N,\n"
+           "  alert BUTTON, sheet BUTTON, pulldown, pullup, wait SECONDS, defaults KEY, events,\n"
+           "  location LAT LON [AGE], location denied, push TEXT, devicetoken HEX,\n"
+           "  devicetoken fail, quit\n";
 }
 
 } // namespace runner

@@ -16,6 +16,8 @@ struct RunnerOptions {
     std::optional<std::filesystem::path> homeDir;
     // Commands are read from this file instead of standard input.
     std::optional<std::filesystem::path> scriptFile;
+    // The app is launched as when the reader opens a push message with this text.
+    std::optional<std::string> pushText;
     bool help = false;
 
     // The options, or the text that says what is wrong with the command line.

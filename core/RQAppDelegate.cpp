@@ -9,15 +9,22 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ArticlePageScreen.h"
 #include "core/BaseTabBarController.h"
 #include "core/ClassifiyBean.h"
 #include "core/CommonInstance.h"
 #include "core/ConnectionManager.h"
 #include "core/JSONUtil.h"
+#include "core/DeviceIdItem.h"
 #include "core/LoginPasswordItem.h"
 #include "core/LoginRequest.h"
 #include "core/LoginViewController.h"
 #include "core/NewsListBO.h"
+#include "core/NewsListVO.h"
+#include "core/PushArticlePayload.h"
+#include "core/PushQuestionAlert.h"
+#include "core/ScreenFactory.h"
+#include "core/StringUtils.h"
 #include "platform/clients/AnalyticsClient.h"
 #include "platform/clients/PushClient.h"
 #include "platform/clients/ShareClient.h"
@@ -51,7 +58,6 @@ constexpr const char* kDefaultThemeColor = "e76414";
 // The city that is current until location or the city chooser says otherwise.
 constexpr const char* kFirstLaunchCity = "宁波";
 constexpr int kUpdateAlertTag = 102;
-constexpr int kPushAlertTag = 1000;
 // A fix older than this many whole seconds is a cached one and is not used.
 constexpr long kLongestFixAge = 9;
 
@@ -207,6 +213,7 @@ bool RQAppDelegate::didFinishLaunchingWithOptions(platform::Application& app, co
     if (url.is_string() && !url.get_ref<const std::string&>().empty()) {
         pushUrl = url.get<std::string>();
         common.isShowPushNews = true;
+        threadNotif(pushUrl);
     }
     return true;
 }
@@ -529,8 +536,13 @@ void RQAppDelegate::alertViewClickedButtonAtIndex(platform::AlertView& alert, in
             platform::Application::shared().openURL(downLink);
         return;
     }
-    if (alert.tag() == kPushAlertTag)
+    if (alert.tag() == PushQuestionAlert::kTag) {
+        // Each question opens the message it asked about, not the latest one.
+        auto* question = dynamic_cast<PushQuestionAlert*>(&alert);
+        if (question && buttonIndex == PushQuestionAlert::kOpenButton)
+            threadNotif(question->payload());
         return;
+    }
     auto& defaults = UserDefaults::standard();
     if (buttonIndex == 0) {
         defaults.setString("iRate", "100");
@@ -588,7 +600,117 @@ void RQAppDelegate::stopSdk()
 
 void RQAppDelegate::registerRemoteNotification()
 {
-    platform::Application::shared().registerForRemoteNotifications();
+    constexpr int kBadgeSoundAlert = 7;
+    auto& app = platform::Application::shared();
+    if (platform::Device::systemMajorVersion() >= 8) {
+        app.registerForRemoteNotifications();
+        app.registerUserNotificationSettings(kBadgeSoundAlert);
+    } else {
+        app.registerForRemoteNotificationTypes(kBadgeSoundAlert);
+    }
+}
+
+void RQAppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(platform::Application&, const std::string& token)
+{
+    pushDeviceToken = token;
+    if (pushClient)
+        pushClient->registerDeviceToken(pushDeviceToken);
+    uploadDevice();
+}
+
+void RQAppDelegate::didFailToRegisterForRemoteNotificationsWithError(platform::Application&, const std::string&)
+{
+    if (pushClient)
+        pushClient->registerDeviceToken("");
+}
+
+void RQAppDelegate::didReceiveRemoteNotification(platform::Application& app, const nlohmann::json&)
+{
+    app.setApplicationIconBadgeNumber(0);
+}
+
+void RQAppDelegate::uploadDevice()
+{
+    std::string gps = !lat.empty() && !lon.empty() ? lat + "," + lon : "";
+    auto request = ConnectionManager::getFormDataRequest(Settings::value("CmsApiBaseUrl") + "Device/SaveDetailInfo");
+    request->setRequestMethod("POST");
+    request->setDelegate(weak_from_this());
+    request->addPostValue("Key", Settings::value("DeviceRegistrationKey"));
+
+    auto& defaults = UserDefaults::standard();
+    // Phones before 7.0 have no keychain item for it and send the vendor identifier.
+    std::string deviceId = platform::Device::systemMajorVersion() >= 7 ? DeviceIdItem::deviceId()
+                                                                       : platform::Device::identifierForVendor();
+    request->addPostValue("DeviceToken", deviceId);
+    defaults.setString("DeviceKey", deviceId);
+    defaults.setString("UUID", deviceId);
+
+    request->addPostValue("telNumber", "");
+    request->addPostValue("MobilePlat", StringUtils::getMachinaName());
+    request->addPostValue("osVer", platform::Device::systemVersion());
+    request->addPostValue("GPS", gps);
+    request->addPostValue("MobileType", "1");
+    request->addPostValue("ScreenPoint", screenPoint);
+    request->addPostValue("NewspaperGroupIdx", Settings::value("NewspaperGroupIdx"));
+    request->addPostValue("KeyType", "3");
+    request->addPostValue("Uid", pushDeviceToken);
+    request->onFailed = callbackTo(weak_from_this(), &RQAppDelegate::requestUploadDeviceFailed);
+    request->startAsynchronous();
+}
+
+void RQAppDelegate::requestUploadDeviceFailed(platform::FormRequest&)
+{
+    // Shows the network warning only while the shared progress overlay is up.
+    CommonInstance::removeHUDForNetWorkDisable();
+}
+
+void RQAppDelegate::pushClientDidReceivePayload(const std::string& id, const std::string&)
+{
+    payloadId = id;
+    if (!pushClient)
+        return;
+    auto bytes = pushClient->payload(id);
+    if (!bytes || bytes->empty() || !platform::text::isValidUtf8(*bytes))
+        return;
+    pushUrl = *bytes;
+    auto question = std::make_shared<PushQuestionAlert>(pushUrl, weak_from_this());
+    question->show();
+}
+
+void RQAppDelegate::threadNotif(const std::string& text)
+{
+    // The parsing runs off the main thread; the screen is made on the main queue.
+    std::weak_ptr<RQAppDelegate> weak = weak_from_this();
+    platform::Thread::detach([weak, text] {
+        auto payload = PushArticlePayload::parse(text);
+        if (!payload)
+            return;
+        auto record = std::make_shared<NewsListVO>();
+        record->newsType = payload->newsType;
+        record->newsTitle = payload->newsTitle;
+        record->newsID = payload->newsID;
+        record->newsUrl = payload->newsUrl;
+        platform::MainQueue::post([weak, record] {
+            if (auto self = weak.lock())
+                self->getDetailView(record);
+        });
+    });
+}
+
+void RQAppDelegate::getDetailView(const std::shared_ptr<NewsListVO>& record)
+{
+    if (!record->newsUrl.starts_with("http"))
+        record->newsUrl = Settings::value("CmsUiBaseUrl") + record->newsUrl;
+    auto root = window ? window->rootViewController() : nullptr;
+    if (!root)
+        return;
+    auto screen = ScreenFactory::make("NewsDetaViewController");
+    auto* page = dynamic_cast<ArticlePageScreen*>(screen.get());
+    if (!page)
+        return;
+    page->setNewsListVO(record);
+    page->setPushTag("PUSH");
+    root->presentViewController(screen, true);
 }
 
 void RQAppDelegate::applicationDidEnterBackground(platform::Application&)

@@ -14,6 +14,7 @@
 #include "platform/ui/ApplicationDelegate.h"
 
 struct NewsPaperInfoBean;
+struct NewsListVO;
 
 namespace platform {
 class FormRequest;
@@ -27,7 +28,8 @@ class Window;
 // channel list), the values written at every launch, the theme colour and the
 // application's life-cycle callbacks; the launch advert, the newspaper record
 // with its update offer and the answers of the alerts it shows; and the
-// location of the phone, resolved once per launch to the current city.
+// location of the phone, resolved once per launch to the current city; and
+// push messages with the device's registration for them.
 //
 // Made with std::make_shared; its requests hold it weakly, so a delegate that
 // is gone hears nothing more.
@@ -118,6 +120,28 @@ public:
     void stopSdk();
     void registerRemoteNotification();
 
+    // The platform's answer to the registration: the device token (lower-case
+    // hex) goes to the push client and the device is registered with the
+    // server; on failure the push client gets the empty token.
+    void didRegisterForRemoteNotificationsWithDeviceToken(platform::Application& app,
+                                                          const std::string& token) override;
+    void didFailToRegisterForRemoteNotificationsWithError(platform::Application& app,
+                                                          const std::string& error) override;
+    // A notification the platform shows itself only clears the badge.
+    void didReceiveRemoteNotification(platform::Application& app, const nlohmann::json& payload) override;
+
+    // Registers the device, its device id and push token with the account server.
+    void uploadDevice();
+    void requestUploadDeviceFailed(platform::FormRequest& request);
+
+    // A push message while the app runs: the reader is asked whether to open it.
+    void pushClientDidReceivePayload(const std::string& payloadId, const std::string& appId) override;
+    // Parses a push text on a thread of its own and opens its article; a text
+    // that is not a push article opens nothing.
+    void threadNotif(const std::string& text);
+    // Presents the article screen for a pushed article, on the window's root screen.
+    void getDetailView(const std::shared_ptr<NewsListVO>& record);
+
     void applicationDidEnterBackground(platform::Application& app) override;
     void applicationWillEnterForeground(platform::Application& app) override;
     void applicationDidBecomeActive(platform::Application& app) override;
@@ -129,10 +153,14 @@ public:
     std::string screenPoint;
     // The launch counter of "iRate".
     int iRatNum = 0;
-    // The push text the app was started with.
+    // The last push text: the one the app was started with or the last message that arrived.
     std::string pushUrl;
     // The address of the newer app version that the update alert offers.
     std::string downLink;
+    // The platform's push device token as lower-case hex.
+    std::string pushDeviceToken;
+    // The id of the last payload the push client announced.
+    std::string payloadId;
 
     std::shared_ptr<platform::PushClient> pushClient;
     std::string appID;

@@ -59,8 +59,20 @@ public:
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
     void setInstalledSchemes(std::vector<std::string> schemes) { installedSchemes_ = std::move(schemes); }
 
+    // Remote notifications. The kinds of notification the app may show are a
+    // mask of badge 1, sound 2 and alert 4: from system 8.0 on the app registers
+    // and then asks for the kinds in its notification settings; before 8.0 it
+    // registers for the kinds in one call. The device token, or the failure,
+    // comes through deliverDeviceToken or failRemoteRegistration.
     bool isRegisteredForRemoteNotifications() const { return registeredForRemote_; }
     void registerForRemoteNotifications() { registeredForRemote_ = true; }
+    void registerUserNotificationSettings(int types) { notificationTypes_ = types; }
+    void registerForRemoteNotificationTypes(int types)
+    {
+        registeredForRemote_ = true;
+        notificationTypes_ = types;
+    }
+    int notificationTypes() const { return notificationTypes_; }
 
     ApplicationState applicationState() const { return state_; }
 
@@ -96,6 +108,7 @@ private:
     std::vector<std::string> openedURLs_;
     std::vector<std::string> installedSchemes_;
     bool registeredForRemote_ = false;
+    int notificationTypes_ = 0;
     ApplicationState state_ = ApplicationState::NotRunning;
 };
 

@@ -34,6 +34,12 @@ int Device::systemMajorVersion() { return std::atoi(settings().systemVersion.c_s
 const std::string& Device::machineModel() { return settings().model; }
 void Device::setMachineModel(const std::string& model) { settings().model = model; }
 
+const std::string& Device::identifierForVendor()
+{
+    static const std::string identifier = "5D0C3A8E-2B7F-4E19-9C61-3F4A8B2D7E05";
+    return identifier;
+}
+
 void Device::reset() { settings() = Settings{}; }
 
 } // namespace platform

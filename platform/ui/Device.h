@@ -26,6 +26,9 @@ public:
     static const std::string& machineModel();
     static void setMachineModel(const std::string& model);
 
+    // The identifier the system gives the app's vendor on this phone, a UUID text.
+    static const std::string& identifierForVendor();
+
     // Back to a 375 x 667 point screen at scale 2, system "9.0", model "iPhone8,1".
     static void reset();
 };

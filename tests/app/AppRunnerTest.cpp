@@ -62,7 +62,7 @@ TEST(AppRunnerTest, RunsAScriptInAKeptHomeAgainstTheStandInServerUntilQuit)
               "> defaults Nothing\ndefaults: no value for \"Nothing\"\n"
               "> \n"
               "> frobnicate now\nunknown command \"frobnicate\" (commands: screen, tap, tapclass, type, back, tab, alert, "
-              "sheet, pulldown, pullup, wait, defaults, events, location, quit)\n"
+              "sheet, pulldown, pullup, wait, defaults, events, location, push, devicetoken, quit)\n"
               "> tap Nothing shows this\ntap: no visible view shows \"Nothing shows this\"\n"
               "> wait soon\nwait: give a number of seconds, e.g. wait 1.5\n"
               "> wait 0.01\n"

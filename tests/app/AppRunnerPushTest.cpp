@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/AppRunner.h"
+#include "app/LineReader.h"
+
+namespace {
+
+std::string transcriptOf(runner::RunnerOptions options, const std::string& script)
+{
+    std::istringstream in(script);
+    auto lines = runner::LineReader::fromStream(in);
+    std::ostringstream out;
+    std::ostringstream err;
+    runner::AppRunner app(std::move(options));
+    EXPECT_EQ(app.run(*lines, out, err, false), 0);
+    return out.str();
+}
+
+} // namespace
+
+TEST(AppRunnerPushTest, APersonReceivesAPushAndOpensIt)
+{
+    const std::string transcript = transcriptOf({}, "push\n"
+                                                    "push news/9.html#type=1&title=A&id=9\n"
+                                                    "screen\n"
+                                                    "alert 确定\n"
+                                                    "wait 0.5\n"
+                                                    "screen\n"
+                                                    "devicetoken 0a1x\n"
+                                                    "devicetoken 0a1B\n"
+                                                    "wait 0.5\n"
+                                                    "events\n"
+                                                    "defaults DeviceKey\n"
+                                                    "quit\n");
+
+    EXPECT_NE(transcript.find("> push\npush: give the message text"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find(R"(alert: "新闻推送" "是否查看？" ["确定", "取消"])"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("> screen\nscreen: NewsDetaViewController\n"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("> devicetoken 0a1x\ndevicetoken: give the token as hex digits, or fail\n"),
+              std::string::npos);
+    EXPECT_NE(transcript.find(R"("token":"0a1b")"), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("defaults: no value for \"DeviceKey\""), std::string::npos) << transcript;
+}
+
+TEST(AppRunnerPushTest, TheRunnerLaunchesFromAPushWhenAsked)
+{
+    runner::RunnerOptions options;
+    options.pushText = "news/9.html#type=1&title=A&id=9";
+    const std::string transcript = transcriptOf(options, "wait 0.5\nscreen\nquit\n");
+
+    EXPECT_NE(transcript.find("screen: NewsDetaViewController\n"), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("alert:"), std::string::npos);
+}
