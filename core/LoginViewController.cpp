@@ -5,6 +5,7 @@
 #include "core/LoginRequest.h"
 #include "core/MessageTool.h"
 #include "core/RQAppDelegate.h"
+#include "core/RegistViewController.h"
 #include "core/StringUtils.h"
 #include "core/UIImage_Tint.h"
 #include "core/WebShopUserCache.h"
@@ -105,10 +106,18 @@ void LoginViewController::viewDidLoad()
     forget->setTitle("忘记密码?");
     forget->setTitleColor(Color::white(0.407));
     forget->setBackgroundColor(Color::clear());
+    forget->addAction(platform::ControlEvent::TouchUpInside, [weak](platform::Control&) {
+        if (auto screen = weak.lock())
+            screen->forgetPassWordAction();
+    });
     contentView_->addSubview(forget);
 
     const double buttonsY = forget->frame().maxY() + 15;
-    addImageButton(*contentView_, Rect{10, buttonsY, 125, 30}, "registerImg");
+    auto registration = addImageButton(*contentView_, Rect{10, buttonsY, 125, 30}, "registerImg");
+    registration->addAction(platform::ControlEvent::TouchUpInside, [weak](platform::Control&) {
+        if (auto screen = weak.lock())
+            screen->registerAction();
+    });
     auto login = addImageButton(*contentView_, Rect{width - 10 - 125, buttonsY, 125, 30}, "logInImg");
     login->addAction(platform::ControlEvent::TouchUpInside, [weak](platform::Control&) {
         if (auto screen = weak.lock())
@@ -231,4 +240,22 @@ void LoginViewController::saveUserInfoToCacheModelWithDic(const nlohmann::json& 
     auto& defaults = platform::UserDefaults::standard();
     defaults.setString("YZUserLogined", "true");
     defaults.synchronize();
+}
+
+void LoginViewController::registerAction()
+{
+    TextFiledResignFirstResponder();
+    auto form = std::make_shared<RegistViewController>();
+    form->strTag = "Regist";
+    if (auto stack = navigationController())
+        stack->pushViewController(form, true);
+}
+
+void LoginViewController::forgetPassWordAction()
+{
+    TextFiledResignFirstResponder();
+    auto form = std::make_shared<RegistViewController>();
+    form->strTag = "Forget";
+    if (auto stack = navigationController())
+        stack->pushViewController(form, true);
 }

@@ -27,6 +27,10 @@ public:
 
     // The login button: checks the two fields and sends the login.
     void logInAction();
+    // The registration and "忘记密码?" buttons: close the keyboard and open
+    // the registration form in mode "Regist" or "Forget".
+    void registerAction();
+    void forgetPassWordAction();
     // A tap on the content view closes the keyboard.
     void handleTapFrom();
     // Both fields give up the keyboard.

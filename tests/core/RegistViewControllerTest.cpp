@@ -101,6 +101,25 @@ protected:
     AppHarness app;
 };
 
+TEST_F(RegistFormTest, TheLoginScreenOpensTheFormInEitherMode)
+{
+    struct Case {
+        const char* button;
+        const char* mode;
+    };
+    for (const Case& c : {Case{"registerImg", "Regist"}, Case{"忘记密码?", "Forget"}}) {
+        SCOPED_TRACE(c.button);
+        newsStack()->pushViewController(std::make_shared<LoginViewController>(), false);
+        app.ui().wait(platform::Transition::kDuration);
+        ASSERT_TRUE(app.ui().tap(c.button));
+        app.ui().wait(platform::Transition::kDuration);
+        auto form = std::dynamic_pointer_cast<RegistViewController>(app.ui().topScreen());
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->strTag, c.mode);
+        newsStack()->popToRootViewControllerAnimated(false);
+    }
+}
+
 TEST_F(RegistFormTest, TheFormShowsTheCodeRowWhenRecoveringAndWhenTheServerAsksForCodes)
 {
     struct Case {
