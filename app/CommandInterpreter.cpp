@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/LoginViewController.h"
 #include "platform/clients/ClientEvents.h"
 #include "platform/device/LocationManager.h"
 #include "platform/foundation/RunLoop.h"
@@ -14,6 +15,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/StandIns.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
 
 namespace runner {
 
@@ -87,10 +90,12 @@ bool CommandInterpreter::execute(const std::string& line)
         push(argument);
     else if (command == "devicetoken")
         deviceToken(argument);
+    else if (command == "login")
+        login();
     else
         out_ << "unknown command \"" << command
              << "\" (commands: screen, tap, tapclass, type, back, tab, alert, sheet, pulldown, pullup, wait, defaults, events, "
-                "location, push, devicetoken, quit)\n";
+                "location, push, devicetoken, login, quit)\n";
     return true;
 }
 
@@ -262,6 +267,18 @@ void CommandInterpreter::deviceToken(const std::string& argument)
         return;
     }
     app.deliverDeviceToken(platform::text::toLower(argument));
+
+void CommandInterpreter::login()
+{
+    // The login screen comes the way an action that needs a session brings it:
+    // pushed on the navigation stack of the visible screen.
+    auto top = driver_.topScreen();
+    auto stack = top ? top->navigationController() : nullptr;
+    if (!stack) {
+        out_ << "login: the visible screen has no navigation stack\n";
+        return;
+    }
+    stack->pushViewController(std::make_shared<LoginViewController>(), true);
 }
 
 } // namespace runner

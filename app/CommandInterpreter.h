@@ -31,6 +31,7 @@ private:
     void location(const std::string& argument);
     void push(const std::string& payload);
     void deviceToken(const std::string& argument);
+    void login();
 
     std::ostream& out_;
     platform::testing::UiDriver driver_;

@@ -62,7 +62,9 @@ TEST(AppRunnerTest, RunsAScriptInAKeptHomeAgainstTheStandInServerUntilQuit)
               "> defaults Nothing\ndefaults: no value for \"Nothing\"\n"
               "> \n"
               "> frobnicate now\nunknown command \"frobnicate\" (commands: screen, tap, tapclass, type, back, tab, alert, "
-              "sheet, pulldown, pullup, wait, defaults, events, location, push, devicetoken, quit)\n"
+              "sheet, pulldown, pullup, wait, defaults, events, location, push, devicetoken, login, quit)\n"
+
+              "sheet, pulldown, pullup, wait, defaults, events, location, login, quit)\n"
               "> tap Nothing shows this\ntap: no visible view shows \"Nothing shows this\"\n"
               "> wait soon\nwait: give a number of seconds, e.g. wait 1.5\n"
               "> wait 0.01\n"
@@ -98,3 +100,22 @@ TEST(AppRunnerTest, ASettingsFileReplacesTheStandInServerAndABadOneStopsTheRun)
 }
 
 } // namespace
+
+TEST(AppRunnerTest, TheSampleReaderLogsInAndTheNextRunInTheSameHomeSignsInAgain)
+{
+    platform::testing::TempHome home;
+    runner::RunnerOptions options;
+    options.homeDir = home.path();
+    // The sample launch advert covers the screen for its first 3 seconds.
+    const std::string login = "wait 4\nlogin\nwait 1\ntap 请输入用户名\ntype 13800138000\ntap 请输入密码\ntype quelmora1\n"
+                              "tap logInImg\nwait 2\ndefaults loginToken\nquit\n";
+    auto first = runScript(options, login);
+    EXPECT_NE(first.out.find("> defaults loginToken\nc0ffee15-sample-token-13800138000\n"), std::string::npos) << first.out;
+    EXPECT_EQ(first.out.find(": no "), std::string::npos) << first.out;
+
+    // A wrong password left in the keychain would keep the next run signed out.
+    platform::UserDefaults::standard().setString("loginToken", "");
+    auto second = runScript(options, "wait 2\ndefaults loginToken\nquit\n");
+    EXPECT_NE(second.out.find("> defaults loginToken\nc0ffee15-sample-token-13800138000\n"), std::string::npos)
+        << second.out;
+}
