@@ -214,6 +214,11 @@ protected:
         return shown;
     }
 
+    // The server's list handlers belong to `lists`, which goes before the
+    // harness: the server stops first, so a late request of the news home's
+    // own pages never reaches them.
+    void TearDown() override { app.stopServer(); }
+
     AppHarness app;
     ListServer lists{app.server()};
 };
