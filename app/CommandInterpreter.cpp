@@ -267,6 +267,7 @@ void CommandInterpreter::deviceToken(const std::string& argument)
         return;
     }
     app.deliverDeviceToken(platform::text::toLower(argument));
+}
 
 void CommandInterpreter::login()
 {

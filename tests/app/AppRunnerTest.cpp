@@ -63,8 +63,6 @@ TEST(AppRunnerTest, RunsAScriptInAKeptHomeAgainstTheStandInServerUntilQuit)
               "> \n"
               "> frobnicate now\nunknown command \"frobnicate\" (commands: screen, tap, tapclass, type, back, tab, alert, "
               "sheet, pulldown, pullup, wait, defaults, events, location, push, devicetoken, login, quit)\n"
-
-              "sheet, pulldown, pullup, wait, defaults, events, location, login, quit)\n"
               "> tap Nothing shows this\ntap: no visible view shows \"Nothing shows this\"\n"
               "> wait soon\nwait: give a number of seconds, e.g. wait 1.5\n"
               "> wait 0.01\n"
