@@ -30,18 +30,19 @@ bool NewsDefaultViewController::isRecommended() const
 void NewsDefaultViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    setBackTitle("", true);
 
     auto screen = platform::Device::screenBounds();
     platform::Rect tableFrame{0, 0, screen.width, screen.height};
+    std::string backTitle;
     if (isRecommended()) {
-        setBackTitle("推荐新闻", true);
+        backTitle = "推荐新闻";
     } else if (isTopic()) {
-        setBackTitle(pushTag_.substr(pushTag_.rfind('=') + 1), true);
+        backTitle = pushTag_.substr(pushTag_.rfind('=') + 1);
         buildTopicBanner();
     } else {
         tableFrame.height -= kPlainListInset;
     }
+    setBackTitle(backTitle, true);
     newsDefaultTableView_ = std::make_shared<platform::TableView>(tableFrame);
     newsDefaultTableView_->setDelegate(sharedAs<platform::TableViewDelegate>());
     newsDefaultTableView_->setDataSource(sharedAs<platform::TableViewDataSource>());
