@@ -29,9 +29,11 @@ void RefreshHeader::hold(ScrollView& sv, bool open)
     if (sv.isDragging())
         return;
     // Opening from code scrolls the header into view; a released drag settles there
-    // by itself. Closing scrolls it away unless the user has moved on.
+    // by itself. Closing scrolls it away unless the user has moved on; at the top
+    // already, the scroll still replaces an opening scroll that has not begun to
+    // move, which would otherwise carry the list past the top afterwards.
     double y = sv.contentOffset().y;
-    if ((open && y > -inset.top) || (!open && y < -inset.top))
+    if ((open && y > -inset.top) || (!open && y <= -inset.top))
         sv.setContentOffset({sv.contentOffset().x, -inset.top}, true);
 }
 

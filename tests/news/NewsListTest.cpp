@@ -228,6 +228,7 @@ TEST_F(NewsListTest, PullUpAppendsTheNextPagePullDownReplacesAndAFailedPageIsAsk
     auto page = openChannel();
     EXPECT_EQ(app.server().requestsTo("/webapi/Article/List").at(0).query, "ClassifyIdx=1&PageIndex=1");
     ASSERT_EQ(page->defaultModelArray.size(), 15u);
+    EXPECT_EQ(page->newsClassTableView()->contentOffset().y, 0); // the header has closed again
 
     ASSERT_TRUE(app.ui().pullUp());
     settle();

@@ -102,6 +102,13 @@ TEST_F(RefreshTest, HeaderEndingWhileTheReleasedListStillSettlesRestsAtTheTop)
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(list->contentOffset().y, 0);
     EXPECT_EQ(list->contentInset().top, 0);
+
+    // Begun from code and ended before the header has scrolled into view.
+    header->beginRefreshing();
+    header->endRefreshing();
+    settle();
+    EXPECT_EQ(list->contentOffset().y, 0);
+    EXPECT_EQ(list->contentInset().top, 0);
 }
 
 TEST_F(RefreshTest, AttachingAgainReplacesTheEarlierHeaderAndFooter)
