@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -328,7 +329,11 @@ bool UiDriver::pan(Point from, Point to, int steps, double seconds, bool lift)
     steps = std::max(steps, 1);
     window->sendTouch({TouchPhase::Began, from});
     for (int i = 1; i <= steps; ++i) {
-        Clock::advance(seconds / steps);
+        // The runner drives the app on the real clock, which moves by itself.
+        if (Clock::isVirtual())
+            Clock::advance(seconds / steps);
+        else
+            RunLoop::main().runFor(seconds / steps);
         double f = double(i) / steps;
         window->sendTouch({TouchPhase::Moved, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}});
     }

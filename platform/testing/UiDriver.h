@@ -57,7 +57,8 @@ public:
     // Holds a finger on the view for `seconds` on the clock, then lifts it.
     bool longPress(const std::string& text, double seconds);
     bool longPress(const std::shared_ptr<View>& view, double seconds);
-    // Drags from one window point to another in `steps` moves spread over `seconds`.
+    // Drags from one window point to another in `steps` moves spread over
+    // `seconds` of the clock (the virtual clock is moved on; the real one is waited for).
     bool pan(Point from, Point to, int steps = 10, double seconds = 0.2, bool lift = true);
     // Pulls the front-most visible list that has a pull-down header (pullDown)
     // or a pull-up footer (pullUp) past that edge and lets go: the list is put
