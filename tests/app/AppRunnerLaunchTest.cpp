@@ -44,3 +44,23 @@ TEST(AppRunnerLaunchTest, NewsTabSwitchesChannelsAndOpensTheChannelEditor)
     EXPECT_NE(transcript.find("\"点击添加频道\""), std::string::npos) << transcript;
     EXPECT_NE(transcript.find("tapclass: no visible view of the class \"NoSuchView\" at 0\n"), std::string::npos);
 }
+
+TEST(AppRunnerLaunchTest, TheNewsTabPagesThroughAChannelAndOpensATappedRow)
+{
+    // 春季招聘会本周六举行 is the first article of the sample channel's second
+    // page; the pull-up leaves the list at its end, where the live report shows.
+    std::istringstream in("wait 3\npullup\nwait 2\nscreen\ntap 直播中｜马拉松赛事实况\nwait 1\nscreen\nquit\n");
+    auto lines = runner::LineReader::fromStream(in);
+    std::ostringstream out;
+    std::ostringstream err;
+    {
+        runner::AppRunner app(runner::RunnerOptions{});
+        ASSERT_EQ(app.run(*lines, out, err, false), 0);
+    }
+    const std::string transcript = out.str();
+    EXPECT_EQ(transcript.find("pullup:"), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("tap:"), std::string::npos) << transcript;
+    auto tapped = transcript.find("> tap ");
+    EXPECT_LT(transcript.find("\"春季招聘会本周六举行\""), tapped) << transcript;
+    EXPECT_NE(transcript.find("screen: LiveComViewController\n", tapped), std::string::npos) << transcript;
+}

@@ -369,9 +369,10 @@ TEST_F(NewsListTest, ARowTapOpensTheScreenOfTheArticlesCodes)
         {"video", 2, 2, 4, "NewsDetaViewController"},
         {"plain", 1, 1, 4, "NewsDetaViewController"},
     };
-    std::vector<json> rows;
+    // The first row lies under the navigation bar of a pushed page.
+    std::vector<json> rows{article(2999, "under the bar")};
     for (const auto& c : cases)
-        rows.push_back(article(3000 + int(rows.size()), c.title, c.mediaType, c.type, c.typeValue));
+        rows.push_back(article(2999 + int(rows.size()), c.title, c.mediaType, c.type, c.typeValue));
     lists.setRows(rows);
     auto page = openChannel();
 
@@ -379,11 +380,13 @@ TEST_F(NewsListTest, ARowTapOpensTheScreenOfTheArticlesCodes)
         const auto& c = cases[i];
         SCOPED_TRACE(c.title);
         // The vote banner row shows only its picture: tap the row itself.
-        ASSERT_TRUE(app.ui().tap(page->newsClassTableView()->cellForRowAtIndexPath({0, int(i)})));
+        auto table = page->newsClassTableView();
+        table->scrollToRowAtIndexPath({0, int(i) + 1}, platform::TableViewScrollPosition::Middle, false);
+        ASSERT_TRUE(app.ui().tap(table->cellForRowAtIndexPath({0, int(i) + 1})));
         settle();
         auto shown = newsStack()->topViewController();
         ASSERT_EQ(shown->className(), c.screen);
-        const auto& record = page->defaultModelArray[i];
+        const auto& record = page->defaultModelArray[i + 1];
         if (auto article = std::dynamic_pointer_cast<NewsDetaViewController>(shown))
             EXPECT_EQ(article->newsListVO(), record);
         if (auto live = std::dynamic_pointer_cast<LiveComViewController>(shown))
