@@ -9,6 +9,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/graphics/Image.h"
@@ -419,6 +420,14 @@ bool UiDriver::back()
     if (!nav)
         return false;
     nav->view()->layoutIfNeeded();
+    // Most screens put their own button at the top left in place of the bar's
+    // back button; going back is tapping whichever a person sees there.
+    if (auto shown = nav->topViewController()) {
+        const auto& items = shown->navigationItem().leftBarButtonItems();
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            if (auto button = std::dynamic_pointer_cast<Button>((*it)->customView))
+                return tap(button);
+    }
     return tap(nav->navigationBar()->backButton());
 }
 

@@ -70,7 +70,8 @@ public:
     bool type(const std::string& text);
     bool deleteBackward(int times = 1);
     bool pressReturn();
-    // Taps the back button of the top navigation bar.
+    // Taps the back button of the top navigation bar: the screen's own button
+    // at the top left when it has one, else the bar's.
     bool back();
     // Taps a tab of the visible tab bar.
     bool selectTab(int index);

@@ -7,6 +7,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/testing/UiDriver.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -91,6 +92,30 @@ TEST(UiDriverTest, TabsRowsAndBackWorkThroughTheTouchPath)
     EXPECT_EQ(ui.navigationStack(), std::vector<std::string>{"ListScreen"});
     EXPECT_EQ(ui.findAllByClass("TabBarButton").size(), 2u);
     EXPECT_FALSE(ui.back()); // no back button on the root
+}
+
+TEST(UiDriverTest, BackTapsTheScreensOwnTopLeftButtonWhenItHasOne)
+{
+    auto window = std::make_shared<Window>();
+    auto root = std::make_shared<ListScreen>("新闻");
+    auto stack = std::make_shared<NavigationController>(root);
+    window->setRootViewController(stack);
+    window->makeKeyAndVisible();
+    auto detail = std::make_shared<ListScreen>("详情");
+    int ownBackTaps = 0;
+    auto ownBack = std::make_shared<Button>(Rect{0, 0, 41, 29});
+    ownBack->addAction(ControlEvent::TouchUpInside, [&ownBackTaps, &stack](Control&) {
+        ++ownBackTaps;
+        stack->popViewControllerAnimated(true);
+    });
+    detail->navigationItem().setLeftBarButtonItem(std::make_shared<BarButtonItem>(ownBack));
+    stack->pushViewController(detail, false);
+    UiDriver ui;
+
+    EXPECT_TRUE(ui.back());
+    Clock::advance(Transition::kDuration);
+    EXPECT_EQ(ownBackTaps, 1);
+    EXPECT_EQ(ui.navigationStack(), std::vector<std::string>{"ListScreen"});
 }
 
 TEST(UiDriverTest, FindsFieldsByPlaceholderAndPicturesByTheirImageName)
