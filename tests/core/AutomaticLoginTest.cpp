@@ -41,14 +41,6 @@ void storeSession(bool loginFirst)
     LoginPasswordItem::setPassword(kDigest);
 }
 
-std::string rootClass(const AppHarness& app)
-{
-    auto root = app.window()->rootViewController();
-    if (auto stack = std::dynamic_pointer_cast<platform::NavigationController>(root))
-        return "NavigationController/" + stack->topViewController()->className();
-    return root->className();
-}
-
 } // namespace
 
 TEST(AutomaticLoginTest, InLoginFirstModeTheLaunchWaitsForItAndStartsOnTheTabs)
@@ -63,7 +55,7 @@ TEST(AutomaticLoginTest, InLoginFirstModeTheLaunchWaitsForItAndStartsOnTheTabs)
             name, [&posted, name](const platform::Notification&) { posted.push_back(name); }));
     app.launch();
 
-    EXPECT_EQ(rootClass(app), "BaseTabBarController");
+    EXPECT_EQ(LaunchSupport::rootClass(app), "BaseTabBarController");
     auto& common = CommonInstance::instance();
     EXPECT_TRUE(common.isLogin);
     EXPECT_EQ(common.userBean.userId, 42);
@@ -94,7 +86,7 @@ TEST(AutomaticLoginTest, OutsideLoginFirstModeTheLaunchGoesOnAndTheReplyComesLat
     launchApplication();
 
     auto& common = CommonInstance::instance();
-    EXPECT_EQ(rootClass(app), "BaseTabBarController");
+    EXPECT_EQ(LaunchSupport::rootClass(app), "BaseTabBarController");
     EXPECT_FALSE(common.isLogin);
     // Meanwhile the screens see the token of the earlier run.
     EXPECT_EQ(common.userBean.loginToken, "T-OLD");
@@ -127,7 +119,7 @@ TEST(AutomaticLoginTest, AFailedOrRefusedLoginKeepsTheStoredCredentialsForTheNex
             app.stopServer();
         app.launch();
 
-        EXPECT_EQ(rootClass(app), "NavigationController/LoginViewController");
+        EXPECT_EQ(LaunchSupport::rootClass(app), "NavigationController/LoginViewController");
         EXPECT_FALSE(CommonInstance::instance().isLogin);
         EXPECT_EQ(LaunchSupport::stored("autoLogin"), "autoLogin_true");
         EXPECT_EQ(LaunchSupport::stored("loginToken"), "T-OLD");
@@ -195,19 +187,19 @@ TEST(AutomaticLoginTest, SessionOfAScreenLoginSurvivesARestart)
     app.server().setReply(kLoginPath, 200, kGoodReply);
     UserDefaults::standard().setObject("NewsPaperIsLoginFirst", 1);
     app.launch();
-    ASSERT_EQ(rootClass(app), "NavigationController/LoginViewController");
+    ASSERT_EQ(LaunchSupport::rootClass(app), "NavigationController/LoginViewController");
     ASSERT_TRUE(app.ui().tap("请输入用户名"));
     app.ui().type("13800138000");
     ASSERT_TRUE(app.ui().tap("请输入密码"));
     app.ui().type("quelmora1");
     ASSERT_TRUE(app.ui().tap("logInImg"));
     ASSERT_TRUE(platform::testing::waitForRequests());
-    ASSERT_EQ(rootClass(app), "BaseTabBarController");
+    ASSERT_EQ(LaunchSupport::rootClass(app), "BaseTabBarController");
 
     app.server().clearRequests();
     app.relaunch();
 
-    EXPECT_EQ(rootClass(app), "BaseTabBarController");
+    EXPECT_EQ(LaunchSupport::rootClass(app), "BaseTabBarController");
     EXPECT_TRUE(CommonInstance::instance().isLogin);
     auto requests = app.server().requestsTo(kLoginPath);
     ASSERT_EQ(requests.size(), 1u);

@@ -30,14 +30,6 @@ constexpr const char* kInfoPath = "/api/NewsPaper/GetNewsPaperInfo/1";
 
 const platform::Color kDefaultTheme = platform::Color::rgb255(0xe7, 0x64, 0x14);
 
-std::string rootClass(const AppHarness& app)
-{
-    auto root = app.window()->rootViewController();
-    if (auto stack = std::dynamic_pointer_cast<platform::NavigationController>(root))
-        return "NavigationController/" + stack->topViewController()->className();
-    return root->className();
-}
-
 } // namespace
 
 TEST(LaunchTest, FirstLaunchWithTheServerDownUsesEveryDefault)
@@ -55,7 +47,7 @@ TEST(LaunchTest, FirstLaunchWithTheServerDownUsesEveryDefault)
     EXPECT_EQ(common.systemFont, 13);
     EXPECT_FALSE(common.isShowAdvNews);
     EXPECT_EQ(app.delegate()->screenPoint, "1334*750");
-    EXPECT_EQ(rootClass(app), "BaseTabBarController");
+    EXPECT_EQ(LaunchSupport::rootClass(app), "BaseTabBarController");
     EXPECT_TRUE(app.window()->isKeyWindow());
 
     const std::vector<std::pair<std::string, std::string>> expected = {
@@ -161,7 +153,7 @@ TEST(LaunchTest, StoredLoginFirstSwitchStartsOnTheLoginScreenAndParksTheAdvert)
         "loadAdvData", [&](const platform::Notification&) { ++posted; });
     app.launch();
 
-    EXPECT_EQ(rootClass(app), "NavigationController/LoginViewController");
+    EXPECT_EQ(LaunchSupport::rootClass(app), "NavigationController/LoginViewController");
     auto& common = CommonInstance::instance();
     EXPECT_TRUE(common.isShowAdvNews);
     ASSERT_TRUE(common.advListVO);

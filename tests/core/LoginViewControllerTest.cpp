@@ -76,14 +76,6 @@ private:
     std::vector<platform::ObserverToken> tokens_;
 };
 
-std::string rootClass(const AppHarness& app)
-{
-    auto root = app.window()->rootViewController();
-    if (auto stack = std::dynamic_pointer_cast<platform::NavigationController>(root))
-        return "NavigationController/" + stack->topViewController()->className();
-    return root->className();
-}
-
 } // namespace
 
 TEST(LoginViewControllerTest, ScreenShowsTheFormWithTheFocusOnTheUserName)
@@ -308,7 +300,7 @@ TEST(LoginViewControllerTest, GoodLoginLeavesAsTheModeAndTagSay)
         logIn(app, "13800138000", "quelmora1");
         app.ui().wait(platform::Transition::kDuration);
 
-        EXPECT_EQ(rootClass(app), c.root);
+        EXPECT_EQ(LaunchSupport::rootClass(app), c.root);
         // Popping keeps the tab frame; replacing the root makes a new one.
         bool replaced = c.loginFirst && std::string(c.tag) != "againLogin";
         EXPECT_EQ(app.window()->rootViewController() != tabs, replaced);

@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/CommonInstance.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "tests/support/AppHarness.h"
 #include "platform/foundation/UserDefaults.h"
 
 std::string LaunchSupport::stored(const std::string& key)
@@ -27,4 +30,12 @@ std::string LaunchSupport::columnList(const std::vector<std::string>& names)
         ++id;
     }
     return list.dump();
+}
+
+std::string LaunchSupport::rootClass(const AppHarness& app)
+{
+    auto root = app.window()->rootViewController();
+    if (auto stack = std::dynamic_pointer_cast<platform::NavigationController>(root))
+        return "NavigationController/" + stack->topViewController()->className();
+    return root->className();
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class AppHarness;
+
 // Small readers of what a launch left behind, shared by the launch tests.
 class LaunchSupport {
 public:
@@ -12,4 +14,7 @@ public:
     static std::vector<std::string> channelNames();
     // A column list reply naming the given channels.
     static std::string columnList(const std::vector<std::string>& names);
+    // The class of the window's root screen; for a navigation stack,
+    // "NavigationController/" followed by the class of its top screen.
+    static std::string rootClass(const AppHarness& app);
 };
