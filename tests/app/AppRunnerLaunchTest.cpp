@@ -1,22 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
-#include "app/AppRunner.h"
-#include "app/LineReader.h"
+#include "tests/app/RunnerScript.h"
 
 TEST(AppRunnerLaunchTest, LaunchesIntoTheTabFrameWithTheSampleChannels)
 {
-    std::istringstream in("screen\ndefaults ColumnXMlData\nquit\n");
-    auto lines = runner::LineReader::fromStream(in);
-    std::ostringstream out;
-    std::ostringstream err;
-    {
-        runner::AppRunner app(runner::RunnerOptions{});
-        ASSERT_EQ(app.run(*lines, out, err, false), 0);
-    }
-    const std::string transcript = out.str();
+    const Transcript run = runScript({}, "screen\ndefaults ColumnXMlData\nquit\n");
+    ASSERT_EQ(run.status, 0);
+    const std::string& transcript = run.out;
     EXPECT_NE(transcript.find("screen: MainClassViewController\n"), std::string::npos);
     // The tab buttons in their order, each on its own line of the dump.
     std::size_t at = 0;
@@ -30,15 +22,9 @@ TEST(AppRunnerLaunchTest, LaunchesIntoTheTabFrameWithTheSampleChannels)
 TEST(AppRunnerLaunchTest, NewsTabSwitchesChannelsAndOpensTheChannelEditor)
 {
     // The launch advert lies over everything for its three seconds first.
-    std::istringstream in("wait 3.6\ntap 本地\ntapclass YGArrow\nwait 1\nscreen\ntapclass NoSuchView\nquit\n");
-    auto lines = runner::LineReader::fromStream(in);
-    std::ostringstream out;
-    std::ostringstream err;
-    {
-        runner::AppRunner app(runner::RunnerOptions{});
-        ASSERT_EQ(app.run(*lines, out, err, false), 0);
-    }
-    const std::string transcript = out.str();
+    const Transcript run = runScript({}, "wait 3.6\ntap 本地\ntapclass YGArrow\nwait 1\nscreen\ntapclass NoSuchView\nquit\n");
+    ASSERT_EQ(run.status, 0);
+    const std::string& transcript = run.out;
     EXPECT_NE(transcript.find("offset=375,0 page=1"), std::string::npos) << transcript;
     EXPECT_NE(transcript.find("\"我的频道\""), std::string::npos) << transcript;
     EXPECT_NE(transcript.find("\"点击添加频道\""), std::string::npos) << transcript;
@@ -49,15 +35,9 @@ TEST(AppRunnerLaunchTest, TheNewsTabPagesThroughAChannelAndOpensATappedRow)
 {
     // 春季招聘会本周六举行 is the first article of the sample channel's second
     // page; the pull-up leaves the list at its end, where the live report shows.
-    std::istringstream in("wait 3\npullup\nwait 2\nscreen\ntap 直播中｜马拉松赛事实况\nwait 1\nscreen\nquit\n");
-    auto lines = runner::LineReader::fromStream(in);
-    std::ostringstream out;
-    std::ostringstream err;
-    {
-        runner::AppRunner app(runner::RunnerOptions{});
-        ASSERT_EQ(app.run(*lines, out, err, false), 0);
-    }
-    const std::string transcript = out.str();
+    const Transcript run = runScript({}, "wait 3\npullup\nwait 2\nscreen\ntap 直播中｜马拉松赛事实况\nwait 1\nscreen\nquit\n");
+    ASSERT_EQ(run.status, 0);
+    const std::string& transcript = run.out;
     EXPECT_EQ(transcript.find("pullup:"), std::string::npos) << transcript;
     EXPECT_EQ(transcript.find("tap:"), std::string::npos) << transcript;
     auto tapped = transcript.find("> tap ");

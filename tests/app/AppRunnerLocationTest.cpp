@@ -1,22 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
-#include "app/AppRunner.h"
-#include "app/LineReader.h"
+#include "tests/app/RunnerScript.h"
 
 namespace {
 
 std::string run(const std::string& script)
 {
-    std::istringstream in(script);
-    auto lines = runner::LineReader::fromStream(in);
-    std::ostringstream out;
-    std::ostringstream err;
-    runner::AppRunner app({});
-    EXPECT_EQ(app.run(*lines, out, err, false), 0);
-    return out.str();
+    auto transcript = runScript({}, script);
+    EXPECT_EQ(transcript.status, 0);
+    return transcript.out;
 }
 
 } // namespace

@@ -1,39 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
-#include "app/AppRunner.h"
-#include "app/LineReader.h"
 #include "platform/foundation/AppPaths.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/TempHome.h"
+#include "tests/app/RunnerScript.h"
 
 namespace {
-
-struct Transcript {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Transcript runScript(runner::RunnerOptions options, const std::string& script)
-{
-    std::istringstream in(script);
-    auto lines = runner::LineReader::fromStream(in);
-    std::ostringstream out;
-    std::ostringstream err;
-    Transcript transcript;
-    {
-        runner::AppRunner app(std::move(options));
-        transcript.status = app.run(*lines, out, err, false);
-    }
-    transcript.out = out.str();
-    transcript.err = err.str();
-    return transcript;
-}
 
 TEST(AppRunnerTest, RunsAScriptInAKeptHomeAgainstTheStandInServerUntilQuit)
 {
