@@ -122,7 +122,7 @@ DevServer::~DevServer()
     stop();
 }
 
-void DevServer::start()
+void DevServer::start(const std::string& address, int port)
 {
     if (server_)
         return;
@@ -144,13 +144,17 @@ void DevServer::start()
     server->Patch(".*", withBody);
     server->Delete(".*", withBody);
 
-    int port = server->bind_to_any_port("127.0.0.1");
+    if (port > 0)
+        port = server->bind_to_port(address, port) ? port : -1;
+    else
+        port = server->bind_to_any_port(address);
     if (port <= 0)
-        throw std::runtime_error("the stand-in server could not bind 127.0.0.1");
+        throw std::runtime_error("the stand-in server could not bind " + address);
     {
         std::lock_guard lock(mutex_);
         stopped_ = false;
     }
+    address_ = address;
     port_ = port;
     server_ = std::move(server);
     listener_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
@@ -183,7 +187,7 @@ void DevServer::stop()
 
 std::string DevServer::baseUrl() const
 {
-    return "http://127.0.0.1:" + std::to_string(port_);
+    return "http://" + address_ + ":" + std::to_string(port_);
 }
 
 void DevServer::handle(const std::string& method, const std::string& path, Handler handler)

@@ -41,9 +41,10 @@ public:
     DevServer(const DevServer&) = delete;
     DevServer& operator=(const DevServer&) = delete;
 
-    // Binds 127.0.0.1 on a free port and serves until stop(); throws
-    // std::runtime_error when the server cannot start.
-    void start();
+    // Binds 127.0.0.1 (or another local address) on a free port (or the port
+    // given) and serves until stop(); throws std::runtime_error when the server
+    // cannot start.
+    void start(const std::string& address = "127.0.0.1", int port = 0);
     void stop();
 
     int port() const { return port_; }
@@ -86,6 +87,7 @@ private:
 
     std::unique_ptr<httplib::Server> server_;
     std::thread listener_;
+    std::string address_ = "127.0.0.1";
     int port_ = -1;
 
     mutable std::mutex mutex_;
