@@ -42,6 +42,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/FormRequest.h"
+#include "platform/net/Url.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
@@ -125,8 +126,8 @@ bool isNewerVersion(const std::string& candidate, const std::string& current)
 
 bool isWebLink(const std::string& url)
 {
-    std::string lower = platform::text::toLower(url);
-    return lower.starts_with("http://") || lower.starts_with("https://");
+    auto parsed = platform::Url::parse(url);
+    return parsed && parsed->isWeb();
 }
 
 std::string sixDecimals(double degrees)
@@ -699,7 +700,9 @@ void RQAppDelegate::threadNotif(const std::string& text)
 
 void RQAppDelegate::getDetailView(const std::shared_ptr<NewsListVO>& record)
 {
-    if (!record->newsUrl.starts_with("http"))
+    // A push names the article by its path under the pages' server, or by a
+    // whole web address.
+    if (!isWebLink(record->newsUrl))
         record->newsUrl = Settings::value("CmsUiBaseUrl") + record->newsUrl;
     auto root = window ? window->rootViewController() : nullptr;
     if (!root)

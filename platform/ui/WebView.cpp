@@ -7,6 +7,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/FormRequest.h"
+#include "platform/net/Url.h"
 #include "platform/ui/HtmlDigest.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebPages.h"
@@ -58,8 +59,8 @@ std::string numberText(double v)
 
 bool isHttp(const std::string& url)
 {
-    std::string lower = text::toLower(url);
-    return text::startsWith(lower, "http://") || text::startsWith(lower, "https://");
+    auto parsed = Url::parse(url);
+    return parsed && parsed->isWeb();
 }
 
 } // namespace
