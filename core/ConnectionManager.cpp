@@ -42,10 +42,8 @@ std::shared_ptr<platform::FormRequest> ConnectionManager::getFormDataRequest(std
                                                                              const QueryValues& query)
 {
     std::string escaped = platform::text::escapeUrl(url);
-    for (std::size_t i = 0; i < query.size(); ++i) {
-        escaped += i == 0 ? '?' : '&';
-        escaped += platform::text::escapeQueryValue(query[i].first) + "=" + platform::text::escapeQueryValue(query[i].second);
-    }
+    if (!query.empty())
+        escaped += "?" + platform::text::queryString(query);
     return formDataRequest(std::move(escaped));
 }
 

@@ -191,6 +191,17 @@ std::string escapeQueryValue(std::string_view s)
     return escapeExcept(s, ":@;,$!'()*~-._");
 }
 
+std::string queryString(const std::vector<std::pair<std::string, std::string>>& parameters)
+{
+    std::string query;
+    for (const auto& [key, value] : parameters) {
+        if (!query.empty())
+            query += '&';
+        query += escapeQueryValue(key) + "=" + escapeQueryValue(value);
+    }
+    return query;
+}
+
 std::string escapeDisallowed(std::string_view s)
 {
     return escapeExcept(s, ":/?#[]@!$&'()*+,;=%~-._");

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Text helpers. Texts are UTF-8; where the app counts characters (lengths,
@@ -51,6 +52,10 @@ std::string escapeUrl(std::string_view s);
 //   Kept: : @ ; , $ ! ' ( ) * ~ - . _
 //   Escaped besides what escapeUrl escapes: & = + ? # /
 std::string escapeQueryValue(std::string_view s);
+// The query of a URL, "key=value&key=value" in the order given, each key and
+// value escaped with escapeQueryValue, so a value can never add or change a
+// parameter and reaches the server as it was.
+std::string queryString(const std::vector<std::pair<std::string, std::string>>& parameters);
 // escapeDisallowed: only what may appear nowhere in a URL, so a URL that is
 //   already escaped stays as it is.
 //   Kept: : / ? # [ ] @ ! $ & ' ( ) * + , ; = % ~ - . _
