@@ -11,3 +11,11 @@ void BaseModel::initWithDictionary(const nlohmann::json& dictionary)
         }
     }
 }
+
+const nlohmann::json& BaseModel::valueForKey(std::string_view key) const
+{
+    static const nlohmann::json kNone;
+    // The key table hands out members for writing; reading one changes nothing.
+    const nlohmann::json* slot = const_cast<BaseModel*>(this)->slotForKey(key);
+    return slot ? *slot : kNone;
+}

@@ -20,6 +20,9 @@ public:
     // Fills the record from a reply dictionary. Anything that is not an object
     // (the JSON null value included) leaves the record as it is.
     void initWithDictionary(const nlohmann::json& dictionary);
+    // The value of a server key as the reply had it; null for a key the record
+    // does not have or the reply did not set.
+    const nlohmann::json& valueForKey(std::string_view key) const;
 
     // Where a screen shows the record, set by the screen to find its row again.
     platform::IndexPath indexPath;

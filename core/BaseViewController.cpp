@@ -120,14 +120,19 @@ void BaseViewController::baseBack()
 void BaseViewController::viewWillAppear(bool animated)
 {
     platform::ViewController::viewWillAppear(animated);
-    platform::AnalyticsClient::beginPage(kPagePrefix + className());
+    platform::AnalyticsClient::beginPage(analyticsPageName(className()));
 }
 
 void BaseViewController::viewWillDisappear(bool animated)
 {
     cancelRequests();
     platform::ViewController::viewWillDisappear(animated);
-    platform::AnalyticsClient::endPage(kPagePrefix + className());
+    platform::AnalyticsClient::endPage(analyticsPageName(className()));
+}
+
+std::string BaseViewController::analyticsPageName(const std::string& className)
+{
+    return kPagePrefix + className;
 }
 
 void BaseViewController::cancelRequests()

@@ -46,6 +46,10 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
+    // The name a screen's page begin and end carry to the usage-analytics
+    // client: the product name followed by the screen's class name.
+    static std::string analyticsPageName(const std::string& className);
+
     // Reacts to the code of a reply that is not a success, read by its integer
     // value whether the server sent a number or a text: 10000 to 19999 toast the
     // message; 40000 to 49999 show the session-ended prompt with the message and
