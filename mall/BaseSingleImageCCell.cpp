@@ -1,0 +1,7 @@
+#include "mall/BaseSingleImageCCell.h"
+
+void BaseSingleImageCCell::awakeFromNib()
+{
+    platform::CollectionViewCell::awakeFromNib();
+    configureSubviews();
+}
