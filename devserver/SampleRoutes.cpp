@@ -53,27 +53,62 @@ int intFrom(const RecordedRequest& request, const std::string& name, int fallbac
     return value ? platform::json::intValue(*value) : fallback;
 }
 
-// One page of a list reply: the whole "TopArticle", and the items of
-// "ArticleList" on page PageIndex (counted from 1) of PageSize items.
-nlohmann::json page(nlohmann::json list, const RecordedRequest& request)
+// The items of `all` on page `index` (counted from 1) of `size` items, read
+// from the request's parameters of those names; a size out of range counts as
+// `fallbackSize`.
+nlohmann::json slice(const nlohmann::json& all, const RecordedRequest& request, const char* indexName,
+                     const char* sizeName, int fallbackSize)
 {
-    if (!list.is_object())
-        list = nlohmann::json::object();
-    int index = intFrom(request, "PageIndex", 1);
-    int size = intFrom(request, "PageSize", kDefaultPageSize);
+    int index = intFrom(request, indexName, 1);
+    int size = intFrom(request, sizeName, fallbackSize);
     if (size < 1 || size > kLargestPageSize)
-        size = kDefaultPageSize;
-    const nlohmann::json& all = platform::json::member(list, "ArticleList");
+        size = fallbackSize;
     nlohmann::json items = nlohmann::json::array();
     if (index >= 1 && all.is_array()) {
         auto first = static_cast<std::size_t>(index - 1) * static_cast<std::size_t>(size);
         for (auto i = first; i < all.size() && i < first + static_cast<std::size_t>(size); ++i)
             items.push_back(all[i]);
     }
-    list["ArticleList"] = std::move(items);
+    return items;
+}
+
+// One page of a list reply: the whole "TopArticle", and the items of
+// "ArticleList" on page PageIndex (counted from 1) of PageSize items.
+nlohmann::json page(nlohmann::json list, const RecordedRequest& request)
+{
+    if (!list.is_object())
+        list = nlohmann::json::object();
+    list["ArticleList"] = slice(platform::json::member(list, "ArticleList"), request, "PageIndex", "PageSize",
+                                kDefaultPageSize);
     if (!list["TopArticle"].is_array())
         list["TopArticle"] = nlohmann::json::array();
     return list;
+}
+
+constexpr int kMallPageSize = 20;
+
+// The mall home's first page: the banner, categories and subjects of the
+// sample file, with the first page of the hot recommendations.
+Reply mallIndex(const std::filesystem::path& folder, const std::string& baseUrl)
+{
+    nlohmann::json index = readJson(folder / "mall" / "index.json", baseUrl);
+    if (!index.is_object())
+        index = nlohmann::json::object();
+    nlohmann::json goods = readJson(folder / "mall" / "goods.json", baseUrl);
+    nlohmann::json first = nlohmann::json::array();
+    for (std::size_t i = 0; goods.is_array() && i < goods.size() && i < kMallPageSize; ++i)
+        first.push_back(goods[i]);
+    index["HotRecommends"] = std::move(first);
+    return jsonReply(index);
+}
+
+// A later page of the hot recommendations, by Page and PageSize, as the
+// account server pages its lists: the goods under "Data" inside "Data".
+Reply hotRecommends(const RecordedRequest& request, const std::filesystem::path& folder, const std::string& baseUrl)
+{
+    nlohmann::json goods = readJson(folder / "mall" / "goods.json", baseUrl);
+    nlohmann::json items = slice(goods, request, "Page", "PageSize", kMallPageSize);
+    return jsonReply({{"Code", 0}, {"Message", ""}, {"Data", {{"Data", std::move(items)}}}});
 }
 
 Reply login(const RecordedRequest& request, const SampleAccounts& accounts, const std::string& baseUrl)
@@ -241,6 +276,11 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
                   [accounts](const RecordedRequest& request) { return recoveryCode(request, *accounts); });
     server.handle("POST", "/api/User/ChangePassword",
                   [accounts](const RecordedRequest& request) { return passwordChange(request, *accounts); });
+    server.handle("GET", "/api/Merchant/Index",
+                  [&server, folder](const RecordedRequest&) { return mallIndex(folder, server.baseUrl()); });
+    server.handle("GET", "/api/Merchant/GetHotRecommend", [&server, folder](const RecordedRequest& request) {
+        return hotRecommends(request, folder, server.baseUrl());
+    });
     server.handle("GET", "/geocode/maps/geo",
                   [folder](const RecordedRequest& request) { return geocode(request, folder); });
 }

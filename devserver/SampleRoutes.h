@@ -10,8 +10,9 @@ class DevServer;
 // data folder at each request (see devserver/data/README.md): the column list
 // by its type, article lists by channel and page, topic lists by topic and
 // page, the login of the sample users, and the SMS codes, registrations and
-// password changes of the account server (see SampleAccounts), and the places
-// of the web geocoding service. The paths are those of the bundle's
+// password changes of the account server (see SampleAccounts), the mall home
+// and its pages of hot recommendations, and the places of the web geocoding
+// service. The paths are those of the bundle's
 // settings, whose base URLs the runner points at the server.
 class SampleRoutes {
 public:

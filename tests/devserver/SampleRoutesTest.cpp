@@ -280,3 +280,31 @@ TEST_F(SampleRoutesTest, TheGeocodingServiceAnswersTheNearestSamplePlace)
         EXPECT_EQ(area["Locality"]["LocalityName"], c.city);
     }
 }
+
+TEST_F(SampleRoutesTest, TheMallHomeCarriesTheFirstGoodsAndLaterPagesTheRest)
+{
+    auto index = getJson("/api/Merchant/Index?MenuTypeInClassify=1&NewsPaperCodeIdx=1&cityID=0");
+    EXPECT_EQ(platform::json::member(index, "Classifys").size(), 10u);
+    EXPECT_FALSE(platform::json::member(index, "MerchantSlider").empty());
+    EXPECT_FALSE(platform::json::member(index, "Subjects").empty());
+    const auto& first = platform::json::member(index, "HotRecommends");
+    ASSERT_EQ(first.size(), 20u);
+    EXPECT_EQ(platform::json::intValue(platform::json::member(first[0], "ProductId")), 1001);
+
+    struct Case {
+        const char* query;
+        std::size_t count;
+        int firstId; // 0: no goods
+    };
+    for (const Case& c : {Case{"Page=2&PageSize=20", 6, 1021}, Case{"Page=3&PageSize=20", 0, 0},
+                          Case{"Page=2&PageSize=500", 6, 1021}, Case{"Page=0", 0, 0}}) {
+        SCOPED_TRACE(c.query);
+        auto page = getJson(std::string("/api/Merchant/GetHotRecommend?NewsPaperCodeIdx=1&") + c.query);
+        EXPECT_EQ(platform::json::intValue(platform::json::member(page, "Code")), 0);
+        const auto& goods = platform::json::member(platform::json::member(page, "Data"), "Data");
+        ASSERT_TRUE(goods.is_array());
+        EXPECT_EQ(goods.size(), c.count);
+        if (c.firstId)
+            EXPECT_EQ(platform::json::intValue(platform::json::member(goods[0], "ProductId")), c.firstId);
+    }
+}

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -28,6 +25,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/Gate.h"
 
 namespace {
 
@@ -56,29 +54,6 @@ std::vector<json> articles(int count, const std::string& prefix)
         list.push_back(article(2000 + i, prefix + " " + std::to_string(i)));
     return list;
 }
-
-// A request held at the stand-in server until the test lets it go.
-class Gate {
-public:
-    ~Gate() { open(); }
-    void open()
-    {
-        std::call_once(opened_, [this] { promise_.set_value(); });
-    }
-    void pass()
-    {
-        reached_ = true;
-        future_.wait_for(std::chrono::seconds(10));
-    }
-    // Whether a request is being held.
-    bool reached() const { return reached_; }
-
-private:
-    std::promise<void> promise_;
-    std::shared_future<void> future_ = promise_.get_future().share();
-    std::once_flag opened_;
-    std::atomic<bool> reached_{false};
-};
 
 // The article lists of the stand-in server: every list address serves the same
 // articles, paged by PageIndex in pages of 15, with the carousel items on every
