@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -233,6 +234,19 @@ void DevServer::garbage(const std::string& path)
     faults_[path].garbage = true;
 }
 
+void DevServer::trickle(const std::string& path, double seconds)
+{
+    std::lock_guard lock(mutex_);
+    faults_[path].trickleSeconds = seconds;
+}
+
+void DevServer::flood(const std::string& path, std::size_t bytes, bool declareLength)
+{
+    std::lock_guard lock(mutex_);
+    faults_[path].floodBytes = bytes;
+    faults_[path].floodDeclared = declareLength;
+}
+
 void DevServer::clearFaults()
 {
     std::lock_guard lock(mutex_);
@@ -289,6 +303,10 @@ void DevServer::serve(const httplib::Request& request, httplib::Response& respon
         SocketCloser::closeConnection(port_, request.remote_port);
         return;
     }
+    if (faults.floodBytes > 0) {
+        sendFlood(response, faults.floodBytes, faults.floodDeclared);
+        return;
+    }
     if (faults.failStatus != 0) {
         reply = Reply{faults.failStatus, "injected failure", "text/plain; charset=utf-8", {}};
     } else if (faults.garbage) {
@@ -299,7 +317,43 @@ void DevServer::serve(const httplib::Request& request, httplib::Response& respon
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers)
         response.set_header(name, value);
-    response.set_content(reply.body, reply.contentType);
+    if (faults.trickleSeconds > 0)
+        sendTrickling(response, reply, faults.trickleSeconds);
+    else
+        response.set_content(reply.body, reply.contentType);
+}
+
+void DevServer::sendTrickling(httplib::Response& response, const Reply& reply, double seconds)
+{
+    // Each byte goes out on its own, a pause before the next, so the reply
+    // always makes progress and never ends soon.
+    response.set_content_provider(
+        reply.body.size(), reply.contentType,
+        [this, body = reply.body, seconds](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            return sink.write(body.data() + offset, 1) && pause(seconds);
+        });
+}
+
+void DevServer::sendFlood(httplib::Response& response, std::size_t bytes, bool declareLength)
+{
+    // The filler is made a piece at a time, so a flood of any size costs the
+    // server no memory; a client that hangs up ends it.
+    auto piece = std::make_shared<std::string>(64 * 1024, 'x');
+    auto provide = [bytes, piece](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= bytes) {
+            sink.done();
+            return true;
+        }
+        return sink.write(piece->data(), std::min(piece->size(), bytes - offset));
+    };
+    response.status = 200;
+    if (declareLength)
+        response.set_content_provider(bytes, "application/json; charset=utf-8",
+                                      [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                          return provide(offset, sink);
+                                      });
+    else
+        response.set_chunked_content_provider("application/json; charset=utf-8", provide);
 }
 
 Reply DevServer::answer(const RecordedRequest& request)
@@ -321,10 +375,10 @@ Reply DevServer::answer(const RecordedRequest& request)
     return Reply{404, "no reply for " + request.method + " " + request.path, "text/plain; charset=utf-8", {}};
 }
 
-void DevServer::pause(double seconds)
+bool DevServer::pause(double seconds)
 {
     std::unique_lock lock(mutex_);
-    stopping_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopped_; });
+    return !stopping_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopped_; });
 }
 
 } // namespace devserver

@@ -64,6 +64,10 @@ public:
     void fail(const std::string& path, int status);
     void closeConnection(const std::string& path);
     void garbage(const std::string& path);
+    // Sends the path's reply one byte every `seconds`, its length declared up front.
+    void trickle(const std::string& path, double seconds);
+    // Answers with `bytes` bytes of filler, with their length declared or chunked.
+    void flood(const std::string& path, std::size_t bytes, bool declareLength);
     void clearFaults();
 
     std::vector<RecordedRequest> requests() const;
@@ -77,13 +81,18 @@ private:
         int failStatus = 0;
         bool closeConnection = false;
         bool garbage = false;
+        double trickleSeconds = 0;
+        std::size_t floodBytes = 0;
+        bool floodDeclared = false;
     };
 
     void serve(const httplib::Request& request, httplib::Response& response,
                const httplib::ContentReader* reader);
     Reply answer(const RecordedRequest& request);
-    // Waits `seconds`, or less when the server stops meanwhile.
-    void pause(double seconds);
+    // Waits `seconds`, or less when the server stops meanwhile; false when it stopped.
+    bool pause(double seconds);
+    void sendTrickling(httplib::Response& response, const Reply& reply, double seconds);
+    void sendFlood(httplib::Response& response, std::size_t bytes, bool declareLength);
 
     std::unique_ptr<httplib::Server> server_;
     std::thread listener_;
