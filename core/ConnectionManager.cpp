@@ -27,6 +27,9 @@ std::shared_ptr<platform::FormRequest> formDataRequest(std::string escapedUrl)
     request->setShouldAttemptPersistentConnection(false);
     request->setResponseEncoding("UTF-8");
     request->setTimeOutSeconds(10.0);
+    // An attempt ends after 10 s even while its reply trickles in, so a request
+    // that blocks the main thread holds it 40 s at the most.
+    request->setAttemptDeadlineSeconds(10.0);
     request->setNumberOfTimesToRetryOnTimeout(3);
     return request;
 }

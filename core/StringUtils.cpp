@@ -30,6 +30,9 @@
 
 namespace {
 
+// The largest file getNSDataFromUrl downloads.
+constexpr std::size_t kMaxDownloadBytes = 32u << 20;
+
 // Calls `visit(codePoint, utf16Units)` for each character of a UTF-8 text. A
 // byte that is not valid UTF-8 is one unit of its own, as the text helpers count it.
 template <class Visit>
@@ -491,6 +494,8 @@ std::optional<std::vector<uint8_t>> StringUtils::getNSDataFromUrl(std::string_vi
 
     auto request = platform::FormRequest::create(std::string(url));
     request->setRequestMethod("GET");
+    // A file, not a JSON reply: a larger limit than the client's default.
+    request->setMaxResponseBytes(kMaxDownloadBytes);
     request->startSynchronous();
     // Only a good reply is a picture: an error page kept in the cache would
     // stand in for the picture for good.

@@ -1,5 +1,7 @@
 #include "platform/net/CurlTransfer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -28,6 +30,41 @@ bool readFile(const std::string& path, std::vector<uint8_t>& bytes)
         return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
+}
+
+// The scheme of `url` and the host and port it connects to, read by libcurl's
+// own URL parser, so they are what the transfer will really use; empty when
+// the URL does not parse (the transfer then fails on its own).
+struct Endpoint {
+    std::string scheme;
+    std::string hostKey;
+};
+
+Endpoint endpointOf(const std::string& url)
+{
+    Endpoint endpoint;
+    CURLU* parsed = curl_url();
+    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        char* port = nullptr;
+        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+            endpoint.scheme = text::toLower(scheme);
+            endpoint.hostKey = text::toLower(host) + ":" + port;
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(parsed);
+    return endpoint;
+}
+
+long milliseconds(double seconds)
+{
+    return std::max(1L, static_cast<long>(std::ceil(seconds * 1000)));
 }
 
 } // namespace
@@ -60,9 +97,12 @@ std::shared_ptr<CurlTransfer> CurlTransfer::create(const FormRequest& request, R
         return nullptr;
     }
     curl_easy_setopt(easy, CURLOPT_URL, request.url_.c_str());
+    Endpoint endpoint = endpointOf(request.url_);
+    transfer->hostKey_ = endpoint.hostKey;
     // Only the web's own schemes: a URL from a reply must never read local files.
+    // A secure request stays secure: its redirects may not fall back to plain http.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, endpoint.scheme == "https" ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -135,8 +175,16 @@ std::shared_ptr<CurlTransfer> CurlTransfer::create(const FormRequest& request, R
     }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers_);
 
-    transfer->timeoutSeconds_ = request.timeOutSeconds_ * NetSettings::timeoutScale();
-    transfer->retriesLeft_ = request.retriesOnTimeout_ > 0 ? request.retriesOnTimeout_ : 0;
+    const double scale = NetSettings::timeoutScale();
+    transfer->timeoutSeconds_ = request.timeOutSeconds_ * scale;
+    // libcurl ends an attempt at its deadline even while bytes still arrive.
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds(request.attemptDeadlineSeconds_ * scale));
+    // A declared length over the limit is refused before any body arrives;
+    // onBody() holds the limit for replies of undeclared length.
+    transfer->maxBodyBytes_ = request.maxResponseBytes_;
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes_));
+    const bool safeToRepeat = method == "GET" || method == "HEAD";
+    transfer->retriesLeft_ = safeToRepeat && request.retriesOnTimeout_ > 0 ? request.retriesOnTimeout_ : 0;
     return transfer;
 }
 
@@ -153,6 +201,7 @@ bool CurlTransfer::prepareRetry()
         return false;
     --retriesLeft_;
     outcome_ = TransferOutcome{};
+    tooLarge_ = false;
     return true;
 }
 
@@ -169,6 +218,10 @@ void CurlTransfer::finish(CURLcode result)
         long status = 0;
         curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
         outcome_.statusCode = static_cast<int>(status);
+    } else if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
+        outcome_.body.clear();
+        outcome_.error = {RequestError::kTooLarge,
+                          "The reply is longer than " + std::to_string(maxBodyBytes_) + " bytes"};
     } else {
         outcome_.error = errorFor(result, errorBuffer_);
     }
@@ -226,7 +279,13 @@ RequestError CurlTransfer::errorFor(CURLcode result, const char* detail)
 size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self)
 {
     auto* transfer = static_cast<CurlTransfer*>(self);
-    transfer->outcome_.body.insert(transfer->outcome_.body.end(), data, data + size * count);
+    auto& body = transfer->outcome_.body;
+    if (size * count > transfer->maxBodyBytes_ - body.size()) {
+        // Anything but the full count makes libcurl abort the transfer.
+        transfer->tooLarge_ = true;
+        return 0;
+    }
+    body.insert(body.end(), data, data + size * count);
     return size * count;
 }
 

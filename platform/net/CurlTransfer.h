@@ -36,8 +36,12 @@ public:
     void cancel();
     bool isCancelled() const { return cancelled_.load(); }
 
-    // When the current attempt gives up for want of progress (monotonic seconds).
+    // When the current attempt gives up for want of progress (monotonic seconds);
+    // libcurl itself ends an attempt that passes its absolute deadline.
     double deadline() const { return lastActivity_ + timeoutSeconds_; }
+    // The host and port the request connects to, so that a driver can limit
+    // the connections to one server.
+    const std::string& hostKey() const { return hostKey_; }
     // Prepares another attempt after a time-out; answers false when no retry is left.
     bool prepareRetry();
     // Restarts the time-out for a new attempt.
@@ -69,6 +73,9 @@ private:
 
     double timeoutSeconds_ = 10.0;
     int retriesLeft_ = 0;
+    std::size_t maxBodyBytes_ = 0;
+    bool tooLarge_ = false;
+    std::string hostKey_;
     double lastActivity_ = 0;
     curl_off_t lastDown_ = 0;
     curl_off_t lastUp_ = 0;

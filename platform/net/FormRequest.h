@@ -57,9 +57,25 @@ public:
     // scaled by NetSettings::timeoutScale().
     void setTimeOutSeconds(double seconds) { timeOutSeconds_ = seconds; }
     double timeOutSeconds() const { return timeOutSeconds_; }
-    // How many more attempts a timed-out request makes before it fails (default 0).
+    // Seconds one attempt may take in all, however steadily its reply trickles
+    // in (default kDefaultAttemptDeadline), scaled like the time-out. A request
+    // therefore ends within (retries + 1) times this.
+    void setAttemptDeadlineSeconds(double seconds) { attemptDeadlineSeconds_ = seconds; }
+    double attemptDeadlineSeconds() const { return attemptDeadlineSeconds_; }
+    // How many more attempts a timed-out request makes before it fails (default
+    // 0). Only requests that are safe to send twice (GET and HEAD) are retried:
+    // a timed-out POST may well have reached the server.
     void setNumberOfTimesToRetryOnTimeout(int times) { retriesOnTimeout_ = times; }
     int numberOfTimesToRetryOnTimeout() const { return retriesOnTimeout_; }
+    // The most bytes of reply body taken (default kDefaultMaxResponseBytes); a
+    // longer reply fails with RequestError::kTooLarge as soon as it passes the
+    // limit, so it is never held whole.
+    void setMaxResponseBytes(std::size_t bytes) { maxResponseBytes_ = bytes; }
+    std::size_t maxResponseBytes() const { return maxResponseBytes_; }
+
+    static constexpr double kDefaultAttemptDeadline = 60;
+    // Enough for any JSON reply or web page of the app.
+    static constexpr std::size_t kDefaultMaxResponseBytes = 4u << 20;
     // When false, the request neither reuses a connection nor leaves its own open
     // for others (default true).
     void setShouldAttemptPersistentConnection(bool persistent) { persistent_ = persistent; }
@@ -132,7 +148,9 @@ private:
     std::vector<FileField> files_;
     Headers requestHeaders_;
     double timeOutSeconds_ = 10.0;
+    double attemptDeadlineSeconds_ = kDefaultAttemptDeadline;
     int retriesOnTimeout_ = 0;
+    std::size_t maxResponseBytes_ = kDefaultMaxResponseBytes;
     bool persistent_ = true;
     std::string responseEncoding_ = "UTF-8";
 

@@ -11,6 +11,8 @@ struct RequestError {
     static constexpr int kOtherFailure = 3;
     static constexpr int kCancelled = 4;
     static constexpr int kUnableToBuild = 5;
+    // The reply was longer than the request's byte limit.
+    static constexpr int kTooLarge = 6;
 
     int code = 0;
     std::string message;

@@ -22,23 +22,55 @@ TransferDriver::~TransferDriver()
         transfer->driver_.store(nullptr);
         transfer->abandon();
     }
+    for (auto& transfer : waiting_) {
+        transfer->driver_.store(nullptr);
+        transfer->abandon();
+    }
     active_.clear();
+    waiting_.clear();
     curl_multi_cleanup(multi_);
 }
 
 void TransferDriver::add(std::shared_ptr<CurlTransfer> transfer)
 {
     transfer->driver_.store(this);
+    if (perHost_[transfer->hostKey()] < kMaxPerHost)
+        begin(std::move(transfer));
+    else
+        waiting_.push_back(std::move(transfer));
+}
+
+void TransferDriver::begin(std::shared_ptr<CurlTransfer> transfer)
+{
+    ++perHost_[transfer->hostKey()];
     transfer->markStarted();
     curl_multi_add_handle(multi_, transfer->handle());
     active_.push_back(std::move(transfer));
 }
 
-void TransferDriver::remove(std::size_t index)
+std::shared_ptr<CurlTransfer> TransferDriver::release(std::size_t index)
 {
-    curl_multi_remove_handle(multi_, active_[index]->handle());
-    active_[index]->driver_.store(nullptr);
+    auto transfer = active_[index];
+    curl_multi_remove_handle(multi_, transfer->handle());
+    transfer->driver_.store(nullptr);
     active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (--perHost_[transfer->hostKey()] <= 0)
+        perHost_.erase(transfer->hostKey());
+    return transfer;
+}
+
+bool TransferDriver::retryOrFail(std::size_t index)
+{
+    auto& transfer = active_[index];
+    // Removing the handle drops its connection; a retry starts afresh.
+    curl_multi_remove_handle(multi_, transfer->handle());
+    if (transfer->prepareRetry()) {
+        transfer->markStarted();
+        curl_multi_add_handle(multi_, transfer->handle());
+        return true;
+    }
+    release(index)->finishWith({RequestError::kTimedOut, "The request timed out"});
+    return false;
 }
 
 void TransferDriver::step(double maxWait)
@@ -63,32 +95,54 @@ void TransferDriver::step(double maxWait)
                                   [&](const auto& t) { return t->handle() == message->easy_handle; });
         if (found == active_.end())
             continue;
-        auto transfer = *found;
-        remove(static_cast<std::size_t>(found - active_.begin()));
-        transfer->finish(result);
+        auto index = static_cast<std::size_t>(found - active_.begin());
+        // An attempt that passed its absolute deadline is timed out like one that stalled.
+        if (result == CURLE_OPERATION_TIMEDOUT && !(*found)->isCancelled()) {
+            retryOrFail(index);
+            continue;
+        }
+        release(index)->finish(result);
     }
 
     now = Clock::monotonic();
     for (std::size_t i = 0; i < active_.size();) {
-        auto transfer = active_[i];
-        if (transfer->isCancelled()) {
-            remove(i);
-            transfer->finishWith({RequestError::kCancelled, "The request was cancelled"});
+        if (active_[i]->isCancelled()) {
+            release(i)->finishWith({RequestError::kCancelled, "The request was cancelled"});
             continue;
         }
-        if (now >= transfer->deadline()) {
-            // Removing the handle drops its connection; a retry starts afresh.
-            curl_multi_remove_handle(multi_, transfer->handle());
-            if (!transfer->prepareRetry()) {
-                transfer->driver_.store(nullptr);
-                active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(i));
-                transfer->finishWith({RequestError::kTimedOut, "The request timed out"});
-                continue;
-            }
-            transfer->markStarted();
-            curl_multi_add_handle(multi_, transfer->handle());
-        }
+        if (now >= active_[i]->deadline() && !retryOrFail(i))
+            continue;
         ++i;
+    }
+    endCancelledWaiting();
+    startWaiting();
+}
+
+void TransferDriver::endCancelledWaiting()
+{
+    std::vector<std::shared_ptr<CurlTransfer>> cancelled;
+    std::erase_if(waiting_, [&](const auto& transfer) {
+        if (!transfer->isCancelled())
+            return false;
+        cancelled.push_back(transfer);
+        return true;
+    });
+    for (auto& transfer : cancelled) {
+        transfer->driver_.store(nullptr);
+        transfer->finishWith({RequestError::kCancelled, "The request was cancelled"});
+    }
+}
+
+void TransferDriver::startWaiting()
+{
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (perHost_[(*it)->hostKey()] < kMaxPerHost) {
+            auto transfer = std::move(*it);
+            it = waiting_.erase(it);
+            begin(std::move(transfer));
+        } else {
+            ++it;
+        }
     }
 }
 

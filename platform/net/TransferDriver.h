@@ -1,7 +1,10 @@
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <curl/curl.h>
@@ -13,8 +16,12 @@ class CurlTransfer;
 // Drives transfers on one curl multi handle, on the thread that calls step():
 // ends each with its reply, a fault, a time-out after its retries, or its
 // cancellation. Transfers on one driver share its connections and DNS cache.
+// At most kMaxPerHost of them talk to one host at once; the rest wait, their
+// time-outs not yet running, and start in the order they came.
 class TransferDriver {
 public:
+    static constexpr int kMaxPerHost = 4;
+
     TransferDriver();
     ~TransferDriver();
     TransferDriver(const TransferDriver&) = delete;
@@ -29,10 +36,19 @@ public:
     void wake();
 
 private:
-    void remove(std::size_t index);
+    void begin(std::shared_ptr<CurlTransfer> transfer);
+    // Takes the active transfer at `index` off the multi handle and out of its host's count.
+    std::shared_ptr<CurlTransfer> release(std::size_t index);
+    // After a time-out: starts the transfer's next attempt, or fails it when no
+    // retry is left; answers whether it stays active.
+    bool retryOrFail(std::size_t index);
+    void endCancelledWaiting();
+    void startWaiting();
 
     CURLM* multi_ = nullptr;
     std::vector<std::shared_ptr<CurlTransfer>> active_;
+    std::deque<std::shared_ptr<CurlTransfer>> waiting_;
+    std::map<std::string, int> perHost_;
 };
 
 } // namespace platform

@@ -11,9 +11,11 @@
 #include "core/RQAppDelegate.h"
 #include "platform/clients/ClientEvents.h"
 #include "platform/clients/PushClient.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetSettings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -253,4 +255,29 @@ TEST(LaunchTest, LifeCycleMovesThePushClientAndTheBadge)
     EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
     EXPECT_TRUE(app.delegate()->pushClient);
     EXPECT_EQ(platform::ClientEvents::shared().of("push").size(), 3u); // start, stop, start
+}
+
+TEST(LaunchTest, TricklingRepliesHoldTheLaunchNoLongerThanTheirDeadlines)
+{
+    // Each launch request may take 4 attempts of 0.2 s; the server sends a byte
+    // every 0.05 s, which would keep a request that only watched for progress
+    // alive for a minute.
+    platform::NetSettings::setTimeoutScale(0.02);
+    AppHarness app;
+    const std::vector<std::string> blocking = {kGroupPath, "/webapi/Article/GetClassifyLastUpdateDate",
+                                               "/webapi/Article/Classify"};
+    for (const auto& path : blocking) {
+        app.server().setReply(path, 200, std::string(1200, ' ') + "{}");
+        app.server().trickle(path, 0.05);
+    }
+
+    double started = platform::Clock::monotonic();
+    app.launch();
+    double elapsed = platform::Clock::monotonic() - started;
+
+    EXPECT_LT(elapsed, 3 * 4 * 0.2 + 1.5);
+    for (const auto& path : blocking)
+        EXPECT_EQ(app.server().requestCount(path), 4u) << path;
+    EXPECT_EQ(LaunchSupport::rootClass(app), "BaseTabBarController");
+    EXPECT_EQ(CommonInstance::instance().hexColor, "e76414");
 }

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/FormRequest.h"
 #include "platform/net/NetSettings.h"
@@ -233,19 +234,79 @@ TEST_F(FormRequestTest, ReplyTextFollowsTheResponseEncoding)
 
 class FormRequestStartTest : public FormRequestTest, public ::testing::WithParamInterface<Start> {};
 
-TEST_P(FormRequestStartTest, TimedOutAttemptsAreRetriedThenFail)
+TEST_P(FormRequestStartTest, OnlyRequestsSafeToRepeatAreRetriedAfterATimeOut)
 {
     // Each attempt gets half a second: short, yet long enough for the request to
-    // reach the server on a loaded machine, which the count below relies on.
+    // reach the server on a loaded machine, which the counts below rely on.
     NetSettings::setTimeoutScale(0.05);
     server.delay("/slow", 30);
-    auto request = FormRequest::create(url("/slow"));
-    request->setTimeOutSeconds(10);
-    request->setNumberOfTimesToRetryOnTimeout(3);
+    struct Case {
+        const char* method;
+        std::size_t attempts;
+    };
+    // A stalled POST may have created an order already: it is never sent twice.
+    for (const Case& c : {Case{"GET", 3}, Case{"POST", 1}, Case{"PUT", 1}, Case{"DELETE", 1}}) {
+        SCOPED_TRACE(c.method);
+        server.clearRequests();
+        auto request = FormRequest::create(url("/slow"));
+        request->setRequestMethod(c.method);
+        request->addPostValue("Order", "1");
+        request->setTimeOutSeconds(10);
+        request->setNumberOfTimesToRetryOnTimeout(2);
 
+        EXPECT_EQ(perform(request, GetParam()).failed, 1);
+        EXPECT_EQ(request->error().code, RequestError::kTimedOut);
+        EXPECT_EQ(server.requestCount("/slow"), c.attempts);
+    }
+}
+
+TEST_P(FormRequestStartTest, ATricklingReplyEndsAtEachAttemptsDeadline)
+{
+    // A byte every 0.1 s never leaves the 0.5 s no-progress time-out waiting,
+    // but each attempt ends 1 s after it began.
+    NetSettings::setTimeoutScale(0.05);
+    server.setReply("/trickle", 200, std::string(200, 'x'));
+    server.trickle("/trickle", 0.1);
+    auto request = FormRequest::create(url("/trickle"));
+    request->setTimeOutSeconds(10);
+    request->setAttemptDeadlineSeconds(20);
+    request->setNumberOfTimesToRetryOnTimeout(1);
+
+    double started = Clock::monotonic();
     EXPECT_EQ(perform(request, GetParam()).failed, 1);
+    double elapsed = Clock::monotonic() - started;
     EXPECT_EQ(request->error().code, RequestError::kTimedOut);
-    EXPECT_EQ(server.requestCount("/slow"), 4u);
+    EXPECT_EQ(server.requestCount("/trickle"), 2u);
+    EXPECT_GE(elapsed, 1.9);
+    EXPECT_LT(elapsed, 4.0);
+}
+
+TEST_P(FormRequestStartTest, RepliesOverTheByteLimitFailWhileTheyArrive)
+{
+    constexpr std::size_t kLimit = 64 * 1024;
+    server.setReply("/exact", 200, std::string(kLimit, 'x'));
+    server.setReply("/over", 200, std::string(kLimit + 1, 'x'));
+    // Floods far beyond any memory: read whole, they would never end in time.
+    server.flood("/flood-declared", std::size_t(1) << 40, true);
+    server.flood("/flood-chunked", std::size_t(1) << 40, false);
+    struct Case {
+        const char* path;
+        bool fits;
+    };
+    for (const Case& c : {Case{"/exact", true}, Case{"/over", false}, Case{"/flood-declared", false},
+                          Case{"/flood-chunked", false}}) {
+        SCOPED_TRACE(c.path);
+        auto request = FormRequest::create(url(c.path));
+        request->setMaxResponseBytes(kLimit);
+        Calls calls = perform(request, GetParam());
+        EXPECT_EQ(calls.finished, c.fits ? 1 : 0);
+        EXPECT_EQ(request->error().code, c.fits ? 0 : RequestError::kTooLarge);
+        EXPECT_EQ(request->responseData().size(), c.fits ? kLimit : 0u);
+    }
+    // Without a limit of its own a request takes a few megabytes, not a flood.
+    auto request = FormRequest::create(url("/flood-chunked"));
+    perform(request, GetParam());
+    EXPECT_EQ(request->error().code, RequestError::kTooLarge);
 }
 
 TEST_P(FormRequestStartTest, PersistentConnectionsAreReusedOnlyWhenAllowed)
@@ -266,6 +327,46 @@ TEST_P(FormRequestStartTest, PersistentConnectionsAreReusedOnlyWhenAllowed)
 }
 
 INSTANTIATE_TEST_SUITE_P(, FormRequestStartTest, ::testing::Values(Start::Blocking, Start::Asynchronous), startName);
+
+TEST_F(FormRequestTest, FewConnectionsGoToOneHostAndTheRestWaitWithoutTheirTimeOutRunning)
+{
+    // Four requests stall on the first server for their 1 s time-out.
+    NetSettings::setTimeoutScale(0.05);
+    server.delay("/stall", 30);
+    server.setReply("/quick", 200, "{}");
+    devserver::DevServer other;
+    other.start();
+    other.setReply("/quick", 200, "{}");
+
+    auto calls = std::make_shared<Calls>();
+    std::vector<std::shared_ptr<FormRequest>> requests;
+    auto start = [&](const std::string& address) {
+        auto request = FormRequest::create(address);
+        request->setTimeOutSeconds(20);
+        count(*request, calls);
+        request->startAsynchronous();
+        requests.push_back(request);
+    };
+    for (int i = 0; i < 5; ++i)
+        start(url("/stall"));
+    start(url("/quick"));
+    start(other.url("/quick"));
+
+    // Another host is not held up by the first one's full share of connections.
+    ASSERT_TRUE(waitFor([&] { return requests[6]->isFinished() && server.requestCount("/stall") == 4; }));
+    EXPECT_EQ(server.requestCount("/quick"), 0u);
+
+    // A waiting request that is cancelled never reaches the server; the other
+    // waiting one starts once the stalled ones time out, and waiting did not
+    // use up its own time-out.
+    requests[4]->cancel();
+    ASSERT_TRUE(waitFor([&] { return calls->total() == 6; }));
+    EXPECT_EQ(calls->failed, 4);
+    EXPECT_TRUE(requests[5]->isFinished());
+    EXPECT_EQ(requests[5]->responseStatusCode(), 200);
+    EXPECT_EQ(server.requestCount("/stall"), 4u);
+    other.stop();
+}
 
 TEST_F(FormRequestTest, BlockingStartRunsCallbacksBeforeReturningAndNothingElse)
 {
