@@ -4,6 +4,7 @@
 
 #include "core/RQAppDelegate.h"
 #include "core/UIImageView_WebCache.h"
+#include "platform/net/WebImageCache.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Carousel.h"
 
@@ -15,6 +16,8 @@ void launchApplication(const nlohmann::json& launchOptions)
         [](const std::shared_ptr<platform::ImageView>& imageView, const std::string& url) {
             UIImageView_WebCache::setImageWithURL(imageView, url);
         });
+    // The picture cache is kept within its size from one launch to the next.
+    platform::WebImageCache::shared().cleanDisk();
     auto& app = platform::Application::shared();
     app.setDelegate(std::make_shared<RQAppDelegate>());
     app.launch(launchOptions.is_null() ? nlohmann::json::object() : launchOptions);

@@ -36,14 +36,14 @@ void syncFolder(const std::filesystem::path& folder)
 
 } // namespace
 
-bool AtomicFile::write(const std::filesystem::path& path, std::string_view contents, mode_t mode)
+bool AtomicFile::write(const std::filesystem::path& path, std::string_view contents, mode_t mode, bool durable)
 {
     std::filesystem::path folder = path.parent_path();
     std::string temporary = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
     int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return false;
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, contents) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, contents) && (!durable || ::fsync(fd) == 0);
     ok = ::close(fd) == 0 && ok;
     if (ok)
         ok = ::rename(temporary.c_str(), path.c_str()) == 0;
@@ -51,7 +51,8 @@ bool AtomicFile::write(const std::filesystem::path& path, std::string_view conte
         ::unlink(temporary.c_str());
         return false;
     }
-    syncFolder(folder.empty() ? std::filesystem::path(".") : folder);
+    if (durable)
+        syncFolder(folder.empty() ? std::filesystem::path(".") : folder);
     return true;
 }
 

@@ -13,11 +13,15 @@ namespace platform {
 // app's home (user defaults, keychain items).
 class AtomicFile {
 public:
-    // Writes `contents` to a new temporary file beside `path` with the given
-    // mode, flushes it to the disk, renames it over `path` and flushes the
-    // folder, so a crash at any moment leaves either the old file or the new
-    // one, never a mixture. False when any step fails; `path` is then untouched.
-    static bool write(const std::filesystem::path& path, std::string_view contents, mode_t mode);
+    // Writes `contents` to a new temporary file beside `path` (a unique name,
+    // so writers of one path never share it) with the given mode, flushes it to
+    // the disk, renames it over `path` and flushes the folder, so a crash at any
+    // moment leaves either the old file or the new one, never a mixture. False
+    // when any step fails; `path` is then untouched and no temporary file stays.
+    // A cache, which may lose a file but must never show half of one, passes
+    // `durable` false to skip the flushes.
+    static bool write(const std::filesystem::path& path, std::string_view contents, mode_t mode,
+                      bool durable = true);
 
     // The whole file, or nothing when it does not exist or cannot be read.
     static std::optional<std::string> read(const std::filesystem::path& path);

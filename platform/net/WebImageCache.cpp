@@ -2,12 +2,13 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <vector>
 
 #include "platform/foundation/AppPaths.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/graphics/Image.h"
 
 namespace platform {
@@ -27,6 +28,13 @@ std::string digest(const std::string& text)
         hex += buf;
     }
     return hex;
+}
+
+bool isDigestName(const std::string& name)
+{
+    return name.size() == 32 && std::all_of(name.begin(), name.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 } // namespace
@@ -60,23 +68,23 @@ std::shared_ptr<Image> WebImageCache::memoryImage(const std::string& url)
 std::shared_ptr<Image> WebImageCache::diskImage(const std::string& url)
 {
     auto path = fileFor(url);
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    auto bytes = AtomicFile::read(path);
+    if (!bytes)
         return nullptr;
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    in.close();
-    auto image = Image::decode(bytes);
+    auto image = Image::decode(*bytes);
+    std::error_code ec;
     if (!image) {
-        std::error_code ec;
         std::filesystem::remove(path, ec);
         return nullptr;
     }
+    // A picture in use counts as new, so the size limit drops those unused longest.
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
     std::lock_guard lock(mutex_);
     remember(url, image);
     return image;
 }
 
-void WebImageCache::store(const std::string& url, const std::shared_ptr<Image>& image, const std::string& bytes)
+void WebImageCache::store(const std::string& url, const std::shared_ptr<Image>& image, std::string_view bytes)
 {
     if (!image)
         return;
@@ -86,17 +94,9 @@ void WebImageCache::store(const std::string& url, const std::shared_ptr<Image>& 
     }
     std::error_code ec;
     std::filesystem::create_directories(diskPath(), ec);
-    // Written beside and renamed, so a reader never meets half a file.
-    auto path = fileFor(url);
-    auto temporary = path;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out)
-            return;
-    }
-    std::filesystem::rename(temporary, path, ec);
+    // A reader never meets half a file, and two writers of one URL never share
+    // a temporary file; a cache need not survive a crash, so nothing is flushed.
+    AtomicFile::write(fileFor(url), bytes, 0644, false);
 }
 
 void WebImageCache::remember(const std::string& url, const std::shared_ptr<Image>& image)
@@ -135,16 +135,53 @@ void WebImageCache::clearDisk()
 
 void WebImageCache::cleanDisk()
 {
+    namespace fs = std::filesystem;
+    struct File {
+        fs::path path;
+        fs::file_time_type written;
+        std::uintmax_t size = 0;
+    };
+    std::vector<File> kept;
+    std::uintmax_t total = 0;
     std::error_code ec;
-    auto now = std::filesystem::file_time_type::clock::now();
-    auto maxAge = std::chrono::duration_cast<std::filesystem::file_time_type::duration>(
-        std::chrono::duration<double>(kMaxAgeSeconds));
-    for (const auto& entry : std::filesystem::directory_iterator(diskPath(), ec)) {
+    const auto now = fs::file_time_type::clock::now();
+    const auto maxAge =
+        std::chrono::duration_cast<fs::file_time_type::duration>(std::chrono::duration<double>(kMaxAgeSeconds));
+    for (const auto& entry : fs::directory_iterator(diskPath(), ec)) {
         std::error_code entryError;
-        auto written = entry.last_write_time(entryError);
-        if (!entryError && now - written > maxAge)
-            std::filesystem::remove(entry.path(), entryError);
+        File file{entry.path(), entry.last_write_time(entryError), 0};
+        if (!entryError)
+            file.size = entry.file_size(entryError);
+        // Only files named by a digest are pictures; anything else is what a
+        // write cut short left (a temporary file) and goes too.
+        if (entryError || !isDigestName(file.path.filename().string()) || now - file.written > maxAge) {
+            fs::remove_all(file.path, entryError);
+            continue;
+        }
+        total += file.size;
+        kept.push_back(std::move(file));
     }
+    std::sort(kept.begin(), kept.end(), [](const File& a, const File& b) { return a.written < b.written; });
+    const std::uintmax_t limit = maxDiskBytes();
+    for (const auto& file : kept) {
+        if (total <= limit)
+            break;
+        std::error_code removeError;
+        if (fs::remove(file.path, removeError))
+            total -= file.size;
+    }
+}
+
+std::uintmax_t WebImageCache::maxDiskBytes() const
+{
+    std::lock_guard lock(mutex_);
+    return maxDiskBytes_;
+}
+
+void WebImageCache::setMaxDiskBytes(std::uintmax_t bytes)
+{
+    std::lock_guard lock(mutex_);
+    maxDiskBytes_ = bytes;
 }
 
 std::uintmax_t WebImageCache::diskSize() const

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -14,7 +15,8 @@ class Image;
 
 // The web images' two caches: decoded images in memory (the least recently
 // used dropped beyond a budget) and the downloaded bytes on disk, one file per
-// URL in the home's Library/Caches/ImageCache. Safe to use from any thread.
+// URL in the home's Library/Caches/ImageCache, kept within a size by
+// cleanDisk() at launch. Safe to use from any thread.
 class WebImageCache {
 public:
     static WebImageCache& shared();
@@ -26,18 +28,23 @@ public:
     // is none or it no longer decodes (a damaged file is removed).
     std::shared_ptr<Image> diskImage(const std::string& url);
     // Keeps a downloaded image in memory and its bytes on disk.
-    void store(const std::string& url, const std::shared_ptr<Image>& image, const std::string& bytes);
+    void store(const std::string& url, const std::shared_ptr<Image>& image, std::string_view bytes);
 
     void clearMemory();
     void clearDisk();
-    // Removes the disk files older than a week.
+    // Removes what writes cut short left behind, the disk files older than a
+    // week and then, the least recently used first, as many more as the disk
+    // cache needs to fit in maxDiskBytes().
     void cleanDisk();
+    std::uintmax_t maxDiskBytes() const;
+    void setMaxDiskBytes(std::uintmax_t bytes);
     std::uintmax_t diskSize() const;
     int diskCount() const;
     std::size_t memoryCount() const;
 
 private:
     static constexpr std::size_t kMemoryBudget = 64u << 20;
+    static constexpr std::uintmax_t kDefaultMaxDiskBytes = 100u << 20;
     static constexpr double kMaxAgeSeconds = 7 * 24 * 3600;
 
     std::filesystem::path fileFor(const std::string& url) const;
@@ -52,6 +59,7 @@ private:
     };
     std::map<std::string, Entry> memory_;
     std::size_t memoryCost_ = 0;
+    std::uintmax_t maxDiskBytes_ = kDefaultMaxDiskBytes;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/net/WebImageManager.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/graphics/Image.h"
 #include "platform/net/FormRequest.h"
@@ -19,6 +20,7 @@ void WebImageManager::load(const std::shared_ptr<void>& owner, const std::string
 {
     const void* key = owner.get();
     cancel(key);
+    cancelOrphans();
     if (url.empty() || !owner)
         return;
     auto& cache = WebImageCache::shared();
@@ -40,6 +42,7 @@ void WebImageManager::load(const std::shared_ptr<void>& owner, const std::string
 
     auto request = FormRequest::create(url);
     request->setTimeOutSeconds(kTimeOut);
+    request->setMaxResponseBytes(kMaxBytes);
     std::uint64_t id = nextId_++;
     // The completion runs only while the owner lives; the load ends either way.
     std::weak_ptr<void> weakOwner = owner;
@@ -51,7 +54,7 @@ void WebImageManager::load(const std::shared_ptr<void>& owner, const std::string
         int status = r.responseStatusCode();
         if (status >= 200 && status < 300) {
             const auto& data = r.responseData();
-            std::string bytes(data.begin(), data.end());
+            std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
             image = Image::decode(bytes);
             if (image)
                 WebImageCache::shared().store(url, image, bytes);
@@ -64,7 +67,7 @@ void WebImageManager::load(const std::shared_ptr<void>& owner, const std::string
         if (completion && !weakOwner.expired())
             completion(nullptr, false);
     };
-    loads_[key] = {id, request};
+    loads_[key] = {id, owner, request};
     request->startAsynchronous();
 }
 
@@ -76,6 +79,19 @@ void WebImageManager::cancel(const void* owner)
     auto request = std::move(it->second.request);
     loads_.erase(it);
     request->clearDelegatesAndCancel();
+}
+
+void WebImageManager::cancelOrphans()
+{
+    std::vector<std::shared_ptr<FormRequest>> orphans;
+    std::erase_if(loads_, [&](auto& entry) {
+        if (!entry.second.owner.expired())
+            return false;
+        orphans.push_back(std::move(entry.second.request));
+        return true;
+    });
+    for (auto& request : orphans)
+        request->clearDelegatesAndCancel();
 }
 
 void WebImageManager::finish(const void* owner, std::uint64_t id)

@@ -14,8 +14,11 @@ class Image;
 // Loads remote images for their owners (image views): from the memory cache,
 // the disk cache or the network, in that order. Each owner has at most one load:
 // a new one, or cancel(), drops the earlier, whose completion then never runs,
-// so a reused list cell never shows its former row's picture. Completions run
-// on the main thread, and only while the owner lives. Main thread only.
+// so a reused list cell never shows its former row's picture. The downloads of
+// owners that are gone are cancelled before a new one starts, so after a fast
+// scroll the pictures on screen never queue behind those of cells that have
+// left. Completions run on the main thread, and only while the owner lives.
+// Main thread only.
 class WebImageManager {
 public:
     // Options per load, to be combined.
@@ -37,13 +40,17 @@ public:
 
     // Seconds a download may stall before it fails.
     static constexpr double kTimeOut = 15;
+    // The largest picture downloaded; a longer reply is no picture of ours.
+    static constexpr std::size_t kMaxBytes = 8u << 20;
 
 private:
     struct Load {
         std::uint64_t id = 0;
+        std::weak_ptr<void> owner;
         std::shared_ptr<FormRequest> request;
     };
     void finish(const void* owner, std::uint64_t id);
+    void cancelOrphans();
 
     std::map<const void*, Load> loads_;
     std::uint64_t nextId_ = 1;

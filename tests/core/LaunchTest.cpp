@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetSettings.h"
+#include "platform/net/WebImageCache.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -280,4 +283,14 @@ TEST(LaunchTest, TricklingRepliesHoldTheLaunchNoLongerThanTheirDeadlines)
         EXPECT_EQ(app.server().requestCount(path), 4u) << path;
     EXPECT_EQ(LaunchSupport::rootClass(app), "BaseTabBarController");
     EXPECT_EQ(CommonInstance::instance().hexColor, "e76414");
+}
+
+TEST(LaunchTest, LaunchCleansThePictureCache)
+{
+    AppHarness app;
+    auto& cache = platform::WebImageCache::shared();
+    std::filesystem::create_directories(cache.diskPath());
+    std::ofstream(cache.diskPath() / "0123456789abcdef0123456789abcdef.part") << "half a picture";
+    app.launch();
+    EXPECT_EQ(cache.diskCount(), 0);
 }

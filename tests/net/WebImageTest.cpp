@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/graphics/Image.h"
@@ -116,7 +120,8 @@ TEST_F(WebImageTest, WhatIsNoPictureIsDeliveredAsNothingAndNotCached)
 {
     server.setReply("/missing.png", 404, Image::filled(1, 1, Color::red())->pngData(), "image/png");
     server.setReply("/truncated.png", 200, Image::filled(20, 20, Color::red())->pngData().substr(0, 40), "image/png");
-    for (const char* path : {"/page.html", "/missing.png", "/truncated.png"}) {
+    server.flood("/endless.png", std::size_t(1) << 40, false);
+    for (const char* path : {"/page.html", "/missing.png", "/truncated.png", "/endless.png"}) {
         std::vector<Delivery> got;
         load(cell, path, got);
         ASSERT_TRUE(waitFor([&] { return !got.empty(); })) << path;
@@ -127,4 +132,86 @@ TEST_F(WebImageTest, WhatIsNoPictureIsDeliveredAsNothingAndNotCached)
     std::vector<Delivery> got;
     WebImageManager::shared().load(cell, "", 0, [&](const std::shared_ptr<Image>&, bool) { got.push_back({}); });
     EXPECT_TRUE(got.empty());
+}
+
+TEST_F(WebImageTest, DownloadsOfOwnersThatAreGoneAreCancelledBeforeTheNextStarts)
+{
+    // A fast scroll: six cells ask for a picture that stalls, then leave.
+    server.delay("/blue.jpg", 30);
+    std::vector<Delivery> got;
+    std::vector<std::shared_ptr<int>> gone;
+    for (int i = 0; i < 6; ++i) {
+        gone.push_back(std::make_shared<int>(i));
+        load(gone.back(), "/blue.jpg", got);
+    }
+    ASSERT_TRUE(waitFor([&] { return server.requestCount("/blue.jpg") > 0; }));
+    gone.clear();
+
+    // The cell on screen gets its picture at once, not after the stalled ones.
+    load(cell, "/red.png", got);
+    ASSERT_TRUE(waitFor([&] { return !got.empty(); }, 3.0));
+    EXPECT_EQ(got[0].image->pixelWidth(), 4);
+    EXPECT_EQ(WebImageManager::shared().pendingCount(), 0u);
+    EXPECT_LE(server.requestCount("/blue.jpg"), 4u);
+}
+
+TEST_F(WebImageTest, DiskCacheIsCleanedOfLeftoversOldFilesAndTheLeastRecentBeyondItsSize)
+{
+    namespace fs = std::filesystem;
+    auto& cache = WebImageCache::shared();
+    const auto maxBefore = cache.maxDiskBytes();
+    const auto picture = Image::filled(2, 2, Color::red());
+    const std::string bytes = picture->pngData();
+    const auto now = fs::file_time_type::clock::now();
+    // Four pictures, each an hour older than the next; the second-oldest is then
+    // read, which makes it the most recent.
+    for (int i = 0; i < 4; ++i) {
+        std::string address = "http://pictures.example/" + std::to_string(i) + ".png";
+        cache.store(address, picture, bytes);
+        fs::path stored;
+        for (const auto& entry : fs::directory_iterator(cache.diskPath()))
+            if (fs::last_write_time(entry.path()) > now - std::chrono::minutes(1))
+                stored = entry.path();
+        fs::last_write_time(stored, now - std::chrono::hours(4 - i));
+    }
+    cache.clearMemory();
+    ASSERT_TRUE(cache.diskImage("http://pictures.example/1.png"));
+    // What cut-short writes leave, and a picture older than a week.
+    std::ofstream(cache.diskPath() / "0123456789abcdef0123456789abcdef.part") << "half";
+    std::ofstream(cache.diskPath() / ".0123456789abcdef0123456789abcdef.tmp-Ab12Cd") << "half";
+    std::ofstream(cache.diskPath() / "fedcba9876543210fedcba9876543210") << bytes;
+    fs::last_write_time(cache.diskPath() / "fedcba9876543210fedcba9876543210", now - std::chrono::hours(24 * 8));
+    ASSERT_EQ(cache.diskCount(), 7);
+
+    cache.setMaxDiskBytes(2 * bytes.size());
+    cache.cleanDisk();
+    cache.setMaxDiskBytes(maxBefore);
+
+    EXPECT_EQ(cache.diskCount(), 2);
+    EXPECT_EQ(cache.diskSize(), 2 * bytes.size());
+    cache.clearMemory();
+    EXPECT_TRUE(cache.diskImage("http://pictures.example/1.png"));
+    EXPECT_TRUE(cache.diskImage("http://pictures.example/3.png"));
+}
+
+TEST_F(WebImageTest, WritersOfOneAddressNeverShareAFileBeingWritten)
+{
+    const auto red = Image::filled(3, 3, Color::red());
+    const auto blue = Image::filled(30, 30, Color::blue());
+    const std::string address = url("/shared.png");
+    auto write = [&](const std::shared_ptr<Image>& picture) {
+        const std::string bytes = picture->pngData();
+        for (int i = 0; i < 50; ++i)
+            WebImageCache::shared().store(address, picture, bytes);
+    };
+    std::thread first(write, red);
+    std::thread second(write, blue);
+    first.join();
+    second.join();
+
+    EXPECT_EQ(WebImageCache::shared().diskCount(), 1) << "no temporary file is left";
+    WebImageCache::shared().clearMemory();
+    auto stored = WebImageCache::shared().diskImage(address);
+    ASSERT_TRUE(stored) << "the file is one whole picture";
+    EXPECT_TRUE(stored->pixelWidth() == 3 || stored->pixelWidth() == 30);
 }
