@@ -127,7 +127,12 @@ void CommonInstance::removeHUDForNetWorkDisable()
     current->setMode(platform::HudMode::CustomView);
     current->setLabelText("网络异常\n请确保网络连接通畅");
     current->setTag(kWarningTag);
-    platform::Timer::scheduled(2.0, false, [] { CommonInstance::instance().closeWarnView(); });
+    // The timer closes this warning only: an overlay shown since stays up.
+    std::weak_ptr<Hud> warning = current;
+    platform::Timer::scheduled(2.0, false, [warning] {
+        if (auto shown = warning.lock(); shown && shown == sharedOverlay())
+            CommonInstance::instance().closeWarnView();
+    });
 }
 
 void CommonInstance::closeWarnView()

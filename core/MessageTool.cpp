@@ -79,18 +79,22 @@ void MessageTool::buildMessage(const std::string& text, const std::shared_ptr<pl
 
 void MessageTool::showDuration()
 {
-    if (current_)
-        current_->show(true);
-    platform::MainQueue::postAfter(kToastSeconds, [this] { hidden(); });
-}
-
-void MessageTool::hidden()
-{
-    // Whatever overlay is current now goes, even one that replaced this toast.
     if (!current_)
         return;
-    current_->setRemoveFromSuperViewOnHide(true);
-    current_->hide(true);
+    current_->show(true);
+    std::weak_ptr<Hud> toast = current_;
+    platform::MainQueue::postAfter(kToastSeconds, [this, toast] { hidden(toast); });
+}
+
+void MessageTool::hidden(const std::weak_ptr<Hud>& toast)
+{
+    // Only the toast this step belongs to goes: a toast or progress indicator
+    // that replaced it keeps its own time.
+    auto hud = toast.lock();
+    if (!hud || hud != current_)
+        return;
+    hud->setRemoveFromSuperViewOnHide(true);
+    hud->hide(true);
 }
 
 std::shared_ptr<Hud> MessageTool::buildProcessMessage(const std::string& text)

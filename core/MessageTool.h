@@ -35,9 +35,10 @@ public:
     // The key window, unless a later window of the application lies strictly
     // higher: among equal levels the key window, then the earliest, wins.
     std::shared_ptr<platform::Window> getTopWindow() const;
-    // The toast's show step, with its hide 1 s later, and that hide step.
+    // The toast's show step, with its hide 1 s later, and that hide step,
+    // which hides `toast` only while it is still the current overlay.
     void showDuration();
-    void hidden();
+    void hidden(const std::weak_ptr<platform::Hud>& toast);
 
     // Forgets the message overlay, as the end of the process does (tests, benchmarks).
     static void reset();

@@ -96,6 +96,15 @@ TEST_F(CommonInstanceTest, NetworkFailureTurnsProgressIntoAWarningThatClosesAfte
     ui.wait(1.0 + platform::Hud::kFadeDuration);
     EXPECT_FALSE(CommonInstance::sharedHUD());
     EXPECT_FALSE(warning->superview());
+
+    // The warning's timer closes that warning only, never progress shown since.
+    CommonInstance::showHUD("上传中");
+    CommonInstance::removeHUDForNetWorkDisable();
+    ui.wait(1.0);
+    CommonInstance::showHUD("再次上传");
+    ui.wait(1.0 + platform::Hud::kFadeDuration);
+    ASSERT_TRUE(CommonInstance::sharedHUD());
+    EXPECT_EQ(ui.overlayText(), "再次上传");
 }
 
 TEST_F(CommonInstanceTest, ToastsAndTheSharedOverlayNeverTouchEachOther)

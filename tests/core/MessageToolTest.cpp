@@ -46,16 +46,25 @@ TEST_F(MessageToolTest, EmptyToastShowsAnEmptyBox)
     EXPECT_TRUE(hud->isTextOnly());
 }
 
-TEST_F(MessageToolTest, SecondToastReplacesTheFirstAndTheFirstTimerHidesIt)
+TEST_F(MessageToolTest, AToastsTimerHidesOnlyThatToast)
 {
     MessageTool::showMessage("第一", true);
     ui.wait(0.5);
     MessageTool::showMessage("第二", true);
     EXPECT_EQ(ui.toastText(), "第二");
     EXPECT_EQ(window->subviews().size(), 1u);
-    // The first toast's hide comes at 1.0 s and takes the second with it.
+    // The first toast's hide comes at 1.0 s and leaves the second its own second.
     ui.wait(0.5 + platform::Hud::kFadeDuration);
+    EXPECT_EQ(ui.toastText(), "第二");
+    ui.wait(0.5);
     EXPECT_EQ(ui.toastText(), "");
+
+    MessageTool::showMessage("已保存", true);
+    ui.wait(0.5);
+    auto progress = MessageTool::showProcessMessage("努力加载中...");
+    ui.wait(1.0 + platform::Hud::kFadeDuration);
+    EXPECT_TRUE(progress->isShowing());
+    EXPECT_EQ(ui.overlayText(), "努力加载中...");
 }
 
 TEST_F(MessageToolTest, ToastRemovesTheProgressIndicatorWhoseLaterHideChangesNothing)
