@@ -16,8 +16,11 @@ void setVirtualNow(double t);
 
 RunLoop& RunLoop::main()
 {
-    static RunLoop loop;
-    return loop;
+    // Never destroyed: threads that outlive main() (the network thread, a
+    // detached worker, the runner's input reader) may still post to it while
+    // the process exits, and their work is then simply never run.
+    static RunLoop* const loop = new RunLoop;
+    return *loop;
 }
 
 void RunLoop::bindToCurrentThread()
