@@ -10,6 +10,7 @@
 #include "platform/net/FormRequest.h"
 #include "platform/net/NetSettings.h"
 #include "platform/net/TransferDriver.h"
+#include "platform/net/Url.h"
 
 namespace platform {
 
@@ -30,36 +31,6 @@ bool readFile(const std::string& path, std::vector<uint8_t>& bytes)
         return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
-}
-
-// The scheme of `url` and the host and port it connects to, read by libcurl's
-// own URL parser, so they are what the transfer will really use; empty when
-// the URL does not parse (the transfer then fails on its own).
-struct Endpoint {
-    std::string scheme;
-    std::string hostKey;
-};
-
-Endpoint endpointOf(const std::string& url)
-{
-    Endpoint endpoint;
-    CURLU* parsed = curl_url();
-    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        char* scheme = nullptr;
-        char* host = nullptr;
-        char* port = nullptr;
-        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-            curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-            endpoint.scheme = text::toLower(scheme);
-            endpoint.hostKey = text::toLower(host) + ":" + port;
-        }
-        curl_free(scheme);
-        curl_free(host);
-        curl_free(port);
-    }
-    curl_url_cleanup(parsed);
-    return endpoint;
 }
 
 long milliseconds(double seconds)
@@ -97,12 +68,15 @@ std::shared_ptr<CurlTransfer> CurlTransfer::create(const FormRequest& request, R
         return nullptr;
     }
     curl_easy_setopt(easy, CURLOPT_URL, request.url_.c_str());
-    Endpoint endpoint = endpointOf(request.url_);
-    transfer->hostKey_ = endpoint.hostKey;
+    // An address that does not parse fails on its own when the transfer runs.
+    auto address = Url::parse(request.url_);
+    if (address)
+        transfer->hostKey_ = address->host() + ":" + std::to_string(address->port());
+    const bool secure = address && address->scheme() == "https";
     // Only the web's own schemes: a URL from a reply must never read local files.
     // A secure request stays secure: its redirects may not fall back to plain http.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, endpoint.scheme == "https" ? "https" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
