@@ -149,6 +149,8 @@ std::shared_ptr<CurlTransfer> CurlTransfer::create(const FormRequest& request, R
     }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers_);
 
+    if (std::string authorities = NetSettings::certificateAuthorityFile(); !authorities.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, authorities.c_str());
     const double scale = NetSettings::timeoutScale();
     transfer->timeoutSeconds_ = request.timeOutSeconds_ * scale;
     // libcurl ends an attempt at its deadline even while bytes still arrive.

@@ -1,12 +1,15 @@
 #include "platform/net/NetSettings.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace platform {
 
 namespace {
 std::atomic<double> scale{1.0};
-}
+std::mutex mutex;
+std::string authorityFile;
+} // namespace
 
 double NetSettings::timeoutScale()
 {
@@ -16,6 +19,18 @@ double NetSettings::timeoutScale()
 void NetSettings::setTimeoutScale(double value)
 {
     scale.store(value > 0 ? value : 1.0);
+}
+
+std::string NetSettings::certificateAuthorityFile()
+{
+    std::lock_guard lock(mutex);
+    return authorityFile;
+}
+
+void NetSettings::setCertificateAuthorityFile(std::string path)
+{
+    std::lock_guard lock(mutex);
+    authorityFile = std::move(path);
 }
 
 } // namespace platform

@@ -36,6 +36,7 @@ class ResetBetweenTests : public ::testing::EmptyTestEventListener {
         resetStandIns();
         Reachability::reset();
         NetSettings::setTimeoutScale(1.0);
+        NetSettings::setCertificateAuthorityFile({});
         Settings::reset();
     }
 };

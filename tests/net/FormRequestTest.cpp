@@ -15,6 +15,7 @@
 #include "platform/testing/ServerTest.h"
 #include "platform/testing/TempHome.h"
 #include "platform/testing/Wait.h"
+#include "tests/net/TlsStandIn.h"
 
 using namespace platform;
 using platform::testing::waitFor;
@@ -366,6 +367,28 @@ TEST_F(FormRequestTest, FewConnectionsGoToOneHostAndTheRestWaitWithoutTheirTimeO
     EXPECT_EQ(requests[5]->responseStatusCode(), 200);
     EXPECT_EQ(server.requestCount("/stall"), 4u);
     other.stop();
+}
+
+TEST_F(FormRequestTest, SecureRequestsAreRedirectedOnlyToSecureAddresses)
+{
+    platform::testing::TempHome home;
+    TlsStandIn secure(home.path());
+    NetSettings::setCertificateAuthorityFile(secure.certificateFile().string());
+    auto redirectTo = [](const std::string& address) {
+        return "HTTP/1.1 302 Found\r\nLocation: " + address + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    };
+    secure.setRawReply("/to-secure", redirectTo(secure.url("/page")));
+    secure.setRawReply("/to-plain", redirectTo(url("/page")));
+    secure.setRawReply("/page", "HTTP/1.1 200 OK\r\nContent-Length: 6\r\nConnection: close\r\n\r\nsecure");
+    server.setReply("/page", 200, "plain");
+
+    auto staying = FormRequest::create(secure.url("/to-secure"));
+    EXPECT_EQ(perform(staying).finished, 1);
+    EXPECT_EQ(staying->responseString(), "secure");
+
+    auto falling = FormRequest::create(secure.url("/to-plain"));
+    EXPECT_EQ(perform(falling).failed, 1);
+    EXPECT_EQ(server.requestCount("/page"), 0u);
 }
 
 TEST_F(FormRequestTest, BlockingStartRunsCallbacksBeforeReturningAndNothingElse)
