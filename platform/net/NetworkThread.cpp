@@ -6,8 +6,13 @@ namespace platform {
 
 NetworkThread& NetworkThread::shared()
 {
-    static NetworkThread instance;
-    return instance;
+    // Never destroyed, so a thread that starts a request while the process
+    // exits still finds it; its worker stops with the other statics.
+    static NetworkThread* const instance = new NetworkThread;
+    static const struct Stopper {
+        ~Stopper() { instance->stop(); }
+    } stopper;
+    return *instance;
 }
 
 NetworkThread::NetworkThread()
@@ -15,15 +20,17 @@ NetworkThread::NetworkThread()
 {
 }
 
-NetworkThread::~NetworkThread()
+void NetworkThread::stop()
 {
+    std::vector<std::shared_ptr<CurlTransfer>> left;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        left.swap(incoming_);
     }
     driver_.wake();
     thread_.join();
-    for (auto& transfer : incoming_)
+    for (auto& transfer : left)
         transfer->abandon();
 }
 
@@ -31,7 +38,14 @@ void NetworkThread::start(std::shared_ptr<CurlTransfer> transfer)
 {
     {
         std::lock_guard lock(mutex_);
-        incoming_.push_back(std::move(transfer));
+        if (!stopping_) {
+            incoming_.push_back(std::move(transfer));
+            transfer = nullptr;
+        }
+    }
+    if (transfer) {
+        transfer->abandon();
+        return;
     }
     driver_.wake();
 }

@@ -12,6 +12,8 @@ namespace platform {
 class CurlTransfer;
 
 // The one thread that runs every asynchronous request, on one curl multi handle.
+// It is stopped as the process exits; a transfer handed over after that (by a
+// thread that outlives main()) is dropped unheard.
 class NetworkThread {
 public:
     static NetworkThread& shared();
@@ -21,7 +23,8 @@ public:
 
 private:
     NetworkThread();
-    ~NetworkThread();
+    ~NetworkThread() = delete;
+    void stop();
     void run();
 
     std::mutex mutex_;
