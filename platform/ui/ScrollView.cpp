@@ -175,6 +175,22 @@ bool ScrollView::canScrollVertically() const
     return alwaysBounceVertical_ || contentSize_.height + contentInset_.top + contentInset_.bottom > bounds().height;
 }
 
+void ScrollView::scrollRectToVisible(const Rect& rect, bool animated)
+{
+    const auto axis = [](double offset, double start, double length, double span) {
+        if (length >= span || start < offset)
+            return start;
+        if (start + length > offset + span)
+            return start + length - span;
+        return offset;
+    };
+    const Size visible = bounds().size();
+    const Point current = contentOffset();
+    setContentOffset(clamped({axis(current.x, rect.x, rect.width, visible.width),
+                              axis(current.y, rect.y, rect.height, visible.height)}),
+                     animated);
+}
+
 Point ScrollView::clamped(Point offset) const
 {
     Point min = minimumOffset(), max = maximumOffset();

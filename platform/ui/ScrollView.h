@@ -46,6 +46,10 @@ public:
     // scrolling animation and `completion` runs. Either form stops the settling
     // of a drag that was just released.
     void setContentOffset(Point offset, bool animated, std::function<void()> completion = {});
+    // Scrolls the least distance that shows `rect` (in content coordinates);
+    // of a rectangle larger than the view, the top or left part. The offset
+    // stays within the ones the content may rest at.
+    void scrollRectToVisible(const Rect& rect, bool animated);
     const Size& contentSize() const { return contentSize_; }
     void setContentSize(Size size) { contentSize_ = size; }
     const EdgeInsets& contentInset() const { return contentInset_; }
