@@ -8,6 +8,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform {
@@ -144,6 +145,10 @@ void Window::sendTouch(const Touch& input)
         bool onControl = false;
         if (auto control = std::dynamic_pointer_cast<Control>(touchView_))
             onControl = control->isEnabled();
+        // An editable text view's own tap to edit comes first, as a control's
+        // tap does: a form's tap to end editing does not take it away.
+        else if (auto text = std::dynamic_pointer_cast<TextView>(touchView_))
+            onControl = text->isEditable();
         for (auto v = touchView_; v; v = v->superview())
             for (const auto& r : v->gestureRecognizers()) {
                 if (!r->isEnabled())
