@@ -25,6 +25,7 @@
 #include "platform/ui/TabBarButton.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -214,12 +215,14 @@ std::vector<std::string> UiDriver::navigationStack() const
 }
 
 namespace {
-// A text field is found by its placeholder, and an image view or a button by
-// the bundle name of the image it shows, as the dump names them.
+// A text field or text view is found by its placeholder, and an image view or
+// a button by the bundle name of the image it shows, as the dump names them.
 bool showsAsPlaceholderOrImage(const View& view, const std::string& text)
 {
     if (const auto* field = dynamic_cast<const TextField*>(&view))
         return field->placeholder() == text;
+    if (const auto* textView = dynamic_cast<const TextView*>(&view))
+        return textView->placeholder() == text;
     std::shared_ptr<Image> image;
     if (const auto* button = dynamic_cast<const Button*>(&view))
         image = button->currentImage();
