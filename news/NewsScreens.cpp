@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/ScreenFactory.h"
+#include "news/BaoliaoViewController.h"
 #include "news/LiveComViewController.h"
 #include "news/MainClassViewController.h"
 #include "news/NewsDetaViewController.h"
@@ -15,4 +16,6 @@ void NewsScreens::registerAll()
     // their record through ArticleRecordScreen / ArticlePageScreen.
     ScreenFactory::registerScreen("NewsDetaViewController", [] { return std::make_shared<NewsDetaViewController>(); });
     ScreenFactory::registerScreen("LiveComViewController", [] { return std::make_shared<LiveComViewController>(); });
+    // The tip form, opened from the user tab's menu.
+    ScreenFactory::registerScreen("BaoliaoViewController", [] { return std::make_shared<BaoliaoViewController>(); });
 }

@@ -1,0 +1,435 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CommonInstance.h"
+#include "core/ScreenFactory.h"
+#include "news/BaoliaoViewController.h"
+#include "news/DiscloseNewsInfoDao.h"
+#include "news/ShowBigPicViewController.h"
+#include "platform/device/PhotoAlbum.h"
+#include "platform/foundation/AppPaths.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Image.h"
+#include "platform/net/Reachability.h"
+#include "platform/testing/StandIns.h"
+#include "platform/testing/Wait.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Transition.h"
+#include "platform/ui/Window.h"
+#include "tests/news/ZipEntries.h"
+#include "tests/support/AppHarness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUploadPath = "/webapi/Article/ApplyArticle";
+using Pairs = devserver::RecordedRequest::Pairs;
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The app on its tab frame, signed in, with the tip form pushed on the news tab.
+class BaoliaoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app.launch();
+        app.server().setReply(kUploadPath, 200, R"({"Code":0})");
+        CommonInstance::instance().isLogin = true;
+        CommonInstance::instance().userBean.userId = 42;
+        launch = std::to_string(platform::UserDefaults::standard().integerForKey("iRate"));
+        open();
+    }
+
+    std::shared_ptr<platform::NavigationController> stack()
+    {
+        auto tabs = std::dynamic_pointer_cast<platform::TabBarController>(app.window()->rootViewController());
+        return std::dynamic_pointer_cast<platform::NavigationController>(tabs->selectedViewController());
+    }
+
+    void open()
+    {
+        form = std::static_pointer_cast<BaoliaoViewController>(ScreenFactory::make("BaoliaoViewController"));
+        stack()->pushViewController(form, false);
+        settle();
+    }
+
+    void settle() { app.ui().wait(platform::Transition::kDuration + 0.4); }
+
+    void fill(const std::string& name, const std::string& tel, const std::string& subject, const std::string& content)
+    {
+        form->baoliaoName->setText(name);
+        form->baoliaoTel->setText(tel);
+        form->baoliaoSubject->setText(subject);
+        form->baoliaoContent->setText(content);
+    }
+
+    // The reader picks a photo from the album, or takes one through the camera sheet.
+    void addPhoto(int width, int height, bool camera = false)
+    {
+        if (camera) {
+            ASSERT_TRUE(app.ui().tap("拍照上传"));
+            ASSERT_TRUE(app.ui().answerSheet("拍照"));
+        } else {
+            ASSERT_TRUE(app.ui().tap("相册选取"));
+        }
+        settle();
+        ASSERT_TRUE(platform::testing::handInPhoto(platform::Image::filled(width, height, platform::Color::red())));
+        settle();
+    }
+
+    // Submits and lets the 0.75 s delay and the upload run.
+    void submit()
+    {
+        ASSERT_TRUE(app.ui().tap("提交"));
+        app.ui().wait(0.75);
+        ASSERT_TRUE(platform::testing::waitForRequests(10.0));
+        app.ui().wait(0.1);
+    }
+
+    std::string topScreen() { return app.ui().topScreen()->className(); }
+    std::vector<DiscloseNewsInfo> stored() { return DiscloseNewsInfoDao().getDiscloseOfCollect(); }
+    fs::path document(const std::string& name) { return platform::AppPaths::documents() / name; }
+    std::vector<std::string> pngFiles()
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(platform::AppPaths::documents()))
+            if (entry.path().extension() == ".png")
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    AppHarness app;
+    std::shared_ptr<BaoliaoViewController> form;
+    std::string launch;
+};
+
+} // namespace
+
+TEST_F(BaoliaoTest, TheFourInputsMustBeFilledAndOnlyASignedInReaderSends)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> texts;
+        bool sends;
+    };
+    const Case cases[] = {
+        {"all filled", {"张三", "13800138000", "路灯坏了", "东街的路灯不亮"}, true},
+        {"blanks count as filled", {" ", " ", " ", "\n"}, true},
+        {"no name", {"", "13800138000", "路灯坏了", "内容"}, false},
+        {"no phone", {"张三", "", "路灯坏了", "内容"}, false},
+        {"no subject", {"张三", "13800138000", "", "内容"}, false},
+        {"no content", {"张三", "13800138000", "路灯坏了", ""}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.server().clearRequests();
+        if (topScreen() != "BaoliaoViewController")
+            open();
+        fill(c.texts[0], c.texts[1], c.texts[2], c.texts[3]);
+        submit();
+        EXPECT_EQ(app.server().requestCount(kUploadPath), c.sends ? 1u : 0u);
+        if (c.sends) {
+            EXPECT_EQ(app.ui().toastText(), "报料成功!");
+            EXPECT_NE(topScreen(), "BaoliaoViewController");
+            app.ui().wait(1.5); // the toast goes
+            continue;
+        }
+        auto alert = app.ui().alert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message(), "内容请填写完整!");
+        // The notice's "确定" only closes it: the form and its texts stay.
+        ASSERT_TRUE(app.ui().answerAlert("确定"));
+        settle();
+        EXPECT_EQ(topScreen(), "BaoliaoViewController");
+        EXPECT_EQ(form->baoliaoSubject->text(), c.texts[2]);
+    }
+    EXPECT_EQ(stored().size(), 2u);
+
+    open();
+    CommonInstance::instance().isLogin = false;
+    fill("张三", "13800138000", "路灯坏了", "内容");
+    submit();
+    EXPECT_EQ(topScreen(), "LoginViewController");
+    EXPECT_EQ(app.server().requestCount(kUploadPath), 0u);
+}
+
+TEST_F(BaoliaoTest, OnMobileDataTheReaderIsAskedFirst)
+{
+    platform::Reachability::setStatus(platform::Reachability::kViaMobile);
+    const std::string question = "当前为2G/3G网络，需要耗费较多流量，确定需要上传吗?";
+
+    ASSERT_TRUE(app.ui().tap("提交"));
+    ASSERT_TRUE(app.ui().alert());
+    EXPECT_EQ(app.ui().alert()->message(), question);
+    ASSERT_TRUE(app.ui().answerAlert("确定"));
+    ASSERT_TRUE(app.ui().alert()) << "the empty inputs are found after the question";
+    EXPECT_EQ(app.ui().alert()->message(), "内容请填写完整!");
+    ASSERT_TRUE(app.ui().answerAlert("确定"));
+
+    fill("张三", "13800138000", "路灯坏了", "内容");
+    ASSERT_TRUE(app.ui().tap("提交"));
+    ASSERT_TRUE(app.ui().answerAlert("取消"));
+    app.ui().wait(1);
+    EXPECT_EQ(app.server().requestCount(kUploadPath), 0u);
+    EXPECT_EQ(topScreen(), "BaoliaoViewController");
+
+    ASSERT_TRUE(app.ui().tap("提交"));
+    ASSERT_TRUE(app.ui().answerAlert("确定"));
+    app.ui().wait(0.75);
+    ASSERT_TRUE(platform::testing::waitForRequests(10.0));
+    EXPECT_EQ(app.server().requestCount(kUploadPath), 1u);
+}
+
+TEST_F(BaoliaoTest, ATipWithoutPhotosIsAPlainFormAndIsStoredTrimmed)
+{
+    std::ofstream(document("baoliao.zip"), std::ios::binary) << "an older archive";
+    fill(" 张三 ", "13800138000", "O'Neil \"路灯\"", "东街的路灯不亮\n");
+    submit();
+
+    auto requests = app.server().requestsTo(kUploadPath);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].formFields, (Pairs{{"Nid", platform::Settings::value("NewspaperGroupIdx")},
+                                             {"UserName", " 张三 "},
+                                             {"Tel", "13800138000"},
+                                             {"Subject", "O'Neil \"路灯\""},
+                                             {"Detail", "东街的路灯不亮\n"},
+                                             {"Uid", "42"}}));
+    EXPECT_TRUE(requests[0].files.empty());
+    EXPECT_NE(requests[0].header("Content-Type").value_or("").find("application/x-www-form-urlencoded"),
+              std::string::npos);
+
+    EXPECT_EQ(app.ui().toastText(), "报料成功!");
+    EXPECT_NE(topScreen(), "BaoliaoViewController");
+    EXPECT_TRUE(pngFiles().empty());
+    EXPECT_EQ(readFile(document("baoliao.zip")), "an older archive");
+
+    auto tips = stored();
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips[0].name, "张三");
+    EXPECT_EQ(tips[0].title, "O'Neil \"路灯\"");
+    EXPECT_EQ(tips[0].content, "东街的路灯不亮");
+    EXPECT_EQ(tips[0].discloseId.value_or("").size(), 36u);
+    EXPECT_EQ(tips[0].publishDateTime.value_or("").size(), 19u);
+    for (const auto& image : {tips[0].image1, tips[0].image2, tips[0].image5, tips[0].image6})
+        EXPECT_EQ(image, "");
+}
+
+TEST_F(BaoliaoTest, ATipWithPhotosSendsThemInTheArchive)
+{
+    addPhoto(400, 300, true);  // from the camera: 0.9
+    addPhoto(1000, 800);       // from the album: 0.35
+    ASSERT_EQ(form->imageArray.size(), 2u);
+    ASSERT_TRUE(platform::testing::waitForRequests());
+    EXPECT_EQ(platform::PhotoAlbum::saved().size(), 1u) << "only the camera's photo goes to the album";
+
+    fill("张三", "13800138000", "路灯坏了", "东街的路灯不亮");
+    submit();
+
+    auto requests = app.server().requestsTo(kUploadPath);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].formFields.size(), 6u);
+    EXPECT_EQ(requests[0].formFields.back(), (std::pair<std::string, std::string>{"Uid", "42"}));
+    ASSERT_EQ(requests[0].files.size(), 1u);
+    const auto& file = requests[0].files[0];
+    EXPECT_EQ(file.field, "ZipFile");
+    EXPECT_EQ(file.fileName, "baoliao.zip");
+    EXPECT_EQ(file.bytes, readFile(document("baoliao.zip")));
+
+    const std::vector<std::string> names{"baoliaoImageName" + launch + "-0.png", "baoliaoImageName" + launch + "-1.png"};
+    EXPECT_EQ(pngFiles(), names);
+    bool readable = false;
+    auto entries = zipEntries(document("baoliao.zip"), &readable);
+    ASSERT_TRUE(readable);
+    ASSERT_EQ(entries.size(), 2u);
+    const platform::Size sizes[] = {{360, 270}, {350, 280}};
+    for (std::size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(entries[k].name, names[k]);
+        EXPECT_EQ(entries[k].bytes, readFile(document(names[k])));
+        auto photo = platform::Image::decode(entries[k].bytes);
+        ASSERT_TRUE(photo);
+        EXPECT_EQ(photo->size(), sizes[k]);
+    }
+
+    auto tips = stored();
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips[0].image1, document(names[0]).string());
+    EXPECT_EQ(tips[0].image2, document(names[1]).string());
+    for (const auto& image : {tips[0].image3, tips[0].image4, tips[0].image5, tips[0].image6})
+        EXPECT_EQ(image, "");
+}
+
+TEST_F(BaoliaoTest, AStoredTipsPhotoIsNeverOverwritten)
+{
+    // An earlier tip of a launch with the same counter holds the first name.
+    const std::string taken = "baoliaoImageName" + launch + "-0.png";
+    std::ofstream(document(taken), std::ios::binary) << "an earlier tip's photo";
+    addPhoto(100, 100);
+    fill("张三", "13800138000", "路灯坏了", "内容");
+    submit();
+
+    const std::string next = "baoliaoImageName" + launch + "-1.png";
+    EXPECT_EQ(readFile(document(taken)), "an earlier tip's photo");
+    auto entries = zipEntries(document("baoliao.zip"));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, next);
+    auto tips = stored();
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips[0].image1, document(next).string());
+}
+
+TEST_F(BaoliaoTest, ATipThatWasNotSentKeepsTheFormAndStoresNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+        std::function<void()> mendIt;
+    };
+    const fs::path documents = platform::AppPaths::documents();
+    const Case cases[] = {
+        {"HTTP 500", [&] { app.server().fail(kUploadPath, 500); }, [&] { app.server().clearFaults(); }},
+        {"Documents cannot be written",
+         [&] {
+             fs::rename(documents, documents.string() + ".away");
+             std::ofstream(documents) << "a file where the folder was";
+         },
+         [&] {
+             fs::remove(documents);
+             fs::rename(documents.string() + ".away", documents);
+         }},
+        {"the server refuses the connection", [&] { app.stopServer(); }, [] {}},
+    };
+    addPhoto(200, 100);
+    fill("张三", "13800138000", "路灯坏了", "内容");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.breakIt();
+        submit();
+        EXPECT_EQ(app.ui().toastText(), "报料失败!");
+        c.mendIt();
+        app.ui().wait(2.5); // the toast and any network warning go
+        EXPECT_EQ(topScreen(), "BaoliaoViewController");
+        EXPECT_EQ(form->imageArray.size(), 1u);
+        EXPECT_EQ(form->baoliaoContent->text(), "内容");
+        EXPECT_TRUE(stored().empty());
+        EXPECT_TRUE(pngFiles().empty()) << "the photo files of a tip not sent are not kept";
+    }
+}
+
+TEST_F(BaoliaoTest, ThePhotoStripGrowsScrollsAndMovesTheFormDown)
+{
+    const double restingY = form->contentView->frame().y;
+    struct Row {
+        double width;
+        double offset;
+    };
+    const Row rows[] = {{78, 0}, {146, 0}, {214, 0}, {282, 2}, {350, 70}};
+    for (std::size_t n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        addPhoto(100 + static_cast<int>(n), 100);
+        EXPECT_EQ(form->picScrollView->contentSize(), (platform::Size{rows[n - 1].width, 61}));
+        EXPECT_EQ(form->picScrollView->contentOffset().x, rows[n - 1].offset);
+        EXPECT_EQ(form->picScrollView->subviews().size(), n);
+        EXPECT_EQ(form->contentView->frame().y, restingY + 75);
+    }
+    for (const char* button : {"拍照上传", "相册选取"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(app.ui().tap(button));
+        ASSERT_TRUE(app.ui().alert());
+        EXPECT_EQ(app.ui().alert()->message(), "最多只能上传5张");
+        ASSERT_TRUE(app.ui().answerAlert("确定"));
+        settle();
+        EXPECT_EQ(topScreen(), "BaoliaoViewController");
+    }
+
+    // The preview deletes the tapped photo; then a new one can be added.
+    auto third = form->imageArray[2];
+    ASSERT_TRUE(app.ui().tap(form->picScrollView->subviews()[2]->subviews()[0]));
+    settle();
+    auto preview = std::dynamic_pointer_cast<ShowBigPicViewController>(app.ui().topScreen());
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->picImage, third);
+    ASSERT_TRUE(app.ui().tap("删除"));
+    settle();
+    EXPECT_EQ(topScreen(), "BaoliaoViewController");
+    ASSERT_EQ(form->imageArray.size(), 4u);
+    EXPECT_EQ(std::count(form->imageArray.begin(), form->imageArray.end(), third), 0);
+    addPhoto(50, 50);
+    EXPECT_EQ(form->imageArray.size(), 5u);
+
+    // Deleting every photo empties the strip and moves the form back up.
+    while (!form->imageArray.empty()) {
+        ASSERT_TRUE(app.ui().tap(form->picScrollView->subviews().back()->subviews()[0]));
+        settle();
+        ASSERT_TRUE(app.ui().tap("删除"));
+        settle();
+    }
+    EXPECT_TRUE(form->picScrollView->subviews().empty());
+    EXPECT_EQ(form->contentView->frame().y, restingY);
+}
+
+TEST_F(BaoliaoTest, TheBodyKeepsTheEditedInputInView)
+{
+    struct Case {
+        std::shared_ptr<platform::View> input;
+        double withoutPhotos;
+        double withPhotos;
+    };
+    const Case cases[] = {{form->baoliaoName, 30, 130},
+                          {form->baoliaoTel, 60, 160},
+                          {form->baoliaoSubject, 100, 200},
+                          {form->baoliaoContent, 160, 260}};
+    for (bool photos : {false, true}) {
+        if (photos)
+            addPhoto(100, 100);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.input->tag());
+            form->mainScrollView->setContentOffset({0, 0});
+            ASSERT_TRUE(app.ui().tap(c.input));
+            settle();
+            EXPECT_EQ(form->mainScrollView->contentOffset().y, photos ? c.withPhotos : c.withoutPhotos);
+            ASSERT_TRUE(app.ui().pressReturn());
+            settle();
+            EXPECT_FALSE(c.input->isFirstResponder());
+            EXPECT_EQ(form->mainScrollView->contentOffset().y, 0);
+        }
+    }
+    // The return key of the text view ends editing and its line break stays.
+    EXPECT_EQ(form->baoliaoContent->text(), "\n\n");
+}
+
+TEST_F(BaoliaoTest, OnlyYesToAbandoningLeavesTheForm)
+{
+    ASSERT_TRUE(app.ui().tap("关闭"));
+    ASSERT_TRUE(app.ui().alert());
+    EXPECT_EQ(app.ui().alert()->message(), "确定取消报料?");
+    ASSERT_TRUE(app.ui().answerAlert("否"));
+    settle();
+    EXPECT_EQ(topScreen(), "BaoliaoViewController");
+    ASSERT_TRUE(app.ui().tap("关闭"));
+    ASSERT_TRUE(app.ui().answerAlert("是"));
+    settle();
+    EXPECT_NE(topScreen(), "BaoliaoViewController");
+    EXPECT_FALSE(stack()->isNavigationBarHidden());
+}
