@@ -52,6 +52,7 @@ int AppRunner::run(LineReader& lines, std::ostream& out, std::ostream& err, bool
     launchApplication(launchOptions);
 
     CommandInterpreter interpreter(out);
+    interpreter.setServer(server_.get());
     auto& loop = platform::RunLoop::main();
     for (;;) {
         if (interactive)

@@ -4,15 +4,19 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <cstdlib>
 #include <vector>
 
 #include "core/LoginViewController.h"
+#include "core/ScreenFactory.h"
+#include "devserver/DevServer.h"
 #include "platform/clients/ClientEvents.h"
 #include "platform/device/LocationManager.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Image.h"
 #include "platform/testing/StandIns.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -92,10 +96,16 @@ bool CommandInterpreter::execute(const std::string& line)
         deviceToken(argument);
     else if (command == "login")
         login();
+    else if (command == "open")
+        open(argument);
+    else if (command == "photo")
+        photo(argument);
+    else if (command == "received")
+        received(argument);
     else
         out_ << "unknown command \"" << command
              << "\" (commands: screen, tap, tapclass, type, back, tab, alert, sheet, pulldown, pullup, wait, defaults, events, "
-                "location, push, devicetoken, login, quit)\n";
+                "location, push, devicetoken, login, open, photo, received, quit)\n";
     return true;
 }
 
@@ -280,6 +290,71 @@ void CommandInterpreter::login()
         return;
     }
     stack->pushViewController(std::make_shared<LoginViewController>(), true);
+}
+
+void CommandInterpreter::open(const std::string& className)
+{
+    // The screen comes as the app's own buttons bring it: made by its class
+    // name and pushed on the navigation stack of the visible screen.
+    auto top = driver_.topScreen();
+    auto stack = top ? top->navigationController() : nullptr;
+    if (!stack) {
+        out_ << "open: the visible screen has no navigation stack\n";
+        return;
+    }
+    std::shared_ptr<platform::ViewController> screen;
+    try {
+        screen = ScreenFactory::make(className);
+    } catch (const std::logic_error&) {
+        out_ << "open: no screen of the class \"" << className << "\" opens by name\n";
+        return;
+    }
+    stack->pushViewController(screen, true);
+}
+
+void CommandInterpreter::photo(const std::string& file)
+{
+    if (file.empty()) {
+        out_ << "photo: give a PNG or JPEG file, e.g. photo ~/Pictures/street.jpg\n";
+        return;
+    }
+    auto image = platform::Image::contentsOfFile(file);
+    if (!image) {
+        out_ << "photo: \"" << file << "\" is not a readable PNG or JPEG picture\n";
+        return;
+    }
+    if (!platform::testing::handInPhoto(image))
+        out_ << "photo: no photo picker or camera is showing\n";
+}
+
+void CommandInterpreter::received(const std::string& path)
+{
+    if (!server_) {
+        out_ << "received: no stand-in server runs (the app talks to the servers of --settings)\n";
+        return;
+    }
+    if (path.empty()) {
+        out_ << "received: give a path, e.g. received Article/ApplyArticle\n";
+        return;
+    }
+    // A path names the requests whose path is it or ends with it after a "/".
+    std::size_t count = 0;
+    for (const auto& request : server_->requests()) {
+        const std::string& p = request.path;
+        bool matches = p == path || (p.size() > path.size() && p.ends_with(path) &&
+                                     (path.front() == '/' || p[p.size() - path.size() - 1] == '/'));
+        if (!matches)
+            continue;
+        ++count;
+        out_ << request.method << " " << request.path << (request.query.empty() ? "" : "?" + request.query) << "\n";
+        for (const auto& [key, value] : request.formFields)
+            out_ << "  " << key << "=" << value << "\n";
+        for (const auto& file : request.files)
+            out_ << "  " << file.field << ": file \"" << file.fileName << "\" (" << file.contentType << ", "
+                 << file.bytes.size() << " bytes)\n";
+    }
+    if (count == 0)
+        out_ << "received: no request to \"" << path << "\" yet\n";
 }
 
 } // namespace runner

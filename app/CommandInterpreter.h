@@ -5,6 +5,10 @@
 
 #include "platform/testing/UiDriver.h"
 
+namespace devserver {
+class DevServer;
+}
+
 namespace runner {
 
 // Carries out the runner's commands, one line at a time, on the main thread,
@@ -16,6 +20,8 @@ public:
     // Runs one command line; false once it was `quit`. A line that is not a
     // command prints one line that says so, and the runner goes on.
     bool execute(const std::string& line);
+    // The stand-in server the app talks to, for `received`; none with --settings.
+    void setServer(devserver::DevServer* server) { server_ = server; }
 
 private:
     void tap(const std::string& target);
@@ -32,8 +38,12 @@ private:
     void push(const std::string& payload);
     void deviceToken(const std::string& argument);
     void login();
+    void open(const std::string& className);
+    void photo(const std::string& file);
+    void received(const std::string& path);
 
     std::ostream& out_;
+    devserver::DevServer* server_ = nullptr;
     platform::testing::UiDriver driver_;
 };
 
