@@ -5,6 +5,7 @@
 #include "core/CommonInstance.h"
 #include "core/MessageTool.h"
 #include "core/ReloginPrompt.h"
+#include "core/ReplyCode.h"
 #include "core/UINavigationItem_margin.h"
 #include "platform/clients/AnalyticsClient.h"
 #include "platform/foundation/Clock.h"
@@ -144,7 +145,8 @@ void BaseViewController::cancelRequests()
 
 void BaseViewController::CodeEncipherChoice(const nlohmann::json& code, const std::string& message)
 {
-    const int value = platform::json::intValue(code);
+    // An unreadable code asks for neither a message nor a new login.
+    const long long value = ReplyCode::read(code).value_or(0);
     if (value >= 10000 && value <= 19999) {
         MessageTool::showMessage(message, true);
     } else if (value >= 40000 && value <= 49999) {

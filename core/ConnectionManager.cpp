@@ -6,6 +6,7 @@
 #include "core/CommonInstance.h"
 #include "core/NewsPaperInfoBean.h"
 #include "core/RQAppDelegate.h"
+#include "core/ReplyCode.h"
 #include "core/UserBean.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Settings.h"
@@ -156,9 +157,9 @@ ParseResultBean ConnectionManager::parseLoginInfo(std::string_view text)
     const nlohmann::json& envelope = reply ? *reply : nothing;
 
     auto user = std::make_shared<UserBean>();
-    // A missing "Code" reads as 0, but a reply that is not an object at all is
-    // no login and must not report success.
-    user->resultStateBean.state = envelope.is_object() && intValue(member(envelope, "Code")) == 0;
+    // Only a readable code of 0 is a login: a missing code, one that is not a
+    // code, or a reply that is not an object at all must not report success.
+    user->resultStateBean.state = ReplyCode::of(envelope) == 0;
     user->resultStateBean.message = textValue(member(envelope, "Message"));
     user->resultStateBean.token = textValue(member(envelope, "Token"));
     user->loginToken = user->resultStateBean.token;

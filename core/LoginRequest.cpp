@@ -3,6 +3,7 @@
 #include "core/CommonInstance.h"
 #include "core/ConnectionManager.h"
 #include "core/LoginPasswordItem.h"
+#include "core/ReplyCode.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -29,12 +30,10 @@ LoginRequest::Reply LoginRequest::read(const std::string& text)
     auto parsed = json::parse(text);
     if (!parsed || !parsed->is_object())
         return reply;
-    // A code is read by its integer value whether it came as a number or as a
-    // text; a null, a list or an object is no code at all.
-    const nlohmann::json& code = json::member(*parsed, "Code");
-    if (!code.is_number() && !code.is_string())
+    auto code = ReplyCode::of(*parsed);
+    if (!code)
         return reply;
-    reply.outcome = json::intValue(code) == 0 ? Outcome::Success : Outcome::Refused;
+    reply.outcome = *code == 0 ? Outcome::Success : Outcome::Refused;
     reply.message = json::textValue(json::member(*parsed, "Message"));
     reply.data = json::member(*parsed, "Data");
     reply.token = json::textValue(json::member(*parsed, "Token"));

@@ -16,12 +16,13 @@ class FormRequest;
 class LoginRequest {
 public:
     enum class Outcome {
-        // A JSON object whose "Code" reads as 0.
+        // A JSON object whose "Code" reads as 0 (see ReplyCode).
         Success,
-        // A JSON object with any other "Code": the server said no.
+        // A JSON object with any other readable "Code": the server said no.
         Refused,
-        // Anything else (not JSON, not an object, no "Code"): no session can
-        // come of it, so it is never taken for a success.
+        // Anything else (not JSON, not an object, no "Code" or one that is
+        // not a code, as "OK" or 0.7): no session can come of it, so it is
+        // never taken for a success.
         Unreadable,
     };
 

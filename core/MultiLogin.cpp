@@ -1,6 +1,7 @@
 #include "core/MultiLogin.h"
 
 #include "core/ReloginPrompt.h"
+#include "core/ReplyCode.h"
 #include "platform/ui/ViewController.h"
 
 std::shared_ptr<MultiLogin> MultiLogin::standardMultiLoginHelper()
@@ -11,13 +12,14 @@ std::shared_ptr<MultiLogin> MultiLogin::standardMultiLoginHelper()
 
 void MultiLogin::judgeIsMultiLoginWithCode(const std::string& code, const std::string&)
 {
-    if (!code.empty() && code.front() == '4')
+    if (ReplyCode::readText(code) && code.front() == '4')
         ReloginPrompt::show(ReloginPrompt::kOtherDeviceMessage, standardMultiLoginHelper());
 }
 
 std::string MultiLogin::judgeIsNormalOfResponseDataWithCode(const std::string& code, const std::string& message)
 {
-    const char first = code.empty() ? '\0' : code.front();
+    // An unreadable code ("4x", "0.5", "") neither goes on nor asks for a login.
+    const char first = ReplyCode::readText(code) ? code.front() : '\0';
     switch (first) {
     case '4':
         judgeIsMultiLoginWithCode(code);

@@ -23,6 +23,7 @@
 #include "core/NewsListVO.h"
 #include "core/PushArticlePayload.h"
 #include "core/PushQuestionAlert.h"
+#include "core/ReplyCode.h"
 #include "core/ScreenFactory.h"
 #include "core/StringUtils.h"
 #include "platform/clients/AnalyticsClient.h"
@@ -337,8 +338,7 @@ void RQAppDelegate::requestNewsPaperThemeColorFinished(platform::FormRequest& re
     // Only a reply envelope that says success changes anything; an error page,
     // a reply of another shape or a refusal keeps the stored colour and switches.
     auto reply = json::parse(request.responseString());
-    if (!reply || !reply->is_object() || !json::hasMember(*reply, "Code") ||
-        json::intValue(json::member(*reply, "Code")) != 0)
+    if (!reply || ReplyCode::of(*reply) != 0)
         return;
     const nlohmann::json& data = json::member(*reply, "Data");
     auto& common = CommonInstance::instance();

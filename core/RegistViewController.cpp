@@ -13,6 +13,7 @@
 #include "core/MessageTool.h"
 #include "core/ParseResultBean.h"
 #include "core/RQAppDelegate.h"
+#include "core/ReplyCode.h"
 #include "core/ScreenFactory.h"
 #include "core/StringUtils.h"
 #include "core/UIImage_Tint.h"
@@ -67,15 +68,21 @@ std::shared_ptr<platform::Image> themeTinted(const std::string& name)
     return UIImage_Tint::imageWithTintColor(platform::Image::named(name), RQAppDelegate::getChooseColor());
 }
 
-// The envelope of an account-server reply, when it is a JSON object with a
-// "Code" (a number or a text): anything else says nothing about the request and
-// must never pass for a success, as a missing code would read as 0.
-std::optional<ParseResultBean> envelopeOf(const platform::FormRequest& request)
+// The code and message of an account-server reply, when it is a JSON object
+// with a readable "Code": anything else says nothing about the request and
+// must never pass for a success.
+struct Envelope {
+    long long code = 0;
+    std::string message;
+};
+
+std::optional<Envelope> envelopeOf(const platform::FormRequest& request)
 {
     ParseResultBean result = ConnectionManager::TestTsou(request.responseString());
-    if (!result.resultCode.is_number() && !result.resultCode.is_string())
+    auto code = ReplyCode::read(result.resultCode);
+    if (!code)
         return std::nullopt;
-    return result;
+    return Envelope{*code, result.resultMsg};
 }
 
 } // namespace
@@ -227,12 +234,12 @@ void RegistViewController::sendCodeFinished(platform::FormRequest& request)
     auto reply = envelopeOf(request);
     if (!reply)
         return;
-    if (platform::json::intValue(reply->resultCode) == 0) {
+    if (reply->code == 0) {
         startCountdown();
         codeTextField_->setText("");
         codeTextField_->becomeFirstResponder();
     }
-    MessageTool::showMessage(reply->resultMsg, true);
+    MessageTool::showMessage(reply->message, true);
 }
 
 void RegistViewController::requestFailed(platform::FormRequest&)
@@ -326,10 +333,10 @@ void RegistViewController::registerFinished(platform::FormRequest& request)
     auto reply = envelopeOf(request);
     if (!reply)
         return;
-    if (platform::json::intValue(reply->resultCode) == 0)
+    if (reply->code == 0)
         logInAction();
     else
-        MessageTool::showMessage(reply->resultMsg, true);
+        MessageTool::showMessage(reply->message, true);
 }
 
 void RegistViewController::ChangePasswordRequest()
@@ -353,11 +360,11 @@ void RegistViewController::changePasswordFinished(platform::FormRequest& request
     auto reply = envelopeOf(request);
     if (!reply)
         return;
-    if (platform::json::intValue(reply->resultCode) == 0) {
+    if (reply->code == 0) {
         startCountdown();
         logInAction();
     }
-    MessageTool::showMessage(reply->resultMsg, true);
+    MessageTool::showMessage(reply->message, true);
 }
 
 void RegistViewController::logInAction()

@@ -108,6 +108,7 @@ TEST(AutomaticLoginTest, AFailedOrRefusedLoginKeepsTheStoredCredentialsForTheNex
         {"refused", std::string(R"({"Code":10001,"Message":"用户名或密码错误"})")},
         {"not JSON", std::string("<html>500</html>")},
         {"no code", std::string(R"({"Token":"T-NEW","Data":{"ID":42}})")},
+        {"a word for a code", std::string(R"({"Code":"error","Token":"T-NEW","Data":{"ID":42}})")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -104,6 +104,7 @@ TEST_F(BaseScreenTest, ReplyCodeIsReadByItsIntegerValueAndToastsOrEndsTheSession
         {19999, Reaction::Toast},      {"10005", Reaction::Toast}, {20000, Reaction::None},
         {40000, Reaction::Prompt},     {49999, Reaction::Prompt},  {"40001", Reaction::Prompt},
         {50000, Reaction::None},       {nullptr, Reaction::None},  {"abc", Reaction::None},
+        {"40001x", Reaction::None},    {40000.5, Reaction::None},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code.dump());
@@ -182,7 +183,7 @@ TEST_F(BaseScreenTest, MultiLoginPromptsOnlyForCodesBeginningWithFour)
         const char* code;
         bool prompt;
     };
-    const Case cases[] = {{"40000", true}, {"4", true}, {"4xy", true}, {"14", false}, {"0", false}, {"", false}};
+    const Case cases[] = {{"40000", true}, {"4", true}, {"4xy", false}, {"14", false}, {"0", false}, {"", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         MultiLogin::standardMultiLoginHelper()->judgeIsMultiLoginWithCode(c.code, "不显示");
@@ -208,6 +209,8 @@ TEST_F(BaseScreenTest, WholeReplyCheckAnswersByTheCodesFirstCharacter)
         {"0", "0", nullptr},
         {"20000", "-1", nullptr},
         {"", "-1", nullptr},
+        {"0.5", "-1", nullptr},
+        {"1x", "-1", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

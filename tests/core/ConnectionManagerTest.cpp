@@ -149,11 +149,10 @@ TEST(ConnectionManagerTest, LoginReplyThatRefusesOrIsNoReply)
     EXPECT_EQ(refused->userId, 0);
     EXPECT_EQ(refused->loginToken, "");
 
-    // A missing code reads as 0, as for every envelope; text that is no reply
-    // at all is no login.
-    EXPECT_TRUE(userOf(R"({"Token": "t"})")->resultStateBean.state);
-    EXPECT_FALSE(userOf("<html>")->resultStateBean.state);
-    EXPECT_FALSE(userOf("[]")->resultStateBean.state);
+    // Only a readable code of 0 is a login.
+    EXPECT_TRUE(userOf(R"({"Code": "0", "Token": "t"})")->resultStateBean.state);
+    for (const char* reply : {R"({"Token": "t"})", R"({"Code": "OK", "Token": "t"})", R"({"Code": 0.7})", "<html>", "[]"})
+        EXPECT_FALSE(userOf(reply)->resultStateBean.state) << reply;
 }
 
 TEST(ConnectionManagerTest, EnvelopeAndErrorMarkers)

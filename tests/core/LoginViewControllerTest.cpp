@@ -221,6 +221,11 @@ TEST(LoginViewControllerTest, RefusedOrUnreadableRepliesStoreNothing)
         {"empty body", "", "系统错误"},
         {"no code", R"({"Message":"ok","Token":"T","Data":{"ID":1}})", "系统错误"},
         {"null code", R"({"Code":null,"Token":"T","Data":{"ID":1}})", "系统错误"},
+        // Texts and fractions that are no code would read as 0.
+        {"a word", R"({"Code":"error","Token":"T","Data":{"ID":1}})", "系统错误"},
+        {"an empty text", R"({"Code":"","Token":"T","Data":{"ID":1}})", "系统错误"},
+        {"a fraction", R"({"Code":0.7,"Token":"T","Data":{"ID":1}})", "系统错误"},
+        {"OK", R"({"Code":"OK","Token":"T","Data":{"ID":1}})", "系统错误"},
         {"an array", R"([{"Code":0,"Token":"T"}])", "系统错误"},
     };
     for (const Case& c : cases) {

@@ -254,6 +254,7 @@ TEST_F(RegistFormTest, ARefusedOrUnreadableCodeReplyLeavesTheButtonReady)
         {200, R"({"Code":10003,"Message":"该手机号已注册"})", "该手机号已注册"},
         {200, R"({"Message":"no code"})", ""},
         {200, R"({"Code":null,"Message":"null code"})", ""},
+        {200, R"({"Code":"OK","Message":"not a code"})", ""},
         {200, "<html>busy</html>", ""},
         {200, "[0]", ""},
         {500, "", ""},
@@ -349,6 +350,8 @@ TEST_F(RegistFormTest, ARefusedUnreadableOrFailedRegistrationStaysWithoutLogging
     const Case cases[] = {
         {200, R"({"Code":"10003","Message":"该手机号已注册"})", "该手机号已注册"},
         {200, R"({"Message":"注册成功"})", ""},
+        {200, R"({"Code":"error","Message":"注册成功"})", ""},
+        {200, R"({"Code":0.7,"Message":"注册成功"})", ""},
         {200, "", ""},
         {200, "not json", ""},
         {404, "", ""},
@@ -378,6 +381,7 @@ TEST_F(RegistFormTest, ARefusedOrFailedLoginAfterTheFormReturnsToTheLoginScreen)
     const Case cases[] = {
         {R"({"Code":10001,"Message":"用户名或密码错误"})", "用户名或密码错误"},
         {"{}", ""},
+        {R"({"Code":"","Token":"T","Data":{"ID":1}})", ""},
     };
     app.server().setReply(kRegisterPath, 200, R"({"Code":0,"Message":"注册成功"})");
     for (const auto& c : cases) {
@@ -438,6 +442,40 @@ TEST_F(RegistFormTest, AGoodPasswordChangeRestartsTheCountdownLogsInAndLeavesFor
     EXPECT_EQ(posted, std::vector<std::string>{"login"});
     EXPECT_EQ(app.ui().navigationStack(), std::vector<std::string>{"MainClassViewController"});
     EXPECT_FALSE(form->isCountingDown());
+}
+
+TEST_F(RegistFormTest, ARefusedUnreadableOrFailedPasswordChangeNeitherCountsDownNorLogsIn)
+{
+    struct Case {
+        int status;
+        const char* body;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {200, R"({"Code":10004,"Message":"验证码错误"})", "验证码错误"},
+        {200, R"({"Code":"OK","Message":"密码修改成功"})", ""},
+        {200, R"({"Code":0.7,"Message":"密码修改成功"})", ""},
+        {200, R"({"Code":"","Message":"密码修改成功"})", ""},
+        {200, R"({"Message":"密码修改成功"})", ""},
+        {200, "<html>busy</html>", ""},
+        {500, "", ""},
+    };
+    app.server().setReply(kLoginPath, 200, kGoodLogin);
+    auto form = open("Forget");
+    ASSERT_TRUE(form);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        app.ui().wait(2);
+        app.server().setReply(kChangePath, c.status, c.body);
+        fill(*form, "13800138000", "4321", "newpass1", "newpass1");
+        press(form->nextButton());
+        EXPECT_EQ(app.ui().overlayText(), c.toast);
+        EXPECT_FALSE(form->isCountingDown());
+        EXPECT_EQ(app.server().requestCount(kLoginPath), 0u);
+        EXPECT_EQ(app.ui().topScreen(), form);
+        EXPECT_FALSE(CommonInstance::instance().isLogin);
+    }
+    EXPECT_EQ(app.server().requestCount(kChangePath), std::size(cases));
 }
 
 TEST_F(RegistFormTest, InLoginFirstModeAGoodPasswordChangeOpensANewTabFrame)
