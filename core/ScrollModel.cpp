@@ -31,8 +31,7 @@ ScrollModel::ScrollModel(const nlohmann::json& banners) : dataSourceArray(5)
             auto it = banner.find(source.key);
             if (it == banner.end() && source.fallback)
                 it = banner.find(source.fallback);
-            if (it != banner.end())
-                dataSourceArray[source.list].push_back(*it);
+            dataSourceArray[source.list].push_back(it != banner.end() ? *it : nlohmann::json());
         }
     }
 }

@@ -162,14 +162,16 @@ TEST_F(ScrollViewCellTest, KeepsTheLastFiveBannersInTheModelToo)
     EXPECT_EQ(pages().size(), 7u);
     EXPECT_EQ(caption(), "    banner 3");
 
-    // Lists of unequal length: seven pictures but only two titles and no flags.
+    // Banners without some keys still hold one slot each, and lose the same first ones.
     json list = banners(7, "IsCollect");
-    for (int i = 2; i < 7; ++i)
+    for (int i = 2; i < 6; ++i)
         list[i].erase("Title");
     model = show(list);
-    EXPECT_EQ(model->dataSourceArray[ScrollModel::kPictures].size(), 5u);
-    EXPECT_TRUE(model->dataSourceArray[ScrollModel::kTitles].empty());
+    for (const auto& kept : model->dataSourceArray)
+        EXPECT_EQ(kept.size(), 5u);
     EXPECT_EQ(caption(), "");
+    EXPECT_EQ(ScrollModel::entry(model->dataSourceArray, ScrollModel::kTitles, 4), "banner 7");
+    EXPECT_EQ(ScrollModel::entry(model->dataSourceArray, ScrollModel::kIds, 4), 7);
 }
 
 TEST_F(ScrollViewCellTest, TapReportsTheBannerToTheDelegate)
@@ -184,19 +186,26 @@ TEST_F(ScrollViewCellTest, TapReportsTheBannerToTheDelegate)
     EXPECT_EQ(recorder->taps[0].lists[ScrollModel::kIds][1], 2);
 }
 
-TEST_F(ScrollViewCellTest, BannersWithoutTitleOrLinkShowAndDoNothing)
+TEST_F(ScrollViewCellTest, ABannerWithoutTitleOrLinkShowsAndOpensNothingAndTheOthersKeepTheirOwn)
 {
-    // The second banner has no title and the third no link.
+    // The second banner has no title and no link; the third has both.
     json list = banners(3);
     list[1].erase("Title");
-    list[2].erase("Url");
+    list[1].erase("Url");
     show(list);
     tick();
+    EXPECT_EQ(dot(), 1);
+    EXPECT_EQ(caption(), "") << "the third banner's title does not slide onto the second";
+    ASSERT_TRUE(ui.tapAt({W / 2, 50}));
+    EXPECT_TRUE(recorder->taps.empty()) << "the third banner's link does not slide onto the second";
+
     tick();
     EXPECT_EQ(dot(), 2);
-    EXPECT_EQ(caption(), "") << "no title at the third position";
+    EXPECT_EQ(caption(), "    banner 3");
     ASSERT_TRUE(ui.tapAt({W / 2, 50}));
-    EXPECT_TRUE(recorder->taps.empty()) << "no link at the third position";
+    ASSERT_EQ(recorder->taps.size(), 1u);
+    EXPECT_EQ(recorder->taps[0].tag, 203);
+    EXPECT_EQ(recorder->taps[0].lists[ScrollModel::kLinks][2], "page3");
 }
 
 TEST_F(ScrollViewCellTest, EmptyBannerListShowsNothingAndDoesNotAdvance)
