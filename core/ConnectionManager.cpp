@@ -51,6 +51,11 @@ std::shared_ptr<platform::FormRequest> ConnectionManager::getFormDataRequest(std
     return formDataRequest(std::move(escaped));
 }
 
+std::shared_ptr<platform::FormRequest> ConnectionManager::getFormDataRequestOfEscapedUrl(std::string_view url)
+{
+    return formDataRequest(platform::text::escapeDisallowed(url));
+}
+
 std::shared_ptr<platform::FormRequest> ConnectionManager::getTSouFormDataRequest(std::string_view url)
 {
     auto request = platform::FormRequest::create(std::string(url));

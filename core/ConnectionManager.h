@@ -31,6 +31,10 @@ public:
     // the server as typed.
     using QueryValues = std::vector<std::pair<std::string, std::string>>;
     static std::shared_ptr<platform::FormRequest> getFormDataRequest(std::string_view url, const QueryValues& query);
+    // The same request for an address whose values were each escaped as they
+    // were put in (see UrlValue): only what may appear nowhere in a URL is
+    // escaped, so those escapes reach the server once and as they were meant.
+    static std::shared_ptr<platform::FormRequest> getFormDataRequestOfEscapedUrl(std::string_view url);
     // The same for a text that is already a valid URL: no escaping, 5 s time-out,
     // the client's default retries and reply encoding.
     static std::shared_ptr<platform::FormRequest> getTSouFormDataRequest(std::string_view url);

@@ -8,6 +8,7 @@
 #include "core/NewsListBO.h"
 #include "core/RQAppDelegate.h"
 #include "core/ScreenFactory.h"
+#include "core/UrlValue.h"
 #include "news/ArticleReadMarks.h"
 #include "news/NewsDefaultViewController.h"
 #include "news/NewsListCell.h"
@@ -43,7 +44,7 @@ NewsListViewController::~NewsListViewController()
 std::string NewsListViewController::subjectListUrl(const std::string& subjectId)
 {
     return platform::Settings::value("CmsWebApiBaseUrl") + "Article/SubjectList" +
-           "?NewspaperIdx=" + platform::Settings::value("NewspaperGroupIdx") + "&SubjectId=" + subjectId +
+           "?NewspaperIdx=" + platform::Settings::value("NewspaperGroupIdx") + "&SubjectId=" + UrlValue::inQuery(subjectId) +
            "&PageSize=" + std::to_string(kPageSize) + "&PageIndex=";
 }
 
@@ -89,7 +90,8 @@ void NewsListViewController::footerRereshing(const std::string& url)
 
 void NewsListViewController::tableViewPullDownRequest(const std::string& url)
 {
-    auto request = ConnectionManager::getFormDataRequest(url + std::to_string(offset));
+    // List addresses carry their values escaped as they were put in.
+    auto request = ConnectionManager::getFormDataRequestOfEscapedUrl(url + std::to_string(offset));
     request->setRequestMethod("GET");
     request->tag = listGeneration_;
     request->userInfo = offset;

@@ -22,7 +22,8 @@ class View;
 
 // The paged article list that the channel page and the pushed list share:
 // pages of articles from a base address (the request address up to and
-// including "PageIndex=", to which the page number is appended), replaced by a
+// including "PageIndex=", to which the page number is appended; every value
+// in it escaped as UrlValue escapes it), replaced by a
 // pull-down and extended by a pull-up, the rows' taps routed by the article's
 // codes, and the taps of the headline carousel above the rows.
 //

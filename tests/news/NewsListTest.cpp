@@ -390,6 +390,25 @@ TEST_F(NewsListTest, ARowTapOpensTheScreenOfTheArticlesCodes)
     }
 }
 
+TEST_F(NewsListTest, ATopicIdFromTheReplyReachesTheServerAsOneQueryValue)
+{
+    json topic = article(0, "odd topic", 1, 7);
+    topic["Id"] = "5&NewspaperIdx=99#%41 +";
+    lists.setRows({article(2999, "under the bar"), topic});
+    auto page = openChannel();
+    ASSERT_TRUE(app.ui().tap(page->newsClassTableView()->cellForRowAtIndexPath({0, 1})));
+    settle();
+    ASSERT_EQ(newsStack()->topViewController()->className(), "NewsDefaultViewController");
+
+    auto asked = app.server().requestsTo("/webapi/Article/SubjectList");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].queryParams, (devserver::RecordedRequest::Pairs{
+                                        {"NewspaperIdx", platform::Settings::value("NewspaperGroupIdx")},
+                                        {"SubjectId", "5&NewspaperIdx=99#%41 +"},
+                                        {"PageSize", "15"},
+                                        {"PageIndex", "1"}}));
+}
+
 TEST_F(NewsListTest, ATappedRowTurnsGreyAtOnceAndStaysGreyAfterAReloadAndARestart)
 {
     const auto grey = platform::Color::rgb255(134, 133, 133);
