@@ -1,5 +1,7 @@
 #include "news/NewsListViewController.h"
 
+#include <utility>
+
 #include "core/ActivityPageScreen.h"
 #include "core/ArticleRecordScreen.h"
 #include "core/ConnectionManager.h"
@@ -79,11 +81,20 @@ void NewsListViewController::headerRereshing(const std::string& url)
 {
     ++listGeneration_;
     offset = 1;
+    waitingPullUp_.reset();
+    loadingFirstPage_ = true;
     tableViewPullDownRequest(url);
 }
 
 void NewsListViewController::footerRereshing(const std::string& url)
 {
+    // A later page asked for before the first one has come would be replaced by
+    // it while the counter stayed past it, so those rows would never come back:
+    // the pull-up waits for the first page and then asks for the page after it.
+    if (loadingFirstPage_) {
+        waitingPullUp_ = url;
+        return;
+    }
     ++offset;
     tableViewPullDownRequest(url);
 }
@@ -133,6 +144,14 @@ void NewsListViewController::requestNewsListFinished(platform::FormRequest& requ
     auto rows = NewsListBO().getNewsArticleListData(reply);
     defaultModelArray.insert(defaultModelArray.end(), rows.begin(), rows.end());
     listTableView()->reloadData();
+    if (platform::json::intValue(request.userInfo) == 1)
+        loadingFirstPage_ = false;
+    if (auto waiting = std::exchange(waitingPullUp_, std::nullopt)) {
+        if (header_)
+            header_->endRefreshing();
+        footerRereshing(*waiting);
+        return;
+    }
     endRefreshing();
 }
 
@@ -144,6 +163,9 @@ void NewsListViewController::requestNewsListFailed(platform::FormRequest& reques
         return;
     if (request.error().code == platform::RequestError::kUnableToBuild)
         MessageTool::showMessage("系统错误", true);
+    // A pull-up that waited for a first page that did not come is dropped.
+    loadingFirstPage_ = false;
+    waitingPullUp_.reset();
     endRefreshing();
     if (offset >= 2)
         --offset;

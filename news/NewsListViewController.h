@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,9 @@ class View;
 // Every pull-down starts the list anew: a reply to a request made before it
 // (an older page, or the list of an earlier address) is dropped, so a slow
 // reply never mixes into the list that replaced it. A reply is read as the page
-// it asked for. Page requests end with the screen.
+// it asked for. A pull-up made while a first page loads waits for that page, so
+// the page counter always matches the pages shown. Page requests end with the
+// screen.
 class NewsListViewController : public BaseViewController,
                                public platform::TableViewDataSource,
                                public platform::TableViewDelegate,
@@ -99,5 +102,9 @@ private:
     std::shared_ptr<platform::RefreshFooter> footer_;
     // Raised by every pull-down; a request carries the value it was made under.
     int listGeneration_ = 0;
+    // Whether the first page of the list is being asked for, and the address of
+    // a pull-up made meanwhile, which is started once that page has come.
+    bool loadingFirstPage_ = false;
+    std::optional<std::string> waitingPullUp_;
     std::vector<std::shared_ptr<platform::FormRequest>> pageRequests_;
 };

@@ -297,18 +297,38 @@ TEST_F(NewsListTest, RepliesToRequestsTheListHasReplacedAreDropped)
     }
 }
 
-TEST_F(NewsListTest, AFirstPageThatArrivesAfterAPullUpStillReplacesTheRows)
+TEST_F(NewsListTest, APullUpWhileAPullDownLoadsWaitsForTheFirstPageAndLosesNoRows)
 {
     auto page = openChannel();
     auto gate = lists.hold(1);
     ASSERT_TRUE(app.ui().pullDown());
     ASSERT_TRUE(platform::testing::waitFor([&] { return gate->reached(); }));
     ASSERT_TRUE(app.ui().pullUp());
-    ASSERT_TRUE(platform::testing::waitFor([&] { return page->defaultModelArray.size() == 18; }));
+    app.ui().wait(1);
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "1"})) << "the pull-up waits for the first page";
+
     gate->open();
     settle();
-    EXPECT_EQ(page->defaultModelArray.size(), 15u);
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "1", "2"}));
+    ASSERT_EQ(page->defaultModelArray.size(), 18u);
     EXPECT_EQ(page->defaultModelArray.front()->newsTitle, "row 1");
+    EXPECT_EQ(page->defaultModelArray.back()->newsTitle, "row 18");
+    EXPECT_EQ(page->offset, 2);
+
+    // A pull-up that waited for a first page that failed is dropped with it.
+    app.server().delay("/webapi/Article/List", 0.5);
+    app.server().closeConnection("/webapi/Article/List");
+    ASSERT_TRUE(app.ui().pullDown());
+    ASSERT_TRUE(platform::testing::waitFor([&] { return pagesAsked().size() == 4; }));
+    ASSERT_TRUE(app.ui().pullUp());
+    settle();
+    app.server().clearFaults();
+    EXPECT_EQ(pagesAsked().size(), 4u);
+    EXPECT_EQ(page->offset, 1);
+    EXPECT_EQ(page->defaultModelArray.size(), 18u);
+    ASSERT_TRUE(app.ui().pullUp());
+    settle();
+    EXPECT_EQ(pagesAsked().back(), "2");
 }
 
 TEST_F(NewsListTest, AReplyAfterTheListIsGoneReachesNothing)
