@@ -21,7 +21,14 @@ std::shared_ptr<platform::FormRequest> LoginRequest::make(const std::string& use
     request->addPostValue("Pwd", passwordDigest);
     request->addPostValue("DeviceKey", platform::UserDefaults::standard().stringForKey("UUID").value_or(""));
     request->addPostValue("NewsPaperGroupId", platform::Settings::value("NewspaperGroupIdx"));
+    request->userInfo = CommonInstance::instance().sessionGeneration;
     return request;
+}
+
+bool LoginRequest::answersCurrentSession(const platform::FormRequest& request)
+{
+    return request.userInfo.is_number_unsigned() &&
+           request.userInfo.get<unsigned long long>() == CommonInstance::instance().sessionGeneration;
 }
 
 LoginRequest::Reply LoginRequest::read(const std::string& text)
@@ -47,6 +54,7 @@ void LoginRequest::signIn(const Reply& reply)
     common.userBean.user_name = json::textValue(json::member(reply.data, "User_Name"));
     common.isLogin = true;
     common.userBean.loginToken = reply.token;
+    ++common.sessionGeneration;
 }
 
 void LoginRequest::keep(const Reply& reply, const std::string& userName, const std::string& passwordDigest)

@@ -44,15 +44,20 @@ public:
     // upper-case hex digits of StringUtils::md5), "DeviceKey" (the user
     // defaults "UUID", empty before the device is registered) and
     // "NewsPaperGroupId" (the tenant id). The caller sets the callbacks and
-    // starts it.
+    // starts it. Its userInfo holds the session generation it was made under.
     static std::shared_ptr<platform::FormRequest> make(const std::string& userName, const std::string& passwordDigest);
+
+    // Whether no login or logout has happened since `request` was made by
+    // make(): only then may its reply be applied.
+    static bool answersCurrentSession(const platform::FormRequest& request);
 
     // Reads a reply text.
     static Reply read(const std::string& text);
 
     // The session in memory after a good reply: the user's id ("ID" of "Data")
     // and name ("User_Name" of "Data") in the session user, the login flag on
-    // and the session token. The session user stays the same object.
+    // and the session token. The session user stays the same object; the
+    // session generation is raised.
     static void signIn(const Reply& reply);
 
     // The session kept for later launches after a good login with typed

@@ -173,6 +173,10 @@ void LoginViewController::requestFinished(platform::FormRequest& request, const 
         MessageTool::showMessage("系统错误", true);
         return;
     }
+    if (reply.succeeded() && !LoginRequest::answersCurrentSession(request)) {
+        // Another login or a logout came first; this reply belongs to no session now.
+        return;
+    }
     if (reply.succeeded()) {
         LoginRequest::signIn(reply);
         LoginRequest::keep(reply, userName, passwordDigest);

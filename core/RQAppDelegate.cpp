@@ -317,7 +317,8 @@ void RQAppDelegate::logInAction()
 void RQAppDelegate::requestlogInActionFinished(platform::FormRequest& request)
 {
     auto reply = LoginRequest::read(request.responseString());
-    if (!reply.succeeded())
+    // A login by hand or a logout since the launch sent it has the last word.
+    if (!reply.succeeded() || !LoginRequest::answersCurrentSession(request))
         return;
     LoginRequest::signIn(reply);
     auto& defaults = UserDefaults::standard();

@@ -379,7 +379,7 @@ void RegistViewController::logInFinished(platform::FormRequest& request)
 {
     closeProgress();
     const LoginRequest::Reply reply = LoginRequest::read(request.responseString());
-    if (!reply.succeeded()) {
+    if (!reply.succeeded() || !LoginRequest::answersCurrentSession(request)) {
         if (reply.outcome == LoginRequest::Outcome::Refused)
             MessageTool::showMessage(reply.message, true);
         baseBack();

@@ -17,6 +17,7 @@ void SetMyViewController::logOutAction()
     auto& common = CommonInstance::instance();
     common.isLogin = false;
     common.userBean.loginToken.clear();
+    ++common.sessionGeneration;
 
     auto& defaults = platform::UserDefaults::standard();
     defaults.setString("loginToken", "");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
+#include "user/SetMyViewController.h"
 
 using platform::UserDefaults;
 
@@ -95,6 +98,58 @@ TEST(AutomaticLoginTest, OutsideLoginFirstModeTheLaunchGoesOnAndTheReplyComesLat
     EXPECT_TRUE(common.isLogin);
     EXPECT_EQ(common.userBean.loginToken, "T-NEW");
     EXPECT_EQ(LaunchSupport::stored("loginToken"), "T-NEW");
+}
+
+TEST(AutomaticLoginTest, ALateReplyGivesWayToALoginOrLogoutMadeMeanwhile)
+{
+    for (bool logOut : {false, true}) {
+        SCOPED_TRACE(logOut ? "logout meanwhile" : "login by hand meanwhile");
+        AppHarness app;
+        storeSession(false);
+        // The launch's login of the stored account answers late; another account's at once.
+        app.server().handle("POST", kLoginPath, [](const devserver::RecordedRequest& request) {
+            if (request.formValue("Uid") == "13800138000") {
+                std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                return devserver::Reply{200, kGoodReply};
+            }
+            return devserver::Reply{
+                200, R"({"Code":0,"Message":"登录成功","Token":"T-SECOND","Data":{"ID":43,"User_Name":"第二位"}})"};
+        });
+        launchApplication();
+        ASSERT_TRUE(platform::testing::waitFor([&] { return app.server().requests().size() > 0; }));
+
+        if (logOut) {
+            std::make_shared<SetMyViewController>()->logOutAction();
+        } else {
+            auto stack = std::dynamic_pointer_cast<platform::NavigationController>(
+                std::dynamic_pointer_cast<platform::TabBarController>(app.window()->rootViewController())
+                    ->selectedViewController());
+            stack->pushViewController(std::make_shared<LoginViewController>(), false);
+            ASSERT_TRUE(app.ui().tap("请输入用户名"));
+            app.ui().type("13900000000");
+            ASSERT_TRUE(app.ui().tap("请输入密码"));
+            app.ui().type("second1");
+            ASSERT_TRUE(app.ui().tap("logInImg"));
+        }
+        ASSERT_TRUE(platform::testing::waitForRequests());
+        ASSERT_EQ(app.server().requestsTo(kLoginPath).size(), logOut ? 1u : 2u);
+
+        auto& common = CommonInstance::instance();
+        if (logOut) {
+            EXPECT_FALSE(common.isLogin);
+            EXPECT_EQ(common.userBean.loginToken, "");
+            EXPECT_EQ(LaunchSupport::stored("loginToken"), "");
+            EXPECT_EQ(LaunchSupport::stored("autoLogin"), "");
+            EXPECT_FALSE(LoginPasswordItem::password());
+        } else {
+            EXPECT_TRUE(common.isLogin);
+            EXPECT_EQ(common.userBean.userId, 43);
+            EXPECT_EQ(common.userBean.loginToken, "T-SECOND");
+            EXPECT_EQ(LaunchSupport::stored("loginToken"), "T-SECOND");
+            EXPECT_EQ(LaunchSupport::stored("UserName"), "13900000000");
+            EXPECT_EQ(LoginPasswordItem::password(), StringUtils::md5("second1"));
+        }
+    }
 }
 
 TEST(AutomaticLoginTest, AFailedOrRefusedLoginKeepsTheStoredCredentialsForTheNextLaunch)
