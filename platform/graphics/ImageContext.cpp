@@ -4,8 +4,11 @@
 
 #include <cmath>
 
+#include "platform/graphics/AttributedString.h"
+
 #include "platform/graphics/Image.h"
 #include "platform/graphics/RgbaBitmap.h"
+#include "platform/graphics/TextLayout.h"
 
 namespace platform {
 
@@ -75,6 +78,43 @@ void roundedRectPath(cairo_t* cr, const Rect& rect, double radius)
     cairo_close_path(cr);
 }
 
+void ellipsePath(cairo_t* cr, const Rect& rect)
+{
+    cairo_save(cr);
+    cairo_translate(cr, rect.midX(), rect.midY());
+    cairo_scale(cr, rect.width / 2, rect.height / 2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
+// Clips `cr` to `rect` and answers a pattern of the picture as shown, stretched over it.
+cairo_pattern_t* imagePattern(cairo_t* cr, const Image& image, const Rect& rect)
+{
+    double w = image.pixelWidth();
+    double h = image.pixelHeight();
+    bool swapped = swapsSides(image.orientation());
+    double shownW = swapped ? h : w;
+    double shownH = swapped ? w : h;
+    // The unbounded operators (destination-in, copy, ...) would otherwise clear
+    // everything outside the picture; the phone's drawing touches only the rectangle.
+    cairo_rectangle(cr, rect.minX(), rect.minY(), rect.width, rect.height);
+    cairo_clip(cr);
+    // The pattern maps user space to the stored pixels: the inverse of placing them.
+    cairo_matrix_t place;
+    cairo_matrix_init_translate(&place, rect.minX(), rect.minY());
+    cairo_matrix_scale(&place, rect.width / shownW, rect.height / shownH);
+    cairo_matrix_t turn = orientationMatrix(image.orientation(), w, h);
+    cairo_matrix_multiply(&place, &turn, &place);
+    cairo_matrix_invert(&place);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.surface());
+    cairo_pattern_set_matrix(pattern, &place);
+    // Padding the edges keeps a scaled picture from fading into transparency at its border.
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    return pattern;
+}
+
 int pixels(double points, double scale)
 {
     // A hair of tolerance so 1.5 points at scale 2 is 3 pixels, not 4.
@@ -140,6 +180,32 @@ void ImageContext::clipToRoundedRect(const Rect& rect, double radius)
     cairo_clip(cr_);
 }
 
+Rect ImageContext::clipBounds() const
+{
+    if (!cr_)
+        return {};
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void ImageContext::beginTransparencyLayer(double alpha)
+{
+    if (!cr_)
+        return;
+    cairo_push_group(cr_);
+    layerAlphas_.push_back(alpha);
+}
+
+void ImageContext::endTransparencyLayer()
+{
+    if (!cr_ || layerAlphas_.empty())
+        return;
+    cairo_pop_group_to_source(cr_);
+    cairo_paint_with_alpha(cr_, layerAlphas_.back());
+    layerAlphas_.pop_back();
+}
+
 void ImageContext::fill(const Rect& rect, Color color, BlendMode mode)
 {
     if (!cr_)
@@ -164,30 +230,125 @@ void ImageContext::fillRoundedRect(const Rect& rect, double radius, Color color)
     cairo_restore(cr_);
 }
 
+void ImageContext::fillEllipse(const Rect& rect, Color color)
+{
+    if (!cr_ || rect.isEmpty())
+        return;
+    cairo_save(cr_);
+    ellipsePath(cr_, rect);
+    cairo_set_source_rgba(cr_, color.r, color.g, color.b, color.a);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+}
+
+void ImageContext::strokeRoundedRect(const Rect& rect, double radius, double lineWidth, Color color)
+{
+    if (!cr_ || lineWidth <= 0)
+        return;
+    cairo_save(cr_);
+    roundedRectPath(cr_, rect, radius);
+    cairo_set_line_width(cr_, lineWidth);
+    cairo_set_source_rgba(cr_, color.r, color.g, color.b, color.a);
+    cairo_stroke(cr_);
+    cairo_restore(cr_);
+}
+
+void ImageContext::strokeEllipse(const Rect& rect, double lineWidth, Color color)
+{
+    if (!cr_ || rect.isEmpty() || lineWidth <= 0)
+        return;
+    cairo_save(cr_);
+    ellipsePath(cr_, rect);
+    cairo_set_line_width(cr_, lineWidth);
+    cairo_set_source_rgba(cr_, color.r, color.g, color.b, color.a);
+    cairo_stroke(cr_);
+    cairo_restore(cr_);
+}
+
+void ImageContext::strokeLines(const std::vector<Point>& points, double lineWidth, Color color)
+{
+    if (!cr_ || points.size() < 2 || lineWidth <= 0)
+        return;
+    cairo_save(cr_);
+    cairo_move_to(cr_, points.front().x, points.front().y);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        cairo_line_to(cr_, points[i].x, points[i].y);
+    cairo_set_line_width(cr_, lineWidth);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_source_rgba(cr_, color.r, color.g, color.b, color.a);
+    cairo_stroke(cr_);
+    cairo_restore(cr_);
+}
+
+void ImageContext::drawText(const std::string& text, const Rect& rect, const TextStyle& style)
+{
+    if (!cr_ || text.empty() || rect.width <= 0)
+        return;
+    drawLayout(TextLayout(text, style.font, rect.width), rect, style);
+}
+
+void ImageContext::drawText(const AttributedString& text, const Rect& rect, const TextStyle& style)
+{
+    if (!cr_ || text.string().empty() || rect.width <= 0)
+        return;
+    drawLayout(TextLayout(text, style.font, rect.width), rect, style);
+}
+
+void ImageContext::drawLayout(const TextLayout& layout, const Rect& rect, const TextStyle& style)
+{
+    int total = layout.lineCount();
+    if (total == 0)
+        return;
+    int shown = layout.linesFitting(rect.height, style.numberOfLines);
+    bool truncates = style.lineBreak == LineBreakMode::TruncateTail || style.lineBreak == LineBreakMode::TruncateHead ||
+                     style.lineBreak == LineBreakMode::TruncateMiddle;
+    std::unique_ptr<TextLayout> lastLine;
+    if (shown < total && truncates)
+        lastLine = layout.truncatedFrom(shown - 1, style.lineBreak);
+    double top = rect.y;
+    if (style.centeredVertically)
+        top += (rect.height - layout.height(shown)) / 2;
+    cairo_save(cr_);
+    cairo_set_source_rgba(cr_, style.color.r, style.color.g, style.color.b, style.color.a);
+    for (int i = 0; i < shown; ++i) {
+        bool cut = lastLine && i == shown - 1;
+        const TextLayout& source = cut ? *lastLine : layout;
+        int line = cut ? 0 : i;
+        double slack = rect.width - source.lineWidth(line);
+        double x = rect.x;
+        if (style.alignment == TextAlignment::Center)
+            x += slack / 2;
+        else if (style.alignment == TextAlignment::Right)
+            x += slack;
+        source.drawLine(cr_, line, x, top);
+        top += layout.lineHeight(i) + layout.lineSpacing();
+    }
+    cairo_restore(cr_);
+}
+
 void ImageContext::drawImage(const Image& image, const Rect& rect, BlendMode mode, double alpha)
 {
     if (!cr_ || rect.isEmpty())
         return;
-    double w = image.pixelWidth();
-    double h = image.pixelHeight();
-    bool swapped = swapsSides(image.orientation());
-    double shownW = swapped ? h : w;
-    double shownH = swapped ? w : h;
     cairo_save(cr_);
-    // The unbounded operators (destination-in, copy, ...) would otherwise clear
-    // everything outside the picture; the phone's drawing touches only the rectangle.
-    cairo_rectangle(cr_, rect.minX(), rect.minY(), rect.width, rect.height);
-    cairo_clip(cr_);
-    cairo_translate(cr_, rect.minX(), rect.minY());
-    cairo_scale(cr_, rect.width / shownW, rect.height / shownH);
-    cairo_matrix_t m = orientationMatrix(image.orientation(), w, h);
-    cairo_transform(cr_, &m);
-    cairo_set_source_surface(cr_, image.surface(), 0, 0);
-    // Padding the edges keeps a scaled picture from fading into transparency at its border.
-    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+    cairo_pattern_t* pattern = imagePattern(cr_, image, rect);
+    cairo_set_source(cr_, pattern);
     cairo_set_operator(cr_, cairoOperator(mode));
     cairo_paint_with_alpha(cr_, alpha);
+    cairo_pattern_destroy(pattern);
+    cairo_restore(cr_);
+}
+
+void ImageContext::fillMask(const Image& image, const Rect& rect, Color color)
+{
+    if (!cr_ || rect.isEmpty())
+        return;
+    cairo_save(cr_);
+    cairo_pattern_t* pattern = imagePattern(cr_, image, rect);
+    cairo_set_source_rgba(cr_, color.r, color.g, color.b, color.a);
+    cairo_mask(cr_, pattern);
+    cairo_pattern_destroy(pattern);
     cairo_restore(cr_);
 }
 

@@ -1,0 +1,202 @@
+#include "platform/graphics/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <pango/pangocairo.h>
+
+namespace platform {
+
+namespace {
+
+// One pango context for the process, at 72 dpi so that a pango pixel is a point,
+// with metric hinting off so that widths do not depend on the machine's settings.
+PangoContext* sharedContext()
+{
+    static PangoContext* context = [] {
+        PangoFontMap* map = pango_cairo_font_map_new();
+        PangoContext* ctx = pango_font_map_create_context(map);
+        g_object_unref(map);
+        pango_cairo_context_set_resolution(ctx, 72);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        pango_cairo_context_set_font_options(ctx, options);
+        cairo_font_options_destroy(options);
+        return ctx;
+    }();
+    return context;
+}
+
+PangoFontDescription* describe(const Font& font)
+{
+    PangoFontDescription* desc = pango_font_description_new();
+    // Every family falls back to the platform font, the only one installed for screens.
+    std::string families = font.family.empty() ? Font::kSystemFamily : font.family + "," + Font::kSystemFamily;
+    pango_font_description_set_family(desc, families.c_str());
+    pango_font_description_set_absolute_size(desc, std::max(font.size, 0.0) * PANGO_SCALE);
+    pango_font_description_set_weight(desc, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    return desc;
+}
+
+guint16 channel(double component) { return static_cast<guint16>(std::clamp(component, 0.0, 1.0) * 65535 + 0.5); }
+
+// The attributes of the runs, moved `shift` bytes to the left for a text that
+// starts that far into the attributed one.
+PangoAttrList* runAttributes(const AttributedString& text, std::size_t shift, std::size_t length)
+{
+    PangoAttrList* attrs = pango_attr_list_new();
+    for (const auto& run : text.runs()) {
+        if (run.range.length == 0)
+            continue;
+        std::size_t start = text.byteOffset(run.range.location);
+        std::size_t end = text.byteOffset(run.range.end());
+        if (end <= shift)
+            continue;
+        auto insert = [&](PangoAttribute* attr) {
+            attr->start_index = static_cast<guint>(std::min(start > shift ? start - shift : 0, length));
+            attr->end_index = static_cast<guint>(std::min(end - shift, length));
+            pango_attr_list_insert(attrs, attr);
+        };
+        if (run.font) {
+            PangoFontDescription* desc = describe(*run.font);
+            insert(pango_attr_font_desc_new(desc));
+            pango_font_description_free(desc);
+        }
+        if (run.color) {
+            insert(pango_attr_foreground_new(channel(run.color->r), channel(run.color->g), channel(run.color->b)));
+            insert(pango_attr_foreground_alpha_new(channel(run.color->a)));
+        }
+        if (run.strikethrough)
+            insert(pango_attr_strikethrough_new(*run.strikethrough != 0));
+    }
+    return attrs;
+}
+
+// The largest font size used by the glyph runs of a line; `fallback` for an empty line.
+double largestSizeOnLine(PangoLayoutLine* line, double fallback)
+{
+    double largest = 0;
+    for (GSList* r = line->runs; r; r = r->next) {
+        auto* run = static_cast<PangoGlyphItem*>(r->data);
+        PangoFontDescription* desc = pango_font_describe_with_absolute_size(run->item->analysis.font);
+        largest = std::max(largest, pango_font_description_get_size(desc) / double(PANGO_SCALE));
+        pango_font_description_free(desc);
+    }
+    return largest > 0 ? largest : fallback;
+}
+
+PangoEllipsizeMode ellipsizeMode(LineBreakMode mode)
+{
+    switch (mode) {
+    case LineBreakMode::TruncateHead: return PANGO_ELLIPSIZE_START;
+    case LineBreakMode::TruncateMiddle: return PANGO_ELLIPSIZE_MIDDLE;
+    case LineBreakMode::TruncateTail: return PANGO_ELLIPSIZE_END;
+    default: return PANGO_ELLIPSIZE_NONE;
+    }
+}
+
+constexpr const char* kEllipsis = "\u2026";
+
+} // namespace
+
+TextLayout::TextLayout(const std::string& text, const Font& font, double maxWidth)
+    : TextLayout(text, std::nullopt, 0, font, maxWidth)
+{
+}
+
+TextLayout::TextLayout(const AttributedString& text, const Font& baseFont, double maxWidth)
+    : TextLayout(text.string(), text, 0, baseFont, maxWidth)
+{
+}
+
+TextLayout::TextLayout(std::string text, const std::optional<AttributedString>& attributed, std::size_t byteShift,
+                       const Font& font, double maxWidth)
+    : text_(std::move(text)), attributed_(attributed), byteShift_(byteShift), font_(font), maxWidth_(maxWidth)
+{
+    layout_ = pango_layout_new(sharedContext());
+    pango_layout_set_text(layout_, text_.data(), static_cast<int>(text_.size()));
+    PangoFontDescription* desc = describe(font);
+    pango_layout_set_font_description(layout_, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
+    if (std::isfinite(maxWidth) && maxWidth > 0)
+        pango_layout_set_width(layout_, static_cast<int>(maxWidth * PANGO_SCALE));
+    if (attributed_) {
+        PangoAttrList* attrs = runAttributes(*attributed_, byteShift_, text_.size());
+        pango_layout_set_attributes(layout_, attrs);
+        pango_attr_list_unref(attrs);
+        lineSpacing_ = attributed_->lineSpacing();
+    }
+}
+
+TextLayout::~TextLayout() { g_object_unref(layout_); }
+
+int TextLayout::lineCount() const { return text_.empty() ? 0 : pango_layout_get_line_count(layout_); }
+
+double TextLayout::lineHeight(int line) const
+{
+    return largestSizeOnLine(pango_layout_get_line_readonly(layout_, line), font_.size) * 1.2;
+}
+
+double TextLayout::lineWidth(int line) const
+{
+    PangoRectangle logical;
+    pango_layout_line_get_extents(pango_layout_get_line_readonly(layout_, line), nullptr, &logical);
+    return logical.width / double(PANGO_SCALE);
+}
+
+double TextLayout::height(int lines) const
+{
+    lines = std::min(lines, lineCount());
+    double total = 0;
+    for (int i = 0; i < lines; ++i)
+        total += lineHeight(i);
+    return lines > 1 ? total + lineSpacing_ * (lines - 1) : total;
+}
+
+int TextLayout::linesFitting(double height, int maxLines) const
+{
+    int count = lineCount();
+    if (maxLines > 0)
+        count = std::min(count, maxLines);
+    // Half a point of slack: frames are often set from rounded measures.
+    double used = 0;
+    for (int i = 0; i < count; ++i) {
+        used += lineHeight(i) + (i > 0 ? lineSpacing_ : 0);
+        if (used > height + 0.5)
+            return std::max(i, 1);
+    }
+    return count;
+}
+
+std::unique_ptr<TextLayout> TextLayout::truncatedFrom(int line, LineBreakMode mode) const
+{
+    auto start = static_cast<std::size_t>(pango_layout_get_line_readonly(layout_, line)->start_index);
+    std::string rest = text_.substr(std::min(start, text_.size()));
+    auto lineBreak = rest.find_first_of("\r\n");
+    if (lineBreak != std::string::npos) {
+        // What follows the break is cut off, so the line ends in an ellipsis even when it fits.
+        rest.resize(lineBreak);
+        rest += kEllipsis;
+    }
+    std::unique_ptr<TextLayout> single(
+        new TextLayout(std::move(rest), attributed_, byteShift_ + start, font_, maxWidth_));
+    pango_layout_set_ellipsize(single->layout_, ellipsizeMode(mode));
+    pango_layout_set_height(single->layout_, -1);
+    return single;
+}
+
+void TextLayout::drawLine(cairo_t* cr, int line, double x, double top) const
+{
+    PangoLayoutLine* l = pango_layout_get_line_readonly(layout_, line);
+    PangoRectangle logical;
+    pango_layout_line_get_extents(l, nullptr, &logical);
+    // The font's own line box sits in the middle of the phone's taller one.
+    double fontHeight = logical.height / double(PANGO_SCALE);
+    double baseline = top + (lineHeight(line) - fontHeight) / 2 - logical.y / double(PANGO_SCALE);
+    cairo_move_to(cr, x - logical.x / double(PANGO_SCALE), baseline);
+    pango_cairo_show_layout_line(cr, l);
+}
+
+} // namespace platform
