@@ -61,15 +61,10 @@ std::string quoted(const std::string& text)
     return out + "\"";
 }
 
-// Shown windows, lowest level first (the earlier shown first among equals).
+// Shown windows, back to front, laid out.
 std::vector<std::shared_ptr<Window>> shownWindows()
 {
-    std::vector<std::shared_ptr<Window>> windows;
-    for (const auto& w : Application::shared().windows())
-        if (!w->isHidden())
-            windows.push_back(w);
-    std::stable_sort(windows.begin(), windows.end(),
-                     [](const auto& a, const auto& b) { return a->windowLevel() < b->windowLevel(); });
+    auto windows = Application::shared().shownWindows();
     for (auto& w : windows)
         w->layoutIfNeeded();
     return windows;

@@ -45,6 +45,10 @@ public:
     void dismissWithClickedButtonIndex(int index, bool animated);
 
     std::string dumpText() const override { return title_; }
+    // The screen dimmed above rounded groups along the bottom: the title in grey
+    // over the buttons (the destructive one in red), and the cancel button
+    // apart below them in bold.
+    void draw(ImageContext& context, const Rect& rect) override;
 
 private:
     std::string title_;

@@ -1,5 +1,9 @@
 #include "platform/ui/ActivityIndicator.h"
 
+#include <cmath>
+
+#include "platform/graphics/ImageContext.h"
+
 namespace platform {
 
 ActivityIndicator::ActivityIndicator(ActivityIndicatorStyle style) : style_(style)
@@ -37,6 +41,27 @@ std::vector<std::string> ActivityIndicator::dumpState() const
     if (animating_)
         state.push_back("animating");
     return state;
+}
+
+void ActivityIndicator::draw(ImageContext& context, const Rect&)
+{
+    drawSpinner(context, bounds().center(), style_ == ActivityIndicatorStyle::WhiteLarge ? 37 : 20, color_);
+}
+
+void ActivityIndicator::drawSpinner(ImageContext& context, Point center, double side, const Color& color)
+{
+    constexpr int kSpokes = 12;
+    double outer = side / 2;
+    double inner = outer * 0.5;
+    double width = side / 11;
+    for (int k = 0; k < kSpokes; ++k) {
+        double angle = -M_PI / 2 - k * 2 * M_PI / kSpokes;
+        double dx = std::cos(angle), dy = std::sin(angle);
+        double alpha = 1 - 0.75 * k / (kSpokes - 1);
+        context.strokeLines({{center.x + dx * (inner + width / 2), center.y + dy * (inner + width / 2)},
+                             {center.x + dx * (outer - width / 2), center.y + dy * (outer - width / 2)}},
+                            width, color.withAlpha(color.a * alpha));
+    }
 }
 
 } // namespace platform

@@ -23,6 +23,10 @@ public:
     void setHidesWhenStopped(bool hides);
 
     std::vector<std::string> dumpState() const override;
+    // Twelve spokes around the middle, fading behind the leading one.
+    void draw(ImageContext& context, const Rect& rect) override;
+    // The spinner of `side` points drawn around `center`, for views that show one without a view of this class.
+    static void drawSpinner(ImageContext& context, Point center, double side, const Color& color);
 
 private:
     ActivityIndicatorStyle style_;

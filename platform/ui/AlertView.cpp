@@ -1,5 +1,7 @@
 #include "platform/ui/AlertView.h"
 
+#include "platform/graphics/ImageContext.h"
+#include "platform/graphics/TextMeasure.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/OverlayStack.h"
 #include "platform/ui/TextField.h"
@@ -98,6 +100,64 @@ void AlertView::dismissWithClickedButtonIndex(int index, bool)
     OverlayStack::remove(*this);
     if (auto d = delegate_.lock())
         d->alertViewDidDismiss(*this, index);
+}
+
+void AlertView::draw(ImageContext& context, const Rect&)
+{
+    constexpr double kWidth = 270;
+    constexpr double kSide = 16;
+    constexpr double kEdge = 20;
+    constexpr double kButtonHeight = 44;
+    constexpr double kFieldHeight = 24;
+    const Font titleFont = Font::boldSystem(17);
+    const Font messageFont = Font::system(13);
+    const Color tint = Color::rgb255(0, 122, 255);
+    const Color line = Color::white(0, 0.2);
+
+    Rect b = bounds();
+    context.fill(b, Color::white(0, 0.4));
+    double textWidth = kWidth - 2 * kSide;
+    Size title = TextMeasure::size(title_, titleFont, textWidth);
+    Size message = TextMeasure::size(message_, messageFont, textWidth);
+    double content = 2 * kEdge + title.height + (message.height > 0 ? message.height + 4 : 0);
+    if (!fields_.empty())
+        content += 12 + kFieldHeight * double(fields_.size());
+    int count = numberOfButtons();
+    double buttons = count == 2 ? kButtonHeight : kButtonHeight * count;
+    Rect box{b.midX() - kWidth / 2, b.midY() - (content + buttons) / 2, kWidth, content + buttons};
+    context.fillRoundedRect(box, 7, Color::white(0.97));
+
+    double y = box.y + kEdge;
+    TextStyle centred{titleFont, Color::black(), TextAlignment::Center, LineBreakMode::WordWrap, 0};
+    context.drawText(title_, {box.x + kSide, y, textWidth, title.height}, centred);
+    y += title.height + 4;
+    centred.font = messageFont;
+    context.drawText(message_, {box.x + kSide, y, textWidth, message.height}, centred);
+    y += message.height + 12;
+    for (const auto& field : fields_) {
+        Rect r{box.x + kSide, y, textWidth, kFieldHeight};
+        context.fill(r, Color::white());
+        context.strokeRoundedRect(r.insetBy(0.25, 0.25), 0, 0.5, Color::white(0.6));
+        bool empty = field->text().empty();
+        std::string shown = field->isSecureTextEntry() ? std::string(field->text().size() > 0 ? "\u2022\u2022\u2022\u2022" : "")
+                                                       : field->text();
+        context.drawText(empty ? field->placeholder() : shown, r.insetBy(4, 0),
+                         {messageFont, empty ? Color::white(0.7) : Color::black(), TextAlignment::Left,
+                          LineBreakMode::TruncateTail, 1, true});
+        y += kFieldHeight;
+    }
+
+    double top = box.y + content;
+    for (int i = 0; i < count; ++i) {
+        Rect r = count == 2 ? Rect{box.x + kWidth / 2 * i, top, kWidth / 2, kButtonHeight}
+                            : Rect{box.x, top + kButtonHeight * i, kWidth, kButtonHeight};
+        context.fill({box.x, r.y, kWidth, 0.5}, line);
+        if (count == 2 && i == 1)
+            context.fill({r.x, r.y, 0.5, kButtonHeight}, line);
+        context.drawText(buttons_[static_cast<std::size_t>(i)], r.insetBy(8, 0),
+                         {i == cancelIndex_ ? Font::boldSystem(17) : Font::system(17), tint, TextAlignment::Center,
+                          LineBreakMode::TruncateMiddle, 1, true});
+    }
 }
 
 } // namespace platform

@@ -57,6 +57,10 @@ public:
     void dismissWithClickedButtonIndex(int index, bool animated);
 
     std::string dumpText() const override { return title_; }
+    // The screen dimmed under a rounded box in the middle: the title, the
+    // message, the input fields, then the buttons (side by side when there are
+    // two), in the tint, the cancel button in bold.
+    void draw(ImageContext& context, const Rect& rect) override;
 
 private:
     std::string title_;

@@ -44,6 +44,17 @@ std::shared_ptr<Window> Application::topWindow() const
     return top;
 }
 
+std::vector<std::shared_ptr<Window>> Application::shownWindows() const
+{
+    std::vector<std::shared_ptr<Window>> shown;
+    for (const auto& w : windows_)
+        if (!w->isHidden())
+            shown.push_back(w);
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const auto& a, const auto& b) { return a->windowLevel() < b->windowLevel(); });
+    return shown;
+}
+
 bool Application::canOpenURL(const std::string& url) const
 {
     std::string scheme = schemeOf(url);

@@ -37,6 +37,9 @@ public:
     std::shared_ptr<Window> keyWindow() const { return keyWindow_.lock(); }
     // The shown window of the highest level (the latest shown among equals).
     std::shared_ptr<Window> topWindow() const;
+    // The windows not hidden, lowest level first (the earlier shown first among
+    // equals): the order in which they lie on the screen, back to front.
+    std::vector<std::shared_ptr<Window>> shownWindows() const;
 
     int applicationIconBadgeNumber() const { return badge_; }
     void setApplicationIconBadgeNumber(int number) { badge_ = number < 0 ? 0 : number; }

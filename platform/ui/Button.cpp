@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/graphics/Image.h"
+#include "platform/graphics/ImageContext.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -188,6 +189,12 @@ Size Button::sizeThatFits(Size) const
     Size title = titleLabel_->text().empty() ? Size{} : titleLabel_->sizeThatFits({0, 0});
     return {img.width + title.width + contentInsets_.left + contentInsets_.right,
             std::max(img.height, title.height) + contentInsets_.top + contentInsets_.bottom};
+}
+
+void Button::draw(ImageContext& context, const Rect&)
+{
+    if (auto background = currentBackgroundImage())
+        context.drawImage(*background, bounds());
 }
 
 std::vector<std::string> Button::dumpState() const

@@ -68,6 +68,9 @@ public:
     // Image then title side by side, centred as a group (or as aligned), each moved by its insets.
     void layoutSubviews() override;
     Size sizeThatFits(Size size) const override;
+    // The current background image, stretched over the bounds; the title and
+    // image are drawn by their own views.
+    void draw(ImageContext& context, const Rect& rect) override;
 
     std::string dumpText() const override { return currentTitle(); }
     // Adds the bundle name of the current image, when it has one.

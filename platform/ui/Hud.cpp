@@ -1,6 +1,20 @@
 #include "platform/ui/Hud.h"
 
+#include <algorithm>
+
+#include "platform/graphics/ImageContext.h"
+#include "platform/graphics/TextMeasure.h"
+#include "platform/ui/ActivityIndicator.h"
+
 namespace platform {
+
+namespace {
+constexpr double kMargin = 20;
+constexpr double kPadding = 4;
+constexpr double kSpinnerSide = 37;
+const Font kLabelFont = Font::boldSystem(16);
+const Font kDetailsFont = Font::boldSystem(12);
+} // namespace
 
 Hud::Hud()
 {
@@ -58,6 +72,7 @@ void Hud::setCustomView(std::shared_ptr<View> view)
     customView_ = std::move(view);
     if (customView_)
         addSubview(customView_);
+    setNeedsLayout();
 }
 
 bool Hud::isTextOnly() const
@@ -140,6 +155,59 @@ std::vector<std::string> Hud::dumpState() const
     else if (customView_)
         state.push_back("custom-view");
     return state;
+}
+
+Hud::Parts Hud::parts() const
+{
+    Rect b = bounds();
+    double maxWidth = std::max(0.0, b.width - 4 * kMargin);
+    Size indicator;
+    if (mode_ == HudMode::Indeterminate)
+        indicator = {kSpinnerSide, kSpinnerSide};
+    else if (mode_ == HudMode::CustomView && customView_)
+        indicator = customView_->bounds().size();
+    Size label = TextMeasure::size(label_, kLabelFont);
+    label.width = std::min(label.width, maxWidth);
+    Size details = TextMeasure::size(details_, kDetailsFont, maxWidth);
+    double width = std::max({indicator.width, label.width, details.width}) + 2 * kMargin;
+    double height = 2 * kMargin;
+    int shown = 0;
+    for (const Size& part : {indicator, label, details})
+        if (part.height > 0) {
+            height += part.height;
+            ++shown;
+        }
+    height += kPadding * std::max(0, shown - 1);
+    Parts parts;
+    parts.box = {b.midX() - width / 2, b.midY() - height / 2, width, height};
+    double y = parts.box.y + kMargin;
+    auto place = [&](const Size& size) {
+        Rect r{b.midX() - size.width / 2, y, size.width, size.height};
+        if (size.height > 0)
+            y += size.height + kPadding;
+        return r;
+    };
+    parts.indicator = place(indicator);
+    parts.label = place(label);
+    parts.details = place(details);
+    return parts;
+}
+
+void Hud::layoutSubviews()
+{
+    if (customView_)
+        customView_->setFrame(parts().indicator);
+}
+
+void Hud::draw(ImageContext& context, const Rect&)
+{
+    Parts p = parts();
+    context.fillRoundedRect(p.box, 10, Color::white(0, 0.8));
+    if (mode_ == HudMode::Indeterminate)
+        ActivityIndicator::drawSpinner(context, p.indicator.center(), kSpinnerSide, Color::white());
+    context.drawText(label_, p.label, {kLabelFont, Color::white(), TextAlignment::Center, LineBreakMode::TruncateTail, 1});
+    context.drawText(details_, p.details,
+                     {kDetailsFont, Color::white(), TextAlignment::Center, LineBreakMode::WordWrap, 0});
 }
 
 } // namespace platform

@@ -56,7 +56,18 @@ public:
     std::string dumpText() const override;
     std::vector<std::string> dumpState() const override;
 
+    // The custom view goes where the spinner would be, at the top of the box.
+    void layoutSubviews() override;
+    // A rounded dark box in the middle with the spinner (or the custom view)
+    // over the label and the details, in white.
+    void draw(ImageContext& context, const Rect& rect) override;
+
 private:
+    // Where the box and its parts lie in the bounds.
+    struct Parts {
+        Rect box, indicator, label, details;
+    };
+    Parts parts() const;
     void finishHiding();
 
     HudMode mode_ = HudMode::Indeterminate;

@@ -6,6 +6,8 @@
 
 namespace platform {
 
+class ImageContext;
+
 // The on-screen keyboard. It comes up when a text input becomes first responder
 // and goes down when none is. Observers hear of it through the notification
 // center, with userInfo {"frameBegin": rect, "frameEnd": rect, "duration": 0.25},
@@ -30,6 +32,10 @@ public:
     static void hide();
     // Down without notifications (between tests).
     static void reset();
+
+    // Draws the keyboard at its shown frame, in screen points: a letter
+    // keyboard, for pictures of the screen.
+    static void draw(ImageContext& context);
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/ImageContext.h"
 #include "platform/graphics/TextMeasure.h"
 
 namespace platform {
@@ -39,6 +40,15 @@ Size Label::sizeThatFits(Size size) const
     if (attributed_)
         return TextMeasure::measure(*attributed_, font_, width, lines_).size;
     return TextMeasure::measure(text_, font_, width, 0, lines_).size;
+}
+
+void Label::draw(ImageContext& context, const Rect&)
+{
+    TextStyle style{displayedFont(), textColor_, alignment_, lineBreak_, lines_, true};
+    if (attributed_)
+        context.drawText(*attributed_, bounds(), style);
+    else
+        context.drawText(text_, bounds(), style);
 }
 
 } // namespace platform

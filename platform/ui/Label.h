@@ -5,7 +5,7 @@
 
 #include "platform/graphics/AttributedString.h"
 #include "platform/graphics/Font.h"
-#include "platform/ui/TextAlignment.h"
+#include "platform/graphics/TextAlignment.h"
 #include "platform/ui/View.h"
 
 namespace platform {
@@ -45,6 +45,8 @@ public:
     Font displayedFont() const;
     // The size the text takes within `size`'s width (a one-line label takes no width limit).
     Size sizeThatFits(Size size) const override;
+    // The text in the middle of the bounds' height, on the lines it was measured on.
+    void draw(ImageContext& context, const Rect& rect) override;
 
     std::string dumpText() const override { return text_; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/ImageContext.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -11,6 +12,13 @@ namespace platform {
 
 namespace {
 constexpr double kMargin = 8;
+constexpr double kStatusBarHeight = 20;
+
+NavigationBar::Drawing& ownDrawing()
+{
+    static NavigationBar::Drawing drawing;
+    return drawing;
+}
 
 std::shared_ptr<View> viewForItem(const std::shared_ptr<BarButtonItem>& item, const Color& tint)
 {
@@ -33,6 +41,22 @@ std::shared_ptr<View> viewForItem(const std::shared_ptr<BarButtonItem>& item, co
     return button;
 }
 } // namespace
+
+void NavigationBar::setDrawing(Drawing drawing) { ownDrawing() = std::move(drawing); }
+
+void NavigationBar::draw(ImageContext& context, const Rect& rect)
+{
+    Rect background = bounds();
+    double top = frame().y;
+    if (top > 0 && top <= kStatusBarHeight) {
+        background.y -= top;
+        background.height += top;
+    }
+    context.fill(background, barTintColor_);
+    context.fill({bounds().x, bounds().maxY() - 0.5, bounds().width, 0.5}, Color::white(0, 0.3));
+    if (const auto& drawing = ownDrawing())
+        drawing(*this, context, rect);
+}
 
 void NavigationBar::setTitleTextAttributes(const Font& font, const Color& color)
 {

@@ -10,6 +10,7 @@
 namespace platform {
 
 class Button;
+class ImageContext;
 class NavigationItem;
 
 // The bar at the top of a navigation stack: the top screen's title (or title
@@ -38,6 +39,16 @@ public:
 
     void layoutSubviews() override;
     std::shared_ptr<Button> backButton() const { return backButton_; }
+
+    // The bar's background in its bar tint (reaching up under the status bar
+    // when the bar sits right below it) with a hairline along its foot, then the
+    // bar's own drawing, which draws nothing unless the app replaced it.
+    void draw(ImageContext& context, const Rect& rect) override;
+    // Replaces the bars' own drawing for every bar of the program, as an
+    // extension of the class does on the phone; null gives back the platform's
+    // own, which draws nothing.
+    using Drawing = std::function<void(NavigationBar& bar, ImageContext& context, const Rect& rect)>;
+    static void setDrawing(Drawing drawing);
 
 private:
     bool translucent_ = true;

@@ -25,6 +25,8 @@ public:
     bool showsDots() const { return pages_ > 1 || (pages_ == 1 && !hidesForSinglePage_); }
 
     std::vector<std::string> dumpState() const override;
+    // One dot a page in a row across the middle, the current one lit.
+    void draw(ImageContext& context, const Rect& rect) override;
 
 protected:
     void tapped(Point point) override;

@@ -1,5 +1,8 @@
 #include "platform/ui/SearchBar.h"
 
+#include <algorithm>
+
+#include "platform/graphics/ImageContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextEditing.h"
 
@@ -106,6 +109,27 @@ std::vector<std::string> SearchBar::dumpState() const
         state.push_back("placeholder=\"" + placeholder_ + "\"");
     editing::describeKeyboard(keyboardType_, state);
     return state;
+}
+
+void SearchBar::draw(ImageContext& context, const Rect&)
+{
+    Rect b = bounds();
+    context.fill(b, barTintColor_);
+    double right = showsCancel_ && cancelButton_ ? cancelButton_->frame().x : b.maxX() - 8;
+    Rect field{b.x + 8, b.midY() - 14, std::max(0.0, right - b.x - 8), 28};
+    context.fillRoundedRect(field, 5, Color::white());
+    Color grey = Color::rgb255(142, 142, 147);
+    Rect lens{field.x + 8, field.midY() - 6, 10, 10};
+    context.strokeEllipse(lens, 1.5, grey);
+    context.strokeLines({{lens.maxX() - 1.5, lens.maxY() - 1.5}, {lens.maxX() + 2.5, lens.maxY() + 2.5}}, 1.5, grey);
+    Rect area{lens.maxX() + 8, field.y, std::max(0.0, field.maxX() - lens.maxX() - 12), field.height};
+    TextStyle style{Font::system(14), Color::black(), TextAlignment::Left, LineBreakMode::TruncateTail, 1, true};
+    if (text_.empty()) {
+        style.color = grey;
+        context.drawText(placeholder_, area, style);
+    } else {
+        context.drawText(text_, area, style);
+    }
 }
 
 } // namespace platform

@@ -49,6 +49,9 @@ public:
 
     std::string dumpText() const override { return text_; }
     std::vector<std::string> dumpState() const override;
+    // The bar tint around a rounded white field with a magnifier and the text,
+    // or the placeholder in grey.
+    void draw(ImageContext& context, const Rect& rect) override;
 
 private:
     void change(TextRange range, const std::string& replacement);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/graphics/ImageContext.h"
+
 namespace platform {
 
 std::string SegmentedControl::titleForSegment(int index) const
@@ -62,6 +64,31 @@ std::vector<std::string> SegmentedControl::dumpState() const
     if (selected_ != kNoSegment)
         state.push_back("segment=" + std::to_string(selected_));
     return state;
+}
+
+void SegmentedControl::draw(ImageContext& context, const Rect&)
+{
+    int count = numberOfSegments();
+    if (count == 0)
+        return;
+    constexpr double kRadius = 4;
+    Rect b = bounds();
+    Color tint = tintColor();
+    double width = b.width / count;
+    if (selected_ >= 0 && selected_ < count) {
+        context.saveState();
+        context.clipToRoundedRect(b, kRadius);
+        context.fill({b.x + width * selected_, b.y, width, b.height}, tint);
+        context.restoreState();
+    }
+    context.strokeRoundedRect(b.insetBy(0.5, 0.5), kRadius, 1, tint);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            context.fill({b.x + width * i - 0.5, b.y, 1, b.height}, tint);
+        TextStyle style{Font::system(13), i == selected_ ? Color::white() : tint, TextAlignment::Center,
+                        LineBreakMode::TruncateTail, 1, true};
+        context.drawText(items_[static_cast<std::size_t>(i)], {b.x + width * i + 2, b.y, width - 4, b.height}, style);
+    }
 }
 
 } // namespace platform

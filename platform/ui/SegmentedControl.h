@@ -31,6 +31,9 @@ public:
 
     std::string dumpText() const override;
     std::vector<std::string> dumpState() const override;
+    // A rounded outline in the tint split into equal segments, the selected one
+    // filled in the tint with its title in white.
+    void draw(ImageContext& context, const Rect& rect) override;
 
 protected:
     void tapped(Point point) override;

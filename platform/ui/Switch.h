@@ -18,6 +18,8 @@ public:
     void setOnTintColor(const Color& color) { onTint_ = color; }
 
     std::vector<std::string> dumpState() const override;
+    // A rounded track, filled in the on tint when on, with the knob at the end of its state.
+    void draw(ImageContext& context, const Rect& rect) override;
 
 protected:
     void tapped(Point point) override;

@@ -1,5 +1,6 @@
 #include "platform/ui/TabBar.h"
 
+#include "platform/graphics/ImageContext.h"
 #include "platform/ui/TabBarButton.h"
 
 namespace platform {
@@ -32,6 +33,12 @@ void TabBar::layoutSubviews()
     double width = bounds().width / static_cast<double>(buttons_.size());
     for (std::size_t i = 0; i < buttons_.size(); ++i)
         buttons_[i]->setFrame({width * static_cast<double>(i), 0, width, bounds().height});
+}
+
+void TabBar::draw(ImageContext& context, const Rect&)
+{
+    context.fill(bounds(), barTintColor_);
+    context.fill({bounds().x, bounds().y, bounds().width, 0.5}, Color::white(0, 0.3));
 }
 
 } // namespace platform

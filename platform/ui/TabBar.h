@@ -31,6 +31,8 @@ public:
     std::function<void(int index)> onSelect;
 
     void layoutSubviews() override;
+    // The bar tint with a hairline along the top; the tabs draw themselves.
+    void draw(ImageContext& context, const Rect& rect) override;
 
 private:
     bool translucent_ = true;

@@ -14,6 +14,10 @@ public:
     const TabBarItem& item() const { return item_; }
     std::string dumpText() const override { return item_.title; }
     std::vector<std::string> dumpState() const override;
+    // The item's image over its title, both in the bar's tint when selected and
+    // grey otherwise (an image drawn as it is keeps its colours), and the badge
+    // at the image's top right.
+    void draw(ImageContext& context, const Rect& rect) override;
 
 private:
     TabBarItem item_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/ImageContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -178,5 +179,34 @@ std::vector<std::string> TableViewCell::dumpState() const
 }
 
 bool TableViewCell::dumpsSubview(const View& subview) const { return &subview != separator_.get(); }
+
+void TableViewCell::draw(ImageContext& context, const Rect&)
+{
+    Rect b = bounds();
+    if ((selected_ || highlighted_) && selectionStyle_ != TableViewCellSelectionStyle::None)
+        context.fill(b, Color::white(0.85));
+    if (accessoryView_ || accessoryType_ == TableViewCellAccessoryType::None)
+        return;
+    double shift = deleteButton_ ? kDeleteButtonWidth : 0;
+    double right = b.maxX() - kMargin - shift;
+    double mid = b.midY();
+    Color chevron = Color::rgb255(199, 199, 204);
+    switch (accessoryType_) {
+    case TableViewCellAccessoryType::None: break;
+    case TableViewCellAccessoryType::DisclosureIndicator:
+        context.strokeLines({{right - 8, mid - 6.5}, {right - 1.5, mid}, {right - 8, mid + 6.5}}, 2, chevron);
+        break;
+    case TableViewCellAccessoryType::Checkmark:
+        context.strokeLines({{right - 14, mid}, {right - 9, mid + 5}, {right, mid - 6}}, 2, tintColor());
+        break;
+    case TableViewCellAccessoryType::DetailDisclosureButton: {
+        context.strokeLines({{right - 8, mid - 6.5}, {right - 1.5, mid}, {right - 8, mid + 6.5}}, 2, chevron);
+        Rect info{right - 45, mid - 11, 22, 22};
+        context.strokeEllipse(info, 1, tintColor());
+        context.drawText("i", info, {Font::system(15), tintColor(), TextAlignment::Center, LineBreakMode::Clip, 1, true});
+        break;
+    }
+    }
+}
 
 } // namespace platform

@@ -62,6 +62,9 @@ public:
     void layoutSubviews() override;
     std::vector<std::string> dumpState() const override;
     bool dumpsSubview(const View& subview) const override;
+    // Grey while selected or highlighted (unless it shows no selection), and the
+    // standard accessory at the right when no accessory view takes its place.
+    void draw(ImageContext& context, const Rect& rect) override;
 
 private:
     friend class TableView;

@@ -1,6 +1,10 @@
 #include "platform/ui/TextField.h"
 
+#include <algorithm>
+
 #include "platform/foundation/Text.h"
+#include "platform/graphics/ImageContext.h"
+#include "platform/graphics/TextMeasure.h"
 #include "platform/ui/TextEditing.h"
 
 namespace platform {
@@ -101,6 +105,54 @@ std::vector<std::string> TextField::dumpState() const
         state.push_back("secure");
     editing::describeKeyboard(keyboardType_, state);
     return state;
+}
+
+void TextField::draw(ImageContext& context, const Rect&)
+{
+    Rect b = bounds();
+    double inset = 0;
+    switch (borderStyle_) {
+    case TextBorderStyle::None: break;
+    case TextBorderStyle::Line: context.strokeRoundedRect(b.insetBy(0.5, 0.5), 0, 1, Color::white(0.2)); break;
+    case TextBorderStyle::Bezel:
+        context.strokeRoundedRect(b.insetBy(0.5, 0.5), 0, 1, Color::white(0.6));
+        inset = 3;
+        break;
+    case TextBorderStyle::RoundedRect:
+        context.fillRoundedRect(b, 5, Color::white());
+        context.strokeRoundedRect(b.insetBy(0.25, 0.25), 5, 0.5, Color::white(0.8));
+        inset = 7;
+        break;
+    }
+    double left = b.x + inset;
+    if (leftView_ && leftView_->isVisible())
+        left = std::max(left, leftView_->frame().maxX());
+    Rect area{left, b.y, std::max(0.0, b.maxX() - inset - left), b.height};
+    std::string shown = text_;
+    if (secure_) {
+        // One dot a character, whatever its length in bytes.
+        shown.clear();
+        for (unsigned char c : text_)
+            if ((c & 0xC0) != 0x80)
+                shown += "\u2022";
+    }
+    TextStyle style{font_, textColor_, alignment_, LineBreakMode::TruncateTail, 1, true};
+    if (shown.empty()) {
+        style.color = Color::white(0.7);
+        context.drawText(placeholder_, area, style);
+    } else {
+        context.drawText(shown, area, style);
+    }
+    if (isEditing()) {
+        double width = std::min(TextMeasure::size(shown, font_).width, area.width);
+        double x = area.x + width;
+        if (alignment_ == TextAlignment::Center)
+            x = area.midX() + width / 2;
+        else if (alignment_ == TextAlignment::Right)
+            x = area.maxX();
+        double height = font_.lineHeight();
+        context.fill({x, area.midY() - height / 2, 2, height}, tintColor());
+    }
 }
 
 } // namespace platform

@@ -5,7 +5,7 @@
 
 #include "platform/graphics/Font.h"
 #include "platform/ui/Control.h"
-#include "platform/ui/TextAlignment.h"
+#include "platform/graphics/TextAlignment.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "platform/ui/TextInput.h"
 
@@ -61,6 +61,9 @@ public:
 
     std::string dumpText() const override;
     std::vector<std::string> dumpState() const override;
+    // Its border, then the text (dots for secure entry), or the placeholder in
+    // grey while it is empty, on one line in the middle; a caret while editing.
+    void draw(ImageContext& context, const Rect& rect) override;
 
 protected:
     void tapped(Point point) override;

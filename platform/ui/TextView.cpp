@@ -1,5 +1,9 @@
 #include "platform/ui/TextView.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "platform/graphics/ImageContext.h"
 #include "platform/ui/TextEditing.h"
 
 namespace platform {
@@ -79,6 +83,21 @@ std::vector<std::string> TextView::dumpState() const
         state.push_back("read-only");
     editing::describeKeyboard(keyboardType_, state);
     return state;
+}
+
+void TextView::draw(ImageContext& context, const Rect&)
+{
+    // The phone's text container: 8 points above and below, 5 at the sides.
+    constexpr double kTop = 8;
+    constexpr double kSide = 5;
+    Rect area{kSide, kTop, std::max(0.0, bounds().width - 2 * kSide), std::numeric_limits<double>::infinity()};
+    TextStyle style{font_, textColor_, alignment_, LineBreakMode::WordWrap, 0, false};
+    if (text_.empty()) {
+        style.color = placeholderColor_;
+        context.drawText(placeholder_, area, style);
+    } else {
+        context.drawText(text_, area, style);
+    }
 }
 
 } // namespace platform

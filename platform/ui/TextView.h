@@ -5,7 +5,7 @@
 
 #include "platform/graphics/Font.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/TextAlignment.h"
+#include "platform/graphics/TextAlignment.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/TextViewDelegate.h"
 
@@ -55,6 +55,9 @@ public:
 
     std::string dumpText() const override { return text_; }
     std::vector<std::string> dumpState() const override;
+    // The text from the top-left of its content, wrapped at its width, or the
+    // placeholder in its colour while the text is empty.
+    void draw(ImageContext& context, const Rect& rect) override;
 
 private:
     void change(TextRange range, const std::string& replacement);

@@ -15,6 +15,7 @@ namespace platform {
 
 class GestureRecognizer;
 class Image;
+class ImageContext;
 class ViewController;
 class Window;
 
@@ -114,6 +115,12 @@ public:
     std::shared_ptr<View> viewWithTag(int tag);
     // The window at the root of this view's hierarchy, if any.
     std::shared_ptr<Window> window() const;
+
+    // The view's own drawing, over its layer (background, contents) and under
+    // its subviews, in the coordinates of its bounds; `rect` is the part of the
+    // bounds being drawn. ViewRenderer calls it; views that show more than their
+    // background and subviews draw it here.
+    virtual void draw(ImageContext& context, const Rect& rect) { (void)context, (void)rect; }
 
     // Hooks for subclasses.
     virtual void willMoveToSuperview(View* newSuperview) { (void)newSuperview; }

@@ -6,6 +6,8 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
+#include "platform/graphics/ImageContext.h"
+#include "platform/graphics/TextMeasure.h"
 #include "platform/net/FormRequest.h"
 #include "platform/net/Url.h"
 #include "platform/ui/HtmlDigest.h"
@@ -250,6 +252,26 @@ std::vector<std::string> WebView::dumpState() const
 bool WebView::dumpsSubview(const View& subview) const
 {
     return &subview != scrollView_.get();
+}
+
+void WebView::draw(ImageContext& context, const Rect&)
+{
+    constexpr double kMargin = 10;
+    Rect b = bounds();
+    context.fill(b, Color::white());
+    context.strokeRoundedRect(b.insetBy(0.5, 0.5), 0, 1, Color::white(0.8));
+    double width = std::max(0.0, b.width - 2 * kMargin);
+    double y = b.y + kMargin;
+    auto text = [&](const std::string& t, const TextStyle& style, int lines) {
+        if (t.empty() || y >= b.maxY())
+            return;
+        double height = std::min(TextMeasure::size(t, style.font, width, 0, lines).height, b.maxY() - y);
+        context.drawText(t, {b.x + kMargin, y, width, height}, style);
+        y += height + 6;
+    };
+    text(page_.title, {Font::boldSystem(17), Color::black(), TextAlignment::Left, LineBreakMode::TruncateTail, 2}, 2);
+    text(url_, {Font::system(12), Color::rgb255(0, 122, 255), TextAlignment::Left, LineBreakMode::TruncateMiddle, 1}, 1);
+    text(page_.innerText, {Font::system(14), Color::white(0.3), TextAlignment::Left, LineBreakMode::TruncateTail, 0}, 0);
 }
 
 } // namespace platform

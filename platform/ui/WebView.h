@@ -67,6 +67,9 @@ public:
     std::string dumpText() const override { return url_; }
     std::vector<std::string> dumpState() const override;
     bool dumpsSubview(const View& subview) const override;
+    // Without an engine to lay out the page: a white page framed in grey with its
+    // title, its address and the start of its text.
+    void draw(ImageContext& context, const Rect& rect) override;
 
 private:
     struct Entry {

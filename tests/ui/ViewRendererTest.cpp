@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Image.h"
+#include "platform/graphics/RgbaBitmap.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/ViewRenderer.h"
+#include "platform/ui/Window.h"
+
+using namespace platform;
+
+namespace {
+
+using Pixel = Image::Pixel;
+
+constexpr Pixel kWhite{255, 255, 255, 255};
+constexpr Pixel kRed{255, 0, 0, 255};
+constexpr Pixel kGreen{0, 255, 0, 255};
+constexpr Pixel kBlue{0, 0, 255, 255};
+
+// The pixel under a point of the picture.
+Pixel at(const Image& image, double x, double y)
+{
+    return image.pixelAt(static_cast<int>(x * image.scale()), static_cast<int>(y * image.scale()));
+}
+
+bool near(const Pixel& a, const Pixel& b, int tolerance = 3)
+{
+    return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+           std::abs(a.blue - b.blue) <= tolerance && std::abs(a.alpha - b.alpha) <= tolerance;
+}
+
+std::string describe(const Pixel& p)
+{
+    return "(" + std::to_string(p.red) + "," + std::to_string(p.green) + "," + std::to_string(p.blue) + "," +
+           std::to_string(p.alpha) + ")";
+}
+
+std::shared_ptr<View> box(const Rect& frame, const Color& color)
+{
+    auto view = std::make_shared<View>(frame);
+    view->setBackgroundColor(color);
+    return view;
+}
+
+std::shared_ptr<View> whiteRoot(double width = 200, double height = 200)
+{
+    return box({0, 0, width, height}, Color::white());
+}
+
+// The extent, in points, of the pixels that differ from white.
+struct Ink {
+    bool any = false;
+    double minX = 1e9, minY = 1e9, maxX = -1, maxY = -1;
+};
+
+Ink inkOf(const Image& image)
+{
+    Ink ink;
+    for (int y = 0; y < image.pixelHeight(); ++y)
+        for (int x = 0; x < image.pixelWidth(); ++x)
+            if (!near(image.pixelAt(x, y), kWhite, 40)) {
+                ink.any = true;
+                ink.minX = std::min(ink.minX, x / image.scale());
+                ink.minY = std::min(ink.minY, y / image.scale());
+                ink.maxX = std::max(ink.maxX, (x + 1) / image.scale());
+                ink.maxY = std::max(ink.maxY, (y + 1) / image.scale());
+            }
+    return ink;
+}
+
+struct Probe {
+    const char* what;
+    Point point;
+    Pixel expected;
+};
+
+void expectProbes(const Image& image, const std::vector<Probe>& probes)
+{
+    for (const auto& probe : probes) {
+        Pixel seen = at(image, probe.point.x, probe.point.y);
+        EXPECT_TRUE(near(seen, probe.expected)) << probe.what << ": saw " << describe(seen) << ", expected "
+                                                << describe(probe.expected);
+    }
+}
+
+} // namespace
+
+TEST(ViewRendererTest, LayersShowTheirColourAlphaClipCornersBorderTransformAndOffset)
+{
+    auto root = whiteRoot();
+
+    root->addSubview(box({10, 10, 20, 20}, Color::red()));
+
+    // The view's alpha applies to it and its subviews as one: the red child
+    // over the green parent shows no green through it.
+    auto faded = box({40, 10, 20, 20}, Color::green());
+    faded->setAlpha(0.5);
+    faded->addSubview(box({0, 0, 10, 20}, Color::red()));
+    root->addSubview(faded);
+
+    root->addSubview(box({70, 10, 20, 20}, Color::rgba(0, 0, 1, 0.5)));
+
+    auto hidden = box({100, 10, 20, 20}, Color::red());
+    hidden->setHidden(true);
+    root->addSubview(hidden);
+    auto transparent = box({130, 10, 20, 20}, Color::red());
+    transparent->setAlpha(0);
+    root->addSubview(transparent);
+
+    auto clipping = box({10, 50, 20, 20}, Color::green());
+    clipping->setClipsToBounds(true);
+    clipping->addSubview(box({10, 10, 40, 40}, Color::red()));
+    root->addSubview(clipping);
+    auto spilling = box({60, 50, 20, 20}, Color::green());
+    spilling->addSubview(box({10, 10, 40, 40}, Color::red()));
+    root->addSubview(spilling);
+
+    auto round = box({10, 100, 40, 40}, Color::blue());
+    round->setCornerRadius(20);
+    root->addSubview(round);
+    auto bordered = box({60, 100, 40, 40}, Color::green());
+    bordered->setBorderWidth(4);
+    bordered->setBorderColor(Color::red());
+    root->addSubview(bordered);
+
+    // 40 x 10 turned a quarter about its centre (130, 120): it stands upright.
+    auto turned = box({110, 115, 40, 10}, Color::blue());
+    turned->setTransform(AffineTransform::rotation(M_PI / 2));
+    root->addSubview(turned);
+
+    // Content scrolled up 10 points: the child's top 10 points are out of sight.
+    auto scrolled = box({160, 100, 30, 30}, Color::white());
+    scrolled->setBounds({0, 10, 30, 30});
+    scrolled->setClipsToBounds(true);
+    scrolled->addSubview(box({0, 0, 30, 15}, Color::red()));
+    root->addSubview(scrolled);
+
+    auto image = ViewRenderer::image(*root, 2);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 400);
+    expectProbes(*image, {
+        {"opaque colour", {20, 20}, kRed},
+        {"half alpha over its own child", {45, 20}, {255, 128, 128, 255}},
+        {"half alpha parent without the child", {55, 20}, {128, 255, 128, 255}},
+        {"half-transparent colour", {80, 20}, {128, 128, 255, 255}},
+        {"hidden", {110, 20}, kWhite},
+        {"alpha 0", {140, 20}, kWhite},
+        {"clipped child inside the parent", {25, 65}, kRed},
+        {"clipped child outside the parent", {40, 75}, kWhite},
+        {"unclipped child outside the parent", {90, 75}, kRed},
+        {"rounded corner", {12, 102}, kWhite},
+        {"rounded middle", {30, 120}, kBlue},
+        {"border", {61, 120}, kRed},
+        {"inside the border", {70, 120}, kGreen},
+        {"turned view, upright part", {130, 103}, kBlue},
+        {"turned view, where it lay", {112, 120}, kWhite},
+        {"scrolled child", {175, 102}, kRed},
+        {"below the scrolled child", {175, 108}, kWhite},
+    });
+}
+
+TEST(ViewRendererTest, PicturesFillTheirFrameInTheirContentModeAndOrientation)
+{
+    // 20 x 10 pixels: red on the left half, blue on the right.
+    RgbaBitmap bitmap;
+    bitmap.width = 20;
+    bitmap.height = 10;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) {
+            bool left = x < 10;
+            bitmap.pixels.insert(bitmap.pixels.end(), {std::uint8_t(left ? 255 : 0), 0, std::uint8_t(left ? 0 : 255), 255});
+        }
+    auto picture = Image::fromBitmap(bitmap);
+    ASSERT_TRUE(picture);
+
+    struct Case {
+        const char* name;
+        ImageOrientation orientation;
+        ContentMode mode;
+        Rect frame;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"stretched", ImageOrientation::Up, ContentMode::ScaleToFill, {10, 10, 80, 40},
+         {{"left", {15, 15}, kRed}, {"right", {85, 45}, kBlue}, {"outside", {5, 30}, kWhite}}},
+        {"turned half round", ImageOrientation::Down, ContentMode::ScaleToFill, {10, 10, 80, 40},
+         {{"left", {15, 15}, kBlue}, {"right", {85, 45}, kRed}}},
+        {"turned a quarter, fitted", ImageOrientation::Right, ContentMode::AspectFit, {10, 10, 80, 40},
+         // Shown 10 x 20: red on top, blue below, fitted as 20 x 40 in the middle.
+         {{"top", {50, 15}, kRed}, {"bottom", {50, 45}, kBlue}, {"beside", {20, 30}, kWhite}}},
+        {"fitted with bands above and below", ImageOrientation::Up, ContentMode::AspectFit, {10, 10, 80, 60},
+         {{"left", {15, 40}, kRed}, {"right", {85, 40}, kBlue}, {"band above", {50, 15}, kWhite},
+          {"band below", {50, 65}, kWhite}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = whiteRoot(100, 80);
+        auto view = std::make_shared<ImageView>(c.frame);
+        view->setImage(picture->withOrientation(c.orientation));
+        view->setContentMode(c.mode);
+        root->addSubview(view);
+        auto image = ViewRenderer::image(*root, 1);
+        ASSERT_TRUE(image);
+        expectProbes(*image, c.probes);
+    }
+}
+
+TEST(ViewRendererTest, LabelTextInksOnlyItsFrameWhereItsAlignmentPutsIt)
+{
+    const Rect frame{20, 20, 160, 40};
+    struct Case {
+        TextAlignment alignment;
+        const char* name;
+    };
+    std::vector<Ink> inks;
+    for (const auto& c : {Case{TextAlignment::Left, "left"}, Case{TextAlignment::Center, "centre"},
+                          Case{TextAlignment::Right, "right"}}) {
+        SCOPED_TRACE(c.name);
+        auto root = whiteRoot(200, 80);
+        auto label = std::make_shared<Label>(frame);
+        label->setText("霁川新闻");
+        label->setFont(Font::system(17));
+        label->setTextAlignment(c.alignment);
+        root->addSubview(label);
+        auto ink = inkOf(*ViewRenderer::image(*root, 2));
+        ASSERT_TRUE(ink.any);
+        EXPECT_GE(ink.minX, frame.minX());
+        EXPECT_LE(ink.maxX, frame.maxX());
+        // One line of 17-point text, in the middle of the frame's height.
+        EXPECT_NEAR((ink.minY + ink.maxY) / 2, frame.midY(), 3);
+        EXPECT_LT(ink.maxY - ink.minY, 20.4);
+        inks.push_back(ink);
+    }
+    double width = inks[0].maxX - inks[0].minX;
+    EXPECT_LT(inks[0].minX, frame.minX() + 3);
+    EXPECT_NEAR(inks[1].minX, frame.midX() - width / 2, 3);
+    EXPECT_GT(inks[2].maxX, frame.maxX() - 3);
+}
+
+TEST(ViewRendererTest, TextKeepsToTheLinesAndWidthItWasMeasuredFor)
+{
+    const std::string text = "全长二十四公里，设站十八座，早六点至晚十一点运营，全线采用全自动运行系统。";
+    auto root = whiteRoot(300, 200);
+
+    // A one-line label narrower than its text ends in an ellipsis within its frame.
+    auto single = std::make_shared<Label>(Rect{10, 10, 120, 20});
+    single->setText(text);
+    single->setFont(Font::system(13));
+    root->addSubview(single);
+
+    // A two-line label sized by its own measure draws exactly two lines in it.
+    auto twoLines = std::make_shared<Label>(Rect{10, 50, 200, 0});
+    twoLines->setText(text);
+    twoLines->setFont(Font::system(13));
+    twoLines->setNumberOfLines(2);
+    Size measured = twoLines->sizeThatFits({200, 0});
+    EXPECT_NEAR(measured.height, 2 * 13 * 1.2, 0.01);
+    twoLines->setFrame({10, 50, 200, measured.height});
+
+    auto singleImage = ViewRenderer::image(*single, 2);
+    auto singleInk = inkOf(*singleImage);
+    ASSERT_TRUE(singleInk.any);
+    EXPECT_LE(singleInk.maxX, 120);
+
+    auto twoImage = ViewRenderer::image(*twoLines, 2);
+    auto twoInk = inkOf(*twoImage);
+    ASSERT_TRUE(twoInk.any);
+    // Ink in both line boxes of 15.6 points.
+    EXPECT_LT(twoInk.minY, 5);
+    EXPECT_GT(twoInk.maxY, 15.6 + 8);
+    EXPECT_LE(twoInk.maxX, 200);
+}
+
+TEST(ViewRendererTest, AScrolledTableDrawsItsRowsWhereTheyNowLie)
+{
+    struct Colours : TableViewDataSource, TableViewDelegate {
+        int numberOfRowsInSection(TableView&, int) override { return 30; }
+        std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, const IndexPath& ip) override
+        {
+            auto cell = table.dequeueReusableCell("Row");
+            if (!cell)
+                cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "Row");
+            // Row n is a shade of grey that encodes n.
+            cell->setBackgroundColor(Color::rgb255(ip.row * 8, ip.row * 8, ip.row * 8));
+            return cell;
+        }
+        double heightForRowAtIndexPath(TableView&, const IndexPath&) override { return 40; }
+    };
+    auto rows = std::make_shared<Colours>();
+    auto root = whiteRoot(100, 300);
+    auto table = std::make_shared<TableView>(Rect{0, 50, 100, 200});
+    table->setSeparatorStyle(TableViewCellSeparatorStyle::None);
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    root->addSubview(table);
+    table->reloadData();
+    table->setContentOffset({0, 100});
+    root->layoutIfNeeded();
+
+    auto image = ViewRenderer::image(*root, 1);
+    ASSERT_TRUE(image);
+    // Row 2 (80 to 120) has 20 points left in sight at the table's top.
+    auto grey = [](int row) { return Pixel{std::uint8_t(row * 8), std::uint8_t(row * 8), std::uint8_t(row * 8), 255}; };
+    expectProbes(*image, {
+        {"above the table", {50, 45}, kWhite},
+        {"row 2 at the top", {50, 55}, grey(2)},
+        {"row 3 below it", {50, 75}, grey(3)},
+        {"row 7 at the foot", {50, 245}, grey(7)},
+        {"below the table", {50, 255}, kWhite},
+    });
+}
+
+TEST(ViewRendererTest, TheScreenShowsAlertsAndTheKeyboardOverTheWindows)
+{
+    auto screen = std::make_shared<ViewController>();
+    auto window = std::make_shared<Window>(Device::screenBounds());
+    window->setRootViewController(screen);
+    window->makeKeyAndVisible();
+    screen->view()->setBackgroundColor(Color::green());
+    auto field = std::make_shared<TextField>(Rect{10, 100, 200, 30});
+    screen->view()->addSubview(field);
+
+    Size size = Device::screenSize();
+    auto plain = ViewRenderer::screen(1);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->pixelWidth(), static_cast<int>(size.width));
+    EXPECT_TRUE(near(at(*plain, 5, size.height - 5), kGreen));
+
+    field->becomeFirstResponder();
+    auto alert = std::make_shared<AlertView>("标题", "内容", std::weak_ptr<AlertViewDelegate>{}, "取消",
+                                             std::vector<std::string>{"确定"});
+    alert->show();
+    auto shot = ViewRenderer::screen(2);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->pixelWidth(), static_cast<int>(size.width * 2));
+    // The dimmed screen around the box, the box over the middle, the keyboard's
+    // keys, grey, at the foot (dimmed too: the alert lies over it).
+    Pixel dimmed = at(*shot, 5, 40);
+    EXPECT_TRUE(near(dimmed, {0, 153, 0, 255}, 4)) << describe(dimmed);
+    Pixel middle = at(*shot, size.width / 2 - 120, size.height / 2);
+    EXPECT_GT(middle.red, 200);
+    EXPECT_GT(middle.blue, 200);
+    Pixel keyboard = at(*shot, 1, size.height - 3);
+    EXPECT_LT(std::abs(keyboard.red - keyboard.blue), 20);
+    EXPECT_LT(keyboard.green, 153);
+
+    alert->dismissWithClickedButtonIndex(0, false);
+    field->resignFirstResponder();
+    auto toast = Hud::showHUDAddedTo(screen->view(), false);
+    toast->setMode(HudMode::Text);
+    toast->setLabelText("已收藏");
+    window->layoutIfNeeded();
+    auto withToast = ViewRenderer::screen(1);
+    Pixel box = at(*withToast, size.width / 2, size.height / 2 - 12);
+    EXPECT_LT(box.green, 80) << "the toast's dark box: " << describe(box);
+    EXPECT_TRUE(near(at(*withToast, 5, size.height - 5), kGreen));
+}
