@@ -4,9 +4,11 @@
 
 #include "core/RQAppDelegate.h"
 #include "core/UIImageView_WebCache.h"
+#include "core/UINavigationBar_UINavigationBarCategory.h"
 #include "platform/net/WebImageCache.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Carousel.h"
+#include "platform/ui/NavigationBar.h"
 
 void launchApplication(const nlohmann::json& launchOptions)
 {
@@ -18,6 +20,8 @@ void launchApplication(const nlohmann::json& launchOptions)
         });
     // The picture cache is kept within its size from one launch to the next.
     platform::WebImageCache::shared().cleanDisk();
+    // Every bar of the app draws itself through the app's own bar drawing.
+    platform::NavigationBar::setDrawing(UINavigationBar_UINavigationBarCategory::drawRect);
     auto& app = platform::Application::shared();
     app.setDelegate(std::make_shared<RQAppDelegate>());
     app.launch(launchOptions.is_null() ? nlohmann::json::object() : launchOptions);

@@ -2,15 +2,20 @@
 
 #include <memory>
 
+#include "core/UINavigationBar_UINavigationBarCategory.h"
 #include "core/UINavigationItem_margin.h"
 #include "core/UIViewController_FindUIViewController.h"
+#include "core/UIViewController_ScreenShot.h"
 #include "core/UIView_Common.h"
 #include "core/UIView_KalAdditions.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/ImageContext.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewRenderer.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -105,4 +110,65 @@ TEST(ViewCategoriesTest, RemoveAllSubviewsAndFrameEdges)
     EXPECT_EQ(UIView_Common::bottom(view), 60);
     EXPECT_EQ(UIView_Common::width(view), 30);
     EXPECT_EQ(UIView_Common::height(view), 40);
+}
+
+TEST(ViewCategoriesTest, ScreenShotIsTheScreensBoundsAtOnePixelAPoint)
+{
+    auto screen = std::make_shared<platform::ViewController>();
+    screen->view()->setFrame({0, 64, 320, 400});
+    screen->view()->setBackgroundColor(platform::Color::red());
+    auto corner = std::make_shared<platform::View>(platform::Rect{300, 380, 20, 20});
+    corner->setBackgroundColor(platform::Color::blue());
+    screen->view()->addSubview(corner);
+
+    auto shot = UIViewController_ScreenShot::screenShot(*screen);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->scale(), 1);
+    EXPECT_EQ(shot->pixelWidth(), 320);
+    EXPECT_EQ(shot->pixelHeight(), 400);
+    // The view's own position does not move its picture.
+    EXPECT_EQ(shot->pixelAt(0, 0), (platform::Image::Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(shot->pixelAt(310, 390), (platform::Image::Pixel{0, 0, 255, 255}));
+}
+
+TEST(ViewCategoriesTest, TheBarsOwnDrawingDrawsNothingOverItsTint)
+{
+    // The background image names no image, so the bar's own drawing leaves
+    // the bitmap untouched on every system version.
+    for (const char* system : {"9.0", "6.1"}) {
+        SCOPED_TRACE(system);
+        platform::Device::setSystemVersion(system);
+        platform::NavigationBar bar(platform::Rect{0, 20, 320, 44});
+        EXPECT_FALSE(UINavigationBar_UINavigationBarCategory::barBackground(bar));
+        platform::ImageContext context({320, 64});
+        UINavigationBar_UINavigationBarCategory::drawRect(bar, context, {0, 0, 320, 44});
+        auto drawn = context.makeImage();
+        ASSERT_TRUE(drawn);
+        for (int y = 0; y < 64; y += 7)
+            for (int x = 0; x < 320; x += 7)
+                ASSERT_EQ(drawn->pixelAt(x, y).alpha, 0) << x << "," << y;
+    }
+
+    // Installed as every bar's drawing, the bar shows its tint under the
+    // status bar and its own height, with the title over it.
+    platform::NavigationBar::setDrawing(UINavigationBar_UINavigationBarCategory::drawRect);
+    auto screen = std::make_shared<platform::ViewController>();
+    screen->navigationItem().setTitle("新闻");
+    auto stack = std::make_shared<platform::NavigationController>(screen);
+    stack->navigationBar()->setBarTintColor(platform::Color::rgb255(30, 130, 220));
+    auto window = std::make_shared<platform::Window>(platform::Device::screenBounds());
+    window->setRootViewController(stack);
+    window->makeKeyAndVisible();
+    auto picture = platform::ViewRenderer::screen(1);
+    platform::NavigationBar::setDrawing(nullptr);
+    ASSERT_TRUE(picture);
+    const platform::Image::Pixel tint{30, 130, 220, 255};
+    EXPECT_EQ(picture->pixelAt(5, 5), tint);
+    EXPECT_EQ(picture->pixelAt(5, 40), tint);
+    int titleInk = 0;
+    double middle = platform::Device::screenSize().width / 2;
+    for (int x = int(middle) - 20; x < int(middle) + 20; ++x)
+        for (int y = 30; y < 54; ++y)
+            titleInk += picture->pixelAt(x, y) != tint;
+    EXPECT_GT(titleInk, 20);
 }
