@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "core/LoginViewController.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewRenderer.h"
 
 namespace runner {
 
@@ -102,10 +104,12 @@ bool CommandInterpreter::execute(const std::string& line)
         photo(argument);
     else if (command == "received")
         received(argument);
+    else if (command == "shot")
+        shot(argument);
     else
         out_ << "unknown command \"" << command
              << "\" (commands: screen, tap, tapclass, type, back, tab, alert, sheet, pulldown, pullup, wait, defaults, events, "
-                "location, push, devicetoken, login, open, photo, received, quit)\n";
+                "location, push, devicetoken, login, open, photo, received, shot, quit)\n";
     return true;
 }
 
@@ -355,6 +359,36 @@ void CommandInterpreter::received(const std::string& path)
     }
     if (count == 0)
         out_ << "received: no request to \"" << path << "\" yet\n";
+}
+
+void CommandInterpreter::shot(const std::string& argument)
+{
+    constexpr double kDefaultScale = 2;
+    constexpr double kLargestScale = 4;
+    // "FILE" or "FILE SCALE": a last word that is a number is the scale, so a
+    // file name may hold blanks.
+    std::string file = argument;
+    double scale = kDefaultScale;
+    if (auto blank = argument.rfind(' '); blank != std::string::npos && blank > 0) {
+        if (auto number = decimalNumber(argument.substr(blank + 1))) {
+            file = argument.substr(0, blank);
+            scale = *number;
+        }
+    }
+    if (file.empty() || !(scale > 0 && scale <= kLargestScale)) {
+        out_ << "shot: give a file and a scale from 0 to 4, e.g. shot home.png 2\n";
+        return;
+    }
+    auto image = platform::ViewRenderer::screen(scale);
+    std::string png = image ? image->pngData() : std::string();
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    stream.write(png.data(), static_cast<std::streamsize>(png.size()));
+    stream.close();
+    if (png.empty() || !stream) {
+        out_ << "shot: could not write " << file << "\n";
+        return;
+    }
+    out_ << "shot: " << file << " (" << image->pixelWidth() << " x " << image->pixelHeight() << " pixels)\n";
 }
 
 } // namespace runner

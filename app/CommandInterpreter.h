@@ -41,6 +41,7 @@ private:
     void open(const std::string& className);
     void photo(const std::string& file);
     void received(const std::string& path);
+    void shot(const std::string& argument);
 
     std::ostream& out_;
     devserver::DevServer* server_ = nullptr;
