@@ -433,3 +433,15 @@ TEST_F(BaoliaoTest, OnlyYesToAbandoningLeavesTheForm)
     EXPECT_NE(topScreen(), "BaoliaoViewController");
     EXPECT_FALSE(stack()->isNavigationBarHidden());
 }
+
+TEST_F(BaoliaoTest, ASentTipCountsAsSentEvenWhenTheStoreCannotKeepIt)
+{
+    // Somebody's file where the tip database belongs: the store leaves it as it is.
+    std::ofstream(document("BrevantoNews_2.db"), std::ios::binary) << "not a database";
+    fill("张三", "13800138000", "路灯坏了", "内容");
+    submit();
+    EXPECT_EQ(app.server().requestCount(kUploadPath), 1u);
+    EXPECT_EQ(app.ui().toastText(), "报料成功!");
+    EXPECT_NE(topScreen(), "BaoliaoViewController");
+    EXPECT_EQ(readFile(document("BrevantoNews_2.db")), "not a database");
+}
