@@ -19,6 +19,7 @@
 #include "mall/RecommendCCell.h"
 #include "mall/RecommendSectionHeaderView.h"
 #include "mall/TypesettingCCell.h"
+#include "platform/clients/ClientEvents.h"
 #include "platform/foundation/Json.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/AlertView.h"
@@ -152,6 +153,16 @@ private:
     std::string raw_;
     std::map<int, std::shared_ptr<Gate>> gates_;
 };
+
+// The page begins and ends that the usage-analytics client heard of the page `name`.
+std::vector<std::string> pageEvents(const std::string& name)
+{
+    std::vector<std::string> calls;
+    for (const auto& event : platform::ClientEvents::shared().of("analytics"))
+        if (event.args.value("name", "") == name)
+            calls.push_back(event.call);
+    return calls;
+}
 
 class MallHomeTest : public ::testing::Test {
 protected:
@@ -427,6 +438,7 @@ TEST_F(MallHomeTest, TheReaderTapsTilesAndTheSearchBox)
     ASSERT_TRUE(app.ui().tap("类1"));
     app.ui().wait(1);
     EXPECT_EQ(top()->className(), "DuzedudaZozaSeachResultViewController");
+    EXPECT_EQ(pageEvents("霁川DuzedudaZozaCViewController"), (std::vector<std::string>{"beginPage", "endPage"}));
     // The screens pushed from the home cover the tab bar; back on the home it shows again.
     EXPECT_FALSE(app.ui().findByClass("TabBar"));
     ASSERT_TRUE(app.ui().back());
