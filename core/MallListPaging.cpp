@@ -1,5 +1,7 @@
 #include "core/MallListPaging.h"
 
+#include <utility>
+
 #include "core/MallRequest.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
@@ -73,9 +75,7 @@ std::shared_ptr<platform::FormRequest> MallListPaging::takeRunning(platform::For
 {
     if (running_.get() != &request)
         return nullptr;
-    auto taken = std::move(running_);
-    running_.reset();
-    return taken;
+    return std::exchange(running_, nullptr);
 }
 
 void MallListPaging::requestFinished(platform::FormRequest& request)

@@ -34,6 +34,7 @@ public:
     // The delegate is held weakly.
     static std::shared_ptr<MallListPaging> create(std::weak_ptr<MallListPagingDelegate> delegate,
                                                   double refreshEndDelay);
+    MallListPaging(std::weak_ptr<MallListPagingDelegate> delegate, double refreshEndDelay);
     ~MallListPaging();
 
     // Puts the pull-up footer, then the pull-down header on the list; the header
@@ -47,8 +48,6 @@ public:
     int pageSize() const { return kPageSize; }
     const std::shared_ptr<platform::RefreshHeader>& header() const { return header_; }
     const std::shared_ptr<platform::RefreshFooter>& footer() const { return footer_; }
-
-    explicit MallListPaging(std::weak_ptr<MallListPagingDelegate> delegate, double refreshEndDelay);
 
 private:
     void requestDataFromServer(int page);
