@@ -1,45 +1,25 @@
 #include "core/MallReplyCheck.h"
 
-#include <optional>
-
 #include "core/MultiLogin.h"
+#include "core/ReplyCode.h"
 #include "platform/foundation/Json.h"
 #include "platform/ui/AlertView.h"
-
-namespace {
-
-// The reply's code as its decimal digits, when it is a JSON integer or a text
-// of digits only.
-std::optional<std::string> codeText(const nlohmann::json& code)
-{
-    if (code.is_number_integer())
-        return platform::json::textValue(code);
-    if (!code.is_string())
-        return std::nullopt;
-    const auto& text = code.get_ref<const std::string&>();
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    return text;
-}
-
-} // namespace
 
 std::string MallReplyCheck::responseDataIsNormalWithInfo(const nlohmann::json& reply,
                                                          const std::shared_ptr<platform::ViewController>& screen,
                                                          RefusalAlert refusalAlert)
 {
-    if (!reply.is_object())
+    // The digits decide as the server wrote them: a text code keeps its leading zeros.
+    if (!ReplyCode::of(reply))
         return "-2";
-    const auto code = codeText(platform::json::member(reply, "Code"));
-    if (!code)
-        return "-2";
+    const std::string code = platform::json::textValue(platform::json::member(reply, "Code"));
 
     auto multiLogin = MultiLogin::standardMultiLoginHelper();
     multiLogin->currentVC = screen;
     multiLogin->isFromCommitOrder = true;
-    multiLogin->judgeIsMultiLoginWithCode(*code);
+    multiLogin->judgeIsMultiLoginWithCode(code);
 
-    switch (code->front()) {
+    switch (code.front()) {
     case '4':
         return "4";
     case '1':

@@ -17,8 +17,9 @@ class ViewController;
 //   one button "确认" (unless the caller shows the message itself).
 // - "0": a good reply, the only one the callers go on with.
 // - "-2": anything else, shown nowhere: a reply that is not a JSON object, a
-//   missing code, and a code that is neither a JSON integer nor digit text
-//   (such a code is unreadable and never passes as a success).
+//   missing or negative code, and a code that ReplyCode cannot read (neither a
+//   JSON integer nor digit text), which never passes as a success.
+// The first digit is taken from the code as the server wrote it.
 class MallReplyCheck {
 public:
     enum class RefusalAlert { Shown, Silent };
