@@ -23,6 +23,7 @@
 #include "platform/testing/StandIns.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
@@ -370,6 +371,13 @@ TEST_F(BaoliaoTest, ThePhotoStripGrowsScrollsAndMovesTheFormDown)
     auto preview = std::dynamic_pointer_cast<ShowBigPicViewController>(app.ui().topScreen());
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview->picImage, third);
+    // The preview shows the bar the form hides; a tap on the photo hides it and the next shows it.
+    EXPECT_FALSE(stack()->isNavigationBarHidden());
+    for (bool hidden : {true, false}) {
+        ASSERT_TRUE(app.ui().tap(preview->bigPic));
+        settle();
+        EXPECT_EQ(stack()->isNavigationBarHidden(), hidden);
+    }
     ASSERT_TRUE(app.ui().tap("删除"));
     settle();
     EXPECT_EQ(topScreen(), "BaoliaoViewController");
