@@ -23,6 +23,7 @@ set(QUELMORA_TEST_ENV
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp"
   "QUELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 
 # quelmora_test(<name> [DEPS ...]): one GoogleTest program of every .cpp file in
