@@ -358,7 +358,7 @@ void DuzedudaZozaCViewController::handleImageAction(platform::GestureRecognizer&
     auto picture = tap.view();
     if (!picture || picture->tag() < ScrollViewCell::kFirstPictureTag)
         return;
-    // The lists may be shorter than the banners: a value a banner lacks is empty.
+    // A value the banner lacks, or a picture past the lists, gives the empty text.
     auto index = static_cast<std::size_t>(picture->tag() - ScrollViewCell::kFirstPictureTag);
     auto goods = std::make_shared<DuzedudaZozaGoodsDetailViewController>();
     goods->h5_urlStr = platform::json::textValue(ScrollModel::entry(array, ScrollModel::kLinks, index));
