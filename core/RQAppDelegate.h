@@ -18,6 +18,7 @@ struct NewsListVO;
 
 namespace platform {
 class FormRequest;
+class Hud;
 class LocationManager;
 class PushClient;
 class Window;
@@ -142,6 +143,30 @@ public:
     // Presents the article screen for a pushed article, on the window's root screen.
     void getDetailView(const std::shared_ptr<NewsListVO>& record);
 
+    // Another app opened one of this app's URLs: the Alipay wallet's return
+    // (host "safepay", from any app) goes to the Alipay client, a WeChat
+    // payment return is read here, and everything else (shares and sign-ins of
+    // WeChat, QQ and Weibo) goes to the share client.
+    bool openURL(platform::Application& app, const std::string& url, const std::string& sourceApplication) override;
+    // Hands the wallet's return URL to the Alipay client, whose result comes to AlipayDoWithResult.
+    void AlipayResp(const std::string& url);
+    // An Alipay result dictionary: 9000 is paid and confirmed with the server;
+    // 8000, 4000, 6001 and 6002 are told in an alert; other values do nothing.
+    // Works on a plainly made delegate too (the payment view keeps one).
+    void AlipayDoWithResult(const nlohmann::json& result);
+    // A WeChat payment return: its query's "ret" 0 is paid and confirmed, -2
+    // cancelled, any other value (a value that is no integer included) failed;
+    // a return without "ret" does nothing.
+    void onRespUrl(const std::string& url);
+    // Confirms the order of "OrderId" with the account server; a reply whose
+    // "Code" reads 0 posts "NotificationPayMoneySucceed" with its "Data".
+    void RequestJudgeSue();
+    void requestPayMoneySucFinished(platform::FormRequest& request);
+    void requestPayMoneySucFailed(platform::FormRequest& request);
+    // The share report "Article/PostShare" for a ContentRefDic with its
+    // "ShareType"; its reply is not read and a failure is not shown.
+    void RequestPostShare(const nlohmann::json& shareDic);
+
     void applicationDidEnterBackground(platform::Application& app) override;
     void applicationWillEnterForeground(platform::Application& app) override;
     void applicationDidBecomeActive(platform::Application& app) override;
@@ -179,6 +204,8 @@ public:
     bool checkLocationService = false;
     // Location has settled one way or the other: fix, failure or refusal.
     bool locationServiceFig = false;
+    // The progress indicator of the running payment confirmation.
+    std::shared_ptr<platform::Hud> weakProgressHUD;
 
 private:
     // A GET request of the launch, with this delegate as its delegate.
@@ -192,6 +219,8 @@ private:
     void useDefaultCity();
     // A geocoded province and city become the current city when listed.
     void resolveCity(const std::string& province, const std::string& city);
+    // A payment alert with the empty title and one button; this delegate answers it.
+    void showPaymentAlert(const std::string& message, const std::string& button);
     // The update offer for the first version entry of type 1, when it is newer.
     void offerUpdate(const NewsPaperInfoBean& info);
 
