@@ -1,6 +1,8 @@
 #include "news/NewsClassWebViewController.h"
 
+#include "core/GetSetCondig.h"
 #include "core/SessionTokenUrl.h"
+#include "news/NewsWebViewController.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/WebView.h"
 
@@ -13,6 +15,8 @@ constexpr const char* kUntitledPage = "浏览器";
 void NewsClassWebViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
+    bridge_ = std::make_shared<GetSetCondig>();
+    bridge_->setCondigVC = std::static_pointer_cast<platform::ViewController>(shared_from_this());
     webView_ = std::make_shared<platform::WebView>();
     webView_->setBackgroundColor(platform::Color::white());
     webView_->setDelegate(sharedAs<platform::WebViewDelegate>());
@@ -31,9 +35,30 @@ void NewsClassWebViewController::classloadRequestWithUrl(const std::string& url,
     webView_->setScalesPageToFit(true);
 }
 
+void NewsClassWebViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    bridge_->getSetConfigData(*webView_);
+}
+
+bool NewsClassWebViewController::shouldStartLoad(platform::WebView&, const std::string& url,
+                                                 platform::WebNavigationType type)
+{
+    if (type != platform::WebNavigationType::LinkClicked)
+        return true;
+    NewsWebViewController::openTappedLink(*this, *bridge_, url);
+    return false;
+}
+
+void NewsClassWebViewController::didStartLoad(platform::WebView&) { progress_.show(view()); }
+
 void NewsClassWebViewController::didFinishLoad(platform::WebView& webView)
 {
+    progress_.hide();
     webView.evaluateScript(kNoTouchCallout);
     std::string title = webView.evaluateScript("document.title");
     setTitle(title.empty() ? kUntitledPage : title);
+    bridge_->getSetConfigData(webView);
 }
+
+void NewsClassWebViewController::didFailLoad(platform::WebView&, const std::string&) { progress_.hide(); }

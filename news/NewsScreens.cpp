@@ -6,7 +6,9 @@
 #include "news/BaoliaoViewController.h"
 #include "news/LiveComViewController.h"
 #include "news/MainClassViewController.h"
+#include "news/NetworkWebViewController.h"
 #include "news/NewsDetaViewController.h"
+#include "news/NewsWebViewController.h"
 
 void NewsScreens::registerAll()
 {
@@ -18,4 +20,7 @@ void NewsScreens::registerAll()
     ScreenFactory::registerScreen("LiveComViewController", [] { return std::make_shared<LiveComViewController>(); });
     // The tip form, opened from the user tab's menu.
     ScreenFactory::registerScreen("BaoliaoViewController", [] { return std::make_shared<BaoliaoViewController>(); });
+    ScreenFactory::registerScreen("NewsWebViewController", [] { return std::make_shared<NewsWebViewController>(); });
+    ScreenFactory::registerScreen("NetworkWebViewController",
+                                  [] { return std::make_shared<NetworkWebViewController>(); });
 }
