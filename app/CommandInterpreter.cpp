@@ -12,6 +12,7 @@
 #include "core/LoginViewController.h"
 #include "core/ScreenFactory.h"
 #include "devserver/DevServer.h"
+#include "platform/clients/ShareClient.h"
 #include "platform/clients/ClientEvents.h"
 #include "platform/device/LocationManager.h"
 #include "platform/foundation/RunLoop.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewRenderer.h"
+#include "platform/ui/WebView.h"
 
 namespace runner {
 
@@ -51,6 +53,11 @@ std::optional<double> decimalNumber(const std::string& text)
 CommandInterpreter::CommandInterpreter(std::ostream& out)
     : out_(out)
 {
+    paymentObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        "NotificationPayMoneySucceed", [this](const platform::Notification& notification) {
+            const auto* data = std::any_cast<nlohmann::json>(&notification.object);
+            out_ << "payment confirmed: " << (data ? data->dump() : "no order detail") << "\n";
+        });
 }
 
 bool CommandInterpreter::execute(const std::string& line)
@@ -106,10 +113,16 @@ bool CommandInterpreter::execute(const std::string& line)
         received(argument);
     else if (command == "shot")
         shot(argument);
+    else if (command == "share")
+        share(argument);
+    else if (command == "openurl")
+        openUrl(argument);
+    else if (command == "link")
+        link(argument);
     else
         out_ << "unknown command \"" << command
              << "\" (commands: screen, tap, tapclass, type, back, tab, alert, sheet, pulldown, pullup, wait, defaults, events, "
-                "location, push, devicetoken, login, open, photo, received, shot, quit)\n";
+                "location, push, devicetoken, login, open, photo, received, shot, share, openurl, link, quit)\n";
     return true;
 }
 
@@ -389,6 +402,44 @@ void CommandInterpreter::shot(const std::string& argument)
         return;
     }
     out_ << "shot: " << file << " (" << image->pixelWidth() << " x " << image->pixelHeight() << " pixels)\n";
+}
+
+void CommandInterpreter::share(const std::string& argument)
+{
+    char* end = nullptr;
+    long code = std::strtol(argument.c_str(), &end, 10);
+    if (argument.empty() || *end != '\0') {
+        out_ << "share: give the share client's answer code, e.g. share 200 (shared), share 5052 (cancelled)\n";
+        return;
+    }
+    if (!platform::ShareClient::shared().answer(static_cast<int>(code)))
+        out_ << "share: no share is waiting for an answer\n";
+}
+
+void CommandInterpreter::openUrl(const std::string& argument)
+{
+    // "URL [SOURCEAPP]": another app (by default none named) opens the URL into this one.
+    auto blank = argument.find(' ');
+    std::string url = argument.substr(0, blank);
+    std::string source = blank == std::string::npos ? "" : argument.substr(blank + 1);
+    if (url.empty()) {
+        out_ << "openurl: give the URL and the opening app, e.g. openurl wx7d2c4e6a8b0f1e3a://pay/?ret=0 com.tencent.xin\n";
+        return;
+    }
+    if (!platform::Application::shared().handleOpenURL(url, source))
+        out_ << "openurl: the app did not handle the URL\n";
+}
+
+void CommandInterpreter::link(const std::string& url)
+{
+    // The front-most web page of the visible screen takes the tap, and its
+    // screen decides on the link as it would for a finger.
+    auto pages = driver_.findAllByClass("WebView");
+    if (url.empty() || pages.empty()) {
+        out_ << (url.empty() ? "link: give the link's address, e.g. link http://vote/\n" : "link: no web page is showing\n");
+        return;
+    }
+    std::static_pointer_cast<platform::WebView>(pages.back())->tapLink(url);
 }
 
 } // namespace runner

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/testing/UiDriver.h"
 
 namespace devserver {
@@ -42,10 +43,15 @@ private:
     void photo(const std::string& file);
     void received(const std::string& path);
     void shot(const std::string& argument);
+    void share(const std::string& argument);
+    void openUrl(const std::string& argument);
+    void link(const std::string& url);
 
     std::ostream& out_;
     devserver::DevServer* server_ = nullptr;
     platform::testing::UiDriver driver_;
+    // Prints each confirmed payment, which no screen of the runner shows yet.
+    platform::ObserverToken paymentObserver_;
 };
 
 } // namespace runner

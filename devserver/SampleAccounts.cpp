@@ -53,6 +53,23 @@ bool SampleAccounts::exists(const std::string& phone) const
     return added_.contains(phone) || sampleUser(phone, "").has_value();
 }
 
+std::optional<nlohmann::json> SampleAccounts::byToken(const std::string& token, const std::string& baseUrl) const
+{
+    if (token.empty())
+        return std::nullopt;
+    std::lock_guard lock(mutex_);
+    auto matches = [&token](const nlohmann::json& user) {
+        return platform::json::textValue(platform::json::member(user, "Token")) == token;
+    };
+    for (const auto& [phone, user] : added_)
+        if (matches(user))
+            return nlohmann::json{{"Token", token}, {"Data", platform::json::member(user, "Data")}};
+    for (const auto& user : sampleUsers(baseUrl))
+        if (matches(user))
+            return nlohmann::json{{"Token", token}, {"Data", platform::json::member(user, "Data")}};
+    return std::nullopt;
+}
+
 void SampleAccounts::sendCode(const std::string& phone)
 {
     std::lock_guard lock(mutex_);

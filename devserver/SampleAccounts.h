@@ -27,6 +27,8 @@ public:
     std::optional<nlohmann::json> signIn(const std::string& uid, const std::string& pwdDigest,
                                          const std::string& baseUrl) const;
     bool exists(const std::string& phone) const;
+    // The reader's "Token" and "Data" when `token` is a reader's session token.
+    std::optional<nlohmann::json> byToken(const std::string& token, const std::string& baseUrl) const;
 
     // Remembers that the phone was sent the code.
     void sendCode(const std::string& phone);

@@ -281,6 +281,12 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
     server.handle("GET", "/api/Merchant/GetHotRecommend", [&server, folder](const RecordedRequest& request) {
         return hotRecommends(request, folder, server.baseUrl());
     });
+    server.handle("GET", "/api/User/GetUserinfoByToken", [&server, accounts](const RecordedRequest& request) {
+        // A session token the server handed out is good; any other has ended.
+        if (auto user = accounts->byToken(request.queryValue("Token").value_or(""), server.baseUrl()))
+            return jsonReply({{"Code", 0}, {"Message", ""}, {"Token", (*user)["Token"]}, {"Data", (*user)["Data"]}});
+        return refusal(40001, "登录已失效，请重新登录");
+    });
     server.handle("GET", "/geocode/maps/geo",
                   [folder](const RecordedRequest& request) { return geocode(request, folder); });
 }

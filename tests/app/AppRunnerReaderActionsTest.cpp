@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/RunnerScript.h"
+
+namespace {
+
+std::string transcriptOf(const std::string& script)
+{
+    auto transcript = runScript({}, script);
+    EXPECT_EQ(transcript.status, 0);
+    return transcript.out;
+}
+
+bool has(const std::string& transcript, const std::string& text) { return transcript.find(text) != std::string::npos; }
+
+} // namespace
+
+TEST(AppRunnerReaderActionsTest, APersonFollowsAWebPagesLinksAndSharesIt)
+{
+    const std::string t = transcriptOf("wait 4\n"
+                                       "link http://vote/\n"
+                                       "tap 城市生活\n"
+                                       "wait 1\n"
+                                       "link http://vote/\n"
+                                       "wait 0.5\n"
+                                       "screen\n"
+                                       "alert 取消\n"
+                                       "link /ui/Page/Topic.html?Id=31&app=brevanto\n"
+                                       "wait 1\n"
+                                       "screen\n"
+                                       "share 200\n"
+                                       "tapclass Button 1\n"
+                                       "wait 0.5\n"
+                                       "tap 新浪微博\n"
+                                       "wait 0.5\n"
+                                       "share 200\n"
+                                       "wait 0.5\n"
+                                       "screen\n"
+                                       "link /ui/Page/Live.html?Id=8&isfullscreen=true\n"
+                                       "wait 1\n"
+                                       "screen\n"
+                                       "link /ui/Page/Live.html?Id=8#/allReply\n"
+                                       "wait 1\n"
+                                       "screen\n"
+                                       "quit\n");
+
+    EXPECT_TRUE(has(t, "> link http://vote/\nlink: no web page is showing\n")) << t;
+    // Without a session the stand-in server refuses the token check.
+    EXPECT_TRUE(has(t, R"(alert: "提示" "登录已失效，请重新登录" ["取消", "确认"])")) << t;
+    EXPECT_TRUE(has(t, "screen: NewsWebViewController\n")) << t;
+    EXPECT_TRUE(has(t, "> share 200\nshare: no share is waiting for an answer\n")) << t;
+    EXPECT_TRUE(has(t, "toast: \"分享成功\"")) << t;
+    EXPECT_TRUE(has(t, "screen: NetworkWebViewController\n")) << t;
+    auto closed = t.rfind("> screen\n");
+    // The full-screen page closes back to the page that opened it.
+    EXPECT_TRUE(has(t.substr(closed), "screen: NewsWebViewController\n")) << t;
+}
+
+TEST(AppRunnerReaderActionsTest, APaymentResultIsConfirmedAndOtherScreensOpenByName)
+{
+    const std::string t = transcriptOf("wait 4\n"
+                                       "openurl\n"
+                                       "openurl hzQuelmora://safepay/?resultStatus=9000 com.alipay.iphoneclient\n"
+                                       "wait 1\n"
+                                       "openurl wx7d2c4e6a8b0f1e3a://pay/?returnKey=&ret=-2 com.tencent.xin\n"
+                                       "screen\n"
+                                       "alert 确定\n"
+                                       "openurl other://x\n"
+                                       "open NoSuchScreen\n"
+                                       "open NetworkWebViewController\n"
+                                       "wait 1\n"
+                                       "screen\n"
+                                       "quit\n");
+
+    EXPECT_TRUE(has(t, "> openurl\nopenurl: give the URL")) << t;
+    EXPECT_TRUE(has(t, "payment confirmed: {\"OrderId\":\"20260227000001\"")) << t;
+    EXPECT_TRUE(has(t, R"(alert: "" "支付取消" ["确定"])")) << t;
+    EXPECT_TRUE(has(t, "> openurl other://x\nopenurl: the app did not handle the URL\n")) << t;
+    EXPECT_TRUE(has(t, "open: no screen of the class \"NoSuchScreen\" opens by name\n")) << t;
+    EXPECT_TRUE(has(t, "screen: NetworkWebViewController\n")) << t;
+}
