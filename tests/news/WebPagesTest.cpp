@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/CommonInstance.h"
+#include "core/SessionTokenUrl.h"
 #include "news/NetworkWebViewController.h"
 #include "news/NewsClassWebViewController.h"
 #include "news/NewsWebViewController.h"
@@ -150,7 +151,7 @@ TEST_F(WebPagesTest, TappedLinksNeverLoadInThePageItself)
         auto top = stack->topViewController();
         EXPECT_EQ(top == page ? "" : top->className(), c.opened);
         if (auto next = std::dynamic_pointer_cast<NewsWebViewController>(top); next && next != page) {
-            EXPECT_TRUE(next->webView()->url().starts_with(c.link));
+            EXPECT_EQ(next->webView()->url(), SessionTokenUrl::appendingToken(c.link));
             stack->popViewControllerAnimated(false);
         } else if (top != page) {
             EXPECT_EQ(std::static_pointer_cast<NetworkWebViewController>(top)->webView()->url(), c.link);
