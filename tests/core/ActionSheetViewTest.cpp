@@ -16,6 +16,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/LaunchSupport.h"
 
 namespace {
 
@@ -37,10 +38,7 @@ protected:
     void SetUp() override
     {
         app.launch();
-        auto& common = CommonInstance::instance();
-        common.userBean.userId = 42;
-        common.userBean.loginToken = "T-1";
-        platform::UserDefaults::standard().setString("DeviceKey", "DEV-9");
+        LaunchSupport::signInSampleReader();
         platform::Application::shared().setInstalledSchemes({"weixin", "mqq"});
         platform::ClientEvents::shared().clear();
     }

@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/LaunchSupport.h"
 
 namespace {
 
@@ -37,11 +38,7 @@ protected:
     void SetUp() override
     {
         app.launch();
-        auto& common = CommonInstance::instance();
-        common.isLogin = true;
-        common.userBean.userId = 42;
-        common.userBean.loginToken = "T-1";
-        platform::UserDefaults::standard().setString("DeviceKey", "DEV-9");
+        LaunchSupport::signInSampleReader();
         platform::ClientEvents::shared().clear();
     }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/WebPages.h"
 #include "platform/ui/WebView.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/LaunchSupport.h"
 
 using platform::testing::waitFor;
 using platform::testing::waitForRequests;
@@ -35,12 +36,7 @@ protected:
     void SetUp() override
     {
         app.launch();
-        auto& common = CommonInstance::instance();
-        common.isLogin = true;
-        common.userBean.userId = 42;
-        common.userBean.loginToken = "T-1";
-        platform::UserDefaults::standard().setString("UserName", "13800138000");
-        platform::UserDefaults::standard().setString("DeviceKey", "DEV-9");
+        LaunchSupport::signInSampleReader();
         app.server().setReply(kCheckPath, 200, R"({"Code":0,"Token":"T-1"})");
         stack = app.ui().topScreen()->navigationController();
         platform::ClientEvents::shared().clear();

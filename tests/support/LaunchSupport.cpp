@@ -39,3 +39,13 @@ std::string LaunchSupport::rootClass(const AppHarness& app)
         return "NavigationController/" + stack->topViewController()->className();
     return root->className();
 }
+
+void LaunchSupport::signInSampleReader()
+{
+    auto& common = CommonInstance::instance();
+    common.isLogin = true;
+    common.userBean.userId = 42;
+    common.userBean.loginToken = "T-1";
+    platform::UserDefaults::standard().setString("UserName", "13800138000");
+    platform::UserDefaults::standard().setString("DeviceKey", "DEV-9");
+}

@@ -17,4 +17,7 @@ public:
     // The class of the window's root screen; for a navigation stack,
     // "NavigationController/" followed by the class of its top screen.
     static std::string rootClass(const AppHarness& app);
+    // A signed-in reader as the forms of reader actions send it: user id 42,
+    // token "T-1", user name "13800138000" and device id "DEV-9".
+    static void signInSampleReader();
 };
