@@ -4,6 +4,7 @@
 #include "core/ConnectionManager.h"
 #include "core/DeviceIdItem.h"
 #include "core/ReloginPrompt.h"
+#include "core/ReplyCode.h"
 #include "core/SessionTokenUrl.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Settings.h"
@@ -43,22 +44,6 @@ std::string scriptString(const std::string& value)
     return out;
 }
 
-// The code of a reply envelope: a JSON integer or a text of digits with an
-// optional sign; nothing for any other reply.
-std::optional<int> envelopeCode(const nlohmann::json& reply)
-{
-    const nlohmann::json& code = json::member(reply, "Code");
-    if (code.is_number_integer() || code.is_number_unsigned())
-        return json::intValue(code);
-    if (!code.is_string())
-        return std::nullopt;
-    const std::string& text = code.get_ref<const std::string&>();
-    std::size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    if (digits == text.size() || text.find_first_not_of("0123456789", digits) != std::string::npos)
-        return std::nullopt;
-    return json::intValue(code);
-}
-
 } // namespace
 
 std::string GetSetCondig::setConfigScript(const std::string& userName, const std::string& token,
@@ -95,9 +80,7 @@ void GetSetCondig::requestgetUserinfoFinished(platform::FormRequest& request)
     // A reply that is no envelope with a code says nothing about the session:
     // the flag stays off, as for any other refusal.
     auto reply = json::parse(request.responseString());
-    if (!reply || !reply->is_object())
-        return;
-    std::optional<int> code = envelopeCode(*reply);
+    std::optional<long long> code = reply ? ReplyCode::of(*reply) : std::nullopt;
     if (!code)
         return;
     auto& common = CommonInstance::instance();

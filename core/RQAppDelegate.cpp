@@ -1,7 +1,6 @@
 #include "core/RQAppDelegate.h"
 
 #include <algorithm>
-#include <charconv>
 #include <any>
 #include <cctype>
 #include <cstdio>
@@ -71,17 +70,6 @@ constexpr const char* kAlipayReturnHost = "safepay";
 // A WeChat return that carries this is a share or sign-in, not a payment.
 constexpr const char* kWeChatShareMark = "platformId=wechat";
 constexpr const char* kPaySucceededNotification = "NotificationPayMoneySucceed";
-
-// The integer of a whole text of an optional "-" and digits; nothing for any
-// other text, which no payment result may be read from.
-std::optional<int> wholeInteger(std::string_view text)
-{
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 // A fix older than this many whole seconds is a cached one and is not used.
 constexpr long kLongestFixAge = 9;
 
@@ -941,7 +929,8 @@ void RQAppDelegate::AlipayResp(const std::string& url)
 
 void RQAppDelegate::AlipayDoWithResult(const nlohmann::json& result)
 {
-    switch (json::intValue(json::member(result, "resultStatus"))) {
+    // A status that is no whole number (a fraction, "9000abc") is no result at all.
+    switch (ReplyCode::read(json::member(result, "resultStatus")).value_or(0)) {
     case 9000:
         RequestJudgeSue();
         break;
@@ -977,7 +966,7 @@ void RQAppDelegate::onRespUrl(const std::string& url)
     }
     if (!ret)
         return;
-    std::optional<int> code = wholeInteger(*ret);
+    std::optional<long long> code = ReplyCode::readText(*ret);
     if (code == 0)
         RequestJudgeSue();
     else if (code == -2)
@@ -1015,12 +1004,7 @@ void RQAppDelegate::requestPayMoneySucFinished(platform::FormRequest& request)
     // Only an object whose "Code" is there and reads 0 confirms the payment;
     // a reply of any other shape is no confirmation.
     auto reply = json::parse(request.responseString());
-    if (!reply || !reply->is_object())
-        return;
-    const nlohmann::json& code = json::member(*reply, "Code");
-    bool readable = code.is_number_integer() || code.is_number_unsigned() ||
-                    (code.is_string() && wholeInteger(code.get_ref<const std::string&>()));
-    if (!readable || json::intValue(code) != 0)
+    if (!reply || ReplyCode::of(*reply) != 0)
         return;
     const nlohmann::json& data = json::member(*reply, "Data");
     platform::NotificationCenter::defaultCenter().post(kPaySucceededNotification,
