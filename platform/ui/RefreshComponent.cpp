@@ -1,5 +1,8 @@
 #include "platform/ui/RefreshComponent.h"
 
+#include "platform/graphics/ImageContext.h"
+#include "platform/graphics/TextMeasure.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 
@@ -97,6 +100,16 @@ void RefreshComponent::scrollViewDidEndDragging(ScrollView& scrollView, bool)
 {
     if (&scrollView == superview().get() && state_ == RefreshState::Pulling)
         beginRefreshing();
+}
+
+void RefreshComponent::draw(ImageContext& context, const Rect&)
+{
+    if (!isRefreshing())
+        return;
+    constexpr double kSide = 20;
+    double text = TextMeasure::size(label_->text(), label_->font()).width;
+    Rect b = bounds();
+    ActivityIndicator::drawSpinner(context, {b.midX() - text / 2 - 8 - kSide / 2, b.midY()}, kSide, Color::gray());
 }
 
 } // namespace platform

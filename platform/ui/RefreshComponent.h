@@ -38,6 +38,8 @@ public:
 
     void scrollViewDidScroll(ScrollView& scrollView) override;
     void scrollViewDidEndDragging(ScrollView& scrollView, bool willDecelerate) override;
+    // A grey spinner before the state text while refreshing; the text is its label's.
+    void draw(ImageContext& context, const Rect& rect) override;
 
 protected:
     RefreshComponent(std::function<void()> onRefresh, std::string idleText, std::string pullingText,
