@@ -12,6 +12,9 @@
 #include "platform/ui/Hud.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -366,4 +369,53 @@ TEST(ViewRendererTest, TheScreenShowsAlertsAndTheKeyboardOverTheWindows)
     Pixel box = at(*withToast, size.width / 2, size.height / 2 - 12);
     EXPECT_LT(box.green, 80) << "the toast's dark box: " << describe(box);
     EXPECT_TRUE(near(at(*withToast, 5, size.height - 5), kGreen));
+}
+
+TEST(ViewRendererTest, ControlsDrawTheirState)
+{
+    auto root = whiteRoot(300, 200);
+    auto on = std::make_shared<Switch>(Rect{10, 10, 0, 0});
+    on->setOn(true);
+    on->setOnTintColor(Color::green());
+    auto off = std::make_shared<Switch>(Rect{80, 10, 0, 0});
+    off->setOnTintColor(Color::green());
+    auto segments = std::make_shared<SegmentedControl>(std::vector<std::string>{"甲", "乙"});
+    segments->setFrame({150, 10, 100, 30});
+    segments->setTintColor(Color::blue());
+    segments->setSelectedSegmentIndex(1);
+    auto dots = std::make_shared<PageControl>(Rect{10, 60, 100, 20});
+    dots->setNumberOfPages(3);
+    dots->setCurrentPage(1);
+    dots->setPageIndicatorTintColor(Color::green());
+    dots->setCurrentPageIndicatorTintColor(Color::red());
+    auto empty = std::make_shared<TextField>(Rect{10, 100, 200, 30});
+    empty->setPlaceholder("请输入用户名");
+    auto filled = std::make_shared<TextField>(Rect{10, 150, 200, 30});
+    filled->setText("13800138000");
+    for (const auto& v : std::vector<std::shared_ptr<View>>{on, off, segments, dots, empty, filled})
+        root->addSubview(v);
+
+    auto image = ViewRenderer::image(*root, 2);
+    ASSERT_TRUE(image);
+    expectProbes(*image, {
+        {"switch on: its track", {20, 25}, kGreen},
+        {"switch off: a white track", {115, 25}, kWhite},
+        {"selected segment", {230, 14}, kBlue},
+        {"other segment", {165, 14}, kWhite},
+        {"current page", {60, 70}, kRed},
+        {"other page", {44, 70}, kGreen},
+    });
+
+    // The placeholder in grey, typed text in black.
+    auto darkest = [&](const Rect& r) {
+        int dark = 255;
+        for (double y = r.y; y < r.maxY(); y += 0.5)
+            for (double x = r.x; x < r.maxX(); x += 0.5)
+                dark = std::min(dark, int(at(*image, x, y).green));
+        return dark;
+    };
+    int placeholder = darkest({10, 100, 200, 30});
+    EXPECT_GT(placeholder, 100);
+    EXPECT_LT(placeholder, 230);
+    EXPECT_LT(darkest({10, 150, 200, 30}), 60);
 }
