@@ -72,19 +72,25 @@ std::optional<nlohmann::json> decode(const nlohmann::json& stored)
     return stored;
 }
 
+// Keeps the unreadable file as the one copy beside it, in place of an older
+// copy: such a file may hold a session or a password, so copies must neither
+// pile up nor be readable by anyone but the owner.
 void setAside(const std::filesystem::path& path)
 {
-    for (int n = 1;; ++n) {
-        std::filesystem::path aside = path;
-        aside += ".corrupt-" + std::to_string(n);
-        std::error_code error;
-        if (std::filesystem::exists(aside, error))
-            continue;
-        std::filesystem::rename(path, aside, error);
-        std::cerr << "quelmora: the user defaults file " << path << " could not be read; it was kept as " << aside
-                  << " and the app starts with empty defaults\n";
-        return;
-    }
+    std::filesystem::path aside = path;
+    aside += ".corrupt";
+    std::error_code error;
+    std::filesystem::rename(path, aside, error);
+    if (!error)
+        std::filesystem::permissions(aside, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::replace, error);
+    // Numbered copies that earlier versions left.
+    const std::string numbered = path.filename().string() + ".corrupt-";
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), error))
+        if (entry.path().filename().string().starts_with(numbered))
+            std::filesystem::remove(entry.path(), error);
+    std::cerr << "quelmora: the user defaults file " << path << " could not be read; it was kept as " << aside
+              << " and the app starts with empty defaults\n";
 }
 
 } // namespace

@@ -18,8 +18,9 @@ namespace platform {
 // They live in <home>/Library/Preferences/defaults.json (mode 0600), written
 // whole and atomically at every change, so a crash never loses a change that
 // was made or leaves half a file. A file that cannot be read back (corrupt or
-// truncated) is renamed aside as defaults.json.corrupt-<n>, reported once on
-// stderr, and the app goes on with empty defaults.
+// truncated) is renamed aside as defaults.json.corrupt (mode 0600, in place
+// of an older copy: only the newest is kept), reported once on stderr, and the
+// app goes on with empty defaults.
 class UserDefaults {
 public:
     static UserDefaults& standard();

@@ -96,8 +96,12 @@ TEST_F(UserDefaultsTest, FileIsWrittenAtEveryChangeForTheOwnerOnly)
     EXPECT_EQ(std::distance(fs::directory_iterator(AppPaths::preferences()), fs::directory_iterator()), 1);
 }
 
-TEST_F(UserDefaultsTest, CorruptFileIsKeptAsideAndTheAppStartsEmpty)
+TEST_F(UserDefaultsTest, OnlyTheNewestCorruptFileIsKeptAsideOwnerOnlyAndTheAppStartsEmpty)
 {
+    // A numbered copy of an earlier version goes with the next corrupt file.
+    fs::path legacy = file();
+    legacy += ".corrupt-1";
+    std::ofstream(legacy) << "{\"Pwd\": \"old";
     const std::string corrupt[] = {
         "{\"loginToken\": \"abc\", \"UUI",   // truncated
         "[1, 2, 3]",                        // not a dictionary
@@ -107,6 +111,7 @@ TEST_F(UserDefaultsTest, CorruptFileIsKeptAsideAndTheAppStartsEmpty)
     };
     for (std::size_t n = 0; n < std::size(corrupt); ++n) {
         writeFile(corrupt[n]);
+        fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
         ::testing::internal::CaptureStderr();
         defaults_.reload();
         std::string report = ::testing::internal::GetCapturedStderr();
@@ -114,10 +119,13 @@ TEST_F(UserDefaultsTest, CorruptFileIsKeptAsideAndTheAppStartsEmpty)
         EXPECT_TRUE(defaults_.keys().empty()) << corrupt[n];
         EXPECT_NE(report.find("defaults.json"), std::string::npos) << corrupt[n];
         fs::path aside = file();
-        aside += ".corrupt-" + std::to_string(n + 1);
+        aside += ".corrupt";
         std::ifstream kept(aside, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), corrupt[n]);
+        EXPECT_EQ(fs::status(aside).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_FALSE(fs::exists(file()));
+        EXPECT_EQ(std::distance(fs::directory_iterator(AppPaths::preferences()), fs::directory_iterator()), 1)
+            << "only the newest copy stays";
     }
 
     // The app goes on storing values in a fresh file, and the report is not repeated.
