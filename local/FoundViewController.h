@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/ui/ViewController.h"
+#include "core/TabRootBar.h"
 
 // The discover tab's screen, the fourth tab.
-class FoundViewController : public platform::ViewController {
+class FoundViewController : public TabRootViewController {
 public:
     std::string className() const override { return "FoundViewController"; }
 };

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/ui/ViewController.h"
+#include "core/TabRootBar.h"
 
 // The services tab's screen, the second tab.
-class ServiceClassifyViewController : public platform::ViewController {
+class ServiceClassifyViewController : public TabRootViewController {
 public:
     std::string className() const override { return "ServiceClassifyViewController"; }
 };

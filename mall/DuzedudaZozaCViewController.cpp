@@ -6,6 +6,7 @@
 #include "core/MallRequest.h"
 #include "core/RQAppDelegate.h"
 #include "core/ScrollViewCell.h"
+#include "core/TabRootBar.h"
 #include "mall/ClassifyCCell.h"
 #include "mall/DuzedudaZozaFeaturesDetailViewController.h"
 #include "mall/DuzedudaZozaGoodsDetailViewController.h"
@@ -165,11 +166,9 @@ void DuzedudaZozaCViewController::viewDidAppear(bool animated)
 void DuzedudaZozaCViewController::viewWillDisappear(bool animated)
 {
     BaseCollectionViewController::viewWillDisappear(animated);
-    // The screens pushed from the home cover the tab bar; another tab keeps it.
-    auto stack = navigationController();
-    auto tabs = tabBarController();
-    if (tabs && stack && stack->topViewController().get() != this)
-        tabs->tabBar()->setHidden(true);
+    // The screens pushed from the home cover the tab bar; the root of the tab
+    // chosen next shows it again.
+    TabRootBar::willDisappear(*this);
 }
 
 int DuzedudaZozaCViewController::numberOfSectionsInCollectionView(platform::CollectionView&)

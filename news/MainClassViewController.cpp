@@ -9,6 +9,7 @@
 #include "core/ConnectionManager.h"
 #include "core/NewsListVO.h"
 #include "core/ScreenFactory.h"
+#include "core/TabRootBar.h"
 #include "core/UIImageView_WebCache.h"
 #include "core/UINavigationItem_margin.h"
 #include "news/DeleteBar.h"
@@ -485,8 +486,7 @@ void MainClassViewController::openAdvert()
 void MainClassViewController::viewWillAppear(bool animated)
 {
     platform::ViewController::viewWillAppear(animated);
-    if (auto tabs = tabBarController())
-        tabs->tabBar()->setHidden(false);
+    TabRootBar::willAppear(*this);
     if (auto stack = navigationController())
         stack->setNavigationBarHidden(false);
     platform::AnalyticsClient::beginPage(kPageName);
@@ -495,18 +495,12 @@ void MainClassViewController::viewWillAppear(bool animated)
 void MainClassViewController::viewDidAppear(bool animated)
 {
     platform::ViewController::viewDidAppear(animated);
-    if (auto tabs = tabBarController())
-        tabs->tabBar()->setHidden(false);
+    TabRootBar::didAppear(*this);
 }
 
 void MainClassViewController::viewWillDisappear(bool animated)
 {
     platform::ViewController::viewWillDisappear(animated);
-    // The tab bar goes only for a screen pushed over this one: leaving for
-    // another tab must leave that tab its bar.
-    auto stack = navigationController();
-    auto tabs = tabBarController();
-    if (tabs && stack && stack->topViewController().get() != this)
-        tabs->tabBar()->setHidden(true);
+    TabRootBar::willDisappear(*this);
     platform::AnalyticsClient::endPage(kPageName);
 }

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/ui/ViewController.h"
+#include "core/TabRootBar.h"
 
 // The user centre, the fifth tab.
-class MineViewController : public platform::ViewController {
+class MineViewController : public TabRootViewController {
 public:
     std::string className() const override { return "MineViewController"; }
 };

@@ -213,7 +213,7 @@ void NavigationController::transitionTo(std::vector<std::shared_ptr<ViewControll
         }
     }
     showTopItem();
-    updateTabBarVisibility();
+    updateTabBarVisibility(old);
 
     Transition::run(animated, [self, oldTop, newTop, added, removed, changedTop, onScreen, animated] {
         if (changedTop) {
@@ -269,14 +269,23 @@ void NavigationController::showTopItem()
     bar->showItem(&top->navigationItem(), &backTitle);
 }
 
-void NavigationController::updateTabBarVisibility()
+void NavigationController::updateTabBarVisibility(const std::vector<std::shared_ptr<ViewController>>& before)
 {
     auto tabs = tabBarController();
     if (!tabs || tabs->selectedViewController().get() != this)
         return;
-    const auto& stack = childViewControllers();
-    bool hide = std::any_of(stack.begin(), stack.end(), [](const auto& s) { return s->hidesBottomBarWhenPushed(); });
-    tabs->tabBar()->setHidden(hide);
+    // As on the phone, the stack itself moves the tab bar only for screens
+    // that ask to hide it: hidden while one of them is on the stack, shown
+    // again when the last one leaves. Otherwise the bar is the screens' own
+    // (a tab's root hides it as a screen is pushed over it), and the stack
+    // must not undo what they did while it changed.
+    auto hides = [](const std::vector<std::shared_ptr<ViewController>>& stack) {
+        return std::any_of(stack.begin(), stack.end(), [](const auto& s) { return s->hidesBottomBarWhenPushed(); });
+    };
+    if (hides(childViewControllers()))
+        tabs->tabBar()->setHidden(true);
+    else if (hides(before))
+        tabs->tabBar()->setHidden(false);
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool)

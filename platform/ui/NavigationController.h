@@ -52,7 +52,8 @@ private:
     void transitionTo(std::vector<std::shared_ptr<ViewController>> stack, bool animated, bool popping);
     void adoptRoot() const;
     void showTopItem();
-    void updateTabBarVisibility();
+    // `before`: the stack as it was before the change.
+    void updateTabBarVisibility(const std::vector<std::shared_ptr<ViewController>>& before);
 
     std::shared_ptr<ViewController> initialRoot_;
     std::shared_ptr<NavigationBar> bar_;

@@ -11,6 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarButton.h"
+#include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
@@ -75,4 +76,37 @@ TEST(TabFrameTest, FiveTabsInOrderWithTitlesTintedImagesAndTheThemeColour)
     // The channel list was in place before the news home was built.
     for (const char* channel : {"要闻", "本地", "视频"})
         EXPECT_TRUE(app.ui().shows(channel)) << channel;
+}
+
+TEST(TabFrameTest, AScreenPushedInAnyTabCoversTheTabBarUntilItsRootShowsAgain)
+{
+    AppHarness app;
+    app.launch();
+    auto frame = std::dynamic_pointer_cast<BaseTabBarController>(app.window()->rootViewController());
+    ASSERT_TRUE(frame);
+    auto bar = frame->tabBar();
+    const char* titles[] = {"新 闻", "服 务", "淘 城", "发 现", "我 的"};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(titles[i]);
+        ASSERT_TRUE(app.ui().tap(titles[i]));
+        app.ui().wait(platform::Transition::kDuration);
+        EXPECT_FALSE(bar->isHidden());
+
+        auto stack = std::dynamic_pointer_cast<platform::NavigationController>(frame->selectedViewController());
+        ASSERT_TRUE(stack);
+        stack->pushViewController(std::make_shared<platform::ViewController>(), true);
+        app.ui().wait(platform::Transition::kDuration);
+        EXPECT_TRUE(bar->isHidden()) << "over the pushed screen";
+
+        // Another tab's root shows the bar; coming back to the pushed screen hides it.
+        // (The tab bar cannot be tapped while hidden.)
+        frame->setSelectedIndex((i + 1) % 5);
+        EXPECT_FALSE(bar->isHidden());
+        frame->setSelectedIndex(i);
+        EXPECT_TRUE(bar->isHidden());
+
+        stack->popViewControllerAnimated(true);
+        app.ui().wait(platform::Transition::kDuration);
+        EXPECT_FALSE(bar->isHidden()) << "back on the root";
+    }
 }

@@ -22,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -324,6 +325,8 @@ TEST_F(NewsHomeTest, WindowButtonOpensTheGovernmentWindow)
     app.ui().wait(platform::Transition::kDuration);
     EXPECT_EQ(app.ui().navigationStack(),
               (std::vector<std::string>{"MainClassViewController", "ServicePageViewController"}));
+    auto frame = std::dynamic_pointer_cast<BaseTabBarController>(app.window()->rootViewController());
+    EXPECT_TRUE(frame->tabBar()->isHidden()) << "the pushed screen covers the tab bar";
 }
 
 TEST_F(NewsHomeTest, WithoutChannelsOnlyTheWindowButtonIsBuilt)
