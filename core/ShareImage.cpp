@@ -11,10 +11,13 @@ std::shared_ptr<platform::Image> ShareImage::download(const std::string& url)
         return nullptr;
     auto request = platform::FormRequest::create(url);
     request->setTimeOutSeconds(kTimeOutSeconds);
+    request->setAttemptDeadlineSeconds(kTimeOutSeconds);
     request->setNumberOfTimesToRetryOnTimeout(0);
+    // A larger reply ends the download as soon as it passes the cap.
+    request->setMaxResponseBytes(kMaxBytes);
     request->startSynchronous();
     const auto& data = request->responseData();
-    if (request->error().code != 0 || request->responseStatusCode() != 200 || data.empty() || data.size() > kMaxBytes)
+    if (request->error().code != 0 || request->responseStatusCode() != 200 || data.empty())
         return nullptr;
     return platform::Image::decode(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
