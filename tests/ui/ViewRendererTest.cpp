@@ -286,6 +286,32 @@ TEST(ViewRendererTest, TextKeepsToTheLinesAndWidthItWasMeasuredFor)
     EXPECT_LE(twoInk.maxX, 200);
 }
 
+TEST(ViewRendererTest, AttributedRunsKeepTheirColours)
+{
+    // "原价" in black, then "¥99" in red.
+    AttributedString text("原价¥99");
+    text.setColor(Color::red(), {2, 3});
+    auto label = std::make_shared<Label>(Rect{0, 0, 120, 30});
+    label->setAttributedText(text);
+    label->setFont(Font::system(20));
+    auto image = ViewRenderer::image(*label, 2);
+    ASSERT_TRUE(image);
+    int blackInk = 0, redInk = 0, redOnTheLeft = 0;
+    for (int y = 0; y < image->pixelHeight(); ++y)
+        for (int x = 0; x < image->pixelWidth(); ++x) {
+            Pixel p = image->pixelAt(x, y);
+            if (p.alpha < 200)
+                continue;
+            bool red = p.red > 200 && p.green < 80;
+            blackInk += p.red < 60 && p.green < 60;
+            redInk += red;
+            redOnTheLeft += red && x < 2 * 40;
+        }
+    EXPECT_GT(blackInk, 20);
+    EXPECT_GT(redInk, 20);
+    EXPECT_EQ(redOnTheLeft, 0);
+}
+
 TEST(ViewRendererTest, AScrolledTableDrawsItsRowsWhereTheyNowLie)
 {
     struct Colours : TableViewDataSource, TableViewDelegate {
