@@ -1011,10 +1011,13 @@ void RQAppDelegate::requestPayMoneySucFinished(platform::FormRequest& request)
                                                       data.is_null() ? std::any() : std::any(data));
 }
 
-void RQAppDelegate::requestPayMoneySucFailed(platform::FormRequest&)
+void RQAppDelegate::requestPayMoneySucFailed(platform::FormRequest& request)
 {
     if (weakProgressHUD)
         weakProgressHUD->hide(true);
+    // Only a request that could not be made says so; a lost reply shows nothing.
+    if (request.error().code == platform::RequestError::kUnableToBuild)
+        MessageTool::showMessage("系统错误", true);
 }
 
 void RQAppDelegate::RequestPostShare(const nlohmann::json& shareDic)

@@ -51,3 +51,8 @@ std::shared_ptr<platform::FormRequest> UserActionForm::makeRequest(const std::st
     addTo(*request, contentRef);
     return request;
 }
+
+std::string UserActionForm::failureText(const platform::FormRequest& request)
+{
+    return request.error().code == platform::RequestError::kUnableToBuild ? "系统错误" : "操作失败!";
+}

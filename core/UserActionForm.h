@@ -23,4 +23,8 @@ public:
     // The share report's fields: "TypeValue", "TypeIndex", "ShareType",
     // "UserIdx", "Token", "DeviceKey".
     static void addShareReportTo(platform::FormRequest& request, const nlohmann::json& contentRef);
+
+    // The toast of a like or favourite that failed: "系统错误" when the request
+    // could not even be made, else "操作失败!".
+    static std::string failureText(const platform::FormRequest& request);
 };

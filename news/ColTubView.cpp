@@ -60,8 +60,8 @@ void ColTubView::requestUserActionFinished(platform::FormRequest& request)
         delegate->CollectionSuccess(typeIndex);
 }
 
-void ColTubView::requestUserActionFailed(platform::FormRequest&)
+void ColTubView::requestUserActionFailed(platform::FormRequest& request)
 {
     hideSharedProgress();
-    MessageTool::showMessage(kFailedText, true);
+    MessageTool::showMessage(UserActionForm::failureText(request), true);
 }

@@ -117,10 +117,10 @@ void NavigationView::requestUserActionFinished(platform::FormRequest& request)
     MessageTool::showMessage(reply ? reply->message : kFailedText, true);
 }
 
-void NavigationView::requestUserActionFailed(platform::FormRequest&)
+void NavigationView::requestUserActionFailed(platform::FormRequest& request)
 {
     hideProgress();
-    MessageTool::showMessage(kFailedText, true);
+    MessageTool::showMessage(UserActionForm::failureText(request), true);
 }
 
 void NavigationView::hideProgress()

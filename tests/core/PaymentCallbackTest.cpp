@@ -9,6 +9,7 @@
 #include "core/RQAppDelegate.h"
 #include "platform/clients/ClientEvents.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/AlertView.h"
@@ -239,6 +240,13 @@ TEST_F(PaymentCallbackTest, OnlyAReplyWhoseCodeReadsZeroConfirms)
     ASSERT_TRUE(platform::testing::waitForRequests(40));
     EXPECT_TRUE(posted.empty());
     EXPECT_EQ(app.ui().overlayText(), "");
+
+    // A confirmation that cannot even be made says so.
+    platform::Settings::setOverrides({{"CmsApiBaseUrl", "nope://127.0.0.1/api/"}});
+    app.delegate()->RequestJudgeSue();
+    ASSERT_TRUE(platform::testing::waitForRequests());
+    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(app.ui().toastText(), "系统错误");
 }
 
 TEST_F(PaymentCallbackTest, APlainlyMadeDelegateConfirmsAsTheApplicationsDoes)

@@ -11,6 +11,7 @@
 #include "news/NavDelegate.h"
 #include "news/NavigationView.h"
 #include "platform/clients/ClientEvents.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/testing/Wait.h"
@@ -176,6 +177,12 @@ TEST_F(UserActionBarTest, TheBarSendsTheFormAndToastsWhateverTheServerSays)
     ASSERT_TRUE(app.ui().tap(bar->subviews()[3]));
     EXPECT_EQ(app.ui().toastText(), "操作失败!");
     EXPECT_TRUE(analytics("ArticleLike").empty());
+    app.ui().wait(2);
+
+    // A request that cannot even be made is the system's fault, not the action's.
+    platform::Settings::setOverrides({{"CmsWebApiBaseUrl", "nope://127.0.0.1/webapi/"}});
+    ASSERT_TRUE(app.ui().tap(bar->subviews()[3]));
+    EXPECT_EQ(app.ui().toastText(), "系统错误");
 }
 
 TEST_F(UserActionBarTest, TheSenderReportsOnlyAnAcceptedAction)
