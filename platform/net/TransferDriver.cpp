@@ -136,7 +136,9 @@ void TransferDriver::endCancelledWaiting()
 void TransferDriver::startWaiting()
 {
     for (auto it = waiting_.begin(); it != waiting_.end();) {
-        if (perHost_[(*it)->hostKey()] < kMaxPerHost) {
+        if ((*it)->isCancelled()) {
+            ++it; // ended by the next step's endCancelledWaiting
+        } else if (perHost_[(*it)->hostKey()] < kMaxPerHost) {
             auto transfer = std::move(*it);
             it = waiting_.erase(it);
             begin(std::move(transfer));

@@ -1,5 +1,6 @@
 #include "platform/net/WebImageManager.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,15 +84,19 @@ void WebImageManager::cancel(const void* owner)
 
 void WebImageManager::cancelOrphans()
 {
-    std::vector<std::shared_ptr<FormRequest>> orphans;
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<FormRequest>>> orphans;
     std::erase_if(loads_, [&](auto& entry) {
         if (!entry.second.owner.expired())
             return false;
-        orphans.push_back(std::move(entry.second.request));
+        orphans.emplace_back(entry.second.id, std::move(entry.second.request));
         return true;
     });
-    for (auto& request : orphans)
-        request->clearDelegatesAndCancel();
+    // Newest first: the newest downloads are the ones still waiting for a
+    // connection, and each must be cancelled before an older one frees its
+    // connection, or the network thread would start it in that place.
+    std::sort(orphans.begin(), orphans.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& orphan : orphans)
+        orphan.second->clearDelegatesAndCancel();
 }
 
 void WebImageManager::finish(const void* owner, std::uint64_t id)
