@@ -36,6 +36,17 @@ void MallListPaging::install(platform::ScrollView& list)
 
 void MallListPaging::headerRereshing()
 {
+    startFirstPage();
+    endRefreshingLater(true);
+}
+
+void MallListPaging::loadFirstPage()
+{
+    startFirstPage();
+}
+
+void MallListPaging::startFirstPage()
+{
     // The new first page supersedes everything still on its way.
     if (running_) {
         running_->clearDelegatesAndCancel();
@@ -46,7 +57,6 @@ void MallListPaging::headerRereshing()
         delegate->willRefresh();
     currentPage_ = 1;
     requestDataFromServer(currentPage_);
-    endRefreshingLater(true);
 }
 
 void MallListPaging::footerRereshing()
@@ -68,6 +78,7 @@ void MallListPaging::requestDataFromServer(int page)
     request->onFinished = platform::weakCall(this, &MallListPaging::requestFinished);
     request->onFailed = platform::weakCall(this, &MallListPaging::requestFailed);
     running_ = request;
+    delegate->requestWillStart(page);
     request->startAsynchronous();
 }
 

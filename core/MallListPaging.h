@@ -42,6 +42,10 @@ public:
     void install(platform::ScrollView& list);
     void headerRereshing();
     void footerRereshing();
+    // Page 1 asked for again without a pull (a screen's own reason, such as a
+    // change of what the list shows): as a pull-down, but no pull indicator
+    // ends, so the delegate hears of no refresh end.
+    void loadFirstPage();
 
     // The page of the last request, from 1.
     int currentPage() const { return currentPage_; }
@@ -50,6 +54,8 @@ public:
     const std::shared_ptr<platform::RefreshFooter>& footer() const { return footer_; }
 
 private:
+    // Drops whatever still runs and asks for page 1.
+    void startFirstPage();
     void requestDataFromServer(int page);
     void requestFinished(platform::FormRequest& request);
     void requestFailed(platform::FormRequest& request);

@@ -16,6 +16,8 @@ public:
     // page 1 replaces the screen's lists, a later page adds to them. Answers how
     // many entries the reply's list held.
     virtual std::size_t parserDataWithDictionary(const nlohmann::json& reply, int page) = 0;
+    // The request of page `page` is about to start.
+    virtual void requestWillStart(int page) { (void)page; }
     // A pull-down is about to ask for page 1 again.
     virtual void willRefresh() {}
     // A request failed (no connection, time-out).
