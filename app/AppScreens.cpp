@@ -3,6 +3,7 @@
 #include "local/LocalScreens.h"
 #include "mall/MallScreens.h"
 #include "news/NewsScreens.h"
+#include "orders/OrdersScreens.h"
 #include "user/UserScreens.h"
 
 void AppScreens::registerAll()
@@ -10,5 +11,6 @@ void AppScreens::registerAll()
     NewsScreens::registerAll();
     LocalScreens::registerAll();
     MallScreens::registerAll();
+    OrdersScreens::registerAll();
     UserScreens::registerAll();
 }
