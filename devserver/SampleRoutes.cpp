@@ -1,6 +1,7 @@
 #include "devserver/SampleRoutes.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/SampleAccounts.h"
+#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Json.h"
 
 namespace devserver {
@@ -109,6 +111,38 @@ Reply hotRecommends(const RecordedRequest& request, const std::filesystem::path&
     nlohmann::json goods = readJson(folder / "mall" / "goods.json", baseUrl);
     nlohmann::json items = slice(goods, request, "Page", "PageSize", kMallPageSize);
     return jsonReply({{"Code", 0}, {"Message", ""}, {"Data", {{"Data", std::move(items)}}}});
+}
+
+double secondsSinceEpoch()
+{
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+// The flash sale: the running or the coming goods of the sample file by
+// GrapType, paged like the other mall lists. The running sale started half an
+// hour before the server did and ends the file's number of seconds after it;
+// the coming sale starts its number of seconds after the server started, so a
+// person sees both countdowns run. Times come as the account server writes
+// them, with a "T" and milliseconds.
+Reply flashSale(const RecordedRequest& request, const std::filesystem::path& folder, const std::string& baseUrl,
+                double serverStart)
+{
+    static const platform::DateFormatter serverTime("yyyy-MM-dd'T'HH:mm:ss.SSS");
+    nlohmann::json sale = readJson(folder / "mall" / "flash-sale.json", baseUrl);
+    const bool coming = intFrom(request, "GrapType", 0) == 1;
+    const double runningStart = serverStart - 1800;
+    const double runningEnd = serverStart + platform::json::doubleValue(platform::json::member(sale, "RunningEndsInSeconds"));
+    const double comingStart = serverStart + platform::json::doubleValue(platform::json::member(sale, "ComingStartsInSeconds"));
+    const double comingEnd = comingStart + (runningEnd - runningStart);
+    nlohmann::json data = {
+        {"StartTime", serverTime.stringFromDate(coming ? comingStart : runningStart)},
+        {"EndTime", serverTime.stringFromDate(coming ? comingEnd : runningEnd)},
+        {"AnotherStartTime", serverTime.stringFromDate(coming ? runningStart : comingStart)},
+        {"TimeStamp", static_cast<long long>(secondsSinceEpoch())},
+        {"GrapProducts", slice(platform::json::member(sale, coming ? "Coming" : "Running"), request, "Page", "PageSize",
+                               kMallPageSize)}};
+    return jsonReply({{"Code", 0}, {"Message", ""}, {"Data", std::move(data)}});
 }
 
 Reply login(const RecordedRequest& request, const SampleAccounts& accounts, const std::string& baseUrl)
@@ -287,6 +321,10 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
             return jsonReply({{"Code", 0}, {"Message", ""}, {"Token", (*user)["Token"]}, {"Data", (*user)["Data"]}});
         return refusal(40001, "登录已失效，请重新登录");
     });
+    server.handle("GET", "/api/Merchant/GrabProducts",
+                  [&server, folder, start = secondsSinceEpoch()](const RecordedRequest& request) {
+                      return flashSale(request, folder, server.baseUrl(), start);
+                  });
     server.handle("GET", "/geocode/maps/geo",
                   [folder](const RecordedRequest& request) { return geocode(request, folder); });
 }

@@ -13,6 +13,7 @@
 #include "mall/DuzedudaZozaPanicBuyingDetailViewController.h"
 #include "mall/DuzedudaZozaSeachResultViewController.h"
 #include "mall/DuzedudaZozaSearchViewController.h"
+#include "mall/MallGoodsPage.h"
 #include "mall/RecommendCCell.h"
 #include "mall/RecommendSectionHeaderView.h"
 #include "mall/SeparatorCCell.h"
@@ -429,15 +430,7 @@ void DuzedudaZozaCViewController::handleRecommendAction(const platform::IndexPat
     const auto* record = recordAt(recommendModels, recordIndexOfItem(indexPath.row));
     if (!record)
         return;
-    const RecommendModel& goodsRecord = **record;
-    auto goods = std::make_shared<DuzedudaZozaGoodsDetailViewController>();
-    goods->h5_urlStr = platform::json::textValue(goodsRecord.Url);
-    goods->isCollect = platform::json::textValue(goodsRecord.IsCollect);
-    goods->goodsId = platform::json::textValue(goodsRecord.ProductId);
-    goods->goodsImg = platform::json::textValue(goodsRecord.Image);
-    goods->goodsTitle = platform::json::textValue(goodsRecord.Title);
-    goods->sourceType = GoodsDetailSourceType::kMallList;
-    push(goods);
+    push(MallGoodsPage::forRecord(**record));
 }
 
 void DuzedudaZozaCViewController::handleSearchAction()

@@ -1,13 +1,11 @@
 #include "mall/RecommendCCell.h"
 
-#include <cstdio>
-
 #include "core/BaseClassificationView.h"
 #include "core/RQAppDelegate.h"
 #include "core/UIImageView_WebCache.h"
+#include "mall/MallPriceText.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
-#include "platform/graphics/AttributedString.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -29,15 +27,6 @@ double pictureHeight()
 platform::Color grey(double level)
 {
     return platform::Color::rgb255(level, level, level);
-}
-
-// A price in yuan as the tile shows it: "¥" and two decimals of its value
-// read as a single-precision number (a text that is no number shows 0.00).
-std::string priceText(const nlohmann::json& price)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "¥%.2f", static_cast<double>(platform::json::floatValue(price)));
-    return text;
 }
 
 } // namespace
@@ -85,9 +74,9 @@ void RecommendCCell::setModel(std::shared_ptr<BaseModel> model)
         UIImageView_WebCache::setImageWithURL(displayView->imageView,
                                               platform::json::textValue(model_->valueForKey("Image")));
         displayView->textLabel->setText(platform::json::describe(model_->valueForKey("Title")));
-        currentPriceLabel->setText(priceText(model_->valueForKey("PresentPrice")));
+        currentPriceLabel->setText(MallPriceText::of(model_->valueForKey("PresentPrice")));
         soldCountLabel->setText("已售" + platform::json::describe(model_->valueForKey("SaledCount")));
-        orignalPrice = priceText(model_->valueForKey("OriginalPrice"));
+        orignalPrice = MallPriceText::of(model_->valueForKey("OriginalPrice"));
     }
     layoutPriceLine();
 }
@@ -99,10 +88,7 @@ void RecommendCCell::layoutPriceLine()
 
     platform::Rect original = originalPriceLabel->frame();
     originalPriceLabel->setFrame({current.maxX() + 5, original.y, original.width, current.height});
-    platform::AttributedString struck(orignalPrice);
-    struck.setStrikethrough(1, {0, struck.length()});
-    struck.setColor(grey(150), {0, struck.length()});
-    originalPriceLabel->setAttributedText(struck);
+    originalPriceLabel->setAttributedText(MallPriceText::struckThrough(orignalPrice));
 
     // The content view is as wide as the tile, also before the list first places the cell.
     const double soldX = originalPriceLabel->frame().maxX();

@@ -1,9 +1,7 @@
 #include "mall/SeparatorCCell.h"
 
-#include <functional>
-
+#include "mall/MallLayout.h"
 #include "platform/ui/Device.h"
-#include "platform/ui/LayoutBundle.h"
 
 namespace {
 
@@ -23,10 +21,7 @@ platform::LayoutBundle::Objects build()
 
 std::shared_ptr<SeparatorCCell> SeparatorCCell::loadFromLayout()
 {
-    if (!platform::LayoutBundle::hasLayout(kLayoutName))
-        platform::LayoutBundle::registerLayout(kLayoutName, std::function<platform::LayoutBundle::Objects()>(build));
-    auto objects = platform::LayoutBundle::load(kLayoutName);
-    auto cell = objects.empty() ? nullptr : std::dynamic_pointer_cast<SeparatorCCell>(objects.front());
+    auto cell = MallLayout::load<SeparatorCCell>(kLayoutName, build);
     // The layout always holds the cell; this keeps a broken one from taking the list down.
     return cell ? cell : std::make_shared<SeparatorCCell>(platform::Rect{});
 }

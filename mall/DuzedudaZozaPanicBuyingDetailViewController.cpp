@@ -1,0 +1,362 @@
+#include "mall/DuzedudaZozaPanicBuyingDetailViewController.h"
+
+#include "core/GoodsOrderScreen.h"
+#include "core/MallListPaging.h"
+#include "core/MallRequest.h"
+#include "core/NSString_CreateNewString.h"
+#include "core/ScreenFactory.h"
+#include "core/ServerTimeText.h"
+#include "mall/DuzedudaZozaGoodsDetailViewController.h"
+#include "mall/MallGoodsPage.h"
+#include "mall/MallLayout.h"
+#include "mall/PanicBuyingDetailSectionHeaderView.h"
+#include "mall/PanicBuyingDigitView.h"
+#include "mall/PanicBuyingTCell.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/WeakCall.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+
+namespace {
+
+constexpr double kFooterHeight = 0.1;
+constexpr int kDigitCells = 8;
+constexpr double kDigitWindow = 0.1;
+
+// A reply's time as the screen keeps it: a missing or null value keeps no
+// time, a blank text stays as it came, any other value is shown the server's
+// way.
+std::string storedTime(const nlohmann::json& value)
+{
+    if (NSString_CreateNewString::judgeIsBlankStringWithString(value))
+        return platform::json::textValue(value);
+    return platform::json::textValue(ServerTimeText::displayValue(value));
+}
+
+} // namespace
+
+DuzedudaZozaPanicBuyingDetailViewController::~DuzedudaZozaPanicBuyingDetailViewController()
+{
+    stopTimer();
+}
+
+void DuzedudaZozaPanicBuyingDetailViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    initializeProperties();
+    setBackTitle("抢 城", true);
+    tableView->registerCellFactory(PanicBuyingTCell::kLayoutName, [] { return PanicBuyingTCell::loadFromLayout(); });
+    paging_ = MallListPaging::create(sharedAs<MallListPagingDelegate>(), 0);
+    paging_->install(*tableView);
+}
+
+void DuzedudaZozaPanicBuyingDetailViewController::initializeProperties()
+{
+    grapType = kRunning;
+    newspaperGroupIdx = platform::Settings::value("NewspaperGroupIdx");
+    tableView = std::make_shared<platform::TableView>(platform::Device::screenBounds(), platform::TableViewStyle::Plain);
+    MallLayout::adjustForBars(*tableView);
+    tableView->setBackgroundColor(platform::Color::rgb255(241, 241, 241));
+    tableView->setDataSource(sharedAs<platform::TableViewDataSource>());
+    tableView->setDelegate(sharedAs<platform::TableViewDelegate>());
+    view()->addSubview(tableView);
+}
+
+void DuzedudaZozaPanicBuyingDetailViewController::viewWillDisappear(bool animated)
+{
+    BaseViewController::viewWillDisappear(animated);
+    stopTimer();
+}
+
+void DuzedudaZozaPanicBuyingDetailViewController::stopTimer()
+{
+    if (auto timer = timer_.lock())
+        timer->invalidate();
+    timer_.reset();
+}
+
+bool DuzedudaZozaPanicBuyingDetailViewController::isCountingDown() const
+{
+    auto timer = timer_.lock();
+    return timer && timer->isValid();
+}
+
+const std::vector<std::shared_ptr<PanicBuyingModel>>& DuzedudaZozaPanicBuyingDetailViewController::shownModels() const
+{
+    return shownGrapType_ == kComing ? willStartModels : didStartModels;
+}
+
+std::string DuzedudaZozaPanicBuyingDetailViewController::requestUrlForPage(int page)
+{
+    return MallRequest::urlWithPath("Merchant/GrabProducts", {{"NewspaperGroupIdx", newspaperGroupIdx},
+                                                              {"Page", std::to_string(page)},
+                                                              {"PageSize", std::to_string(MallListPaging::kPageSize)},
+                                                              {"GrapType", std::to_string(grapType)}});
+}
+
+std::size_t DuzedudaZozaPanicBuyingDetailViewController::parserDataWithDictionary(const nlohmann::json& reply, int page)
+{
+    stopTimer();
+    // Page 1 of either tab empties both lists.
+    if (page == 1) {
+        didStartModels.clear();
+        willStartModels.clear();
+    }
+    // The code is not read: whatever "Data" a reply holds is shown.
+    const nlohmann::json& data = platform::json::member(reply, "Data");
+    startTime = storedTime(platform::json::member(data, "StartTime"));
+    timeStamp = platform::json::member(data, "TimeStamp");
+    anotherStartTime = storedTime(platform::json::member(data, "AnotherStartTime"));
+    endTime = storedTime(platform::json::member(data, "EndTime"));
+
+    // Only a newer first page replaces a running request, so this reply
+    // answers the tab asked for last.
+    shownGrapType_ = grapType;
+    auto& models = grapType == kComing ? willStartModels : didStartModels;
+    std::size_t added = 0;
+    const nlohmann::json& goods = platform::json::member(data, "GrapProducts");
+    if (goods.is_array()) {
+        for (const auto& entry : goods) {
+            if (!entry.is_object() && !entry.is_null())
+                continue;
+            auto record = std::make_shared<PanicBuyingModel>();
+            record->initWithDictionary(entry);
+            models.push_back(std::move(record));
+            ++added;
+        }
+    }
+    tableView->reloadData();
+    return added;
+}
+
+void DuzedudaZozaPanicBuyingDetailViewController::requestFailed()
+{
+    // A tab whose first page never came was not switched to.
+    grapType = shownGrapType_;
+    MallRequest::showFailureAlert();
+}
+
+void DuzedudaZozaPanicBuyingDetailViewController::refreshDidEnd()
+{
+    tableView->reloadData();
+}
+
+int DuzedudaZozaPanicBuyingDetailViewController::numberOfRowsInSection(platform::TableView&, int)
+{
+    return static_cast<int>(shownModels().size());
+}
+
+std::shared_ptr<platform::TableViewCell> DuzedudaZozaPanicBuyingDetailViewController::cellForRowAtIndexPath(
+    platform::TableView& table, const platform::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<PanicBuyingTCell>(
+        table.dequeueReusableCell(PanicBuyingTCell::kLayoutName, indexPath));
+    if (!cell)
+        cell = PanicBuyingTCell::loadFromLayout();
+    const auto& models = shownModels();
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row >= models.size())
+        return cell;
+    const auto& record = models[row];
+    record->grapType = shownGrapType_;
+    if (shownGrapType_ == kRunning) {
+        cell->setDelegate(sharedAs<PanicBuyingTCellDelegate>());
+        record->indexPath = indexPath;
+    } else {
+        // A reused running-tab row must not buy for a coming-tab record.
+        cell->setDelegate({});
+    }
+    cell->setModel(record);
+    return cell;
+}
+
+double DuzedudaZozaPanicBuyingDetailViewController::heightForRowAtIndexPath(platform::TableView&,
+                                                                           const platform::IndexPath&)
+{
+    return kRowHeight;
+}
+
+double DuzedudaZozaPanicBuyingDetailViewController::heightForHeaderInSection(platform::TableView&, int)
+{
+    return PanicBuyingDetailSectionHeaderView::kHeight;
+}
+
+double DuzedudaZozaPanicBuyingDetailViewController::heightForFooterInSection(platform::TableView&, int)
+{
+    return kFooterHeight;
+}
+
+std::shared_ptr<platform::View> DuzedudaZozaPanicBuyingDetailViewController::viewForHeaderInSection(
+    platform::TableView&, int)
+{
+    headerView = PanicBuyingDetailSectionHeaderView::loadFromLayout();
+    headerView->grapType = shownGrapType_;
+    headerView->setDelegate(sharedAs<PanicBuyingDetailSectionHeaderViewDelegate>());
+    auto another = std::make_shared<PanicBuyingModel>();
+    another->AnotherStartTime = anotherStartTime;
+    headerView->setModel(another);
+    headerView->configureSubview();
+    auto holder = shownGrapType_ == kComing ? headerView->willStartImage() : headerView->didStartImage();
+    holder->addSubview(countdownView());
+    setDigitViews();
+    return headerView;
+}
+
+const std::shared_ptr<platform::View>& DuzedudaZozaPanicBuyingDetailViewController::countdownView()
+{
+    if (countdownView_)
+        return countdownView_;
+    const double width = (headerView ? headerView->didStartButton->frame().width : platform::Device::screenSize().width / 2) - 20;
+    countdownView_ = std::make_shared<platform::View>(platform::Rect{10, 20, width, 20});
+    const double cellWidth = width * 0.125;
+    const double cellHeight = 20 - 5;
+    const char* units[] = {"天", "时", "分", "秒"};
+    for (int i = 0; i < 4; ++i) {
+        auto value = std::make_shared<platform::View>(platform::Rect{cellWidth * 2 * i, 2.5, cellWidth, cellHeight});
+        value->setCornerRadius(2);
+        value->setClipsToBounds(true);
+        for (int d = 0; d < 2; ++d) {
+            auto digit = std::make_shared<PanicBuyingDigitView>(platform::Rect{cellWidth / 2 * d, 0, cellWidth / 2, cellHeight});
+            value->addSubview(digit);
+            digitViews_.push_back(digit);
+        }
+        countdownView_->addSubview(value);
+        valueViews_.push_back(value);
+        auto unit = std::make_shared<platform::Label>(platform::Rect{cellWidth * (2 * i + 1), 2.5, cellWidth, cellHeight});
+        unit->setFont(platform::Font::system(10));
+        unit->setTextColor(platform::Color::white());
+        unit->setTextAlignment(platform::TextAlignment::Center);
+        unit->setText(units[i]);
+        countdownView_->addSubview(unit);
+    }
+    return countdownView_;
+}
+
+const std::vector<std::shared_ptr<platform::View>>& DuzedudaZozaPanicBuyingDetailViewController::digitViews()
+{
+    countdownView();
+    return digitViews_;
+}
+
+void DuzedudaZozaPanicBuyingDetailViewController::setDigit(int digit, platform::View& cell)
+{
+    cell.setContentsRect({digit * kDigitWindow, 0, kDigitWindow, 1});
+}
+
+void DuzedudaZozaPanicBuyingDetailViewController::setDigitViews()
+{
+    if (!digitImage_)
+        digitImage_ = platform::Image::named("digit_normal");
+    const auto& cells = digitViews();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        cells[i]->setLayerContents(digitImage_);
+        setDigit(static_cast<int>(i), *cells[i]);
+    }
+    // One timer at a time, whoever asked for the header.
+    stopTimer();
+    timer_ = platform::Timer::scheduled(kTickInterval, true, platform::weakCall(this, &DuzedudaZozaPanicBuyingDetailViewController::tick),
+                                        platform::TimerMode::Default);
+    tick();
+}
+
+std::optional<double> DuzedudaZozaPanicBuyingDetailViewController::dateWithDateString(const std::string& text)
+{
+    static const platform::DateFormatter formatter("yyyy-MM-dd HH:mm:ss");
+    return formatter.dateFromString(text);
+}
+
+void DuzedudaZozaPanicBuyingDetailViewController::showDigits(const int (&digits)[8])
+{
+    const auto& cells = digitViews();
+    if (cells.size() < kDigitCells)
+        return;
+    for (int i = 0; i < kDigitCells; ++i)
+        setDigit(digits[i], *cells[static_cast<std::size_t>(i)]);
+}
+
+void DuzedudaZozaPanicBuyingDetailViewController::tick()
+{
+    static constexpr int kZeros[8] = {};
+    const std::string& target = shownGrapType_ == kComing ? startTime : endTime;
+    auto date = dateWithDateString(target);
+    if (!date) {
+        // Nothing to count down to: the strip shows a difference of zero.
+        stopTimer();
+        showDigits(kZeros);
+        return;
+    }
+    const auto left = platform::Calendar::difference(platform::Clock::now(), *date);
+    if (left.year >= 0 && left.month >= 0 && left.day >= 0 && left.hour >= 0 && left.minute >= 0 && left.second >= 0) {
+        const int digits[8] = {left.day / 10, left.day % 10, left.hour / 10, left.hour % 10,
+                               left.minute / 10, left.minute % 10, left.second / 10, left.second % 10};
+        showDigits(digits);
+        return;
+    }
+    stopTimer();
+    const std::string reloadKey = std::to_string(shownGrapType_) + " " + target;
+    if (left.year == 0 && left.month == 0 && left.day == 0 && left.hour == 0 && left.minute == 0 && left.second == -1
+        && reloadKey != reloadedTarget_) {
+        reloadedTarget_ = reloadKey;
+        grapType = shownGrapType_;
+        paging_->loadFirstPage();
+        return;
+    }
+    showDigits(kZeros);
+}
+
+void DuzedudaZozaPanicBuyingDetailViewController::switchToTab(int tab)
+{
+    stopTimer();
+    grapType = tab;
+    paging_->loadFirstPage();
+}
+
+void DuzedudaZozaPanicBuyingDetailViewController::handleWillStartAction(platform::Button&)
+{
+    switchToTab(kComing);
+}
+
+void DuzedudaZozaPanicBuyingDetailViewController::handleDidStartAction(platform::Button&)
+{
+    switchToTab(kRunning);
+}
+
+void DuzedudaZozaPanicBuyingDetailViewController::didSelectRowAtIndexPath(platform::TableView&,
+                                                                          const platform::IndexPath& indexPath)
+{
+    const auto& models = shownModels();
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row >= models.size())
+        return;
+    push(MallGoodsPage::forRecord(*models[row]));
+}
+
+void DuzedudaZozaPanicBuyingDetailViewController::handlePurchaseAction(platform::Button& button)
+{
+    // Only running-tab rows buy, and only while the running tab is shown.
+    if (shownGrapType_ != kRunning)
+        return;
+    const int row = button.tag() - PanicBuyingTCell::kPurchaseTagBase;
+    if (row < 0 || static_cast<std::size_t>(row) >= didStartModels.size())
+        return;
+    auto screen = ScreenFactory::make("DuzedudaZozaSubmitOrdersViewController");
+    if (auto form = std::dynamic_pointer_cast<GoodsOrderScreen>(screen))
+        form->setGoodsId(platform::json::textValue(didStartModels[static_cast<std::size_t>(row)]->ProductId));
+    push(screen);
+}
+
+void DuzedudaZozaPanicBuyingDetailViewController::push(const std::shared_ptr<platform::ViewController>& screen)
+{
+    if (auto stack = navigationController())
+        stack->pushViewController(screen, true);
+}

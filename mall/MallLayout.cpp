@@ -1,0 +1,19 @@
+#include "mall/MallLayout.h"
+
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/ScrollView.h"
+
+namespace MallLayout {
+
+namespace {
+constexpr double kStatusBarHeight = 20;
+} // namespace
+
+void adjustForBars(platform::ScrollView& list)
+{
+    const double top = kStatusBarHeight + platform::NavigationBar::kHeight;
+    list.setContentInset({top, 0, 0, 0});
+    list.setContentOffset({0, -top});
+}
+
+} // namespace MallLayout
