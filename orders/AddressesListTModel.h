@@ -1,0 +1,6 @@
+#pragma once
+
+#include "orders/UserAddress.h"
+
+// One address of the user's address list.
+class AddressesListTModel : public UserAddress {};
