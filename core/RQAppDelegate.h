@@ -30,7 +30,13 @@ class Window;
 // application's life-cycle callbacks; the launch advert, the newspaper record
 // with its update offer and the answers of the alerts it shows; and the
 // location of the phone, resolved once per launch to the current city; and
-// push messages with the device's registration for them.
+// push messages with the device's registration for them; and the URLs other
+// apps open in this one, with the payment results they carry.
+//
+// One class, one source file per concern, named for it: RQAppDelegate.cpp (the
+// launch), RQAppDelegateSession.cpp, RQAppDelegateAdvert.cpp (the advert and
+// the update offer), RQAppDelegateLocation.cpp, RQAppDelegatePush.cpp and
+// RQAppDelegatePayment.cpp. The declarations below are grouped the same way.
 //
 // Made with std::make_shared; its requests hold it weakly, so a delegate that
 // is gone hears nothing more.
@@ -44,6 +50,8 @@ public:
     // The plain initialiser sets up nothing; all set-up happens in the launch.
     RQAppDelegate() = default;
 
+    // ---- The launch (RQAppDelegate.cpp)
+
     // The launch; always answers true.
     bool didFinishLaunchingWithOptions(platform::Application& app, const nlohmann::json& options) override;
 
@@ -51,10 +59,6 @@ public:
     void configureMallClient();
     void initSharePlats();
     void startStatistics();
-
-    // The launch advert, requested asynchronously.
-    void loadAdvData();
-    void requestAdvNewsFinished(platform::FormRequest& request);
 
     // The newspaper group, requested blocking: theme colour and server switches.
     void GetNewsPaperThemeColorUpdateDate();
@@ -68,6 +72,16 @@ public:
     void requestColumnFinished(platform::FormRequest& request);
     void requestColumnFailed(platform::FormRequest& request);
 
+    // The values written at every launch; it starts locating and the
+    // background newspaper-info request.
+    void initWithFirstData(platform::Application& app);
+
+    // The theme colour that every coloured element takes: the shared state's
+    // six hex digits, which become "e76414" when they are missing or malformed.
+    static platform::Color getChooseColor();
+
+    // ---- The session (RQAppDelegateSession.cpp)
+
     // The automatic login with the stored user name and password: blocking in
     // login-first mode, so that the launch knows whether a session exists
     // before it picks the first screen; asynchronous otherwise. Skipped when
@@ -77,8 +91,13 @@ public:
     // anything else changes nothing, so the next launch tries again.
     void requestlogInActionFinished(platform::FormRequest& request);
 
-    // The values written at every launch, and the background newspaper-info request.
-    void initWithFirstData(platform::Application& app);
+    // ---- The advert and the update offer (RQAppDelegateAdvert.cpp)
+
+    // The launch advert, requested asynchronously.
+    void loadAdvData();
+    void requestAdvNewsFinished(platform::FormRequest& request);
+
+    // The background newspaper-info request, whose record carries the update offer.
     void getNewspaperInfo();
     void requestNewsPaperInfoFinished(platform::FormRequest& request);
     void requestNewsPaperInfoFailed(platform::FormRequest& request);
@@ -86,6 +105,8 @@ public:
     // The answers of the alerts shown with this delegate as theirs, told apart
     // by tag: 102 the update offer, 1000 the push question, any other a rating answer.
     void alertViewClickedButtonAtIndex(platform::AlertView& alert, int buttonIndex) override;
+
+    // ---- The location (RQAppDelegateLocation.cpp)
 
     // The location manager, made on first use (best accuracy, every movement,
     // this delegate as its delegate) and kept.
@@ -112,9 +133,7 @@ public:
     // name `city` holds; the empty text when none does.
     static std::string getCityCodeByCity(const std::string& city);
 
-    // The theme colour that every coloured element takes: the shared state's
-    // six hex digits, which become "e76414" when they are missing or malformed.
-    static platform::Color getChooseColor();
+    // ---- Push messages (RQAppDelegatePush.cpp)
 
     // The push client: started at launch and on every activation, stopped in the background.
     void startSdkWith(const std::string& appId, const std::string& appKey, const std::string& appSecret);
@@ -143,6 +162,14 @@ public:
     // Presents the article screen for a pushed article, on the window's root screen.
     void getDetailView(const std::shared_ptr<NewsListVO>& record);
 
+    // The life cycle: the push client stops in the background and starts again
+    // on activation; coming to the foreground clears the badge.
+    void applicationDidEnterBackground(platform::Application& app) override;
+    void applicationWillEnterForeground(platform::Application& app) override;
+    void applicationDidBecomeActive(platform::Application& app) override;
+
+    // ---- URLs from other apps and payment results (RQAppDelegatePayment.cpp)
+
     // Another app opened one of this app's URLs: the Alipay wallet's return
     // (host "safepay", from any app) goes to the Alipay client, a WeChat
     // payment return is read here, and everything else (shares and sign-ins of
@@ -166,10 +193,6 @@ public:
     // The share report "Article/PostShare" for a ContentRefDic with its
     // "ShareType"; its reply is not read and a failure is not shown.
     void RequestPostShare(const nlohmann::json& shareDic);
-
-    void applicationDidEnterBackground(platform::Application& app) override;
-    void applicationWillEnterForeground(platform::Application& app) override;
-    void applicationDidBecomeActive(platform::Application& app) override;
 
     // The application window; other screens replace its root (login-first
     // login, logout, invitation code).
