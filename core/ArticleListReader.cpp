@@ -1,9 +1,7 @@
 #include "core/ArticleListReader.h"
 
-#include "core/NewsListBO.h"
-
-ArticleListReader::ArticleListReader(const NewsListBO& parser, std::string_view listKey)
-    : parser_(parser)
+ArticleListReader::ArticleListReader(const ArticleFields& fields, std::string_view listKey)
+    : fields_(fields)
     , listKey_(listKey)
 {
 }
@@ -27,7 +25,7 @@ void ArticleListReader::value(const nlohmann::json& scalar)
     if (depth_ == kReplyDepth) {
         listValueNext_ = false;
     } else if (depth_ == kArticleDepth && article_) {
-        parser_.setArticleKey(*article_, articleKey_, scalar);
+        fields_.setArticleKey(*article_, articleKey_, scalar);
     }
 }
 
@@ -38,7 +36,7 @@ void ArticleListReader::containerStarts()
         listValueNext_ = false;
     } else if (depth_ == kArticleDepth + 1 && article_) {
         // An object or array where an article field was expected reads as the empty text.
-        parser_.setArticleKey(*article_, articleKey_, nlohmann::json::object());
+        fields_.setArticleKey(*article_, articleKey_, nlohmann::json::object());
     }
 }
 
@@ -89,7 +87,7 @@ bool ArticleListReader::start_object(std::size_t)
     bool articleStarts = depth_ + 1 == kArticleDepth && inList_;
     containerStarts();
     if (articleStarts) {
-        article_ = parser_.emptyArticle();
+        article_ = fields_.emptyArticle();
     }
     return true;
 }

@@ -8,9 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ArticleFields.h"
 #include "core/NewsListVO.h"
-
-class NewsListBO;
 
 // Reads the article array under one key of a list reply straight from the
 // reply text into records, as the parser's events arrive, without building the
@@ -20,7 +19,7 @@ class NewsListBO;
 // elements that are not objects are skipped. One reader reads one reply.
 class ArticleListReader {
 public:
-    ArticleListReader(const NewsListBO& parser, std::string_view listKey);
+    ArticleListReader(const ArticleFields& fields, std::string_view listKey);
 
     std::vector<std::shared_ptr<NewsListVO>> read(std::string_view reply);
 
@@ -49,7 +48,7 @@ private:
     void value(const nlohmann::json& scalar);
     void containerStarts();
 
-    const NewsListBO& parser_;
+    const ArticleFields& fields_;
     std::string_view listKey_;
     int depth_ = 0;
     bool listValueNext_ = false;

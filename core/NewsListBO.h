@@ -7,16 +7,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ArticleFields.h"
 #include "core/NewsListVO.h"
 
-// Turns the content web API's article replies into NewsListVO records. It holds
-// only the site prefix of picture paths, read from the settings when it is made;
-// callers make one per reply. A reply of the wrong shape gives an empty list or
-// a record with empty fields, never an error.
+// Turns the content web API's article replies into NewsListVO records, each
+// article's keys read by ArticleFields (which holds the site prefix of picture
+// paths, read from the settings when it is made); callers make one per reply.
+// A reply of the wrong shape gives an empty list or a record with empty
+// fields, never an error.
 class NewsListBO {
 public:
-    NewsListBO();
-
     // One record per article object of the array, in its order.
     std::vector<std::shared_ptr<NewsListVO>> getNewsDetailsData(const nlohmann::json& articles) const;
     // The records of a list reply's "ArticleList" and "TopArticle".
@@ -29,15 +29,8 @@ public:
     // The launch advert: one bare article object with "WaitMilliseconds".
     std::shared_ptr<NewsListVO> getAdNewsTopArticleData(std::string_view reply) const;
 
-    // A new record before any key is read: the picture paths are treated as empty.
-    std::shared_ptr<NewsListVO> emptyArticle() const;
-    // Reads one key of an article object into the record; unknown keys, null
-    // values and "WaitMilliseconds" (which only the advert reads) change nothing.
-    void setArticleKey(NewsListVO& article, std::string_view key, const nlohmann::json& value) const;
-
 private:
     std::vector<std::shared_ptr<NewsListVO>> listOfReply(std::string_view reply, std::string_view key) const;
-    std::string picture(const nlohmann::json& path) const;
 
-    std::string siteBaseUrl_;
+    ArticleFields fields_;
 };
