@@ -1,6 +1,7 @@
 #include "news/NewsClassesViewController.h"
 
 #include "core/NewsListBO.h"
+#include "news/NewsDefaultViewController.h"
 #include "platform/ui/Carousel.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/TableView.h"
@@ -39,4 +40,9 @@ void NewsClassesViewController::showFirstPageHeader(std::string_view reply)
     headerView->addSubview(cycleScrollView);
     fillCarousel();
     newsClassTableView_->setTableHeaderView(headerView);
+}
+
+std::shared_ptr<platform::ViewController> NewsClassesViewController::topicListScreen(const NewsListVO& record) const
+{
+    return NewsDefaultViewController::topicList(record);
 }

@@ -28,6 +28,7 @@ public:
 protected:
     std::shared_ptr<platform::TableView> listTableView() const override { return newsClassTableView_; }
     void showFirstPageHeader(std::string_view reply) override;
+    std::shared_ptr<platform::ViewController> topicListScreen(const NewsListVO& record) const override;
 
 private:
     std::shared_ptr<platform::TableView> newsClassTableView_;

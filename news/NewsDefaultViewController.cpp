@@ -17,6 +17,19 @@ constexpr double kPlainListInset = 104;
 
 } // namespace
 
+std::shared_ptr<NewsDefaultViewController> NewsDefaultViewController::topicList(const NewsListVO& record)
+{
+    auto topic = std::make_shared<NewsDefaultViewController>();
+    topic->setStrUrl(subjectListUrl(record.newsID));
+    topic->setPushTag("ProjectView=" + record.newsTitle);
+    return topic;
+}
+
+std::shared_ptr<platform::ViewController> NewsDefaultViewController::topicListScreen(const NewsListVO& record) const
+{
+    return topicList(record);
+}
+
 bool NewsDefaultViewController::isTopic() const
 {
     return pushTag_.find("ProjectView") != std::string::npos;

@@ -20,6 +20,10 @@ class NewsDefaultViewController : public NewsListViewController {
 public:
     std::string className() const override { return "NewsDefaultViewController"; }
 
+    // The pushed list of a special topic: its banner above the rows and its
+    // title on the back button.
+    static std::shared_ptr<NewsDefaultViewController> topicList(const NewsListVO& record);
+
     // Builds the screen for its mode and loads the first page.
     void viewDidLoad() override;
 
@@ -38,6 +42,7 @@ public:
 protected:
     std::shared_ptr<platform::TableView> listTableView() const override { return newsDefaultTableView_; }
     void showFirstPageHeader(std::string_view reply) override;
+    std::shared_ptr<platform::ViewController> topicListScreen(const NewsListVO& record) const override;
 
 private:
     bool isTopic() const;

@@ -12,7 +12,6 @@
 #include "core/ScreenFactory.h"
 #include "core/UrlValue.h"
 #include "news/ArticleReadMarks.h"
-#include "news/NewsDefaultViewController.h"
 #include "news/NewsListCell.h"
 #include "news/NewsMediaTypeCode.h"
 #include "news/NewsTypeCode.h"
@@ -240,7 +239,7 @@ void NewsListViewController::didSelectRowAtIndexPath(platform::TableView& tableV
         }
         push(screen);
     } else if (code(record->newsType) == NewsTypeCode::SpecialTopic) {
-        openTopicList(*record);
+        push(topicListScreen(*record));
     } else if (code(record->newsMediaType) == NewsMediaTypeCode::LiveReport) {
         auto screen = ScreenFactory::make("LiveComViewController");
         if (auto live = std::dynamic_pointer_cast<ArticleRecordScreen>(screen))
@@ -258,7 +257,7 @@ void NewsListViewController::carouselDidSelectItemAtIndex(platform::Carousel& ca
         return;
     const auto& record = scrollModelArray[static_cast<std::size_t>(index)];
     if (code(record->newsType) == NewsTypeCode::SpecialTopic)
-        openTopicList(*record);
+        push(topicListScreen(*record));
     else
         openArticle(record);
 }
@@ -269,14 +268,6 @@ void NewsListViewController::openArticle(const std::shared_ptr<NewsListVO>& reco
     if (auto article = std::dynamic_pointer_cast<ArticleRecordScreen>(screen))
         article->setNewsListVO(record);
     push(screen);
-}
-
-void NewsListViewController::openTopicList(const NewsListVO& record)
-{
-    auto topic = std::make_shared<NewsDefaultViewController>();
-    topic->setStrUrl(subjectListUrl(record.newsID));
-    topic->setPushTag("ProjectView=" + record.newsTitle);
-    push(topic);
 }
 
 void NewsListViewController::push(const std::shared_ptr<platform::ViewController>& screen)

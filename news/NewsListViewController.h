@@ -19,6 +19,7 @@ class RefreshFooter;
 class RefreshHeader;
 class TableView;
 class View;
+class ViewController;
 } // namespace platform
 
 // The paged article list that the channel page and the pushed list share:
@@ -71,6 +72,10 @@ protected:
     virtual std::shared_ptr<platform::TableView> listTableView() const = 0;
     // What a first page shows above the rows (carousel or topic banner).
     virtual void showFirstPageHeader(std::string_view reply) = 0;
+    // The screen that a tap on a special topic pushes: the topic's own list.
+    // The lists that derive from this one make it, so that this class needs
+    // none of them.
+    virtual std::shared_ptr<platform::ViewController> topicListScreen(const NewsListVO& record) const = 0;
 
     // Puts the pull-up footer and the pull-down header for `url` on the table and
     // begins the header's refreshing, which loads the first page.
@@ -91,7 +96,6 @@ protected:
 private:
     // Pushes the screen of a row or carousel item.
     void openArticle(const std::shared_ptr<NewsListVO>& record);
-    void openTopicList(const NewsListVO& record);
     void push(const std::shared_ptr<platform::ViewController>& screen);
     // Whether the request belongs to the list as it is now.
     bool isCurrent(const platform::FormRequest& request) const;
