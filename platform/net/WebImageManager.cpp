@@ -99,6 +99,14 @@ void WebImageManager::cancelOrphans()
         orphan.second->clearDelegatesAndCancel();
 }
 
+void WebImageManager::cancelAll()
+{
+    auto loads = std::move(loads_);
+    loads_.clear();
+    for (auto& [owner, load] : loads)
+        load.request->clearDelegatesAndCancel();
+}
+
 void WebImageManager::finish(const void* owner, std::uint64_t id)
 {
     auto it = loads_.find(owner);

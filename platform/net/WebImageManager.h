@@ -35,6 +35,8 @@ public:
     // before this returns; a download is delivered later.
     void load(const std::shared_ptr<void>& owner, const std::string& url, unsigned options, Completion completion);
     void cancel(const void* owner);
+    // Drops every load in flight, as the end of the process would.
+    void cancelAll();
     // Loads still waiting for the network.
     std::size_t pendingCount() const { return loads_.size(); }
 

@@ -13,6 +13,7 @@
 #include "platform/device/PhotoAlbum.h"
 #include "platform/device/ReverseGeocoder.h"
 #include "platform/net/WebImageCache.h"
+#include "platform/net/WebImageManager.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/WebPages.h"
 
@@ -34,6 +35,9 @@ void resetStandIns()
     WebPages::clear();
     // Pictures are cached by URL, and every test serves its own on its own port.
     WebImageCache::shared().clearMemory();
+    // A load still in flight would hold its request, and the count of requests
+    // in flight that later tests wait on, for good.
+    WebImageManager::shared().cancelAll();
 }
 
 bool feedLocation(double latitude, double longitude, double age)
