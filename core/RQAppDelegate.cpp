@@ -192,9 +192,12 @@ void RQAppDelegate::requestNewsPaperThemeColorFinished(platform::FormRequest& re
     auto& common = CommonInstance::instance();
     auto& defaults = UserDefaults::standard();
 
+    // A colour that is not six hex digits could not be shown, and must not
+    // replace the stored one that can.
     const nlohmann::json& themeColor = json::member(data, "ThemeColor");
-    if (carriesValue(themeColor)) {
-        common.hexColor = withoutHashes(json::textValue(themeColor));
+    const std::string hexColor = carriesValue(themeColor) ? withoutHashes(json::textValue(themeColor)) : "";
+    if (isSixHexDigits(hexColor)) {
+        common.hexColor = hexColor;
         defaults.setString("NewsPaperThemeColor", common.hexColor);
     }
     const nlohmann::json& loginFirst = json::member(data, "IsLoginFirst");

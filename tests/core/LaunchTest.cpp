@@ -111,8 +111,10 @@ TEST(LaunchTest, NewspaperGroupReplySetsColourAndSwitches)
          "AB12cd", "0", "1", "0", platform::Color::rgb255(0xab, 0x12, 0xcd)},
         {"only the colour", R"({"Code":0,"Data":{"ThemeColor":"123456"}})", "123456", "0", "1", "0",
          platform::Color::rgb255(0x12, 0x34, 0x56)},
-        {"empty colour", R"({"Code":0,"Data":{"ThemeColor":""}})", "e76414", "0", "1", "0", kDefaultTheme},
-        {"malformed colour", R"({"Code":0,"Data":{"ThemeColor":"#12345z"}})", "e76414", "0", "1", "0", kDefaultTheme},
+        // A colour that cannot be shown keeps the stored one.
+        {"empty colour", R"({"Code":0,"Data":{"ThemeColor":""}})", "00ff00", "0", "1", "0", green},
+        {"malformed colour", R"({"Code":0,"Data":{"ThemeColor":"#12345z"}})", "00ff00", "0", "1", "0", green},
+        {"colour as a number", R"({"Code":0,"Data":{"ThemeColor":7}})", "00ff00", "0", "1", "0", green},
         {"refused", R"({"Code":10001,"Message":"no","Data":{"ThemeColor":"123456","IsLoginFirst":1}})", "00ff00",
          "0", "1", "0", green},
         {"not JSON", "<html>502 Bad Gateway</html>", "00ff00", "0", "1", "0", green},
@@ -138,6 +140,7 @@ TEST(LaunchTest, NewspaperGroupReplySetsColourAndSwitches)
         EXPECT_EQ(common.hexColor, c.hexColor);
         EXPECT_EQ(common.isLoginFirst, c.isLoginFirst);
         EXPECT_EQ(common.isSendRegistSMS, c.isSendRegistSMS);
+        EXPECT_EQ(LaunchSupport::stored("NewsPaperThemeColor"), c.hexColor);
         EXPECT_EQ(LaunchSupport::stored("NewsPaperIsLoginFirst"), c.storedLoginFirst);
         EXPECT_EQ(LaunchSupport::stored("RegisterIsSendRegistSMS"), c.isSendRegistSMS);
 
