@@ -247,6 +247,18 @@ void DevServer::flood(const std::string& path, std::size_t bytes, bool declareLe
     faults_[path].floodDeclared = declareLength;
 }
 
+void DevServer::closeMidBody(const std::string& path)
+{
+    std::lock_guard lock(mutex_);
+    faults_[path].closeMidBody = true;
+}
+
+void DevServer::rewriteBody(const std::string& path, std::function<std::string(const std::string&)> rewrite)
+{
+    std::lock_guard lock(mutex_);
+    faults_[path].rewrite = std::move(rewrite);
+}
+
 void DevServer::clearFaults()
 {
     std::lock_guard lock(mutex_);
@@ -313,14 +325,30 @@ void DevServer::serve(const httplib::Request& request, httplib::Response& respon
         reply.body = kGarbage;
     } else {
         reply = answer(recorded);
+        if (faults.rewrite)
+            reply.body = faults.rewrite(reply.body);
     }
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers)
         response.set_header(name, value);
-    if (faults.trickleSeconds > 0)
+    if (faults.closeMidBody)
+        sendHalf(response, reply);
+    else if (faults.trickleSeconds > 0)
         sendTrickling(response, reply, faults.trickleSeconds);
     else
         response.set_content(reply.body, reply.contentType);
+}
+
+void DevServer::sendHalf(httplib::Response& response, const Reply& reply)
+{
+    // The length announces the whole body; the provider's refusal after the
+    // first half makes the server drop the connection there.
+    response.set_content_provider(reply.body.size(), reply.contentType,
+                                  [body = reply.body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                      if (offset == 0 && body.size() > 1)
+                                          sink.write(body.data(), body.size() / 2);
+                                      return false;
+                                  });
 }
 
 void DevServer::sendTrickling(httplib::Response& response, const Reply& reply, double seconds)

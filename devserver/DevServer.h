@@ -68,6 +68,11 @@ public:
     void trickle(const std::string& path, double seconds);
     // Answers with `bytes` bytes of filler, with their length declared or chunked.
     void flood(const std::string& path, std::size_t bytes, bool declareLength);
+    // Sends the status, the headers and the first half of the body the path
+    // would get, then closes the connection: a reply cut off mid-body.
+    void closeMidBody(const std::string& path);
+    // Answers the path as usual, with the body passed through `rewrite`.
+    void rewriteBody(const std::string& path, std::function<std::string(const std::string&)> rewrite);
     void clearFaults();
 
     std::vector<RecordedRequest> requests() const;
@@ -84,6 +89,8 @@ private:
         double trickleSeconds = 0;
         std::size_t floodBytes = 0;
         bool floodDeclared = false;
+        bool closeMidBody = false;
+        std::function<std::string(const std::string&)> rewrite;
     };
 
     void serve(const httplib::Request& request, httplib::Response& response,
@@ -91,6 +98,7 @@ private:
     Reply answer(const RecordedRequest& request);
     // Waits `seconds`, or less when the server stops meanwhile; false when it stopped.
     bool pause(double seconds);
+    void sendHalf(httplib::Response& response, const Reply& reply);
     void sendTrickling(httplib::Response& response, const Reply& reply, double seconds);
     void sendFlood(httplib::Response& response, std::size_t bytes, bool declareLength);
 
