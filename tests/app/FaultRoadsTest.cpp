@@ -1,0 +1,456 @@
+// Fault runs: every road of requests the app takes, with each fault of the
+// stand-in server on each of the road's paths in turn. Each case first walks
+// the road once against the sample data, so that everything a good reply
+// stores is stored; then it walks it again with the fault and checks that the
+// app did not crash, showed what it shows for a failure there (or, for a reply
+// that still reads as the good one, what the good walk showed), and left every
+// stored value (user defaults, keychain items) as it was or as a good reply
+// leaves it.
+//
+// To add a road: add one Road to roads() below, with its name, whether the
+// launch walks it, the paths its requests go to, how a person walks it
+// (`walk`) and what it shows when its reply fails or cannot be read
+// (`failureShows`, nothing by default). Every fault then runs on each path.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/LoginViewController.h"
+#include "core/RegistViewController.h"
+#include "devserver/SampleRoutes.h"
+#include "platform/foundation/AppPaths.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetSettings.h"
+#include "platform/testing/StandIns.h"
+#include "platform/testing/Wait.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Transition.h"
+#include "platform/ui/Window.h"
+#include "tests/support/AppHarness.h"
+
+namespace {
+
+using nlohmann::json;
+
+enum class Fault {
+    Refused,        // no server listens: every request of the road is refused
+    Dropped,        // the connection ends before any reply
+    ClosedMidBody,  // the status, the headers and half the body, then the end
+    Status500,
+    TimedOut,       // the reply comes only after the request's time-out
+    NotJson,
+    Array,          // a whole body of another kind where an object is read
+    Number,
+    Text,
+    Null,
+    ObjectForList,  // every list of the good reply an object
+    NumbersForTexts,// every text of digits of the good reply a number
+    Huge,           // a 10 MB reply
+};
+
+const char* nameOf(Fault fault)
+{
+    switch (fault) {
+    case Fault::Refused: return "Refused";
+    case Fault::Dropped: return "Dropped";
+    case Fault::ClosedMidBody: return "ClosedMidBody";
+    case Fault::Status500: return "Status500";
+    case Fault::TimedOut: return "TimedOut";
+    case Fault::NotJson: return "NotJson";
+    case Fault::Array: return "Array";
+    case Fault::Number: return "Number";
+    case Fault::Text: return "Text";
+    case Fault::Null: return "Null";
+    case Fault::ObjectForList: return "ObjectForList";
+    case Fault::NumbersForTexts: return "NumbersForTexts";
+    case Fault::Huge: return "Huge";
+    }
+    return "?";
+}
+
+constexpr Fault kFaults[] = {Fault::Refused, Fault::Dropped,   Fault::ClosedMidBody, Fault::Status500,
+                             Fault::TimedOut, Fault::NotJson,  Fault::Array,         Fault::Number,
+                             Fault::Text,     Fault::Null,     Fault::ObjectForList, Fault::NumbersForTexts,
+                             Fault::Huge};
+
+// Whether a fault makes the request fail, rather than bring a reply that reads
+// badly. A reply larger than the HTTP client takes fails by its size.
+bool failsTheRequest(Fault fault)
+{
+    return fault == Fault::Refused || fault == Fault::Dropped || fault == Fault::ClosedMidBody ||
+           fault == Fault::TimedOut || fault == Fault::Huge;
+}
+
+// The value with every list made an object, or every text made a number.
+json reshaped(const json& value, Fault fault)
+{
+    if (value.is_array()) {
+        json out = fault == Fault::ObjectForList ? json::object() : json::array();
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (out.is_object())
+                out[std::to_string(i)] = reshaped(value[i], fault);
+            else
+                out.push_back(reshaped(value[i], fault));
+        }
+        return out;
+    }
+    if (value.is_object()) {
+        json out = json::object();
+        for (const auto& [key, member] : value.items())
+            out[key] = reshaped(member, fault);
+        return out;
+    }
+    if (value.is_string() && fault == Fault::NumbersForTexts) {
+        // A text of digits comes as the number it spells (without leading zeros,
+        // which a number cannot keep).
+        const std::string& text = value.get_ref<const std::string&>();
+        const bool digits = !text.empty() && text.size() < 19 && text.find_first_not_of("0123456789") == std::string::npos;
+        if (digits && (text.size() == 1 || text[0] != '0'))
+            return std::stoll(text);
+    }
+    return value;
+}
+
+std::string rewritten(const std::string& body, Fault fault)
+{
+    json value = json::parse(body, nullptr, false);
+    if (fault == Fault::Huge) {
+        // The good reply with a 10 MB text beside its own values, so that only
+        // its size is wrong.
+        std::string padding(10 * 1024 * 1024, 'x');
+        if (value.is_object()) {
+            value["Padding"] = std::move(padding);
+            return value.dump();
+        }
+        return "[" + (value.is_discarded() ? std::string("null") : value.dump()) + ",\"" + padding + "\"]";
+    }
+    if (value.is_discarded())
+        return body;
+    return reshaped(value, fault).dump();
+}
+
+// Applies the fault to the path; `reshapedAny` tells afterwards whether a
+// reshaping fault found anything to reshape.
+void apply(AppHarness& app, const std::string& path, Fault fault, const std::shared_ptr<bool>& reshapedAny)
+{
+    auto& server = app.server();
+    switch (fault) {
+    case Fault::Refused: app.stopServer(); break;
+    case Fault::Dropped: server.closeConnection(path); break;
+    case Fault::ClosedMidBody: server.closeMidBody(path); break;
+    case Fault::Status500: server.fail(path, 500); break;
+    case Fault::TimedOut:
+        // Every time-out shrinks to a fiftieth, so the retries end within a second.
+        platform::NetSettings::setTimeoutScale(0.02);
+        server.delay(path, 30);
+        break;
+    case Fault::NotJson: server.garbage(path); break;
+    case Fault::Array: server.rewriteBody(path, [](const std::string&) { return "[]"; }); break;
+    case Fault::Number: server.rewriteBody(path, [](const std::string&) { return "42"; }); break;
+    case Fault::Text: server.rewriteBody(path, [](const std::string&) { return R"("busy")"; }); break;
+    case Fault::Null: server.rewriteBody(path, [](const std::string&) { return "null"; }); break;
+    case Fault::ObjectForList:
+    case Fault::NumbersForTexts:
+    case Fault::Huge:
+        server.rewriteBody(path, [fault, reshapedAny](const std::string& body) {
+            std::string changed = rewritten(body, fault);
+            if (changed != json::parse(body, nullptr, false).dump())
+                *reshapedAny = true;
+            return changed;
+        });
+        break;
+    }
+}
+
+std::string sampleFolder()
+{
+    const char* source = std::getenv("QUELMORA_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/devserver/data";
+}
+
+// What the app keeps between runs: every user default and keychain item.
+struct Stored {
+    json defaults;
+    std::map<std::string, std::string> keychain;
+
+    static Stored now()
+    {
+        Stored stored;
+        std::ifstream file(platform::AppPaths::preferences() / "defaults.json");
+        std::stringstream text;
+        text << file.rdbuf();
+        stored.defaults = json::parse(text.str(), nullptr, false);
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(platform::AppPaths::keychainDirectory(), error)) {
+            std::ifstream item(entry.path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << item.rdbuf();
+            stored.keychain[entry.path().filename().string()] = bytes.str();
+        }
+        return stored;
+    }
+};
+
+// What the app shows when the road has been walked: an alert, or the text of
+// the front-most overlay; empty when it shows neither.
+std::string shownBy(AppHarness& app)
+{
+    if (auto alert = app.ui().alert())
+        return "alert " + alert->title() + ": " + alert->message();
+    return app.ui().overlayText();
+}
+
+std::shared_ptr<platform::NavigationController> selectedStack(AppHarness& app)
+{
+    auto tabs = std::dynamic_pointer_cast<platform::TabBarController>(app.window()->rootViewController());
+    return tabs ? std::dynamic_pointer_cast<platform::NavigationController>(tabs->selectedViewController()) : nullptr;
+}
+
+void settle(AppHarness& app)
+{
+    ASSERT_TRUE(platform::testing::waitForRequests(20.0));
+    app.ui().wait(platform::Transition::kDuration);
+}
+
+// Launches the app and lets the launch advert go, as a person waits for it.
+void launch(AppHarness& app)
+{
+    app.launch();
+    app.ui().wait(4);
+    settle(app);
+}
+
+struct Road {
+    std::string name;
+    // Whether the launch itself walks the road; else `walk` does, after it.
+    bool atLaunch = false;
+    std::vector<std::string> paths;
+    // Walks the road; `run` is 0 for the good walk and 1 for the one with the fault.
+    std::function<void(AppHarness&, int run)> walk = [](AppHarness&, int) {};
+    // What the road shows when its reply fails in this way or cannot be read;
+    // empty for nothing.
+    std::function<std::string(Fault)> failureShows = [](Fault) { return std::string(); };
+    // Makes the road ask its paths again, after the good walk: what a server
+    // that has changed meanwhile would make of the stored values.
+    std::function<void()> beforeFault = [] {};
+    // Defaults that the road changes on every walk, by design.
+    std::vector<std::string> changing;
+};
+
+void logIn(AppHarness& app)
+{
+    selectedStack(app)->pushViewController(std::make_shared<LoginViewController>(), false);
+    auto& ui = app.ui();
+    ASSERT_TRUE(ui.tap("请输入用户名"));
+    ui.type("13800138000");
+    ASSERT_TRUE(ui.tap("请输入密码"));
+    ui.type("quelmora1");
+    ASSERT_TRUE(ui.tap("logInImg"));
+}
+
+// Opens the registration form, types a new reader's number and asks for the SMS code.
+std::shared_ptr<RegistViewController> askForCode(AppHarness& app, int run)
+{
+    auto form = std::make_shared<RegistViewController>();
+    form->strTag = "Regist";
+    selectedStack(app)->pushViewController(form, false);
+    form->phoneField()->setText(run == 0 ? "13912345670" : "13912345671");
+    EXPECT_TRUE(app.ui().tap(form->sendButton()));
+    return form;
+}
+
+void registerReader(AppHarness& app, int run)
+{
+    auto form = askForCode(app, run);
+    settle(app);
+    if (form->codeField())
+        form->codeField()->setText("123456");
+    form->passwordField()->setText("quelmora2");
+    form->confirmationField()->setText("quelmora2");
+    app.ui().wait(2); // the toast of the code request goes
+    ASSERT_TRUE(app.ui().tap(form->nextButton()));
+}
+
+std::vector<Road> roads()
+{
+    return {
+        // The launch advert, the newspaper group, the channel list's stamp and
+        // list, and the newspaper record with its update offer.
+        {.name = "Launch",
+         .atLaunch = true,
+         .paths = {"/webapi/Article/TouchNews", "/api/Newspaper/GetNewspaperGroup",
+                   "/webapi/Article/GetClassifyLastUpdateDate", "/api/NewsPaper/GetNewsPaperInfo/1"},
+         .changing = {"iRate"}},
+        // The channel list, asked at launch when its stamp has moved since it was stored.
+        {.name = "ChannelList",
+         .atLaunch = true,
+         .paths = {"/webapi/Article/Classify"},
+         .beforeFault = [] { platform::UserDefaults::standard().setObject("UpdateDateXMlData", 1); },
+         .changing = {"iRate"}},
+        {.name = "AutomaticLogin",
+         .atLaunch = true,
+         .paths = {"/api/Auth/CheckUserPWD"},
+         .walk = [](AppHarness& app, int run) {
+             if (run == 0)
+                 logIn(app);
+         },
+         .changing = {"iRate"}},
+        {.name = "Login",
+         .paths = {"/api/Auth/CheckUserPWD"},
+         .walk = [](AppHarness& app, int) { logIn(app); },
+         .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "" : "系统错误"; }},
+        {.name = "SmsCode",
+         .paths = {"/api/User/GetRegisterPhoneCode"},
+         .walk = [](AppHarness& app, int run) { askForCode(app, run); }},
+        {.name = "Registration",
+         .paths = {"/api/User/Register"},
+         .walk = registerReader,
+         // The walk with the fault registers another reader, who is then signed in.
+         .changing = {"UserName", "loginToken"}},
+        {.name = "NewsPages",
+         .paths = {"/webapi/Article/List", "/webapi/Article/GetClassifyLastPostDate"},
+         .walk = [](AppHarness& app, int) {
+             // A channel's first selections load its list; later ones ask its stamp.
+             for (const char* channel : {"本地", "要闻", "本地"}) {
+                 ASSERT_TRUE(app.ui().tap(channel));
+                 settle(app);
+             }
+             app.ui().pullDown();
+             settle(app);
+             app.ui().pullUp();
+         }},
+        {.name = "DeviceRegistration",
+         .paths = {"/api/Device/SaveDetailInfo"},
+         .walk = [](AppHarness&, int) {
+             platform::Application::shared().deliverDeviceToken(
+                 "0a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f9");
+         }},
+        {.name = "GeocoderFallback",
+         .paths = {"/geocode/maps/geo"},
+         .walk = [](AppHarness&, int) { platform::testing::feedLocation(30.274085, 120.155070); }},
+    };
+}
+
+struct Case {
+    Road road;
+    std::string path;
+    Fault fault;
+};
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.road.name << " " << nameOf(c.fault) << " " << c.path;
+}
+
+std::vector<Case> cases()
+{
+    std::vector<Case> all;
+    for (const Road& road : roads()) {
+        for (Fault fault : kFaults) {
+            // A refusal refuses every path at once.
+            if (fault == Fault::Refused) {
+                all.push_back({road, road.paths.front(), fault});
+                continue;
+            }
+            for (const auto& path : road.paths)
+                all.push_back({road, path, fault});
+        }
+    }
+    return all;
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string path;
+    for (char c : info.param.path)
+        path += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return info.param.road.name + "_" + nameOf(info.param.fault) +
+           (info.param.fault == Fault::Refused ? "" : path);
+}
+
+class FaultRoadsTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FaultRoadsTest, NoCrashTheFailureShownAndNothingStoredLost)
+{
+    const Case& c = GetParam();
+    AppHarness app;
+    app.server().loadSampleData(sampleFolder());
+    devserver::SampleRoutes::install(app.server(), sampleFolder());
+
+    // The good walk stores what a good reply stores.
+    launch(app);
+    c.road.walk(app, 0);
+    settle(app);
+    std::string goodShows = shownBy(app);
+    app.endProcess();
+    if (c.road.atLaunch) {
+        // What a good launch shows, when the launch is the road.
+        launch(app);
+        goodShows = shownBy(app);
+        app.endProcess();
+    }
+    const Stored good = Stored::now();
+
+    auto reshapedAny = std::make_shared<bool>(false);
+    Stored before;
+    c.road.beforeFault();
+    std::size_t asked = 0;
+    if (c.road.atLaunch) {
+        before = Stored::now();
+        asked = app.server().requestCount(c.path);
+        apply(app, c.path, c.fault, reshapedAny);
+        launch(app);
+    } else {
+        launch(app);
+        before = Stored::now();
+        asked = app.server().requestCount(c.path);
+        apply(app, c.path, c.fault, reshapedAny);
+        c.road.walk(app, 1);
+    }
+    settle(app);
+    // The road asked the faulty path, or the case would prove nothing.
+    if (c.fault != Fault::Refused)
+        EXPECT_GT(app.server().requestCount(c.path), asked) << "the road never asked " << c.path;
+
+    // Digits as numbers, or lists made objects where the reply had none: the
+    // reply still reads as the good one.
+    const bool readsAsGood =
+        c.fault == Fault::NumbersForTexts || (c.fault == Fault::ObjectForList && !*reshapedAny);
+    EXPECT_EQ(shownBy(app), readsAsGood ? goodShows : c.road.failureShows(c.fault));
+    // Each value stored is the one from before, or the one a good reply
+    // stores (a reply that reads well despite the fault, such as a big one).
+    const Stored after = Stored::now();
+    const auto unchanged = [&](const json& was, const json& wellRead, const json& is) {
+        return is == was || is == wellRead;
+    };
+    json keys = before.defaults;
+    keys.update(after.defaults);
+    for (const auto& [key, ignored] : keys.items()) {
+        if (std::find(c.road.changing.begin(), c.road.changing.end(), key) != c.road.changing.end())
+            continue;
+        EXPECT_PRED3(unchanged, before.defaults.value(key, json()), good.defaults.value(key, json()),
+                     after.defaults.value(key, json()))
+            << "user default " << key;
+    }
+    EXPECT_TRUE(after.keychain == before.keychain || after.keychain == good.keychain);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FaultRoadsTest, ::testing::ValuesIn(cases()), caseName);
+
+} // namespace
