@@ -54,6 +54,26 @@ Url::Url(std::shared_ptr<const Handle> handle) : handle_(std::move(handle))
 
 std::optional<Url> Url::parse(std::string_view text)
 {
+    auto read = readOnce(text);
+    if (!read)
+        return std::nullopt;
+    // libcurl takes a host with escapes that decode to control characters, or
+    // with a "%" left in it, and reads an escaped number as a name ("%38" is
+    // "8", where "8" is 0.0.0.8); it writes such a host back differently (once
+    // more escaped, raw where it no longer reads, or bare), so the address
+    // given a query item could name another host than the one checked. An
+    // address whose host does not read the same again is no address.
+    for (char c : read->host_)
+        if (c == '%' || static_cast<unsigned char>(c) <= 0x20 || c == 0x7f)
+            return std::nullopt;
+    auto again = readOnce(read->text());
+    if (!again || again->host_ != read->host_ || again->port_ != read->port_)
+        return std::nullopt;
+    return read;
+}
+
+std::optional<Url> Url::readOnce(std::string_view text)
+{
     // A NUL would end the address early for libcurl but not for the caller.
     if (text.empty() || text.find('\0') != std::string_view::npos)
         return std::nullopt;

@@ -16,7 +16,8 @@ class Url {
 public:
     // The address as libcurl reads a request's URL; nothing when it cannot
     // read it or when it has no scheme (libcurl would guess one for a request,
-    // which no check may rely on).
+    // which no check may rely on), and when its host would not read the same
+    // from the address written back.
     static std::optional<Url> parse(std::string_view text);
 
     // Lower case.
@@ -51,6 +52,7 @@ public:
 private:
     struct Handle;
     explicit Url(std::shared_ptr<const Handle> handle);
+    static std::optional<Url> readOnce(std::string_view text);
 
     std::shared_ptr<const Handle> handle_;
     std::string scheme_;

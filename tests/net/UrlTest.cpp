@@ -47,7 +47,8 @@ TEST(UrlTest, ReadsTheAddressAsTheHttpClientDoes)
 TEST(UrlTest, RefusesWhatIsNotAnAbsoluteAddress)
 {
     for (const char* text : {"", "a.cn/p", "/p", "http://a.cn\\p", "http://a%40b.cn/", "http://a.cn/a b",
-                             "http://a.cn:99999/"}) {
+                             "http://a.cn:99999/", "http://a%zz.cn/", "http://a%25b.cn/", "http://a%7fb.cn/",
+                             "http://a%09b.cn/", "http://%38/", "http://%30x7f.1/"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(Url::parse(text));
     }
