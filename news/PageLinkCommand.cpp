@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/SessionTokenUrl.h"
 #include "news/ArticleReadLink.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
@@ -49,6 +50,15 @@ std::string afterEquals(const std::string& link, int n, char end)
     return end ? rest.substr(0, rest.find(end)) : rest;
 }
 
+// A page of the outlet's servers whose path holds `text`.
+bool isOutletPath(const std::string& link, std::string_view text)
+{
+    if (!SessionTokenUrl::isOutletPage(link))
+        return false;
+    auto url = platform::Url::parse(link);
+    return url && url->path().find(text) != std::string::npos;
+}
+
 std::string decoded(const std::string& value) { return text::percentDecode(value).value_or(value); }
 
 // The value of a "key=value" item: the text after its first "=".
@@ -58,18 +68,16 @@ std::string itemValue(const std::string& item)
     return equals == std::string::npos ? std::string() : item.substr(equals + 1);
 }
 
-// The id after "Merchant/DetailRead/" in the part after the first "?", up to
-// the end of its own value.
-std::string detailReadId(const std::string& link)
+constexpr std::string_view kDetailRead = "Merchant/DetailRead/";
+
+// The id after the first "Merchant/DetailRead/" from `from` on, up to the end
+// of its own value.
+std::string detailReadId(const std::string& link, std::size_t from = 0)
 {
-    constexpr std::string_view kMarker = "Merchant/DetailRead/";
-    std::size_t query = link.find('?');
-    if (query == std::string::npos)
-        return {};
-    std::size_t at = link.find(kMarker, query + 1);
+    std::size_t at = link.find(kDetailRead, from);
     if (at == std::string::npos)
         return {};
-    std::string id = link.substr(at + kMarker.size());
+    std::string id = link.substr(at + kDetailRead.size());
     return id.substr(0, id.find_first_of("&?#/"));
 }
 
@@ -102,11 +110,12 @@ bool PageLinkCommand::is(Kind kind, const std::string& link)
         return isAppCommand(link, "MoreComments");
     case Kind::GoodsDetail:
         return isAppCommand(link, "GoodsDetail");
-    case Kind::MallPage:
-        return link.find("Merchant/MerchantIntroduce") != std::string::npos ||
-               link.find("Merchant/ImageUrl") != std::string::npos;
+    case Kind::MerchantIntroduce:
+        return isOutletPath(link, "Merchant/MerchantIntroduce");
+    case Kind::MerchantImages:
+        return isOutletPath(link, "Merchant/ImageUrl");
     case Kind::ShopPage:
-        return link.find("Merchant/DetailRead/") != std::string::npos;
+        return isOutletPath(link, kDetailRead);
     case Kind::JumpToIntegralIndex:
         return link == "quelmora://JumpToIntegralIndex";
     case Kind::Other:
@@ -128,8 +137,8 @@ bool PageLinkCommand::isTokenCheck(const std::string& link)
 
 std::optional<PageLinkCommand::MapPlace> PageLinkCommand::mapPlace(const std::string& link)
 {
-    MapPlace place{afterEquals(link, 1, '&'), afterEquals(link, 2, '&'), decoded(afterEquals(link, 3, '&')),
-                   decoded(afterEquals(link, 4, 0))};
+    MapPlace place{afterEquals(link, 1, '&'), afterEquals(link, 2, '&'), afterEquals(link, 3, '&'),
+                   afterEquals(link, 4, 0)};
     if (place.longitude.empty() || place.latitude.empty())
         return std::nullopt;
     return place;
@@ -138,9 +147,14 @@ std::optional<PageLinkCommand::MapPlace> PageLinkCommand::mapPlace(const std::st
 std::vector<std::string> PageLinkCommand::telephoneNumbers(const std::string& link)
 {
     std::vector<std::string> numbers;
-    for (const std::string& piece : text::split(afterEquals(link, 1, '='), ","))
-        if (!piece.empty())
-            numbers.push_back(piece);
+    for (const std::string& piece : text::split(afterEquals(link, 1, '='), ",")) {
+        std::string number;
+        for (char c : piece)
+            if ((c >= '0' && c <= '9') || c == '+' || c == '-')
+                number += c;
+        if (!number.empty())
+            numbers.push_back(number);
+    }
     return numbers;
 }
 
@@ -155,7 +169,7 @@ std::optional<std::string> PageLinkCommand::snapUpGoodsId(const std::string& lin
 std::optional<PageLinkCommand::CommentTarget> PageLinkCommand::moreComments(const std::string& link)
 {
     CommentTarget target{afterEquals(link, 1, '&'), afterEquals(link, 2, 0)};
-    if (target.objectId.empty() || target.typeValue.empty())
+    if (target.objectId.empty() || (target.typeValue != "1" && target.typeValue != "2"))
         return std::nullopt;
     return target;
 }
@@ -164,7 +178,8 @@ std::optional<PageLinkCommand::GoodsLink> PageLinkCommand::goodsDetail(const std
 {
     std::string whole = decoded(link);
     GoodsLink goods;
-    goods.goodsId = detailReadId(whole);
+    std::size_t query = whole.find('?');
+    goods.goodsId = query == std::string::npos ? std::string() : detailReadId(whole, query + 1);
     if (goods.goodsId.empty())
         return std::nullopt;
     std::vector<std::string> items = text::split(whole, "&");
@@ -184,11 +199,13 @@ std::optional<PageLinkCommand::ShopLink> PageLinkCommand::shopPage(const std::st
     std::vector<std::string> items = text::split(whole, "&");
     ShopLink shop;
     shop.shopId = detailReadId(whole);
-    if (items.size() < 3 || shop.shopId.empty())
+    if (shop.shopId.empty())
         return std::nullopt;
-    shop.url = items[0];
-    shop.name = itemValue(items[1]);
-    shop.image = itemValue(items[2]);
+    if (items.size() >= 3) {
+        shop.url = items[0];
+        shop.name = itemValue(items[1]);
+        shop.image = itemValue(items[2]);
+    }
     return shop;
 }
 

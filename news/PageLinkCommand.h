@@ -14,7 +14,9 @@
 //
 // Forms on WebBridgeHost ("http://" or "quelmora://" + host + "/" + command)
 // are read with the HTTP client's own URL parser: scheme and host must be the
-// command's, whatever the text around them.
+// command's, whatever the text around them. The mall's page links are pages of
+// the outlet's own servers (see SessionTokenUrl) whose path holds the text that
+// names them; the same text elsewhere in an address names nothing.
 class PageLinkCommand {
 public:
     enum class Kind {
@@ -30,8 +32,10 @@ public:
         SnapUp,              // quelmora://<WebBridgeHost>/SnapUp...
         MoreComments,        // quelmora://<WebBridgeHost>/MoreComments...
         GoodsDetail,         // quelmora://<WebBridgeHost>/GoodsDetail...
-        MallPage,            // contains "Merchant/MerchantIntroduce" or "Merchant/ImageUrl"
-        ShopPage,            // contains "Merchant/DetailRead/"
+        // Pages of the outlet's own servers, by a text within the path:
+        MerchantIntroduce,   // "Merchant/MerchantIntroduce"
+        MerchantImages,      // "Merchant/ImageUrl"
+        ShopPage,            // "Merchant/DetailRead/"
         JumpToIntegralIndex, // exactly quelmora://JumpToIntegralIndex
         Other,
     };
@@ -49,12 +53,15 @@ public:
         std::string address;
     };
     // The values by position: the text after each "=", the first three up to
-    // the next "&", the fourth to the end; title and address percent-decoded.
-    // Nothing without a longitude and a latitude.
+    // the next "&", the fourth to the end; title and address as the link
+    // gives them, which the map decodes once. Nothing without a longitude and
+    // a latitude.
     static std::optional<MapPlace> mapPlace(const std::string& link);
 
     // The phone numbers: the text after the first "=" up to the second,
-    // split at ","; empty pieces are no number.
+    // split at ",", each keeping only what can be dialled (digits, "+" and
+    // "-"), so a page cannot put anything else into a call; a piece left
+    // empty is no number.
     static std::vector<std::string> telephoneNumbers(const std::string& link);
 
     // The goods id between the first and the second "="; nothing when empty.
@@ -65,7 +72,8 @@ public:
         std::string typeValue;
     };
     // The object id after the first "=" up to "&", and its content type after
-    // the second "="; nothing when either is missing.
+    // the second "="; nothing when the id is missing or the type is neither
+    // "1" (a shop) nor "2" (a goods item).
     static std::optional<CommentTarget> moreComments(const std::string& link);
 
     struct GoodsLink {
@@ -88,10 +96,10 @@ public:
         std::string image;
         std::string shopId;
     };
-    // The link percent-decoded and split at "&" into at least three items: the
+    // The link percent-decoded: the shop id after the first
+    // "Merchant/DetailRead/"; split at "&" into at least three items, the
     // shop page URL the first, name and image the values of the second and
-    // third; the shop id after "Merchant/DetailRead/" in the part after the
-    // first "?". Nothing with fewer items or without a shop id.
+    // third (all three empty with fewer items). Nothing without a shop id.
     static std::optional<ShopLink> shopPage(const std::string& link);
 
     // The address of a mall introduction or photo wall: the link percent-decoded.

@@ -16,7 +16,8 @@ namespace {
 constexpr std::initializer_list<Kind> kEveryKind = {
     Kind::CommentList, Kind::VoteCheck,     Kind::LoginCheck, Kind::CheckLogin,   Kind::ArticleRead,
     Kind::FullScreen,  Kind::Close,         Kind::Map,        Kind::CallTelephone, Kind::SnapUp,
-    Kind::MoreComments, Kind::GoodsDetail, Kind::MallPage,   Kind::ShopPage,      Kind::JumpToIntegralIndex};
+    Kind::MoreComments, Kind::GoodsDetail, Kind::MerchantIntroduce, Kind::MerchantImages, Kind::ShopPage,
+    Kind::JumpToIntegralIndex};
 
 class PageLinkCommandTest : public ::testing::Test {
 protected:
@@ -51,9 +52,13 @@ TEST_F(PageLinkCommandTest, RecognisesEveryCommandByItsForm)
         {"quelmora://app.quelmora.local/SnapUp?id=5", Kind::SnapUp},
         {"quelmora://app.quelmora.local/MoreComments?id=5&type=2", Kind::MoreComments},
         {"quelmora://app.quelmora.local/GoodsDetail?Url=x", Kind::GoodsDetail},
-        {"http://127.0.0.1:8080/Merchant/MerchantIntroduce?id=1", Kind::MallPage},
-        {"http://127.0.0.1:8080/Merchant/ImageUrl?id=1", Kind::MallPage},
+        {"http://127.0.0.1:8080/Merchant/MerchantIntroduce?id=1", Kind::MerchantIntroduce},
+        {"http://127.0.0.1:8080/Merchant/ImageUrl?id=1", Kind::MerchantImages},
         {"http://127.0.0.1:8080/Merchant/DetailRead/7?x=1", Kind::ShopPage},
+        // The mall's pages are the outlet's own, named by their path.
+        {"http://example.com/Merchant/DetailRead/7?x=1", Kind::Other},
+        {"http://127.0.0.1:8080/Shop?next=Merchant/DetailRead/7", Kind::Other},
+        {"http://127.0.0.1:8080/x#Merchant/MerchantIntroduce", Kind::Other},
         {"quelmora://JumpToIntegralIndex", Kind::JumpToIntegralIndex},
         {"http://127.0.0.1:8080/ui/Page/Topic.html", Kind::Other},
         // A command names the bridge host itself, not a text that merely holds it.
@@ -95,8 +100,9 @@ TEST_F(PageLinkCommandTest, ValueReadersTakeOnlyTheValuesPresent)
     ASSERT_TRUE(place);
     EXPECT_EQ(place->longitude, "121.55");
     EXPECT_EQ(place->latitude, "29.87");
-    EXPECT_EQ(place->title, "滨江");
-    EXPECT_EQ(place->address, "霁川市&x");
+    // The map decodes its texts once; the reader hands them on as given.
+    EXPECT_EQ(place->title, "%E6%BB%A8%E6%B1%9F");
+    EXPECT_EQ(place->address, "%E9%9C%81%E5%B7%9D%E5%B8%82&x");
     auto bare = PageLinkCommand::mapPlace("quelmora://app.quelmora.local/Map?lng=1&lat=2");
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->title, "");
@@ -105,7 +111,11 @@ TEST_F(PageLinkCommandTest, ValueReadersTakeOnlyTheValuesPresent)
     EXPECT_FALSE(PageLinkCommand::mapPlace("quelmora://app.quelmora.local/Map"));
 
     EXPECT_EQ(PageLinkCommand::telephoneNumbers("quelmora://app.quelmora.local/CallTelephone?tel=0574-1,,138&x=1"),
-              (std::vector<std::string>{"0574-1", "138&x"}));
+              (std::vector<std::string>{"0574-1", "138"}));
+    // Only what can be dialled reaches a call.
+    EXPECT_EQ(PageLinkCommand::telephoneNumbers(
+                  "quelmora://app.quelmora.local/CallTelephone?tel=+86 571 8888;ext=9,%2A%23,abc"),
+              (std::vector<std::string>{"+865718888"}));
     EXPECT_TRUE(PageLinkCommand::telephoneNumbers("quelmora://app.quelmora.local/CallTelephone").empty());
 
     EXPECT_EQ(PageLinkCommand::snapUpGoodsId("quelmora://app.quelmora.local/SnapUp?id=55"), "55");
@@ -117,6 +127,9 @@ TEST_F(PageLinkCommandTest, ValueReadersTakeOnlyTheValuesPresent)
     EXPECT_EQ(comments->objectId, "9");
     EXPECT_EQ(comments->typeValue, "2");
     EXPECT_FALSE(PageLinkCommand::moreComments("quelmora://app.quelmora.local/MoreComments?id=9"));
+    // Only shops ("1") and goods ("2") have reviews.
+    EXPECT_FALSE(PageLinkCommand::moreComments("quelmora://app.quelmora.local/MoreComments?id=9&type=2&x"));
+    EXPECT_FALSE(PageLinkCommand::moreComments("quelmora://app.quelmora.local/MoreComments?id=9&type=4"));
 
     auto goods = PageLinkCommand::goodsDetail(
         "quelmora://app.quelmora.local/GoodsDetail?Url=http%3A%2F%2Fh%2FMerchant%2FDetailRead%2F77&t=%E7%B1%B3&i=p.jpg&x=1&f=1&z=0");
@@ -139,7 +152,19 @@ TEST_F(PageLinkCommandTest, ValueReadersTakeOnlyTheValuesPresent)
     EXPECT_EQ(shop->name, "店");
     EXPECT_EQ(shop->image, "s.jpg");
     EXPECT_EQ(shop->shopId, "7");
-    EXPECT_FALSE(PageLinkCommand::shopPage("http://h/Shop?u=http://h/Merchant/DetailRead/7&n=a"));
+    // The shop id may stand before the query; with fewer items the page still
+    // opens, with its address, name and image empty.
+    auto direct = PageLinkCommand::shopPage("http://h/ui/Merchant/DetailRead/301?Type=1&Name=%E5%BA%97&Img=s.jpg");
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(direct->shopId, "301");
+    EXPECT_EQ(direct->url, "http://h/ui/Merchant/DetailRead/301?Type=1");
+    EXPECT_EQ(direct->name, "店");
+    auto shortShop = PageLinkCommand::shopPage("http://h/Shop?u=http://h/Merchant/DetailRead/7&n=a");
+    ASSERT_TRUE(shortShop);
+    EXPECT_EQ(shortShop->shopId, "7");
+    EXPECT_EQ(shortShop->url, "");
+    EXPECT_EQ(shortShop->name, "");
+    EXPECT_FALSE(PageLinkCommand::shopPage("http://h/Merchant/DetailRead/?n=a&i=b"));
 
     EXPECT_EQ(PageLinkCommand::mallPage("http://h/Merchant/MerchantIntroduce?t=%E7%AE%80"), "http://h/Merchant/MerchantIntroduce?t=简");
 }
