@@ -241,6 +241,10 @@ void CommandInterpreter::defaults(const std::string& key)
 void CommandInterpreter::events()
 {
     auto lines = platform::ClientEvents::shared().lines();
+    // The addresses the app handed to other apps (a call, a map's route) are
+    // asked of the phone rather than of a client; they follow the client calls.
+    for (const auto& url : platform::Application::shared().openedURLs())
+        lines.push_back("app.openURL " + nlohmann::json{{"url", url}}.dump());
     if (lines.empty())
         out_ << "events: none\n";
     for (const auto& line : lines)

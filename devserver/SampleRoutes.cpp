@@ -11,6 +11,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/SampleAccounts.h"
+#include "devserver/SampleMallRoutes.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Json.h"
 
@@ -325,6 +326,7 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
                   [&server, folder, start = secondsSinceEpoch()](const RecordedRequest& request) {
                       return flashSale(request, folder, server.baseUrl(), start);
                   });
+    SampleMallRoutes::install(server, folder, accounts);
     server.handle("GET", "/geocode/maps/geo",
                   [folder](const RecordedRequest& request) { return geocode(request, folder); });
 }

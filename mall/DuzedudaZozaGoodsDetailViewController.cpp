@@ -1,16 +1,64 @@
 #include "mall/DuzedudaZozaGoodsDetailViewController.h"
 
-#include "core/LoginViewController.h"
-#include "platform/ui/NavigationController.h"
+#include "core/ContentTypeValue.h"
+#include "mall/DuzedudaZozaShopsDetailViewController.h"
+#include "news/PageLinkCommand.h"
+#include "platform/ui/WebView.h"
 
-void DuzedudaZozaGoodsDetailViewController::loginAction()
+using Kind = PageLinkCommand::Kind;
+
+void DuzedudaZozaGoodsDetailViewController::viewDidLoad()
 {
-    if (auto stack = navigationController())
-        stack->pushViewController(std::make_shared<LoginViewController>(), true);
+    MallDetailPage::viewDidLoad();
+    Content content;
+    content.event = "GoodsRead";
+    content.id = goodsId;
+    content.typeValue = ContentTypeValue::Goods;
+    content.showsShare = goodsPUSH != "goodsPUSH";
+    content.walksBackOnLeave = true;
+    h5_urlStr = openPage(content, h5_urlStr, [this](const std::string& tokened) { webView()->loadRequest(tokened); });
 }
 
-void DuzedudaZozaGoodsDetailViewController::backAction()
+bool DuzedudaZozaGoodsDetailViewController::htmlClicked(const std::string& link)
 {
-    if (auto stack = navigationController())
-        stack->popViewControllerAnimated(true);
+    switch (PageLinkCommand::match(link, {Kind::CallTelephone, Kind::Map, Kind::SnapUp, Kind::MoreComments,
+                                          Kind::MerchantIntroduce, Kind::ShopPage, Kind::MerchantImages})) {
+    case Kind::CallTelephone:
+        callTelephone(link);
+        return true;
+    case Kind::Map:
+        showMap(link);
+        return true;
+    case Kind::SnapUp:
+        // Goods of the coin store are bought with coins.
+        snapUp(link, sourceType == GoodsDetailSourceType::kCoinStore);
+        return true;
+    case Kind::MoreComments:
+        moreComments(link);
+        return true;
+    case Kind::MerchantIntroduce:
+        openTitledPage(link, "简  介");
+        return false;
+    case Kind::ShopPage:
+        return !openShop(link);
+    case Kind::MerchantImages:
+        openTitledPage(link, "照 片 墙");
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool DuzedudaZozaGoodsDetailViewController::openShop(const std::string& link)
+{
+    auto shop = PageLinkCommand::shopPage(link);
+    if (!shop)
+        return false;
+    auto page = std::make_shared<DuzedudaZozaShopsDetailViewController>();
+    page->h5_urlStr = shop->url;
+    page->shopsId = shop->shopId;
+    page->shopsName = shop->name;
+    page->shopsImg = shop->image;
+    push(page);
+    return true;
 }

@@ -2,19 +2,19 @@
 
 #include <string>
 
-#include "core/BaseViewController.h"
 #include "mall/GoodsDetailSourceType.h"
+#include "mall/MallDetailPage.h"
 
-// The goods page of the mall: the server's goods page between native bars.
-// The opener sets the properties below before pushing it.
-class DuzedudaZozaGoodsDetailViewController : public BaseViewController {
+// The goods page of the mall: the server's goods page between native bars,
+// whose links call the shop, show it on the map, buy the goods, list their
+// reviews and open the shop and its introduction. The opener sets the
+// properties below before pushing it.
+class DuzedudaZozaGoodsDetailViewController : public MallDetailPage {
 public:
     std::string className() const override { return "DuzedudaZozaGoodsDetailViewController"; }
 
-    // Pushes a login screen without a tag, animated (favourite without a session).
-    void loginAction();
-    // Pops the page, animated.
-    void backAction();
+    void viewDidLoad() override;
+    bool htmlClicked(const std::string& link) override;
 
     // The server's goods page; the page adds the session token before loading it.
     std::string h5_urlStr;
@@ -28,4 +28,12 @@ public:
     int sourceType = GoodsDetailSourceType::kUnset;
     // "goodsPUSH" hides the share and favourite buttons of the top bar.
     std::string goodsPUSH;
+
+protected:
+    std::string shareTitle() const override { return goodsTitle; }
+    std::string shareImage() const override { return goodsImg; }
+
+private:
+    // Opens the shop page of a shop link; false when the link names no shop.
+    bool openShop(const std::string& link);
 };

@@ -7,6 +7,8 @@
 #include "user/CacheUserInfo.h"
 #include "user/InviteCodeViewController.h"
 #include "user/MineViewController.h"
+#include "user/OrangeCoinStoreViewController.h"
+#include "user/OrangeCoinSubmitOrdersViewController.h"
 
 void UserScreens::registerAll()
 {
@@ -14,6 +16,12 @@ void UserScreens::registerAll()
     // The core opens it after a registration through InviteCodeScreen.
     ScreenFactory::registerScreen("InviteCodeViewController",
                                   [] { return std::make_shared<InviteCodeViewController>(); });
+    // The titled web page of the local library opens the coin store.
+    ScreenFactory::registerScreen("OrangeCoinStoreViewController",
+                                  [] { return std::make_shared<OrangeCoinStoreViewController>(); });
+    // The goods page of the mall opens it for coin goods through GoodsOrderScreen.
+    ScreenFactory::registerScreen("OrangeCoinSubmitOrdersViewController",
+                                  [] { return std::make_shared<OrangeCoinSubmitOrdersViewController>(); });
     // The login screen of the core fills the web-shop user cache of this library.
     WebShopUserCache::setProvider([]() -> WebShopUserCache& { return CacheUserInfo::sharedManage(); });
 }

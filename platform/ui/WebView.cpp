@@ -135,15 +135,21 @@ bool WebView::navigate(const Entry& entry, WebNavigationType type, std::optional
             return false;
     cancelRequest();
     std::uint64_t load = ++load_;
-    if (historyIndex) {
-        index_ = *historyIndex;
-    } else {
-        if (!history_.empty())
-            history_.resize(index_ + 1);
-        history_.push_back(entry);
-        index_ = history_.size() - 1;
+    auto model = WebPages::find(entry.url);
+    // An address no page can come from (another app's scheme) fails without
+    // replacing the page shown, as a browser leaves its page for such a link.
+    const bool loadable = model || entry.html || isHttp(entry.url) || entry.url == "about:blank";
+    if (loadable) {
+        if (historyIndex) {
+            index_ = *historyIndex;
+        } else {
+            if (!history_.empty())
+                history_.resize(index_ + 1);
+            history_.push_back(entry);
+            index_ = history_.size() - 1;
+        }
+        url_ = entry.url;
     }
-    url_ = entry.url;
     loading_ = true;
 
     std::weak_ptr<View> weakView = weak_from_this();
@@ -163,7 +169,7 @@ bool WebView::navigate(const Entry& entry, WebNavigationType type, std::optional
                 step(*view);
         });
     };
-    if (auto model = WebPages::find(entry.url)) {
+    if (model) {
         if (model->failure)
             post([load, error = *model->failure](WebView& v) { v.fail(load, error); });
         else

@@ -85,6 +85,10 @@ TEST(WebViewTest, EveryLoadIsPutToTheDelegateWithItsNavigationType)
     EXPECT_EQ(f.take(), (Heard{"ask 5 http://h/inline", "start", "finish Inline"}));
     f.view->loadRequest("quelmora://host/CheckLogin");
     EXPECT_EQ(f.take(), (Heard{"ask 5 quelmora://host/CheckLogin", "start", "fail unsupported URL"}));
+    // The page shown stays, with its place in the history.
+    EXPECT_EQ(f.view->url(), "http://h/inline");
+    EXPECT_TRUE(f.view->canGoBack());
+    EXPECT_FALSE(f.view->canGoForward());
 }
 
 TEST(WebViewTest, ScriptsAreAnsweredFromThePageAndRecorded)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace devserver {
+
+class DevServer;
+class SampleAccounts;
+
+// The mall's server pages and reviews, from the sample folder's "mall/" files
+// (see devserver/data/README.md): the goods pages at "ui/Mall/Goods.html?Id="
+// and at "ui/Merchant/DetailRead/" with the goods id, the shop pages at
+// "ui/Merchant/DetailRead/" with the shop id, each shop's introduction and
+// photo wall, the reviews "Merchant/QueryComments" page by page, and new
+// reviews "Merchant/Comment/create" from a signed-in reader, which are kept
+// in memory while the server runs and listed first.
+class SampleMallRoutes {
+public:
+    // Registers the handlers on `server`, which must outlive them.
+    static void install(DevServer& server, const std::filesystem::path& folder,
+                        std::shared_ptr<SampleAccounts> accounts);
+};
+
+} // namespace devserver
