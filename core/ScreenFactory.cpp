@@ -18,6 +18,11 @@ void ScreenFactory::registerScreen(const std::string& className, Maker maker)
     makers()[className] = std::move(maker);
 }
 
+bool ScreenFactory::isRegistered(const std::string& className)
+{
+    return makers().count(className) > 0;
+}
+
 std::shared_ptr<platform::ViewController> ScreenFactory::make(const std::string& className)
 {
     auto found = makers().find(className);

@@ -18,6 +18,8 @@ public:
 
     // Registers (or replaces) how the screen of class `className` is made.
     static void registerScreen(const std::string& className, Maker maker);
+    // Whether a library has registered the class.
+    static bool isRegistered(const std::string& className);
     // A new screen of the class; throws std::logic_error when no library
     // registered it, which is a fault of the program's start-up, not of input.
     static std::shared_ptr<platform::ViewController> make(const std::string& className);

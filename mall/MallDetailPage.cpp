@@ -161,8 +161,12 @@ void MallDetailPage::snapUp(const std::string& link, bool coinExchange)
     auto goodsId = PageLinkCommand::snapUpGoodsId(link);
     if (!goodsId)
         return;
-    auto form = ScreenFactory::make(coinExchange ? "OrangeCoinSubmitOrdersViewController"
-                                                 : "DuzedudaZozaSubmitOrdersViewController");
+    const char* formClass = coinExchange ? "OrangeCoinSubmitOrdersViewController"
+                                         : "DuzedudaZozaSubmitOrdersViewController";
+    // The order forms belong to libraries above the mall's, which register them.
+    if (!ScreenFactory::isRegistered(formClass))
+        return;
+    auto form = ScreenFactory::make(formClass);
     if (auto order = std::dynamic_pointer_cast<GoodsOrderScreen>(form)) {
         order->setGoodsId(*goodsId);
         push(form);
