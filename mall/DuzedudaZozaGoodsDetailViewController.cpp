@@ -21,32 +21,12 @@ void DuzedudaZozaGoodsDetailViewController::viewDidLoad()
 
 bool DuzedudaZozaGoodsDetailViewController::htmlClicked(const std::string& link)
 {
-    switch (PageLinkCommand::match(link, {Kind::CallTelephone, Kind::Map, Kind::SnapUp, Kind::MoreComments,
-                                          Kind::MerchantIntroduce, Kind::ShopPage, Kind::MerchantImages})) {
-    case Kind::CallTelephone:
-        callTelephone(link);
-        return true;
-    case Kind::Map:
-        showMap(link);
-        return true;
-    case Kind::SnapUp:
-        // Goods of the coin store are bought with coins.
-        snapUp(link, sourceType == GoodsDetailSourceType::kCoinStore);
-        return true;
-    case Kind::MoreComments:
-        moreComments(link);
-        return true;
-    case Kind::MerchantIntroduce:
-        openTitledPage(link, "简  介");
-        return false;
-    case Kind::ShopPage:
+    const Kind kind = PageLinkCommand::match(link, {Kind::CallTelephone, Kind::Map, Kind::SnapUp, Kind::MoreComments,
+                                                    Kind::MerchantIntroduce, Kind::ShopPage, Kind::MerchantImages});
+    if (kind == Kind::ShopPage)
         return !openShop(link);
-    case Kind::MerchantImages:
-        openTitledPage(link, "照 片 墙");
-        return false;
-    default:
-        return true;
-    }
+    // Goods of the coin store are bought with coins.
+    return carryOut(kind, link, sourceType == GoodsDetailSourceType::kCoinStore).value_or(true);
 }
 
 bool DuzedudaZozaGoodsDetailViewController::openShop(const std::string& link)

@@ -108,34 +108,15 @@ bool DuzedudaZozaShopsDetailViewController::textFieldShouldBeginEditing(platform
 
 bool DuzedudaZozaShopsDetailViewController::htmlClicked(const std::string& link)
 {
-    switch (PageLinkCommand::match(link, {Kind::CallTelephone, Kind::Map, Kind::SnapUp, Kind::MoreComments,
-                                          Kind::GoodsDetail, Kind::MerchantIntroduce, Kind::MerchantImages})) {
-    case Kind::CallTelephone:
-        callTelephone(link);
-        return true;
-    case Kind::Map:
-        showMap(link);
-        return true;
-    case Kind::SnapUp:
-        // A shop sells through the mall's own order form.
-        snapUp(link, false);
-        return true;
-    case Kind::MoreComments:
-        moreComments(link);
-        return true;
-    case Kind::GoodsDetail:
+    const Kind kind = PageLinkCommand::match(link, {Kind::CallTelephone, Kind::Map, Kind::SnapUp, Kind::MoreComments,
+                                                    Kind::GoodsDetail, Kind::MerchantIntroduce, Kind::MerchantImages});
+    if (kind == Kind::GoodsDetail) {
         openGoods(link);
         return true;
-    case Kind::MerchantIntroduce:
-        openTitledPage(link, "简  介");
-        return false;
-    case Kind::MerchantImages:
-        openTitledPage(link, "照 片 墙");
-        return false;
-    default:
-        // A shop's own page ("Merchant/DetailRead/") loads in place.
-        return true;
     }
+    // A shop sells through the mall's own order form; its own pages
+    // ("Merchant/DetailRead/") load in place.
+    return carryOut(kind, link, false).value_or(true);
 }
 
 void DuzedudaZozaShopsDetailViewController::openGoods(const std::string& link)

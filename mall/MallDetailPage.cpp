@@ -117,16 +117,42 @@ bool MallDetailPage::shouldStartLoad(platform::WebView& webView, const std::stri
     return htmlClicked(url);
 }
 
-bool MallDetailPage::callTelephone(const std::string& link)
+std::optional<bool> MallDetailPage::carryOut(PageLinkCommand::Kind kind, const std::string& link, bool coinExchange)
+{
+    using Kind = PageLinkCommand::Kind;
+    switch (kind) {
+    case Kind::CallTelephone:
+        callTelephone(link);
+        return true;
+    case Kind::Map:
+        showMap(link);
+        return true;
+    case Kind::SnapUp:
+        snapUp(link, coinExchange);
+        return true;
+    case Kind::MoreComments:
+        moreComments(link);
+        return true;
+    case Kind::MerchantIntroduce:
+        openTitledPage(link, "简  介");
+        return false;
+    case Kind::MerchantImages:
+        openTitledPage(link, "照 片 墙");
+        return false;
+    default:
+        return std::nullopt;
+    }
+}
+
+void MallDetailPage::callTelephone(const std::string& link)
 {
     telephoneNumbers_ = PageLinkCommand::telephoneNumbers(link);
     if (telephoneNumbers_.empty())
-        return false;
+        return;
     auto sheet = std::make_shared<platform::ActionSheet>("", sharedAs<platform::ActionSheetDelegate>(), "", "",
                                                          telephoneNumbers_);
     sheet->setCancelButtonIndex(sheet->addButtonWithTitle("取消"));
     sheet->showInView(view());
-    return true;
 }
 
 void MallDetailPage::actionSheetClickedButtonAtIndex(platform::ActionSheet& sheet, int buttonIndex)
@@ -141,11 +167,11 @@ void MallDetailPage::callTelephoneWithTeleNumber(const std::string& number)
     platform::Application::shared().openURL("tel:" + number);
 }
 
-bool MallDetailPage::showMap(const std::string& link)
+void MallDetailPage::showMap(const std::string& link)
 {
     auto place = PageLinkCommand::mapPlace(link);
     if (!place)
-        return false;
+        return;
     auto map = std::make_shared<MapViewController>();
     // A value that is no number places the map at 0.
     map->currentCoordinate = {platform::json::doubleValue(place->latitude),
@@ -153,7 +179,6 @@ bool MallDetailPage::showMap(const std::string& link)
     map->shopTitle = place->title;
     map->shopAddr = place->address;
     push(map);
-    return true;
 }
 
 void MallDetailPage::snapUp(const std::string& link, bool coinExchange)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "core/BaseViewController.h"
 #include "news/NavDelegate.h"
+#include "news/PageLinkCommand.h"
 #include "platform/clients/ShareUiDelegate.h"
 #include "platform/ui/ActionSheetDelegate.h"
 #include "platform/ui/WebViewDelegate.h"
@@ -82,15 +84,20 @@ protected:
     virtual std::string shareTitle() const = 0;
     virtual std::string shareImage() const = 0;
 
-    // The commands both pages carry out; each answers whether it acted.
-    bool callTelephone(const std::string& link);
-    bool showMap(const std::string& link);
-    void snapUp(const std::string& link, bool coinExchange);
-    void moreComments(const std::string& link);
-    void openTitledPage(const std::string& link, const std::string& title);
+    // Carries out a command both pages know (phone, map, buying, reviews, the
+    // introduction and photo wall) and answers whether the web view goes on
+    // with the link; nothing for a command of a page's own. `coinExchange`
+    // buys through the coin exchange form instead of the mall's order form.
+    std::optional<bool> carryOut(PageLinkCommand::Kind kind, const std::string& link, bool coinExchange);
     void push(const std::shared_ptr<platform::ViewController>& screen);
 
 private:
+    void callTelephone(const std::string& link);
+    void showMap(const std::string& link);
+    void snapUp(const std::string& link, bool coinExchange);
+    void moreComments(const std::string& link);
+    void openTitledPage(const std::string& link, const std::string& title);
+
     std::shared_ptr<platform::WebView> webView_;
     std::shared_ptr<NavigationView> navigationView_;
     std::shared_ptr<ActionSheetView> actionSheet_;
