@@ -147,7 +147,8 @@ std::optional<PageLinkCommand::MapPlace> PageLinkCommand::mapPlace(const std::st
 std::vector<std::string> PageLinkCommand::telephoneNumbers(const std::string& link)
 {
     std::vector<std::string> numbers;
-    for (const std::string& piece : text::split(afterEquals(link, 1, '='), ",")) {
+    // A page may escape the blanks between groups of digits.
+    for (const std::string& piece : text::split(decoded(afterEquals(link, 1, '=')), ",")) {
         std::string number;
         for (char c : piece)
             if ((c >= '0' && c <= '9') || c == '+' || c == '-')
