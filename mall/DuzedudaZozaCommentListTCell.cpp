@@ -91,10 +91,13 @@ void DuzedudaZozaCommentListTCell::setModel(std::shared_ptr<DuzedudaZozaCommentL
     namespace json = platform::json;
     const std::string image = json::textValue(model_->Image);
     if (avatarImageView) {
-        if (!image.empty())
+        if (!image.empty()) {
             UIImageView_WebCache::setImageWithURL(avatarImageView, image);
-        else
+        } else {
+            // A reused cell's picture of its former row must not arrive over this one.
+            UIImageView_WebCache::cancelCurrentImageLoad(*avatarImageView);
             avatarImageView->setImage(platform::Image::named("avatar"));
+        }
     }
     if (nickNameLabel)
         nickNameLabel->setText(json::textValue(model_->UserName));

@@ -49,6 +49,9 @@ std::shared_ptr<platform::Label> caption(const platform::Rect& frame, const std:
     return label;
 }
 
+// Below the navigation bar.
+constexpr double kTop = 64;
+
 // The layout: name, stars, spend and text one under the other, the publish
 // button below them.
 platform::LayoutBundle::Objects build(Form* owner)
@@ -58,11 +61,11 @@ platform::LayoutBundle::Objects build(Form* owner)
     root->setBackgroundColor(platform::Color::rgb255(241, 241, 241));
     if (!owner)
         return {root};
-    owner->nameOptionLabel = caption({10, 15, 80, 20});
-    owner->nameLabel = caption({90, 15, width - 100, 20});
-    owner->starPromptLabel = caption({10, 50, 80, 20});
+    owner->nameOptionLabel = caption({10, kTop + 15, 80, 20});
+    owner->nameLabel = caption({90, kTop + 15, width - 100, 20});
+    owner->starPromptLabel = caption({10, kTop + 50, 80, 20});
     for (std::size_t i = 0; i < owner->starLevelButtons.size(); ++i) {
-        auto star = std::make_shared<platform::Button>(platform::Rect{90 + 30 * static_cast<double>(i), 47, 25, 25});
+        auto star = std::make_shared<platform::Button>(platform::Rect{90 + 30 * static_cast<double>(i), kTop + 47, 25, 25});
         star->setTag(Form::kFirstStarTag + static_cast<int>(i));
         star->setImage(platform::Image::named("star_normal"));
         star->addAction(platform::ControlEvent::TouchUpInside,
@@ -72,14 +75,14 @@ platform::LayoutBundle::Objects build(Form* owner)
                         });
         owner->starLevelButtons[i] = star;
     }
-    auto spendCaption = caption({10, 85, 80, 20}, "人均消费：");
-    owner->averagePriceTextField = std::make_shared<platform::TextField>(platform::Rect{90, 80, width - 100, 30});
+    auto spendCaption = caption({10, kTop + 85, 80, 20}, "人均消费：");
+    owner->averagePriceTextField = std::make_shared<platform::TextField>(platform::Rect{90, kTop + 80, width - 100, 30});
     owner->averagePriceTextField->setPlaceholder("请输入人均消费");
     owner->averagePriceTextField->setKeyboardType(platform::KeyboardType::DecimalPad);
     owner->averagePriceTextField->setBackgroundColor(platform::Color::white());
-    owner->commentContentTextView = std::make_shared<platform::TextView>(platform::Rect{10, 120, width - 20, 150});
+    owner->commentContentTextView = std::make_shared<platform::TextView>(platform::Rect{10, kTop + 120, width - 20, 150});
     owner->commentContentTextView->setPlaceholder("写下您的评价");
-    owner->commentButton = std::make_shared<platform::Button>(platform::Rect{10, 290, width - 20, 40});
+    owner->commentButton = std::make_shared<platform::Button>(platform::Rect{10, kTop + 290, width - 20, 40});
     owner->commentButton->setTitle("发表评论");
     owner->commentButton->setTitleColor(platform::Color::white());
     owner->commentButton->setCornerRadius(5);
