@@ -1,6 +1,7 @@
 #include "platform/ui/HtmlDigest.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -274,6 +275,40 @@ std::string HtmlDigest::resolve(const std::string& base, const std::string& refe
     return origin + normalizePath(directory + refPath) + refRest;
 }
 
+namespace {
+
+// Without a layout engine a page has no height of its own; a body whose inline
+// style fixes its height in pixels has that one.
+std::optional<double> bodyHeight(std::string_view bodyTag)
+{
+    auto style = attribute(bodyTag, "style");
+    if (!style)
+        return std::nullopt;
+    std::string lower = text::toLower(*style);
+    for (std::size_t at = lower.find("height"); at != std::string::npos; at = lower.find("height", at + 1)) {
+        if (at > 0 && (std::isalnum(static_cast<unsigned char>(lower[at - 1])) || lower[at - 1] == '-'))
+            continue;
+        std::size_t i = at + 6;
+        while (i < lower.size() && lower[i] == ' ')
+            ++i;
+        if (i >= lower.size() || lower[i] != ':')
+            continue;
+        ++i;
+        while (i < lower.size() && lower[i] == ' ')
+            ++i;
+        std::size_t digits = i;
+        while (i < lower.size() && (std::isdigit(static_cast<unsigned char>(lower[i])) || lower[i] == '.'))
+            ++i;
+        if (i == digits || lower.compare(i, 2, "px") != 0)
+            return std::nullopt;
+        double value = std::strtod(lower.substr(digits, i - digits).c_str(), nullptr);
+        return value > 0 && value < 1e6 ? std::optional<double>(value) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 WebPage HtmlDigest::digest(std::string_view html, const std::string& baseUrl)
 {
     WebPage page;
@@ -308,8 +343,11 @@ WebPage HtmlDigest::digest(std::string_view html, const std::string& baseUrl)
             pos = gt == std::string_view::npos ? html.size() : gt + 1;
             continue;
         }
-        if (name == "body")
+        if (name == "body") {
             inBody = true;
+            if (auto height = bodyHeight(tagText))
+                page.offsetHeight = height;
+        }
         else if (name == "/body")
             inBody = false;
         else if (name == "img" && !firstImageFound) {

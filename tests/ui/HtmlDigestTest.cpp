@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -44,6 +46,24 @@ TEST(HtmlDigestTest, ReadsTitleFirstImageTextAndLinks)
     EXPECT_EQ(page.innerText, "标题\n第一段 粗体 文字\nTom <3 Jerry 中文\nnext jstoplogin\na b");
     EXPECT_EQ(page.links, (std::vector<std::string>{"http://127.0.0.1:8080/Article/ArticleRead/7?a=1&b=2",
                                                     "quelmora://host/CheckLogin"}));
+}
+
+TEST(HtmlDigestTest, ABodyStyledWithAHeightInPixelsHasThatHeight)
+{
+    struct Case {
+        const char* html;
+        std::optional<double> height;
+    };
+    const Case cases[] = {
+        {"<body style=\"margin:0; height: 480px\">x</body>", 480},
+        {"<BODY STYLE='HEIGHT:120.5PX'>x</BODY>", 120.5},
+        {"<body style=\"line-height: 20px\">x</body>", std::nullopt},
+        {"<body style=\"height: 50%\">x</body>", std::nullopt},
+        {"<body>x</body>", std::nullopt},
+        {"<p style=\"height: 90px\">x</p>", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HtmlDigest::digest(c.html, "http://h/").offsetHeight, c.height) << c.html;
 }
 
 TEST(HtmlDigestTest, BrokenMarkupGivesWhatCanBeRead)
