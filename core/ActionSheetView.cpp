@@ -11,6 +11,7 @@
 #include "platform/clients/ShareClient.h"
 #include "platform/clients/ShareResponse.h"
 #include "platform/clients/ShareUiDelegate.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Application.h"
@@ -62,11 +63,8 @@ std::shared_ptr<ActionSheetView> ActionSheetView::create(const std::string& head
     sheet->showtype_ = showType;
     sheet->isBool_ = invitation;
     sheet->setBackgroundColor(platform::Color::white(0, 0.4));
-    std::weak_ptr<ActionSheetView> weak = sheet;
-    sheet->addGestureRecognizer(std::make_shared<platform::TapGestureRecognizer>([weak](auto&) {
-        if (auto self = weak.lock())
-            self->tappedCancel();
-    }));
+    sheet->addGestureRecognizer(
+        std::make_shared<platform::TapGestureRecognizer>(platform::weakCall(sheet, &ActionSheetView::tappedCancel)));
     sheet->loadUiConfig();
     return sheet;
 }
@@ -101,10 +99,8 @@ void ActionSheetView::loadUiConfig()
     backGroundView_ = std::make_shared<platform::View>(platform::Rect{7, screen.height, panelWidth, panelHeight});
     backGroundView_->setBackgroundColor(platform::Color::clear());
     std::weak_ptr<ActionSheetView> weak = std::static_pointer_cast<ActionSheetView>(shared_from_this());
-    backGroundView_->addGestureRecognizer(std::make_shared<platform::TapGestureRecognizer>([weak](auto&) {
-        if (auto self = weak.lock())
-            self->noTap();
-    }));
+    backGroundView_->addGestureRecognizer(
+        std::make_shared<platform::TapGestureRecognizer>(platform::weakCall(weak, &ActionSheetView::noTap)));
     addSubview(backGroundView_);
 
     topsheetView_ = std::make_shared<platform::View>(platform::Rect{0, 0, panelWidth, panelHeight - 64});
@@ -132,10 +128,8 @@ void ActionSheetView::loadUiConfig()
     cancelBtn_->setBackgroundColor(platform::Color::white());
     cancelBtn_->setTitle("取 消");
     cancelBtn_->setTitleColor(platform::Color::black());
-    cancelBtn_->addAction(platform::ControlEvent::TouchUpInside, [weak](platform::Control&) {
-        if (auto self = weak.lock())
-            self->tappedCancel();
-    });
+    cancelBtn_->addAction(platform::ControlEvent::TouchUpInside,
+                          platform::weakCall(weak, &ActionSheetView::tappedCancel));
     backGroundView_->addSubview(cancelBtn_);
 
     const double firstRowTop = headLabelHeight + 7;

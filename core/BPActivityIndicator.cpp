@@ -4,6 +4,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
@@ -98,11 +99,7 @@ void BPActivityIndicator::hide()
 void BPActivityIndicator::hideAfterDelay()
 {
     cancelPendingHide();
-    std::weak_ptr<BPActivityIndicator> weakSelf = std::static_pointer_cast<BPActivityIndicator>(shared_from_this());
-    hideTimer_ = platform::Timer::scheduled(kHideDelay, false, [weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->hide();
-    });
+    hideTimer_ = platform::Timer::scheduled(kHideDelay, false, platform::weakCall(this, &BPActivityIndicator::hide));
 }
 
 void BPActivityIndicator::displayActivity(const std::string& text)

@@ -12,6 +12,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/FormRequest.h"
 #include "platform/ui/AlertView.h"
@@ -100,34 +101,24 @@ void LoginViewController::viewDidLoad()
     passWordField_ = addFieldBox(*contentView_, passwordBox, "PassWordImg", "密    码:", "请输入密码");
     passWordField_->setSecureTextEntry(true);
 
-    std::weak_ptr<LoginViewController> weak = sharedAs<LoginViewController>();
-
     auto forget = std::make_shared<platform::Button>(Rect{width - 10 - 90, passwordBox.maxY() + 10, 90, 40});
     forget->setTitle("忘记密码?");
     forget->setTitleColor(Color::white(0.407));
     forget->setBackgroundColor(Color::clear());
-    forget->addAction(platform::ControlEvent::TouchUpInside, [weak](platform::Control&) {
-        if (auto screen = weak.lock())
-            screen->forgetPassWordAction();
-    });
+    forget->addAction(platform::ControlEvent::TouchUpInside,
+                      platform::weakCall(this, &LoginViewController::forgetPassWordAction));
     contentView_->addSubview(forget);
 
     const double buttonsY = forget->frame().maxY() + 15;
     auto registration = addImageButton(*contentView_, Rect{10, buttonsY, 125, 30}, "registerImg");
-    registration->addAction(platform::ControlEvent::TouchUpInside, [weak](platform::Control&) {
-        if (auto screen = weak.lock())
-            screen->registerAction();
-    });
+    registration->addAction(platform::ControlEvent::TouchUpInside,
+                            platform::weakCall(this, &LoginViewController::registerAction));
     auto login = addImageButton(*contentView_, Rect{width - 10 - 125, buttonsY, 125, 30}, "logInImg");
-    login->addAction(platform::ControlEvent::TouchUpInside, [weak](platform::Control&) {
-        if (auto screen = weak.lock())
-            screen->logInAction();
-    });
+    login->addAction(platform::ControlEvent::TouchUpInside,
+                     platform::weakCall(this, &LoginViewController::logInAction));
 
-    contentView_->addGestureRecognizer(std::make_shared<platform::TapGestureRecognizer>([weak](auto&) {
-        if (auto screen = weak.lock())
-            screen->handleTapFrom();
-    }));
+    contentView_->addGestureRecognizer(std::make_shared<platform::TapGestureRecognizer>(
+        platform::weakCall(this, &LoginViewController::handleTapFrom)));
 
     userNameField_->becomeFirstResponder();
 }
@@ -152,19 +143,13 @@ void LoginViewController::logInAction()
     auto request = LoginRequest::make(userName, digest);
     std::weak_ptr<LoginViewController> weak = sharedAs<LoginViewController>();
     request->setDelegate(weak);
-    request->onFinished = [weak, userName, digest](platform::FormRequest& finished) {
-        if (auto screen = weak.lock())
-            screen->requestFinished(finished, userName, digest);
-    };
-    request->onFailed = [weak](platform::FormRequest&) {
-        if (auto screen = weak.lock())
-            screen->closeProgress();
-    };
+    request->onFinished = platform::weakCall(weak, &LoginViewController::requestFinished, userName, digest);
+    request->onFailed = platform::weakCall(weak, &LoginViewController::closeProgress);
     request->startAsynchronous();
 }
 
-void LoginViewController::requestFinished(platform::FormRequest& request, const std::string& userName,
-                                          const std::string& passwordDigest)
+void LoginViewController::requestFinished(const std::string& userName, const std::string& passwordDigest,
+                                          platform::FormRequest& request)
 {
     closeProgress();
     const LoginRequest::Reply reply = LoginRequest::read(request.responseString());

@@ -42,8 +42,9 @@ public:
     std::string pushTag;
 
 private:
-    void requestFinished(platform::FormRequest& request, const std::string& userName,
-                         const std::string& passwordDigest);
+    // The reply to the login of `userName` with `passwordDigest`, as they were sent.
+    void requestFinished(const std::string& userName, const std::string& passwordDigest,
+                         platform::FormRequest& request);
     void closeProgress();
     // Leaves the screen after a good login, as the mode and the tag say.
     void leave();

@@ -22,6 +22,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/FormRequest.h"
 #include "platform/ui/AlertView.h"
@@ -130,11 +131,8 @@ void RegistViewController::viewDidLoad()
 
         sendBtn_ = std::make_shared<platform::Button>(Rect{W - 10 - 125, codeFrame.y + 10, 125, 30});
         sendBtn_->setImage(themeTinted("sendImg"));
-        std::weak_ptr<RegistViewController> weakScreen = sharedAs<RegistViewController>();
-        sendBtn_->addAction(platform::ControlEvent::TouchUpInside, [weakScreen](platform::Control&) {
-            if (auto screen = weakScreen.lock())
-                screen->sendBtnAction();
-        });
+        sendBtn_->addAction(platform::ControlEvent::TouchUpInside,
+                            platform::weakCall(this, &RegistViewController::sendBtnAction));
         contentView_->addSubview(sendBtn_);
 
         countdownLabel_ = std::make_shared<platform::Label>(Rect{0, codeFrame.maxY() + 5, W, 21});
@@ -163,20 +161,14 @@ void RegistViewController::viewDidLoad()
     confirmPwdTextField_->setSecureTextEntry(true);
     confirmationBox->addSubview(confirmPwdTextField_);
 
-    std::weak_ptr<RegistViewController> weak = sharedAs<RegistViewController>();
     nextBtn_ = std::make_shared<platform::Button>(Rect{(W - 250) / 2, confirmationBox->frame().maxY() + 20, 250, 30});
     nextBtn_->setImage(themeTinted(isRegistMode() ? "nextRegImg" : "nextConImg"));
-    nextBtn_->addAction(platform::ControlEvent::TouchUpInside, [weak](platform::Control&) {
-        if (auto screen = weak.lock())
-            screen->nextAction();
-    });
+    nextBtn_->addAction(platform::ControlEvent::TouchUpInside,
+                        platform::weakCall(this, &RegistViewController::nextAction));
     contentView_->addSubview(nextBtn_);
 
     contentView_->addGestureRecognizer(std::make_shared<platform::TapGestureRecognizer>(
-        [weak](platform::GestureRecognizer& recognizer) {
-            if (auto screen = weak.lock())
-                screen->handleTapFrom(recognizer);
-        }));
+        platform::weakCall(this, &RegistViewController::handleTapFrom)));
 
     phoneTextField_->becomeFirstResponder();
 }
@@ -200,14 +192,8 @@ void RegistViewController::start(const std::shared_ptr<platform::FormRequest>& r
     // The request holds the screen weakly: a screen that has gone hears nothing.
     std::weak_ptr<RegistViewController> weak = sharedAs<RegistViewController>();
     request->setDelegate(weak);
-    request->onFinished = [weak, finished](platform::FormRequest& done) {
-        if (auto screen = weak.lock())
-            ((*screen).*finished)(done);
-    };
-    request->onFailed = [weak, failed](platform::FormRequest& done) {
-        if (auto screen = weak.lock())
-            ((*screen).*failed)(done);
-    };
+    request->onFinished = platform::weakCall(weak, finished);
+    request->onFailed = platform::weakCall(weak, failed);
     request->startAsynchronous();
 }
 
@@ -255,11 +241,7 @@ void RegistViewController::startCountdown()
     countdownLabel_->setHidden(false);
     sendBtn_->setImage(platform::Image::named("notSendImg"));
     sendBtn_->setUserInteractionEnabled(false);
-    std::weak_ptr<RegistViewController> weak = sharedAs<RegistViewController>();
-    timer_ = platform::Timer::scheduled(kTickSeconds, true, [weak] {
-        if (auto screen = weak.lock())
-            screen->timeDown();
-    });
+    timer_ = platform::Timer::scheduled(kTickSeconds, true, platform::weakCall(this, &RegistViewController::timeDown));
     timer_->fire();
 }
 

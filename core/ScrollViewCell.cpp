@@ -7,6 +7,7 @@
 #include "core/UIImageView_WebCache.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -156,10 +157,7 @@ void ScrollViewCell::layoutScrollView()
             continue;
         imageView->setTag(kFirstPictureTag + static_cast<int>(index));
         imageView->addGestureRecognizer(std::make_shared<platform::TapGestureRecognizer>(
-            [weakSelf](platform::GestureRecognizer& tap) {
-                if (auto self = weakSelf.lock())
-                    self->handleTapAction(tap);
-            }));
+            platform::weakCall(weakSelf, &ScrollViewCell::handleTapAction)));
     }
 }
 
@@ -168,11 +166,7 @@ void ScrollViewCell::autoScroll()
     stopTimer();
     if (pictureCount() == 0)
         return;
-    std::weak_ptr<ScrollViewCell> weakSelf = std::static_pointer_cast<ScrollViewCell>(shared_from_this());
-    timer_ = platform::Timer::scheduled(kScrollInterval, true, [weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->scrollAction();
-    });
+    timer_ = platform::Timer::scheduled(kScrollInterval, true, platform::weakCall(this, &ScrollViewCell::scrollAction));
 }
 
 void ScrollViewCell::scrollAction()

@@ -103,10 +103,7 @@ void DuzedudaZozaCViewController::setUpBarItems()
     titleButton->setCornerRadius(5);
     titleButton->setAdjustsImageWhenHighlighted(false);
     titleButton->addAction(platform::ControlEvent::TouchUpInside,
-                           [weak = weak_from_this()](platform::Control&) {
-                               if (auto self = std::static_pointer_cast<DuzedudaZozaCViewController>(weak.lock()))
-                                   self->handleSearchAction();
-                           });
+                           platform::weakCall(this, &DuzedudaZozaCViewController::handleSearchAction));
 
     // The search bar only shows the hint as its text; the button takes the tap.
     mySearchBar = std::make_shared<platform::SearchBar>(platform::Rect{10, 0, 242.5, 30});

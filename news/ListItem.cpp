@@ -4,6 +4,7 @@
 
 #include "core/RQAppDelegate.h"
 #include "news/DeleteBar.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
@@ -105,12 +106,8 @@ void ListItem::setItemName(const std::string& name)
     });
     addSubview(hiddenButton);
 
-    std::weak_ptr<View> weak = weak_from_this();
     sortObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        DeleteBar::kSortNotification, [weak](const platform::Notification&) {
-            if (auto tile = std::static_pointer_cast<ListItem>(weak.lock()))
-                tile->sortButtonAction();
-        });
+        DeleteBar::kSortNotification, platform::weakCall(this, &ListItem::sortButtonAction));
 }
 
 void ListItem::operationWithHidBtn()

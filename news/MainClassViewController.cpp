@@ -22,6 +22,7 @@
 #include "platform/clients/AnalyticsClient.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/FormRequest.h"
 #include "platform/ui/Application.h"
@@ -140,10 +141,7 @@ void MainClassViewController::viewDidLoad()
     shown_ = channels_;
 
     selectionObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        ListBar::kSelectionNotification, [weak](const platform::Notification& notification) {
-            if (auto self = weak.lock())
-                self->updateNewsDataAction(notification);
-        });
+        ListBar::kSelectionNotification, platform::weakCall(weak, &MainClassViewController::updateNewsDataAction));
 
     platform::Application::shared().setStatusBarStyle(platform::StatusBarStyle::LightContent);
 
@@ -193,10 +191,7 @@ void MainClassViewController::buildBarEditorAndArrow()
             if (self && self->deleteBar)
                 self->deleteBar->sortBtnAction(self->deleteBar->sortBtn);
         };
-        detailList->operationFormItemBlock = [weak](ChannelOperationCode code, const std::string& name, int position) {
-            if (auto self = weak.lock())
-                self->operationFromEditor(code, name, position);
-        };
+        detailList->operationFormItemBlock = platform::weakCall(weak, &MainClassViewController::operationFromEditor);
         view()->addSubview(detailList);
     }
     if (!listBar) {
@@ -224,10 +219,7 @@ void MainClassViewController::buildBarEditorAndArrow()
     }
     if (!arrow) {
         arrow = std::make_shared<YGArrow>(Rect{w - kArrowWidth, kBarTop, kArrowWidth, kBarHeight});
-        arrow->arrowBtnClickBlock = [weak] {
-            if (auto self = weak.lock())
-                self->toggleEditor();
-        };
+        arrow->arrowBtnClickBlock = platform::weakCall(weak, &MainClassViewController::toggleEditor);
         view()->addSubview(arrow);
     }
 }
@@ -421,30 +413,22 @@ void MainClassViewController::showAdvert()
 
     auto skip = std::make_shared<platform::Button>(Rect{w - 50, 30, 40, 40});
     skip->setImage(platform::Image::named("newsSkipImg"));
-    skip->addAction(platform::ControlEvent::TouchUpInside, [weak](platform::Control&) {
-        if (auto self = weak.lock())
-            self->hideAdvert();
-    });
+    skip->addAction(platform::ControlEvent::TouchUpInside,
+                    platform::weakCall(weak, &MainClassViewController::hideAdvert));
     adImgView->addSubview(skip);
 
-    adImgView->addGestureRecognizer(std::make_shared<platform::TapGestureRecognizer>([weak](auto&) {
-        if (auto self = weak.lock())
-            self->openAdvert();
-    }));
-    auto swipe = std::make_shared<platform::SwipeGestureRecognizer>([weak](auto&) {
-        if (auto self = weak.lock())
-            self->hideAdvert();
-    });
+    adImgView->addGestureRecognizer(std::make_shared<platform::TapGestureRecognizer>(
+        platform::weakCall(weak, &MainClassViewController::openAdvert)));
+    auto swipe = std::make_shared<platform::SwipeGestureRecognizer>(
+        platform::weakCall(weak, &MainClassViewController::hideAdvert));
     swipe->setDirection(platform::SwipeDirection::Left);
     adImgView->addGestureRecognizer(swipe);
     window->addSubview(adImgView);
 
     // Whole seconds: 3500 ms stays 3 s, and under a second slides away at once.
     int seconds = std::max(0, platform::json::intValue(newsListvo->newsWaitMilliseconds) / 1000);
-    advertTimer_ = platform::Timer::scheduled(seconds, false, [weak] {
-        if (auto self = weak.lock())
-            self->hideAdvert();
-    });
+    advertTimer_ =
+        platform::Timer::scheduled(seconds, false, platform::weakCall(weak, &MainClassViewController::hideAdvert));
 }
 
 void MainClassViewController::hideAdvert()

@@ -47,11 +47,7 @@ void NavigationView::build(bool accord, bool display)
     auto button = [this](platform::Rect rect, const char* image, void (NavigationView::*action)()) {
         auto b = std::make_shared<platform::Button>(rect);
         b->setBackgroundImage(platform::Image::named(image));
-        std::weak_ptr<NavigationView> weak = std::static_pointer_cast<NavigationView>(shared_from_this());
-        b->addAction(platform::ControlEvent::TouchUpInside, [weak, action](platform::Control&) {
-            if (auto bar = weak.lock())
-                ((*bar).*action)();
-        });
+        b->addAction(platform::ControlEvent::TouchUpInside, platform::weakCall(this, action));
         addSubview(b);
         return b;
     };

@@ -9,6 +9,7 @@
 #include "news/NetworkWebViewController.h"
 #include "news/PageLinkCommand.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
@@ -75,11 +76,8 @@ void NewsWebViewController::viewDidLoad()
     if (newsWebUrl.find(kShareMark) != std::string::npos) {
         auto share = std::make_shared<platform::Button>(platform::Rect{0, 0, 41, 29});
         share->setBackgroundImage(platform::Image::named("shareBtnImg"));
-        std::weak_ptr<NewsWebViewController> weak = std::static_pointer_cast<NewsWebViewController>(shared_from_this());
-        share->addAction(platform::ControlEvent::TouchUpInside, [weak](platform::Control&) {
-            if (auto screen = weak.lock())
-                screen->shareAction();
-        });
+        share->addAction(platform::ControlEvent::TouchUpInside,
+                         platform::weakCall(this, &NewsWebViewController::shareAction));
         UINavigationItem_margin::setRightBarButtonItem(navigationItem(), std::make_shared<platform::BarButtonItem>(share));
     }
     platform::Size screen = platform::Device::screenSize();
@@ -125,11 +123,7 @@ void NewsWebViewController::didFailLoad(platform::WebView&, const std::string&) 
 void NewsWebViewController::shareAction()
 {
     actionSheet_ = ActionSheetView::create("分享至", 0, false);
-    std::weak_ptr<NewsWebViewController> weak = std::static_pointer_cast<NewsWebViewController>(shared_from_this());
-    actionSheet_->btnClick = [weak](int index) {
-        if (auto screen = weak.lock())
-            screen->shareWithTitle(index);
-    };
+    actionSheet_->btnClick = platform::weakCall(this, &NewsWebViewController::shareWithTitle);
     if (auto window = platform::Application::shared().keyWindow())
         window->addSubview(actionSheet_);
 }

@@ -212,10 +212,7 @@ void payView::showAlert(const std::string& title, const std::string& message, in
                                                        "确定");
     alert->setTag(tag);
     if (tag == kRefusedAlertTag) {
-        alert->onClick = [weak = delegate_](platform::AlertView&, int) {
-            if (auto owner = weak.lock())
-                owner->clickAlertViewAction();
-        };
+        alert->onClick = platform::weakCall(delegate_, &payDelegate::clickAlertViewAction);
     }
     alert->show();
 }

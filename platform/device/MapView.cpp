@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/WeakCall.h"
 
 namespace platform {
 
@@ -178,11 +179,7 @@ void MapView::scheduleViews()
     if (viewsScheduled_)
         return;
     viewsScheduled_ = true;
-    std::weak_ptr<View> weak = weak_from_this();
-    MainQueue::post([weak] {
-        if (auto map = std::static_pointer_cast<MapView>(weak.lock()))
-            map->makeViews();
-    });
+    MainQueue::post(weakCall(this, &MapView::makeViews));
 }
 
 void MapView::makeViews()

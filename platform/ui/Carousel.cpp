@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/WebImageManager.h"
 #include "platform/ui/ImageView.h"
@@ -202,11 +203,7 @@ void Carousel::startTimer()
     stopTimer();
     if (!window() || numberOfItems() < 2 || interval_ <= 0)
         return;
-    std::weak_ptr<View> weak = weak_from_this();
-    timer_ = Timer::scheduled(interval_, true, [weak] {
-        if (auto self = std::static_pointer_cast<Carousel>(weak.lock()))
-            self->advance();
-    }, TimerMode::Default);
+    timer_ = Timer::scheduled(interval_, true, weakCall(this, &Carousel::advance), TimerMode::Default);
 }
 
 void Carousel::stopTimer()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/TabBar.h"
@@ -29,11 +30,7 @@ std::shared_ptr<NavigationBar> NavigationController::navigationBar()
     if (!bar_) {
         bar_ = std::make_shared<NavigationBar>(Rect{0, kStatusBarHeight, Device::screenSize().width,
                                                     NavigationBar::kHeight});
-        std::weak_ptr<ViewController> weak = weak_from_this();
-        bar_->onBack = [weak] {
-            if (auto nav = std::static_pointer_cast<NavigationController>(weak.lock()))
-                nav->popViewControllerAnimated(true);
-        };
+        bar_->onBack = weakCall(this, &NavigationController::popViewControllerAnimated, true);
     }
     return bar_;
 }
@@ -250,14 +247,10 @@ void NavigationController::showTopItem()
         return;
     }
     auto top = stack.back();
-    std::weak_ptr<NavigationBar> weakBar = bar;
     // Only the top item redraws the bar; the others stop telling it.
     for (auto& s : stack)
         s->navigationItem().onChange = nullptr;
-    top->navigationItem().onChange = [weakBar] {
-        if (auto b = weakBar.lock())
-            b->setNeedsLayout();
-    };
+    top->navigationItem().onChange = weakCall(bar, &NavigationBar::setNeedsLayout);
     if (stack.size() < 2) {
         bar->showItem(&top->navigationItem(), nullptr);
         return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ReadingOrder.h"
@@ -202,17 +203,14 @@ void TableView::reloadNow()
         indexStrip_.reset();
         if (!indexTitles_.empty()) {
             indexStrip_ = std::make_shared<View>();
-            std::weak_ptr<View> weakSelf = weak_from_this();
             for (std::size_t i = 0; i < indexTitles_.size(); ++i) {
                 auto button = std::make_shared<Button>(
                     Rect{0, double(i) * kIndexTitleHeight, kIndexStripWidth, kIndexTitleHeight});
                 button->setTitle(indexTitles_[i]);
                 button->setTitleColor(tintColor());
                 button->titleLabel()->setFont(Font::system(11));
-                button->addAction(ControlEvent::TouchUpInside, [weakSelf, i](Control&) {
-                    if (auto table = std::static_pointer_cast<TableView>(weakSelf.lock()))
-                        table->scrollToSectionIndex(static_cast<int>(i));
-                });
+                button->addAction(ControlEvent::TouchUpInside,
+                                  weakCall(this, &TableView::scrollToSectionIndex, static_cast<int>(i)));
                 indexStrip_->addSubview(button);
             }
             addSubview(indexStrip_);

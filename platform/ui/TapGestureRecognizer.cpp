@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/foundation/WeakCall.h"
+
 namespace platform {
 
 TapGestureRecognizer::~TapGestureRecognizer() { stopWaiting(); }
@@ -48,11 +50,8 @@ void TapGestureRecognizer::touchEnded(const Touch& touch)
         return;
     }
     // Wait for the next tap; without one in time the gesture fails.
-    std::weak_ptr<GestureRecognizer> weak = weak_from_this();
-    waitTimer_ = Timer::scheduled(kMaximumInterval, false, [weak] {
-        if (auto self = weak.lock())
-            self->failQuietly();
-    }, TimerMode::Common);
+    waitTimer_ = Timer::scheduled(kMaximumInterval, false,
+                                  weakCall(weak_from_this(), &TapGestureRecognizer::failQuietly), TimerMode::Common);
 }
 
 } // namespace platform
