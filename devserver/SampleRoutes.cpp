@@ -12,6 +12,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleMallRoutes.h"
+#include "devserver/SampleOrders.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Json.h"
 
@@ -327,6 +328,7 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
                       return flashSale(request, folder, server.baseUrl(), start);
                   });
     SampleMallRoutes::install(server, folder, accounts);
+    SampleOrders::install(server, folder, accounts);
     server.handle("GET", "/geocode/maps/geo",
                   [folder](const RecordedRequest& request) { return geocode(request, folder); });
 }

@@ -1,0 +1,260 @@
+#include "devserver/SampleOrders.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/DevServer.h"
+#include "devserver/SampleAccounts.h"
+#include "devserver/SampleData.h"
+#include "platform/foundation/Json.h"
+
+namespace devserver {
+
+namespace {
+
+Reply jsonReply(const nlohmann::json& value)
+{
+    Reply reply;
+    reply.body = value.dump();
+    return reply;
+}
+
+Reply refusal(int code, const std::string& message)
+{
+    return jsonReply({{"Code", code}, {"Message", message}, {"Data", nullptr}});
+}
+
+Reply success(nlohmann::json data)
+{
+    return jsonReply({{"Code", 0}, {"Message", ""}, {"Data", std::move(data)}});
+}
+
+nlohmann::json readJson(const std::filesystem::path& file, const std::string& baseUrl)
+{
+    auto text = SampleData::readText(file, baseUrl);
+    return text ? platform::json::parse(*text).value_or(nullptr) : nullptr;
+}
+
+// What the server keeps while it runs: addresses by reader and orders by id.
+struct Store {
+    std::mutex mutex;
+    bool addressesLoaded = false;
+    std::map<std::string, nlohmann::json> addresses;
+    std::map<std::string, nlohmann::json> orders;
+    long long nextOrder = 20261214000001LL;
+    long long nextAddress = 900;
+};
+
+class Orders {
+public:
+    Orders(DevServer& server, std::filesystem::path folder, std::shared_ptr<SampleAccounts> accounts)
+        : server_(server), folder_(std::move(folder)), accounts_(std::move(accounts))
+    {
+    }
+
+    // The reader's user name for a session token, if it is one.
+    std::optional<std::string> reader(const RecordedRequest& request) const
+    {
+        auto user = accounts_->byToken(request.queryValue("Token").value_or(""), server_.baseUrl());
+        if (!user)
+            return std::nullopt;
+        return platform::json::textValue(platform::json::member((*user)["Data"], "User_Name"));
+    }
+
+    Reply goods(const RecordedRequest& request) const { return goodsById(request.queryValue("SPId").value_or("")); }
+
+    Reply goodsById(const std::string& id) const
+    {
+        nlohmann::json promotions = readJson(folder_ / "orders" / "promotions.json", server_.baseUrl());
+        if (const auto& voucher = platform::json::member(promotions, id); voucher.is_object()) {
+            nlohmann::json data = voucher;
+            data["Idx"] = id;
+            return success(data);
+        }
+        nlohmann::json goods = readJson(folder_ / "mall" / "goods.json", server_.baseUrl());
+        if (goods.is_array()) {
+            for (const auto& item : goods) {
+                if (platform::json::textValue(platform::json::member(item, "ProductId")) != id || id.empty())
+                    continue;
+                return success({{"Idx", id},
+                                {"Merchants_Idx", platform::json::member(item, "MerchantIdx")},
+                                {"Title", platform::json::member(item, "Title")},
+                                {"MerchantsTitle", "霁川好物店"},
+                                {"ProductType", platform::json::member(item, "ProductType")},
+                                {"PresentPrice", platform::json::member(item, "PresentPrice")},
+                                {"OnceMaxCount", 5},
+                                {"Freight", "5.00"}});
+            }
+        }
+        return refusal(10001, "该商品已下架");
+    }
+
+    Reply queryAddresses(const RecordedRequest& request)
+    {
+        auto user = reader(request);
+        if (!user)
+            return refusal(40001, "登录已失效，请重新登录");
+        std::lock_guard lock(store_->mutex);
+        loadAddresses();
+        const nlohmann::json& all = store_->addresses[*user];
+        const int page = std::max(1, platform::json::intValue(request.queryValue("Page").value_or("1")));
+        int size = platform::json::intValue(request.queryValue("PageSize").value_or("20"));
+        if (size < 1 || size > 100)
+            size = 20;
+        nlohmann::json items = nlohmann::json::array();
+        for (std::size_t i = static_cast<std::size_t>((page - 1) * size); i < all.size() && items.size() < static_cast<std::size_t>(size); ++i)
+            items.push_back(all[i]);
+        return success({{"Data", items}, {"Total", all.size()}});
+    }
+
+    Reply createAddress(const RecordedRequest& request)
+    {
+        auto user = reader(request);
+        if (!user)
+            return refusal(40001, "登录已失效，请重新登录");
+        std::lock_guard lock(store_->mutex);
+        loadAddresses();
+        nlohmann::json address = {{"ID", std::to_string(++store_->nextAddress)}};
+        for (const char* key : {"Name", "PhoneNum", "ZipCode", "Address"})
+            address[key] = request.formValue(key).value_or("");
+        address["IsDefault"] = request.formValue("IsDefault").value_or("false") == "true" ? 1 : 0;
+        auto& list = store_->addresses[*user];
+        if (!list.is_array())
+            list = nlohmann::json::array();
+        // A new address comes first, as the reader's newest.
+        list.insert(list.begin(), address);
+        return jsonReply({{"Code", 0}, {"Message", "保存成功"}, {"Data", address}});
+    }
+
+    Reply generateOrder(const RecordedRequest& request)
+    {
+        auto user = reader(request);
+        if (!user)
+            return refusal(40001, "登录已失效，请重新登录");
+        const std::string goodsId = request.formValue("Coupon_Idx").value_or("");
+        auto goodsReply = platform::json::parse(goodsById(goodsId).body).value_or(nullptr);
+        const nlohmann::json& goodsData = platform::json::member(goodsReply, "Data");
+        if (!goodsData.is_object())
+            return refusal(10001, "该商品已下架");
+        const int count = platform::json::intValue(request.formValue("Count").value_or("0"));
+        if (count < 1)
+            return refusal(10002, "购买数量不正确");
+        const std::string price = request.formValue("Price").value_or("");
+        std::lock_guard lock(store_->mutex);
+        const std::string id = std::to_string(store_->nextOrder++);
+        nlohmann::json order = {{"OrderID", id},
+                                {"OrderNo", "QM" + id},
+                                {"SalesIdx", goodsId},
+                                {"OrderName", goodsData["Title"]},
+                                {"MerchantName", goodsData["MerchantsTitle"]},
+                                {"OrderType", platform::json::intValue(goodsData["ProductType"]) == 1 ? 1 : 0},
+                                {"OrderStatus", 0},
+                                {"UnitPrice", goodsData["PresentPrice"]},
+                                {"Price", price},
+                                {"Count", count},
+                                {"Freight", goodsData["Freight"]},
+                                {"ExtractionCode", "8866" + id.substr(id.size() - 8)},
+                                {"ValidTime", "2027-06-30T23:59:59"},
+                                {"LeaveWord", request.formValue("LeaveWord").value_or("")},
+                                {"PayWays", {"wx", "zfb"}},
+                                {"UserAddress", nullptr}};
+        const std::string addressId = request.formValue("UserAddressIdx").value_or("");
+        loadAddresses();
+        for (const auto& address : store_->addresses[*user])
+            if (platform::json::textValue(address["ID"]) == addressId && !addressId.empty())
+                order["UserAddress"] = address;
+        store_->orders[id] = order;
+        return success({{"Order_Idx", id}, {"PayWays", order["PayWays"]}, {"Price", price}});
+    }
+
+    Reply prePay(const RecordedRequest& request)
+    {
+        if (!reader(request))
+            return refusal(40001, "登录已失效，请重新登录");
+        const std::string id = request.queryValue("OrderID").value_or("");
+        std::lock_guard lock(store_->mutex);
+        if (!store_->orders.count(id))
+            return refusal(10001, "订单不存在");
+        if (request.queryValue("PayWay") == "WX")
+            return success({{"Mch_Id", "1900000109"},
+                            {"PrePayID", "wx-prepay-" + id},
+                            {"Package", "Sign=WXPay"},
+                            {"Nonce_Str", "stand-in-nonce"},
+                            {"Time_Stamp", "1765700000"},
+                            {"Sign", "stand-in-signature"}});
+        if (request.queryValue("PayWay") == "ZFB")
+            return success({{"Package", "app_id=2016000000000000&biz_content={\"out_trade_no\":\"" + id
+                                            + "\"}&sign=stand-in-signature"}});
+        return refusal(10003, "不支持的支付方式");
+    }
+
+    // The order's detail; a paying request marks it paid first.
+    Reply orderDetail(const RecordedRequest& request, const char* idKey, bool paying)
+    {
+        const std::string id = request.queryValue(idKey).value_or("");
+        std::lock_guard lock(store_->mutex);
+        auto found = store_->orders.find(id);
+        if (found == store_->orders.end()) {
+            // Payments of orders this server did not make are answered with the sample reply.
+            if (paying)
+                if (auto sample = readJson(folder_ / "replies" / "order-paid.json", server_.baseUrl()); !sample.is_null())
+                    return jsonReply(sample);
+            return refusal(10001, "订单不存在");
+        }
+        if (paying || isFree(found->second))
+            found->second["OrderStatus"] = 1;
+        return success(found->second);
+    }
+
+private:
+    // The order's price as the order form sent it reads as nothing to pay.
+    static bool isFree(const nlohmann::json& order)
+    {
+        return platform::json::doubleValue(order["Price"]) == 0;
+    }
+
+    void loadAddresses()
+    {
+        if (store_->addressesLoaded)
+            return;
+        store_->addressesLoaded = true;
+        nlohmann::json sample = readJson(folder_ / "orders" / "addresses.json", server_.baseUrl());
+        if (sample.is_object())
+            for (const auto& [user, list] : sample.items())
+                store_->addresses[user] = list;
+    }
+
+    DevServer& server_;
+    std::filesystem::path folder_;
+    std::shared_ptr<SampleAccounts> accounts_;
+    std::shared_ptr<Store> store_ = std::make_shared<Store>();
+};
+
+} // namespace
+
+void SampleOrders::install(DevServer& server, const std::filesystem::path& folder,
+                           std::shared_ptr<SampleAccounts> accounts)
+{
+    auto orders = std::make_shared<Orders>(server, folder, std::move(accounts));
+    server.handle("GET", "/api/Merchant/GetSalesPromotionsDetail",
+                  [orders](const RecordedRequest& request) { return orders->goods(request); });
+    server.handle("GET", "/api/User/QueryAddress",
+                  [orders](const RecordedRequest& request) { return orders->queryAddresses(request); });
+    server.handle("POST", "/api/User/Address/create",
+                  [orders](const RecordedRequest& request) { return orders->createAddress(request); });
+    server.handle("POST", "/api/Pay/GenerateOrders",
+                  [orders](const RecordedRequest& request) { return orders->generateOrder(request); });
+    server.handle("POST", "/api/Pay/PrePay",
+                  [orders](const RecordedRequest& request) { return orders->prePay(request); });
+    server.handle("GET", "/api/Pay/GetOrderPayDetail",
+                  [orders](const RecordedRequest& request) { return orders->orderDetail(request, "OrderId", false); });
+    server.handle("GET", "/api/Pay/GetOrderPayResult",
+                  [orders](const RecordedRequest& request) { return orders->orderDetail(request, "OrderId", true); });
+}
+
+} // namespace devserver

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace devserver {
+
+class DevServer;
+class SampleAccounts;
+
+// The stand-in account server's side of buying: the goods of an order form
+// ("Merchant/GetSalesPromotionsDetail", from `mall/goods.json` or the vouchers
+// of `orders/promotions.json`), each reader's delivery addresses
+// (`orders/addresses.json`, and the ones created while the server runs), and
+// orders: created by "Pay/GenerateOrders", prepaid by "Pay/PrePay", and told by
+// "Pay/GetOrderPayDetail" and "Pay/GetOrderPayResult". Everything new is kept
+// in memory only. A request without a reader's session token is refused with
+// Code 40001.
+class SampleOrders {
+public:
+    static void install(DevServer& server, const std::filesystem::path& folder,
+                        std::shared_ptr<SampleAccounts> accounts);
+};
+
+} // namespace devserver
