@@ -12,6 +12,7 @@
 #include "devserver/BaseUrlOverrides.h"
 #include "devserver/DevServer.h"
 #include "devserver/SampleRoutes.h"
+#include "platform/clients/WeChatClient.h"
 #include "platform/foundation/AppPaths.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
@@ -46,6 +47,9 @@ int AppRunner::run(LineReader& lines, std::ostream& out, std::ostream& err, bool
     if (!setUpSettings(err) || !setUpHome(err))
         return 1;
     AppScreens::registerAll();
+    // The runner's phone has the WeChat app, so that a reader can pay with it
+    // and answer it with the pay command.
+    platform::WeChatClient::setInstalled(true);
     nlohmann::json launchOptions;
     if (options_.pushText)
         launchOptions = {{"remoteNotification", {{"url", *options_.pushText}}}};

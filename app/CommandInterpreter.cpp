@@ -119,10 +119,12 @@ bool CommandInterpreter::execute(const std::string& line)
         openUrl(argument);
     else if (command == "link")
         link(argument);
+    else if (command == "pay")
+        pay(argument);
     else
         out_ << "unknown command \"" << command
              << "\" (commands: screen, tap, tapclass, type, back, tab, alert, sheet, pulldown, pullup, wait, defaults, events, "
-                "location, push, devicetoken, login, open, photo, received, shot, share, openurl, link, quit)\n";
+                "location, push, devicetoken, login, open, photo, received, shot, share, openurl, link, pay, quit)\n";
     return true;
 }
 
@@ -444,6 +446,27 @@ void CommandInterpreter::link(const std::string& url)
         return;
     }
     std::static_pointer_cast<platform::WebView>(pages.back())->tapLink(url);
+}
+
+void CommandInterpreter::pay(const std::string& argument)
+{
+    // "wx ok|cancel|fail" or "zfb STATUS": the payment app answers the payment
+    // it was handed, as the reader finishing or leaving it would.
+    auto blank = argument.find(' ');
+    const std::string app = argument.substr(0, blank);
+    const std::string answer = blank == std::string::npos ? "" : argument.substr(blank + 1);
+    bool answered = false;
+    if (app == "wx" && (answer == "ok" || answer == "cancel" || answer == "fail")) {
+        answered = platform::testing::answerWeChatPayment(answer == "ok" ? 0 : answer == "cancel" ? -2 : -1);
+    } else if (app == "zfb" && !answer.empty()
+               && answer.find_first_not_of("0123456789") == std::string::npos && answer.size() <= 6) {
+        answered = platform::testing::answerAlipayPayment(std::stoi(answer));
+    } else {
+        out_ << "pay: answer the payment app, e.g. pay wx ok, pay wx cancel, pay zfb 9000 (paid), pay zfb 6001 (cancelled)\n";
+        return;
+    }
+    if (!answered)
+        out_ << "pay: no payment is waiting in " << (app == "wx" ? "WeChat" : "Alipay") << "\n";
 }
 
 } // namespace runner

@@ -46,6 +46,7 @@ private:
     void share(const std::string& argument);
     void openUrl(const std::string& argument);
     void link(const std::string& url);
+    void pay(const std::string& argument);
 
     std::ostream& out_;
     devserver::DevServer* server_ = nullptr;

@@ -220,7 +220,7 @@ bool showsAsPlaceholderOrImage(const View& view, const std::string& text)
         return textView->placeholder() == text;
     std::shared_ptr<Image> image;
     if (const auto* button = dynamic_cast<const Button*>(&view))
-        image = button->currentImage();
+        image = button->currentImage() ? button->currentImage() : button->currentBackgroundImage();
     else if (const auto* imageView = dynamic_cast<const ImageView*>(&view))
         image = imageView->image();
     return image && !image->name().empty() && image->name() == text;

@@ -200,7 +200,11 @@ void Button::draw(ImageContext& context, const Rect&)
 std::vector<std::string> Button::dumpState() const
 {
     auto state = Control::dumpState();
-    if (auto image = currentImage(); image && !image->name().empty())
+    // A button drawn only by its background picture is named by that picture.
+    auto image = currentImage();
+    if (!image)
+        image = currentBackgroundImage();
+    if (image && !image->name().empty())
         state.push_back("image=" + image->name());
     return state;
 }
