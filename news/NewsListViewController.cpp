@@ -2,18 +2,14 @@
 
 #include <utility>
 
-#include "core/ActivityPageScreen.h"
-#include "core/ArticleRecordScreen.h"
 #include "core/ConnectionManager.h"
-#include "core/ContentTypeValue.h"
 #include "core/MessageTool.h"
 #include "core/NewsListBO.h"
 #include "core/RQAppDelegate.h"
-#include "core/ScreenFactory.h"
 #include "core/UrlValue.h"
 #include "news/ArticleReadMarks.h"
+#include "news/ArticleRowRoute.h"
 #include "news/NewsListCell.h"
-#include "news/NewsMediaTypeCode.h"
 #include "news/NewsTypeCode.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Settings.h"
@@ -229,25 +225,8 @@ void NewsListViewController::didSelectRowAtIndexPath(platform::TableView& tableV
     if (auto cell = std::dynamic_pointer_cast<NewsListCell>(tableView.cellForRowAtIndexPath(indexPath)))
         cell->markTitlesRead();
 
-    if (code(record->newsTypeValue) == ContentTypeValue::NewsListVote) {
-        auto screen = ScreenFactory::make("FoundVoteViewController");
-        if (auto vote = std::dynamic_pointer_cast<ActivityPageScreen>(screen)) {
-            vote->setActivity(record->newsUrl, record->newsID, record->newsImgSrcUrl, record->newsTitle,
-                              record->newsDescription);
-            vote->setPUSHTag("NEWS");
-            vote->setPreviousInterface(kOpenedFromNewsList);
-        }
-        push(screen);
-    } else if (code(record->newsType) == NewsTypeCode::SpecialTopic) {
-        push(topicListScreen(*record));
-    } else if (code(record->newsMediaType) == NewsMediaTypeCode::LiveReport) {
-        auto screen = ScreenFactory::make("LiveComViewController");
-        if (auto live = std::dynamic_pointer_cast<ArticleRecordScreen>(screen))
-            live->setNewsListVO(record);
-        push(screen);
-    } else {
-        openArticle(record);
-    }
+    push(ArticleRowRoute::screenFor(record, kOpenedFromNewsList,
+                                    [this](const NewsListVO& topic) { return topicListScreen(topic); }));
 }
 
 void NewsListViewController::carouselDidSelectItemAtIndex(platform::Carousel& carousel, int index)
@@ -264,10 +243,7 @@ void NewsListViewController::carouselDidSelectItemAtIndex(platform::Carousel& ca
 
 void NewsListViewController::openArticle(const std::shared_ptr<NewsListVO>& record)
 {
-    auto screen = ScreenFactory::make("NewsDetaViewController");
-    if (auto article = std::dynamic_pointer_cast<ArticleRecordScreen>(screen))
-        article->setNewsListVO(record);
-    push(screen);
+    push(ArticleRowRoute::articleScreen(record));
 }
 
 void NewsListViewController::push(const std::shared_ptr<platform::ViewController>& screen)
