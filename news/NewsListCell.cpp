@@ -1,5 +1,7 @@
 #include "news/NewsListCell.h"
 
+#include <algorithm>
+
 #include "core/BaseViewController.h"
 #include "core/ContentTypeValue.h"
 #include "core/NewsListVO.h"
@@ -33,6 +35,13 @@ constexpr double kTypeMarkSlot = kTypeMarkSide + kGap;
 constexpr double kTagSlot = kTagWidth + kGap;
 constexpr double kBothSlots = kTypeMarkSlot + kTagSlot;
 
+// The moves of the government window's category label from where the cell
+// builds it: over the type mark's place for a special topic (whose mark
+// stays), else over the places of the type mark and the tag picture, neither
+// of which those rows show.
+constexpr double kTopicMove = kTypeMarkSlot;
+constexpr double kArticleMove = kBothSlots;
+
 const platform::Color kCommentGrey = platform::Color::rgb255(178, 178, 178);
 
 // The integer a record's text stands for: its leading digits with a sign, else 0.
@@ -44,12 +53,6 @@ int number(const std::string& text)
 bool isBareSiteUrl(const std::string& url)
 {
     return url == platform::Settings::value("CmsSiteBaseUrl");
-}
-
-// Exactly one picture that is not the bare site address.
-bool hasOneRealPicture(const NewsListVO& article)
-{
-    return article.newsImgUrl.size() == 1 && !isBareSiteUrl(article.newsImgUrl.front());
 }
 
 // Video rows of Type 2 and picture sets show their title on one line over the pictures.
@@ -97,6 +100,11 @@ void setSpacedText(const std::shared_ptr<platform::Label>& label, const std::str
 
 } // namespace
 
+bool NewsListCell::hasOneRealPicture(const NewsListVO& article)
+{
+    return article.newsImgUrl.size() == 1 && !isBareSiteUrl(article.newsImgUrl.front());
+}
+
 NewsListCell::NewsListCell(std::string reuseIdentifier)
     : SwipeableTableViewCell(platform::TableViewCellStyle::Default, std::move(reuseIdentifier))
 {
@@ -108,6 +116,16 @@ std::string NewsListCell::reuseIdentifierOf(Variant variant)
 }
 
 NewsListCell::Variant NewsListCell::variantForArticle(const NewsListVO& article)
+{
+    Variant variant = variantByMediaType(article);
+    if (number(article.newsType) == NewsTypeCode::SpecialTopic)
+        variant = Thumbnail;
+    if (number(article.newsTypeValue) == ContentTypeValue::NewsListVote)
+        variant = VoteBanner;
+    return variant;
+}
+
+NewsListCell::Variant NewsListCell::variantByMediaType(const NewsListVO& article)
 {
     const int mediaType = number(article.newsMediaType);
     const int type = number(article.newsType);
@@ -133,10 +151,6 @@ NewsListCell::Variant NewsListCell::variantForArticle(const NewsListVO& article)
     default:
         break;
     }
-    if (type == NewsTypeCode::SpecialTopic)
-        variant = Thumbnail;
-    if (number(article.newsTypeValue) == ContentTypeValue::NewsListVote)
-        variant = VoteBanner;
     return variant;
 }
 
@@ -160,8 +174,14 @@ double NewsListCell::heightForArticle(const NewsListVO& article)
 
 std::shared_ptr<NewsListCell> NewsListCell::cellForArticle(platform::TableView& tableView, const NewsListVO& article)
 {
+    auto cell = cellOfVariant(tableView, variantForArticle(article));
+    cell->fillWithArticle(article);
+    return cell;
+}
+
+std::shared_ptr<NewsListCell> NewsListCell::cellOfVariant(platform::TableView& tableView, Variant variant)
+{
     tableView.setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
-    const Variant variant = variantForArticle(article);
     auto cell = std::dynamic_pointer_cast<NewsListCell>(tableView.dequeueReusableCell(reuseIdentifierOf(variant)));
     if (!cell) {
         NewsListCellLayout::registerLayout();
@@ -175,7 +195,7 @@ std::shared_ptr<NewsListCell> NewsListCell::cellForArticle(platform::TableView& 
         cell->awakeFromNib();
     }
     cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
-    cell->fillWithArticle(article);
+    cell->takeFreshStateOnce();
     return cell;
 }
 
@@ -222,8 +242,22 @@ void NewsListCell::awakeFromNib()
     }
 }
 
+void NewsListCell::takeFreshStateOnce()
+{
+    // The state to reset to is taken when a cell is first handed out: a layout
+    // load makes every style, and most of them are never used.
+    if (freshStateTaken_)
+        return;
+    rememberFreshState();
+    freshStateTaken_ = true;
+}
+
 void NewsListCell::rememberFreshState()
 {
+    layoutViews_.clear();
+    for (const auto& view : contentView()->subviews())
+        layoutViews_.push_back(view.get());
+
     const std::shared_ptr<platform::View> parts[] = {
         BgView_, newsTypeImgView_, newsTypeView_, newsTagImgView_, newsComLab_, newsTitLab_, newsTitleLab_,
         newsDescLab_, newsTitleLabel(), newsImgView_, newssecImgView_, newstrdImgView_, bigTypeImgView_,
@@ -252,6 +286,16 @@ void NewsListCell::rememberFreshState()
 void NewsListCell::prepareForReuse()
 {
     SwipeableTableViewCell::prepareForReuse();
+    // What a screen added to the row (the grids of a grid row) goes with the row.
+    auto isLayoutView = [this](const std::shared_ptr<platform::View>& view) {
+        return std::find(layoutViews_.begin(), layoutViews_.end(), view.get()) != layoutViews_.end();
+    };
+    if (freshStateTaken_) {
+        const auto subviews = contentView()->subviews();
+        for (const auto& view : subviews)
+            if (!isLayoutView(view))
+                view->removeFromSuperview();
+    }
     for (const auto& state : freshState_) {
         auto part = state.view.lock();
         if (!part)
@@ -272,12 +316,7 @@ void NewsListCell::prepareForReuse()
 
 void NewsListCell::fillWithArticle(const NewsListVO& article)
 {
-    // The state to reset to is taken before the first fill: a layout load makes
-    // every style, and most of them are never filled.
-    if (!freshStateTaken_) {
-        rememberFreshState();
-        freshStateTaken_ = true;
-    }
+    takeFreshStateOnce();
     const int mediaType = number(article.newsMediaType);
     const int type = number(article.newsType);
     if (mediaType == NewsMediaTypeCode::LiveReport)
@@ -494,4 +533,76 @@ void NewsListCell::fillPictureRowTitle(const NewsListVO& article)
     const double width = number(article.newsCommentCount) != 0 ? commentLeft - 15 : commentLeft + 25;
     platform::Rect frame = newsTitLab_->frame();
     newsTitLab_->setFrame({frame.x, frame.y, width, frame.height});
+}
+
+void NewsListCell::fillGovWindowRow(const NewsListVO& article)
+{
+    takeFreshStateOnce();
+    if (number(article.newsMediaType) == NewsMediaTypeCode::LiveReport)
+        fillLive(article);
+    else
+        fillGovWindowArticle(article);
+    if (ArticleReadMarks::isRead(article.newsID))
+        markTitlesRead();
+}
+
+void NewsListCell::fillGovWindowArticle(const NewsListVO& article)
+{
+    const int mediaType = number(article.newsMediaType);
+    const int type = number(article.newsType);
+    auto category = newsComLab_;
+
+    if (type == NewsTypeCode::SpecialTopic) {
+        moveRight(newsTagImgView_, kTopicMove);
+        moveRight(category, kTopicMove);
+        if (auto mark = newsTagImgView_)
+            mark->setImage(platform::Image::named("newsProjectImg"));
+    } else {
+        moveRight(category, kArticleMove);
+    }
+    if (category) {
+        category->setFont(platform::Font::system(9));
+        category->setText(article.newsParentClassName);
+        category->setHidden(article.newsParentClassName.empty());
+    }
+
+    UIImageView_WebCache::setImageWithURL(newsImgView_, article.newsImgSrcUrl);
+    // A three-picture row shows the main picture first, then the list's second and third.
+    if (article.newsImgUrl.size() == 3) {
+        UIImageView_WebCache::setImageWithURL(newssecImgView_, article.newsImgUrl[1]);
+        UIImageView_WebCache::setImageWithURL(newstrdImgView_, article.newsImgUrl[2]);
+    }
+
+    auto icon = bigTypeImgView_;
+    if (mediaType == NewsMediaTypeCode::PictureSet)
+        hide(icon);
+    else if (icon && mediaType == NewsMediaTypeCode::Video && type == NewsTypeCode::BigVideo)
+        icon->setImage(themeIcon("videomidImg"));
+    else if (icon && mediaType == NewsMediaTypeCode::Audio)
+        icon->setImage(themeIcon("audioNewsImg"));
+
+    setSpacedText(newsDescLab_, article.newsDescription, 6);
+    setText(newsTitleLab_, article.newsTitle);
+
+    if (number(article.newsIsShowSummary) == 1) {
+        hide(newsTitleLabel());
+    } else {
+        hide(newsTitleLab_);
+        hide(newsDescLab_);
+        if (mediaType == NewsMediaTypeCode::PictureSet || type == NewsTypeCode::BigVideo) {
+            // These rows carry their title on the one-line title over their
+            // pictures, so that no row is left without one.
+            hide(newsTitleLabel());
+            hide(newsTitLab_, false);
+            setText(newsTitLab_, article.newsTitle);
+        } else {
+            hide(newsTitleLabel(), false);
+            setText(newsTitleLabel(), article.newsTitle);
+        }
+    }
+
+    if (number(article.newsPostDateTime) == 1)
+        setText(newsReleasLab(), BaseViewController::intervalSinceNow(article.newsReleasTime));
+    else
+        hide(newsReleasLab());
 }

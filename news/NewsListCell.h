@@ -34,8 +34,10 @@ public:
         ThreePicture = 2,
         BigPicture = 3,
         Audio = 4,
-        // Drawn by the government-window list by its own rules; the article lists never take it.
-        GovWindow = 5,
+        // No parts of its own: a row that holds what its screen adds to it (the
+        // link grids of the services tab and the government window). The
+        // article lists never take it.
+        Empty = 5,
         VoteBanner = 6,
         Live = 7,
     };
@@ -49,19 +51,34 @@ public:
 
     // The identifier under which a table reuses cells of a style.
     static std::string reuseIdentifierOf(Variant variant);
+    // Whether the article has exactly one picture that is not the bare site
+    // address (an article without pictures carries that address alone).
+    static bool hasOneRealPicture(const NewsListVO& article);
     // The style that a list draws an article in.
     static Variant variantForArticle(const NewsListVO& article);
+    // The style by the media type alone (a special topic and a vote item
+    // included), in which the government window draws its article rows.
+    static Variant variantByMediaType(const NewsListVO& article);
     // The row's height in points, from the article's codes alone.
     static double heightForArticle(const NewsListVO& article);
     // The cell of a list row: a reused cell of the article's style or a new one
     // from the layout, filled for the article. The table shows no separators and
     // the cell no selection highlight.
     static std::shared_ptr<NewsListCell> cellForArticle(platform::TableView& tableView, const NewsListVO& article);
+    // A reused cell of the style, put back as the layout made it, or a new one
+    // from the layout; not filled. The table shows no separators and the cell
+    // no selection highlight.
+    static std::shared_ptr<NewsListCell> cellOfVariant(platform::TableView& tableView, Variant variant);
 
     // Fills the cell, fresh from the layout or reset, for the article.
     void fillWithArticle(const NewsListVO& article);
     // Greys the three title labels, as for an article already read.
     void markTitlesRead();
+    // Fills the cell, fresh from the layout or reset, by the government
+    // window's rules: live rows as in the lists; other rows with the article's
+    // category in the comment count's label, the special-topic mark as the
+    // only tag and no type mark. The read mark greys the titles.
+    void fillGovWindowRow(const NewsListVO& article);
 
     // Builds the bottom line (comment count, tag picture, type mark) beside its
     // anchor and the one-line title.
@@ -127,6 +144,7 @@ private:
     };
 
     void fillLive(const NewsListVO& article);
+    void fillGovWindowArticle(const NewsListVO& article);
     void fillVoteBanner(const NewsListVO& article);
     void fillTopic(const NewsListVO& article);
     void fillByMediaType(const NewsListVO& article);
@@ -135,6 +153,8 @@ private:
     void applyTitleRule(const NewsListVO& article);
     void fillPictureRowTitle(const NewsListVO& article);
     void rememberFreshState();
+    // Takes the state to reset to, once, before the cell is first filled.
+    void takeFreshStateOnce();
 
     std::shared_ptr<platform::View> BgView_;
     std::shared_ptr<platform::ImageView> newsTypeImgView_;
@@ -158,5 +178,7 @@ private:
     std::weak_ptr<platform::Label> newsLiveTime_;
 
     std::vector<FreshState> freshState_;
+    // The views the layout put on the content view; a reset takes off any other.
+    std::vector<const platform::View*> layoutViews_;
     bool freshStateTaken_ = false;
 };

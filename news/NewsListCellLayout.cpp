@@ -159,12 +159,13 @@ std::shared_ptr<NewsListCell> audioRow(double w)
     return cell;
 }
 
-std::shared_ptr<NewsListCell> govWindowRow(double w)
+// A row without parts: no container, so the bottom line the cell builds when
+// it wakes has nowhere to go and the row shows only what its screen adds.
+std::shared_ptr<NewsListCell> emptyRow(double w)
 {
-    auto cell = makeCell(NewsListCell::GovWindow, w, 90);
-    cell->setNewsImgView(addImageView(*cell->BgView(), {w - 110, 10, 100, 70}));
-    addTextColumn(*cell, 10, w - 130);
-    addAnchor(*cell, w - 120, 70);
+    auto cell = std::make_shared<NewsListCell>(NewsListCell::reuseIdentifierOf(NewsListCell::Empty));
+    cell->setFrame({0, 0, w, 0});
+    cell->contentView()->setFrame({0, 0, w, 0});
     return cell;
 }
 
@@ -201,5 +202,5 @@ platform::LayoutBundle::Objects NewsListCellLayout::build()
 {
     const double w = platform::Device::screenSize().width;
     return {thumbnailRow(w), textRow(w), threePictureRow(w), bigPictureRow(w),
-            audioRow(w), govWindowRow(w), voteBannerRow(w), liveRow(w)};
+            audioRow(w), emptyRow(w), voteBannerRow(w), liveRow(w)};
 }
