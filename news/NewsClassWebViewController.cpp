@@ -29,7 +29,8 @@ void NewsClassWebViewController::classloadRequestWithUrl(const std::string& url,
 {
     view();
     platform::Size screen = platform::Device::screenSize();
-    double below = tag == kServiceTag ? 55 : 150;
+    // A service page starts under the service list's bar, 99 points down, and ends at the bottom of the screen.
+    double below = tag == kServiceTag ? 99 : 150;
     webView_->setFrame({0, 0, screen.width, screen.height - below});
     webView_->loadRequest(SessionTokenUrl::appendingToken(url));
     webView_->setScalesPageToFit(true);
