@@ -141,7 +141,13 @@ void CommandInterpreter::tap(const std::string& target)
             out_ << "tap: no visible view has the tag " << *tag << "\n";
         return;
     }
-    if (!driver_.tap(target))
+    if (driver_.tap(target))
+        return;
+    // A title on two lines (the news home's "政企\n之窗") is typed with "\n" for its line break.
+    std::string lines = target;
+    for (auto at = lines.find("\\n"); at != std::string::npos; at = lines.find("\\n", at + 1))
+        lines.replace(at, 2, "\n");
+    if (lines == target || !driver_.tap(lines))
         out_ << "tap: no visible view shows \"" << target << "\"\n";
 }
 

@@ -282,9 +282,12 @@ Reply geocode(const RecordedRequest& request, const std::filesystem::path& folde
 void SampleRoutes::install(DevServer& server, const std::filesystem::path& folder)
 {
     server.handle("GET", "/webapi/Article/Classify", [&server, folder](const RecordedRequest& request) {
+        // A service's tabs are the columns of its type under the service's id
+        // ("Pidx"); the news channels ask with "pidx=-1", which names no file.
         auto type = idFrom(request, "TypeId");
-        nlohmann::json columns = type ? readJson(folder / "columns" / ("type-" + *type + ".json"), server.baseUrl())
-                                      : nullptr;
+        auto parent = idFrom(request, "Pidx");
+        std::string name = type ? "type-" + *type + (parent ? "-" + *parent : "") + ".json" : "";
+        nlohmann::json columns = type ? readJson(folder / "columns" / name, server.baseUrl()) : nullptr;
         return jsonReply(columns.is_array() ? columns : nlohmann::json::array());
     });
     server.handle("GET", "/webapi/Article/List", [&server, folder](const RecordedRequest& request) {
@@ -298,6 +301,18 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
         nlohmann::json list = subject ? readJson(folder / "subjects" / ("subject-" + *subject + ".json"), server.baseUrl())
                                       : nullptr;
         return jsonReply(page(std::move(list), request));
+    });
+    server.handle("GET", "/webapi/GovWindowLinkApi/GetGovList", [&server, folder](const RecordedRequest& request) {
+        return jsonReply(page(readJson(folder / "lists" / "gov-window.json", server.baseUrl()), request));
+    });
+    // The directory's path ends with "/" before its query, as the app asks for it.
+    server.handle("GET", "/api/ClassifiedAds/QueryPage/", [&server, folder](const RecordedRequest& request) {
+        auto category = idFrom(request, "ClassifyId");
+        nlohmann::json entries =
+            category ? readJson(folder / "directory" / ("classify-" + *category + ".json"), server.baseUrl()) : nullptr;
+        return jsonReply({{"Code", 0},
+                          {"Message", ""},
+                          {"Data", {{"Data", slice(entries, request, "Page", "PageSize", kDefaultPageSize)}}}});
     });
     auto accounts = std::make_shared<SampleAccounts>(folder);
     server.handle("POST", "/api/Auth/CheckUserPWD", [&server, accounts](const RecordedRequest& request) {
