@@ -13,6 +13,7 @@
 #include "platform/ui/TabBarButton.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
+#include "platform/testing/Wait.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
 
@@ -88,6 +89,9 @@ TEST(TabFrameTest, AScreenPushedInAnyTabCoversTheTabBarUntilItsRootShowsAgain)
     const char* titles[] = {"新 闻", "服 务", "淘 城", "发 现", "我 的"};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(titles[i]);
+        // A tab's first load shows a progress overlay over the whole app until its reply.
+        ASSERT_TRUE(platform::testing::waitForRequests());
+        app.ui().wait(1);
         ASSERT_TRUE(app.ui().tap(titles[i]));
         app.ui().wait(platform::Transition::kDuration);
         EXPECT_FALSE(bar->isHidden());
