@@ -264,6 +264,25 @@ TEST_F(MallDetailPagesTest, OpenedScreensGetWhatTheLinkCarries)
     EXPECT_EQ(form->goodsId(), "77");
 }
 
+TEST_F(MallDetailPagesTest, TheGoodsPageWalksBackOnePageWhenItIsLeft)
+{
+    const std::string other = app.server().url("/ui/Merchant/Spec.html");
+    platform::WebPages::set(other, platform::WebPage{});
+    auto page = openGoods(GoodsDetailSourceType::kMallList, goodsUrl);
+    EXPECT_TRUE(page->webView()->tapLink(other));
+    ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading(); }));
+    EXPECT_EQ(page->webView()->url(), other);
+    // The map covers the page; coming back shows the page before.
+    page->htmlClicked(std::string(kBridge) + "Map?lng=1&lat=2&title=a&address=b");
+    app.ui().wait(1);
+    ASSERT_EQ(top()->className(), "MapViewController");
+    EXPECT_FALSE(stack->isNavigationBarHidden());
+    stack->popViewControllerAnimated(false);
+    ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading(); }));
+    EXPECT_EQ(page->webView()->url(), goodsUrl + "?Token=T-1");
+    EXPECT_TRUE(stack->isNavigationBarHidden());
+}
+
 TEST_F(MallDetailPagesTest, APhoneLinkOffersItsNumbersAndCallsTheChosenOne)
 {
     auto page = openGoods(GoodsDetailSourceType::kMallList, goodsUrl);
@@ -319,6 +338,19 @@ TEST_F(MallDetailPagesTest, TheShopsCommentFieldFollowsTheEndOfItsPageAndOpensTh
     EXPECT_EQ(page->webView()->url(), app.server().url("/ui/Merchant/DetailRead/301?Token=T-1"));
     EXPECT_EQ(page->webView()->page().title, "霁川山茶油坊");
     EXPECT_FALSE(page->webView()->scalesPageToFit());
+
+    // A shop's own page loads in place, and the field moves to the end of it.
+    platform::WebPage next;
+    next.offsetHeight = 300;
+    platform::WebPages::set(app.server().url("/ui/Merchant/DetailRead/302"), next);
+    EXPECT_TRUE(page->webView()->tapLink("/ui/Merchant/DetailRead/302"));
+    ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading(); }));
+    app.ui().wait(0.5);
+    EXPECT_EQ(top(), page);
+    EXPECT_EQ(page->commentTextField()->frame().y, 314);
+    page->webView()->goBack();
+    ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading(); }));
+    app.ui().wait(0.5);
 
     auto field = page->commentTextField();
     ASSERT_TRUE(field->superview());
