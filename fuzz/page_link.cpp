@@ -17,15 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Kind kind = PageLinkCommand::match(
         link, {Kind::CommentList, Kind::VoteCheck, Kind::LoginCheck, Kind::CheckLogin, Kind::ArticleRead,
                Kind::FullScreen, Kind::Close, Kind::Map, Kind::CallTelephone, Kind::SnapUp, Kind::MoreComments,
-               Kind::GoodsDetail, Kind::MallPage, Kind::ShopPage, Kind::JumpToIntegralIndex});
+               Kind::GoodsDetail, Kind::MerchantIntroduce, Kind::MerchantImages, Kind::ShopPage,
+               Kind::JumpToIntegralIndex});
     FUZZ_CHECK(kind == Kind::Other || PageLinkCommand::is(kind, link));
     (void)PageLinkCommand::isTokenCheck(link);
     (void)PageLinkCommand::mapPlace(link);
+    // A number holds only what can be dialled.
     for (const auto& number : PageLinkCommand::telephoneNumbers(link))
-        FUZZ_CHECK(!number.empty());
+        FUZZ_CHECK(!number.empty() && number.find_first_not_of("0123456789+-") == std::string::npos);
     if (auto goods = PageLinkCommand::snapUpGoodsId(link))
         FUZZ_CHECK(!goods->empty());
-    (void)PageLinkCommand::moreComments(link);
+    // Only shops and goods have reviews.
+    if (auto target = PageLinkCommand::moreComments(link))
+        FUZZ_CHECK(!target->objectId.empty() && (target->typeValue == "1" || target->typeValue == "2"));
     if (auto goods = PageLinkCommand::goodsDetail(link))
         FUZZ_CHECK(!goods->goodsId.empty());
     if (auto shop = PageLinkCommand::shopPage(link))
