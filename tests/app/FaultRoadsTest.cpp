@@ -29,6 +29,9 @@
 #include "core/LoginViewController.h"
 #include "core/RegistViewController.h"
 #include "devserver/SampleRoutes.h"
+#include "mall/DuzedudaZozaCommentListViewController.h"
+#include "mall/DuzedudaZozaCommentViewController.h"
+#include "mall/DuzedudaZozaShopsDetailViewController.h"
 #include "platform/foundation/AppPaths.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetSettings.h"
@@ -287,6 +290,26 @@ void registerReader(AppHarness& app, int run)
     ASSERT_TRUE(app.ui().tap(form->nextButton()));
 }
 
+// The failure alert of the mall's requests.
+std::string mallFailure(Fault fault)
+{
+    return failsTheRequest(fault) ? "alert 提示: 请求超时, 请检查网络连接" : "";
+}
+
+// Opens a shop's review form, rates the shop and publishes the review.
+void postReview(AppHarness& app)
+{
+    auto form = DuzedudaZozaCommentViewController::loadFromLayout();
+    form->commentID = "301";
+    form->commentType = "1";
+    form->shopsName = "霁川山茶油坊";
+    selectedStack(app)->pushViewController(form, false);
+    app.ui().wait(platform::Transition::kDuration);
+    ASSERT_TRUE(app.ui().tap(form->starLevelButtons[3]));
+    form->averagePriceTextField->setText("40");
+    ASSERT_TRUE(app.ui().tap(form->commentButton));
+}
+
 std::vector<Road> roads()
 {
     return {
@@ -340,6 +363,41 @@ std::vector<Road> roads()
          .walk = [](AppHarness&, int) {
              platform::Application::shared().deliverDeviceToken(
                  "0a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f9");
+         }},
+        {.name = "ReviewList",
+         .paths = {"/api/Merchant/QueryComments"},
+         .walk = [](AppHarness& app, int) {
+             auto list = DuzedudaZozaCommentListViewController::loadFromLayout();
+             list->saleId = "301";
+             list->type = "1";
+             selectedStack(app)->pushViewController(list, false);
+         },
+         // The list reads whatever reply comes; only a failed request is shown.
+         .failureShows = mallFailure},
+        {.name = "ReviewPost",
+         .paths = {"/api/Merchant/Comment/create"},
+         .walk = [](AppHarness& app, int run) {
+             // The fault run is signed in again by the automatic login.
+             if (run == 0) {
+                 logIn(app);
+                 settle(app);
+                 app.ui().wait(2); // the login's toast goes
+             }
+             postReview(app);
+             // The server's message closes by itself; a failure's alert stays.
+             settle(app);
+             app.ui().wait(2);
+         },
+         // A reply without a message closes nothing and says nothing.
+         .failureShows = mallFailure},
+        {.name = "ShopPage",
+         .paths = {"/ui/Merchant/DetailRead/301"},
+         .walk = [](AppHarness& app, int) {
+             auto shop = std::make_shared<DuzedudaZozaShopsDetailViewController>();
+             shop->h5_urlStr = app.server().url("/ui/Merchant/DetailRead/301");
+             shop->shopsId = "301";
+             shop->shopsName = "霁川山茶油坊";
+             selectedStack(app)->pushViewController(shop, false);
          }},
         {.name = "GeocoderFallback",
          .paths = {"/geocode/maps/geo"},
