@@ -39,7 +39,7 @@ const platform::DateFormatter& dayFormatter()
 
 // A quotient written with six decimals and cut at the point: 29.9 gives "29",
 // -0.5 gives "-0".
-std::string wholePart(double value)
+std::string wholePartAtPoint(double value)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%f", value);
@@ -169,11 +169,11 @@ std::string BaseViewController::intervalSinceNow(const std::string& dateTime)
     const double published = dateTimeFormatter().dateFromString(dateTime).value_or(0);
     const double age = platform::Clock::now() - published;
     if (age < 1800)
-        return wholePart(age / 60) + "分钟前";
+        return wholePartAtPoint(age / 60) + "分钟前";
     if (age < 3600)
         return "半小时前";
     if (age < 43200)
-        return wholePart(age / 3600) + "小时前";
+        return wholePartAtPoint(age / 3600) + "小时前";
     if (age < 86400)
         return "12小时前";
     if (age < 1296000 && platform::text::utf16Length(dateTime) >= 10)

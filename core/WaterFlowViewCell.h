@@ -17,6 +17,6 @@ public:
     virtual void relayoutViews() {}
 
     int columnCount = 0;
-    IndexPath indexPath;
+    ::IndexPath indexPath;
     std::string strReuseIndentifier;
 };

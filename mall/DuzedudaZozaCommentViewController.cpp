@@ -54,7 +54,7 @@ constexpr double kTop = 64;
 
 // The layout: name, stars, spend and text one under the other, the publish
 // button below them.
-platform::LayoutBundle::Objects build(Form* owner)
+platform::LayoutBundle::Objects buildCommentForm(Form* owner)
 {
     const double width = platform::Device::screenSize().width;
     auto root = std::make_shared<FormView>(platform::Rect{0, 0, width, platform::Device::screenSize().height});
@@ -125,10 +125,10 @@ Form::~DuzedudaZozaCommentViewController()
 void Form::loadView()
 {
     if (!platform::LayoutBundle::hasLayout(kLayoutName))
-        platform::LayoutBundle::registerLayout<Form>(kLayoutName, std::function<platform::LayoutBundle::Objects(Form*)>(build));
+        platform::LayoutBundle::registerLayout<Form>(kLayoutName, std::function<platform::LayoutBundle::Objects(Form*)>(buildCommentForm));
     auto objects = platform::LayoutBundle::load(kLayoutName, this);
     if (objects.empty() || !commentButton)
-        objects = build(this);
+        objects = buildCommentForm(this);
     setView(objects.front());
 }
 

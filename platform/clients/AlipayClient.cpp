@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-void record(const std::string& call, nlohmann::json args = nlohmann::json::object())
+void recordAlipay(const std::string& call, nlohmann::json args = nlohmann::json::object())
 {
     ClientEvents::shared().record("alipay", call, std::move(args));
 }
@@ -34,13 +34,13 @@ AlipayClient& AlipayClient::shared()
 
 void AlipayClient::payOrder(const std::string& orderString, const std::string& scheme, Completion completion)
 {
-    record("payOrder", {{"order", orderString}, {"scheme", scheme}});
+    recordAlipay("payOrder", {{"order", orderString}, {"scheme", scheme}});
     pending_.push_back({scheme, std::move(completion)});
 }
 
 void AlipayClient::processOrderResult(const std::string& url, Completion completion)
 {
-    record("processOrderResult", {{"url", url}});
+    recordAlipay("processOrderResult", {{"url", url}});
     auto question = url.find('?');
     if (question == std::string::npos)
         return;
@@ -60,7 +60,7 @@ bool AlipayClient::answerPayment(int resultStatus)
         return false;
     Pending pending = std::move(pending_.front());
     pending_.pop_front();
-    record("answerPayment", {{"resultStatus", resultStatus}});
+    recordAlipay("answerPayment", {{"resultStatus", resultStatus}});
     deliver(std::move(pending.completion), resultFor(std::to_string(resultStatus)));
     return true;
 }
@@ -71,7 +71,7 @@ std::optional<std::string> AlipayClient::answerThroughWallet(int resultStatus)
         return std::nullopt;
     Pending pending = std::move(pending_.front());
     pending_.pop_front();
-    record("answerThroughWallet", {{"resultStatus", resultStatus}});
+    recordAlipay("answerThroughWallet", {{"resultStatus", resultStatus}});
     return pending.scheme + "://safepay/?resultStatus=" + std::to_string(resultStatus);
 }
 

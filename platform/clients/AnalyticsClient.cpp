@@ -5,7 +5,7 @@
 namespace platform {
 
 namespace {
-void record(const std::string& call, nlohmann::json args = nlohmann::json::object())
+void recordAnalytics(const std::string& call, nlohmann::json args = nlohmann::json::object())
 {
     ClientEvents::shared().record("analytics", call, std::move(args));
 }
@@ -13,42 +13,42 @@ void record(const std::string& call, nlohmann::json args = nlohmann::json::objec
 
 void AnalyticsClient::setCrashReportsEnabled(bool enabled)
 {
-    record("setCrashReportsEnabled", {{"enabled", enabled}});
+    recordAnalytics("setCrashReportsEnabled", {{"enabled", enabled}});
 }
 
 void AnalyticsClient::start(const std::string& appKey)
 {
-    record("start", {{"appKey", appKey}});
+    recordAnalytics("start", {{"appKey", appKey}});
 }
 
 void AnalyticsClient::updateOnlineConfig()
 {
-    record("updateOnlineConfig");
+    recordAnalytics("updateOnlineConfig");
 }
 
 void AnalyticsClient::beginPage(const std::string& name)
 {
-    record("beginPage", {{"name", name}});
+    recordAnalytics("beginPage", {{"name", name}});
 }
 
 void AnalyticsClient::endPage(const std::string& name)
 {
-    record("endPage", {{"name", name}});
+    recordAnalytics("endPage", {{"name", name}});
 }
 
 void AnalyticsClient::event(const std::string& name, const nlohmann::json& attributes, bool sendNow)
 {
-    record("event", {{"name", name}, {"attributes", attributes}, {"sendNow", sendNow}});
+    recordAnalytics("event", {{"name", name}, {"attributes", attributes}, {"sendNow", sendNow}});
 }
 
 void AnalyticsClient::signIn(const std::string& userId)
 {
-    record("signIn", {{"userId", userId}});
+    recordAnalytics("signIn", {{"userId", userId}});
 }
 
 void AnalyticsClient::signOff()
 {
-    record("signOff");
+    recordAnalytics("signOff");
 }
 
 } // namespace platform

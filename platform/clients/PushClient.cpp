@@ -7,7 +7,7 @@ namespace platform {
 
 namespace {
 
-void record(const std::string& call, nlohmann::json args = nlohmann::json::object())
+void recordPush(const std::string& call, nlohmann::json args = nlohmann::json::object())
 {
     ClientEvents::shared().record("push", call, std::move(args));
 }
@@ -38,7 +38,7 @@ std::shared_ptr<PushClient> PushClient::start(const std::string& appId, const st
                                               std::weak_ptr<PushClientDelegate> delegate)
 {
     auto client = std::make_shared<PushClient>(appId, appKey, appSecret, appVersion, std::move(delegate));
-    record("start", {{"appId", appId}, {"appKey", appKey}, {"appSecret", appSecret}, {"appVersion", appVersion}});
+    recordPush("start", {{"appId", appId}, {"appKey", appKey}, {"appSecret", appSecret}, {"appVersion", appVersion}});
     current() = client;
     std::weak_ptr<PushClient> weak = client;
     MainQueue::post([weak] {
@@ -56,26 +56,26 @@ void PushClient::stop()
     if (!running_)
         return;
     running_ = false;
-    record("stop");
+    recordPush("stop");
     if (current().lock().get() == this)
         current().reset();
 }
 
 void PushClient::registerDeviceToken(const std::string& token)
 {
-    record("registerDeviceToken", {{"token", token}});
+    recordPush("registerDeviceToken", {{"token", token}});
 }
 
 bool PushClient::setTags(const std::vector<std::string>& tags)
 {
-    record("setTags", {{"tags", tags}});
+    recordPush("setTags", {{"tags", tags}});
     return running_;
 }
 
 std::string PushClient::sendMessage(const std::string& bytes)
 {
     std::string id = "message-" + std::to_string(nextMessage_++);
-    record("sendMessage", {{"id", id}, {"bytes", bytes}});
+    recordPush("sendMessage", {{"id", id}, {"bytes", bytes}});
     std::weak_ptr<PushClientDelegate> delegate = delegate_;
     MainQueue::post([delegate, id] {
         if (auto d = delegate.lock())
@@ -96,12 +96,12 @@ bool PushClient::deliverPayload(const std::string& bytes)
 {
     auto client = current().lock();
     if (!client || !client->running_) {
-        record("payloadDropped", {{"bytes", bytes}});
+        recordPush("payloadDropped", {{"bytes", bytes}});
         return false;
     }
     std::string id = "payload-" + std::to_string(++payloadCounter());
     client->payloads_[id] = bytes;
-    record("deliverPayload", {{"id", id}, {"bytes", bytes}});
+    recordPush("deliverPayload", {{"id", id}, {"bytes", bytes}});
     std::weak_ptr<PushClient> weak = client;
     MainQueue::post([weak, id] {
         auto client = weak.lock();

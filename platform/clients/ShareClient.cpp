@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-void record(const std::string& call, nlohmann::json args = nlohmann::json::object())
+void recordShare(const std::string& call, nlohmann::json args = nlohmann::json::object())
 {
     ClientEvents::shared().record("share", call, std::move(args));
 }
@@ -41,24 +41,24 @@ ShareClient& ShareClient::shared()
 
 void ShareClient::setAppKey(const std::string& appKey)
 {
-    record("setAppKey", {{"appKey", appKey}});
+    recordShare("setAppKey", {{"appKey", appKey}});
 }
 
 void ShareClient::setPlatform(const std::string& platform, const std::string& appId, const std::string& appSecret,
                               const std::string& url)
 {
     platforms_[platform] = {appId, appSecret, url};
-    record("setPlatform", {{"platform", platform}, {"appId", appId}, {"appSecret", appSecret}, {"url", url}});
+    recordShare("setPlatform", {{"platform", platform}, {"appId", appId}, {"appSecret", appSecret}, {"url", url}});
 }
 
 void ShareClient::setShowsFinishedToast(bool shows)
 {
-    record("setShowsFinishedToast", {{"shows", shows}});
+    recordShare("setShowsFinishedToast", {{"shows", shows}});
 }
 
 void ShareClient::setExtraData(const std::string& platform, const std::string& url, const std::string& title)
 {
-    record("setExtraData", {{"platform", platform}, {"url", url}, {"title", title}});
+    recordShare("setExtraData", {{"platform", platform}, {"url", url}, {"title", title}});
 }
 
 bool ShareClient::isInstalled(const std::string& platform) const
@@ -74,7 +74,7 @@ bool ShareClient::isAuthorized(const std::string& platform) const
 void ShareClient::revokeAuthorization(const std::string& platform, Completion completion)
 {
     authorized_.erase(platform);
-    record("revokeAuthorization", {{"platform", platform}});
+    recordShare("revokeAuthorization", {{"platform", platform}});
     if (completion)
         MainQueue::post([completion, response = responseFor(ShareResponse::kSuccess, platform)] {
             completion(response);
@@ -84,20 +84,20 @@ void ShareClient::revokeAuthorization(const std::string& platform, Completion co
 void ShareClient::post(const std::vector<std::string>& platforms, const std::string& text,
                        const std::shared_ptr<Image>& image, Completion completion)
 {
-    record("post", {{"platforms", platforms}, {"text", text}, {"image", describe(image)}});
+    recordShare("post", {{"platforms", platforms}, {"text", text}, {"image", describe(image)}});
     pending_.push_back({platforms.empty() ? std::string() : platforms.front(), std::move(completion), {}, false});
 }
 
 void ShareClient::openEditor(const std::string& platform, const std::string& text,
                              const std::shared_ptr<Image>& image, std::weak_ptr<ShareUiDelegate> delegate)
 {
-    record("openEditor", {{"platform", platform}, {"text", text}, {"image", describe(image)}});
+    recordShare("openEditor", {{"platform", platform}, {"text", text}, {"image", describe(image)}});
     pending_.push_back({platform, nullptr, std::move(delegate), true});
 }
 
 bool ShareClient::handleOpenURL(const std::string& url)
 {
-    record("handleOpenURL", {{"url", url}});
+    recordShare("handleOpenURL", {{"url", url}});
     auto colon = url.find(':');
     if (colon == std::string::npos)
         return false;
@@ -135,7 +135,7 @@ bool ShareClient::answer(int code)
         return false;
     Pending pending = std::move(pending_.front());
     pending_.pop_front();
-    record("answer", {{"platform", pending.platform}, {"code", code}});
+    recordShare("answer", {{"platform", pending.platform}, {"code", code}});
     ShareResponse response = responseFor(code, pending.platform);
     MainQueue::post([pending = std::move(pending), response] {
         if (!pending.toDelegate) {

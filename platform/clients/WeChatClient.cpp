@@ -18,7 +18,7 @@ State& state()
     return s;
 }
 
-void record(const std::string& call, nlohmann::json args = nlohmann::json::object())
+void recordWeChat(const std::string& call, nlohmann::json args = nlohmann::json::object())
 {
     ClientEvents::shared().record("wechat", call, std::move(args));
 }
@@ -28,7 +28,7 @@ void record(const std::string& call, nlohmann::json args = nlohmann::json::objec
 bool WeChatClient::registerApp(const std::string& appId)
 {
     state().appId = appId;
-    record("registerApp", {{"appId", appId}});
+    recordWeChat("registerApp", {{"appId", appId}});
     return !appId.empty();
 }
 
@@ -40,7 +40,7 @@ bool WeChatClient::isInstalled()
 bool WeChatClient::sendPayRequest(const WeChatPayRequest& r)
 {
     bool sent = state().installed && !state().appId.empty();
-    record("sendPayRequest", {{"partnerId", r.partnerId}, {"prepayId", r.prepayId}, {"package", r.package},
+    recordWeChat("sendPayRequest", {{"partnerId", r.partnerId}, {"prepayId", r.prepayId}, {"package", r.package},
                               {"nonceStr", r.nonceStr}, {"timeStamp", r.timeStamp}, {"sign", r.sign},
                               {"sent", sent}});
     if (sent)
@@ -58,7 +58,7 @@ std::optional<std::string> WeChatClient::answerPayment(int ret)
     if (state().pending == 0)
         return std::nullopt;
     --state().pending;
-    record("answerPayment", {{"ret", ret}});
+    recordWeChat("answerPayment", {{"ret", ret}});
     return state().appId + "://pay/?returnKey=&ret=" + std::to_string(ret);
 }
 

@@ -21,7 +21,7 @@ Answers& answers()
     return a;
 }
 
-void record(const std::string& call, nlohmann::json args = nlohmann::json::object())
+void recordWebShop(const std::string& call, nlohmann::json args = nlohmann::json::object())
 {
     ClientEvents::shared().record("webshop", call, std::move(args));
 }
@@ -50,14 +50,14 @@ std::optional<std::string> queryValue(const std::string& url, const std::string&
 
 void WebShopClient::configure(const Configuration& c)
 {
-    record("configure", {{"userAgent", c.userAgent},     {"version", c.version},   {"appId", c.appId},
+    recordWebShop("configure", {{"userAgent", c.userAgent},     {"version", c.version},   {"appId", c.appId},
                          {"appSecret", c.appSecret},     {"payClientIp", c.payClientIp},
                          {"debugLog", c.debugLog},       {"shopBarHidden", c.shopBarHidden}});
 }
 
 void WebShopClient::registerUser(const WebShopUser& user, RegistrationCallback callback)
 {
-    record("registerUser", toJson(user));
+    recordWebShop("registerUser", toJson(user));
     if (callback)
         MainQueue::post([callback, a = answers()] { callback(a.registrationMessage, a.registrationError); });
 }
@@ -91,7 +91,7 @@ nlohmann::json WebShopClient::shareData(const std::string& url)
 
 std::string WebShopClient::loginScript(const WebShopUser& user)
 {
-    record("loginScript", toJson(user));
+    recordWebShop("loginScript", toJson(user));
     // The user's fields go in as a JSON literal, so no name can break out of the script.
     return "window.webshopBridge && window.webshopBridge.login(" + toJson(user).dump(-1, ' ', true) + ");";
 }
@@ -103,14 +103,14 @@ std::string WebShopClient::shareButtonScript()
 
 void WebShopClient::payWithLink(const std::string& url, std::function<void()> completion)
 {
-    record("payWithLink", {{"url", url}});
+    recordWebShop("payWithLink", {{"url", url}});
     if (completion)
         MainQueue::post(std::move(completion));
 }
 
 void WebShopClient::logout(std::function<void(bool success)> completion)
 {
-    record("logout");
+    recordWebShop("logout");
     if (completion)
         MainQueue::post([completion, success = answers().logoutSuccess] { completion(success); });
 }

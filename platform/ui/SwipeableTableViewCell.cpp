@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 // A release this fast (points per second) settles in the direction of the flick.
-constexpr double kFlickVelocity = 500;
+constexpr double kSwipeFlickVelocity = 500;
 
 std::shared_ptr<SwipeableTableViewCell> cellOf(const std::shared_ptr<View>& view)
 {
@@ -134,7 +134,7 @@ void SwipeableTableViewCell::handlePan(GestureRecognizer& recognizer)
     }
     case GestureState::Ended: {
         double v = pan.velocityInView(nullptr).x;
-        bool open = v <= -kFlickVelocity || (v < kFlickVelocity && revealed_ > buttonsWidth() / 2);
+        bool open = v <= -kSwipeFlickVelocity || (v < kSwipeFlickVelocity && revealed_ > buttonsWidth() / 2);
         settle(open ? SwipeableCellState::RightButtonsShown : SwipeableCellState::Center);
         break;
     }

@@ -10,7 +10,7 @@
 namespace platform {
 
 namespace {
-constexpr double kMargin = 15;
+constexpr double kCellMargin = 15;
 constexpr double kStandardAccessoryWidth = 33;
 constexpr double kDetailAccessoryWidth = 67;
 } // namespace
@@ -93,7 +93,7 @@ void TableViewCell::prepareForReuse()
 double TableViewCell::accessoryWidth() const
 {
     if (accessoryView_)
-        return accessoryView_->frame().width + kMargin;
+        return accessoryView_->frame().width + kCellMargin;
     switch (accessoryType_) {
     case TableViewCellAccessoryType::None: return 0;
     case TableViewCellAccessoryType::DetailDisclosureButton: return kDetailAccessoryWidth;
@@ -109,23 +109,23 @@ void TableViewCell::layoutSubviews()
     contentView_->setFrame({-shift, 0, contentWidth, h});
     if (accessoryView_) {
         Rect a = accessoryView_->frame();
-        accessoryView_->setFrame({w - kMargin - a.width - shift, (h - a.height) / 2, a.width, a.height});
+        accessoryView_->setFrame({w - kCellMargin - a.width - shift, (h - a.height) / 2, a.width, a.height});
     }
     if (deleteButton_)
         deleteButton_->setFrame({w - kDeleteButtonWidth, 0, kDeleteButtonWidth, h});
     separator_->setFrame({separatorInset_, h - 0.5, std::max(0.0, w - separatorInset_), 0.5});
 
-    double x = kMargin;
+    double x = kCellMargin;
     if (imageView_ && imageView_->image()) {
         Size s = imageView_->sizeThatFits({});
-        imageView_->setFrame({kMargin, (h - s.height) / 2, s.width, s.height});
-        x += s.width + kMargin;
+        imageView_->setFrame({kCellMargin, (h - s.height) / 2, s.width, s.height});
+        x += s.width + kCellMargin;
     }
-    double right = contentWidth - kMargin;
+    double right = contentWidth - kCellMargin;
     if (detailTextLabel_) {
         double dw = std::min(detailTextLabel_->sizeThatFits({}).width, std::max(0.0, right - x));
         detailTextLabel_->setFrame({right - dw, 0, dw, h});
-        right -= dw + (dw > 0 ? kMargin : 0);
+        right -= dw + (dw > 0 ? kCellMargin : 0);
     }
     if (textLabel_)
         textLabel_->setFrame({x, 0, std::max(0.0, right - x), h});
@@ -188,7 +188,7 @@ void TableViewCell::draw(ImageContext& context, const Rect&)
     if (accessoryView_ || accessoryType_ == TableViewCellAccessoryType::None)
         return;
     double shift = deleteButton_ ? kDeleteButtonWidth : 0;
-    double right = b.maxX() - kMargin - shift;
+    double right = b.maxX() - kCellMargin - shift;
     double mid = b.midY();
     Color chevron = Color::rgb255(199, 199, 204);
     switch (accessoryType_) {

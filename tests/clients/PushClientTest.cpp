@@ -11,7 +11,7 @@
 using namespace platform;
 
 namespace {
-struct Delegate : PushClientDelegate {
+struct PushDelegate : PushClientDelegate {
     std::vector<std::string> payloadIds;
     void pushClientDidReceivePayload(const std::string& payloadId, const std::string&) override
     {
@@ -22,7 +22,7 @@ struct Delegate : PushClientDelegate {
 
 TEST(PushClientTest, PayloadsReachTheRunningClientOnTheMainQueueUntilItStops)
 {
-    auto delegate = std::make_shared<Delegate>();
+    auto delegate = std::make_shared<PushDelegate>();
     auto client = PushClient::start("id", "key", "secret", "0.0.0", delegate);
     client->registerDeviceToken("ab01");
     EXPECT_TRUE(client->setTags({"news"}));
@@ -51,10 +51,10 @@ TEST(PushClientTest, PayloadsReachTheRunningClientOnTheMainQueueUntilItStops)
 
 TEST(PushClientTest, NothingReachesADelegateThatIsGone)
 {
-    auto delegate = std::make_shared<Delegate>();
+    auto delegate = std::make_shared<PushDelegate>();
     auto client = PushClient::start("id", "key", "secret", "0.0.0", delegate);
     PushClient::deliverPayload("p");
-    std::weak_ptr<Delegate> weak = delegate;
+    std::weak_ptr<PushDelegate> weak = delegate;
     delegate.reset();
     RunLoop::main().drain();
     EXPECT_TRUE(weak.expired());

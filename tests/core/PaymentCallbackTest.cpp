@@ -22,7 +22,7 @@ using platform::UserDefaults;
 namespace {
 
 constexpr const char* kConfirmPath = "/api/Pay/GetOrderPayResult";
-constexpr const char* kSharePath = "/webapi/Article/PostShare";
+constexpr const char* kShareReportPath = "/webapi/Article/PostShare";
 constexpr const char* kWeChatSource = "com.tencent.xin";
 
 // The launched app with an order being paid and a session, the confirmation
@@ -265,7 +265,7 @@ TEST_F(PaymentCallbackTest, TheShareReportSendsItsFieldsInOrder)
     UserDefaults::standard().setString("DeviceKey", "DEV-9");
     app.delegate()->RequestPostShare({{"TypeIndex", 2003}, {"TypeValue", "4"}, {"ShareType", "2"}});
     ASSERT_TRUE(platform::testing::waitForRequests());
-    auto requests = app.server().requestsTo(kSharePath);
+    auto requests = app.server().requestsTo(kShareReportPath);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].formFields, (devserver::RecordedRequest::Pairs{{"TypeValue", "4"},
@@ -275,7 +275,7 @@ TEST_F(PaymentCallbackTest, TheShareReportSendsItsFieldsInOrder)
                                                                          {"Token", "T-1"},
                                                                          {"DeviceKey", "DEV-9"}}));
     // A failed report is lost without a word.
-    app.server().fail(kSharePath, 500);
+    app.server().fail(kShareReportPath, 500);
     app.delegate()->RequestPostShare({{"TypeIndex", "1"}, {"TypeValue", "0"}, {"ShareType", "1"}});
     ASSERT_TRUE(platform::testing::waitForRequests());
     EXPECT_EQ(app.ui().overlayText(), "");

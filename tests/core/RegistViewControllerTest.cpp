@@ -39,7 +39,7 @@ constexpr const char* kCodePath = "/api/User/GetRegisterPhoneCode";
 constexpr const char* kRecoveryCodePath = "/api/User/ForgetPassword";
 constexpr const char* kRegisterPath = "/api/User/Register";
 constexpr const char* kChangePath = "/api/User/ChangePassword";
-constexpr const char* kLoginPath = "/api/Auth/CheckUserPWD";
+constexpr const char* kSignInPath = "/api/Auth/CheckUserPWD";
 
 constexpr const char* kGoodLogin =
     R"({"Code":0,"Message":"登录成功","Token":"TK-1","Data":{"ID":"20001","User_Name":"新读者"}})";
@@ -277,7 +277,7 @@ TEST_F(RegistFormTest, ARefusedOrUnreadableCodeReplyLeavesTheButtonReady)
 TEST_F(RegistFormTest, ARegistrationSendsTheFormThenLogsInAndOpensTheInvitationCode)
 {
     app.server().setReply(kRegisterPath, 200, R"({"Code":0,"Message":"注册成功"})");
-    app.server().setReply(kLoginPath, 200, kGoodLogin);
+    app.server().setReply(kSignInPath, 200, kGoodLogin);
     std::vector<std::string> posted;
     std::vector<platform::ObserverToken> observers;
     for (const char* name :
@@ -301,7 +301,7 @@ TEST_F(RegistFormTest, ARegistrationSendsTheFormThenLogsInAndOpensTheInvitationC
                                                  {"Password", digest},
                                                  {"NewsPaperGroupIdx", "1"},
                                                  {"DeviceKey", DeviceIdItem::deviceId()}}));
-    auto login = app.server().requestsTo(kLoginPath);
+    auto login = app.server().requestsTo(kSignInPath);
     ASSERT_EQ(login.size(), 1u);
     EXPECT_EQ(login[0].formFields,
               (Pairs{{"Uid", "13912345678"}, {"Pwd", digest}, {"DeviceKey", "U-1"}, {"NewsPaperGroupId", "1"}}));
@@ -365,7 +365,7 @@ TEST_F(RegistFormTest, ARefusedUnreadableOrFailedRegistrationStaysWithoutLogging
         fill(*form, "13912345678", "123456", "abc123", "abc123");
         press(form->nextButton());
         EXPECT_EQ(app.ui().overlayText(), c.toast);
-        EXPECT_EQ(app.server().requestCount(kLoginPath), 0u);
+        EXPECT_EQ(app.server().requestCount(kSignInPath), 0u);
         EXPECT_EQ(app.ui().topScreen(), form);
         EXPECT_EQ(form->phoneField()->text(), "13912345678");
         EXPECT_FALSE(CommonInstance::instance().isLogin);
@@ -386,7 +386,7 @@ TEST_F(RegistFormTest, ARefusedOrFailedLoginAfterTheFormReturnsToTheLoginScreen)
     app.server().setReply(kRegisterPath, 200, R"({"Code":0,"Message":"注册成功"})");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
-        app.server().setReply(kLoginPath, 200, c.body);
+        app.server().setReply(kSignInPath, 200, c.body);
         auto form = open("Regist");
         ASSERT_TRUE(form);
         fill(*form, "13912345678", "123456", "abc123", "abc123");
@@ -405,7 +405,7 @@ TEST_F(RegistFormTest, AGoodPasswordChangeRestartsTheCountdownLogsInAndLeavesFor
 {
     app.server().setReply(kRecoveryCodePath, 200, R"({"Code":0,"Message":"已发送"})");
     app.server().setReply(kChangePath, 200, R"({"Code":0,"Message":"密码修改成功"})");
-    app.server().setReply(kLoginPath, 200, kGoodLogin);
+    app.server().setReply(kSignInPath, 200, kGoodLogin);
     std::vector<std::string> posted;
     auto observer = platform::NotificationCenter::defaultCenter().addObserver(
         "loginSuccessUpdataUser", [&posted](const platform::Notification&) { posted.push_back("login"); });
@@ -420,7 +420,7 @@ TEST_F(RegistFormTest, AGoodPasswordChangeRestartsTheCountdownLogsInAndLeavesFor
     fill(*form, "138 0013&8000", "4321", "newpass1", "newpass1");
     // The login that follows the change starts at once; hold its reply back so
     // that the form can be read before it leaves.
-    app.server().delay(kLoginPath, 0.3);
+    app.server().delay(kSignInPath, 0.3);
     ASSERT_TRUE(app.ui().tap(form->nextButton()));
     ASSERT_TRUE(platform::testing::waitFor([&] { return app.server().requestCount(kChangePath) == 1; }));
     ASSERT_TRUE(platform::testing::waitFor([&] { return form->countLabel()->text() == "299"; }));
@@ -432,7 +432,7 @@ TEST_F(RegistFormTest, AGoodPasswordChangeRestartsTheCountdownLogsInAndLeavesFor
     ASSERT_EQ(change.size(), 1u);
     EXPECT_EQ(change[0].queryParams, (Pairs{{"Phone", "138 0013&8000"}}));
     EXPECT_EQ(change[0].formFields, (Pairs{{"CheckCode", "4321"}, {"NewPwd", StringUtils::md5("newpass1")}}));
-    auto login = app.server().requestsTo(kLoginPath);
+    auto login = app.server().requestsTo(kSignInPath);
     ASSERT_EQ(login.size(), 1u);
     EXPECT_EQ(login[0].formValue("Uid"), "138 0013&8000");
     EXPECT_EQ(login[0].formValue("Pwd"), StringUtils::md5("newpass1"));
@@ -460,7 +460,7 @@ TEST_F(RegistFormTest, ARefusedUnreadableOrFailedPasswordChangeNeitherCountsDown
         {200, "<html>busy</html>", ""},
         {500, "", ""},
     };
-    app.server().setReply(kLoginPath, 200, kGoodLogin);
+    app.server().setReply(kSignInPath, 200, kGoodLogin);
     auto form = open("Forget");
     ASSERT_TRUE(form);
     for (const auto& c : cases) {
@@ -471,7 +471,7 @@ TEST_F(RegistFormTest, ARefusedUnreadableOrFailedPasswordChangeNeitherCountsDown
         press(form->nextButton());
         EXPECT_EQ(app.ui().overlayText(), c.toast);
         EXPECT_FALSE(form->isCountingDown());
-        EXPECT_EQ(app.server().requestCount(kLoginPath), 0u);
+        EXPECT_EQ(app.server().requestCount(kSignInPath), 0u);
         EXPECT_EQ(app.ui().topScreen(), form);
         EXPECT_FALSE(CommonInstance::instance().isLogin);
     }
@@ -481,7 +481,7 @@ TEST_F(RegistFormTest, ARefusedUnreadableOrFailedPasswordChangeNeitherCountsDown
 TEST_F(RegistFormTest, InLoginFirstModeAGoodPasswordChangeOpensANewTabFrame)
 {
     app.server().setReply(kChangePath, 200, R"({"Code":0,"Message":"密码修改成功"})");
-    app.server().setReply(kLoginPath, 200, kGoodLogin);
+    app.server().setReply(kSignInPath, 200, kGoodLogin);
     auto oldRoot = app.window()->rootViewController();
     auto form = open("Forget");
     ASSERT_TRUE(form);

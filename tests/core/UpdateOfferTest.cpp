@@ -134,7 +134,7 @@ TEST(UpdateOfferTest, UntaggedAlertsOfTheDelegateAreRatingAnswers)
         {7, 1, "100", 0, true},  {1000, 1, "1", 0, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "tag " << c.tag << " button " << c.button);
+        SCOPED_TRACE(::testing::Message() << "tag " << c.tag << " button " << c.button);
         AppHarness app;
         app.launch();
         auto alert = std::make_shared<platform::AlertView>(

@@ -45,7 +45,7 @@ std::string serverTime(int seconds)
     return format.stringFromDate(std::floor(platform::Clock::now()) + 1 + seconds);
 }
 
-json goods(int id, json stock = 5)
+json saleGoods(int id, json stock = 5)
 {
     return {{"ProductId", id},
             {"Title", "货" + std::to_string(id)},
@@ -110,8 +110,8 @@ protected:
     {
         app.launch();
         server.setReply(0, sale({{"EndTime", serverTime(86400)},
-                                 {"GrapProducts", {goods(1), goods(2, 0), goods(3, -1), goods(4), goods(5, nullptr)}}}));
-        server.setReply(1, sale({{"StartTime", serverTime(3600)}, {"GrapProducts", {goods(11, 0), goods(12)}}}));
+                                 {"GrapProducts", {saleGoods(1), saleGoods(2, 0), saleGoods(3, -1), saleGoods(4), saleGoods(5, nullptr)}}}));
+        server.setReply(1, sale({{"StartTime", serverTime(3600)}, {"GrapProducts", {saleGoods(11, 0), saleGoods(12)}}}));
     }
     void TearDown() override { app.stopServer(); }
 
@@ -171,7 +171,7 @@ TEST_F(FlashSaleTest, OpensOnTheRunningSaleAndCountsDownDigitByDigit)
     const std::string end = serverTime(2 * 86400 + 3 * 3600 + 4 * 60 + 5);
     server.setReply(0, sale({{"EndTime", end},
                              {"AnotherStartTime", "2026-03-05T10:00:00"},
-                             {"GrapProducts", {goods(1), goods(2, 0), goods(3, -1), goods(4), goods(5, nullptr)}}}));
+                             {"GrapProducts", {saleGoods(1), saleGoods(2, 0), saleGoods(3, -1), saleGoods(4), saleGoods(5, nullptr)}}}));
     auto screen = open();
     auto asked = app.server().requestsTo("/api/Merchant/GrabProducts");
     ASSERT_EQ(asked.size(), 1u);
@@ -197,7 +197,7 @@ TEST_F(FlashSaleTest, OpensOnTheRunningSaleAndCountsDownDigitByDigit)
 
 TEST_F(FlashSaleTest, TheCountdownReloadsOnceOneSecondPastItsTarget)
 {
-    server.setReply(0, sale({{"EndTime", serverTime(2)}, {"GrapProducts", {goods(1)}}}));
+    server.setReply(0, sale({{"EndTime", serverTime(2)}, {"GrapProducts", {saleGoods(1)}}}));
     auto screen = open();
     screen->tableView->layoutIfNeeded();
     EXPECT_EQ(digits(*screen), "00000002");
@@ -246,7 +246,7 @@ TEST_F(FlashSaleTest, TargetsThatArePastFarOffOrUnreadable)
     auto screen = open();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        json data = {{"GrapProducts", {goods(1)}}};
+        json data = {{"GrapProducts", {saleGoods(1)}}};
         if (json end = c.endTime(); !end.is_null())
             data["EndTime"] = end;
         server.setReply(0, sale(data));
@@ -302,7 +302,7 @@ TEST_F(FlashSaleTest, RowsShowStockPricesAndTheBuyButtonByTab)
     // Coming tab: the buy button shows grey and takes no tap, sold out or not.
     server.setReply(1, sale({{"StartTime", serverTime(3600)},
                              {"AnotherStartTime", "2026-03-01T08:00:00"},
-                             {"GrapProducts", {goods(11, 0), goods(12)}}}));
+                             {"GrapProducts", {saleGoods(11, 0), saleGoods(12)}}}));
     screen->handleWillStartAction(*screen->headerView->willStartButton);
     settle();
     ASSERT_EQ(screen->shownGrapType(), Screen::kComing);
@@ -375,7 +375,7 @@ TEST_F(FlashSaleTest, AnyReplyIsReadWhateverItsCodeAndOnlyObjectsBecomeRecords)
 {
     server.setReply(0, {{"Code", 10001},
                         {"Message", "拒绝"},
-                        {"Data", {{"GrapProducts", {goods(1), 7, "x", nullptr, goods(2)}}}}});
+                        {"Data", {{"GrapProducts", {saleGoods(1), 7, "x", nullptr, saleGoods(2)}}}}});
     auto screen = open();
     EXPECT_FALSE(app.ui().alert());
     ASSERT_EQ(screen->shownModels().size(), 3u);
