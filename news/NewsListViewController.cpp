@@ -13,6 +13,7 @@
 #include "news/NewsTypeCode.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/net/FormRequest.h"
 #include "platform/ui/Carousel.h"
 #include "platform/ui/NavigationController.h"
@@ -54,20 +55,14 @@ void NewsListViewController::startList(const std::string& url)
 
 void NewsListViewController::pullUpLoadMore(const std::string& url)
 {
-    std::weak_ptr<ViewController> weak = weak_from_this();
-    footer_ = platform::RefreshFooter::attach(*listTableView(), [weak, url] {
-        if (auto self = std::static_pointer_cast<NewsListViewController>(weak.lock()))
-            self->footerRereshing(url);
-    });
+    footer_ = platform::RefreshFooter::attach(*listTableView(),
+                                              platform::weakCall(this, &NewsListViewController::footerRereshing, url));
 }
 
 void NewsListViewController::pullDownRefresh(const std::string& url)
 {
-    std::weak_ptr<ViewController> weak = weak_from_this();
-    header_ = platform::RefreshHeader::attach(*listTableView(), [weak, url] {
-        if (auto self = std::static_pointer_cast<NewsListViewController>(weak.lock()))
-            self->headerRereshing(url);
-    });
+    header_ = platform::RefreshHeader::attach(*listTableView(),
+                                              platform::weakCall(this, &NewsListViewController::headerRereshing, url));
     defaultModelArray.clear();
     scrollModelArray.clear();
 }
@@ -101,15 +96,8 @@ void NewsListViewController::tableViewPullDownRequest(const std::string& url)
     request->setRequestMethod("GET");
     request->tag = listGeneration_;
     request->userInfo = offset;
-    std::weak_ptr<ViewController> weak = weak_from_this();
-    request->onFinished = [weak](platform::FormRequest& finished) {
-        if (auto self = std::static_pointer_cast<NewsListViewController>(weak.lock()))
-            self->requestNewsListFinished(finished);
-    };
-    request->onFailed = [weak](platform::FormRequest& failed) {
-        if (auto self = std::static_pointer_cast<NewsListViewController>(weak.lock()))
-            self->requestNewsListFailed(failed);
-    };
+    request->onFinished = platform::weakCall(this, &NewsListViewController::requestNewsListFinished);
+    request->onFailed = platform::weakCall(this, &NewsListViewController::requestNewsListFailed);
     pageRequests_.push_back(request);
     request->startAsynchronous();
 }
