@@ -159,8 +159,9 @@ void apply(AppHarness& app, const std::string& path, Fault fault, const std::sha
     case Fault::ClosedMidBody: server.closeMidBody(path); break;
     case Fault::Status500: server.fail(path, 500); break;
     case Fault::TimedOut:
-        // Every time-out shrinks to a fiftieth, so the retries end within a second.
-        platform::NetSettings::setTimeoutScale(0.02);
+        // Every time-out shrinks to a twentieth, so the retries end within
+        // seconds, each attempt still long enough to reach a busy server.
+        platform::NetSettings::setTimeoutScale(0.05);
         server.delay(path, 30);
         break;
     case Fault::NotJson: server.garbage(path); break;
