@@ -6,6 +6,16 @@
 
 namespace platform {
 
+namespace detail {
+// The value itself, in a call that depends on the types `Args`: a branch that
+// calls through it is only checked when it is chosen, on every compiler.
+template <class... Args, class T>
+T& dependentOn(T& value)
+{
+    return value;
+}
+} // namespace detail
+
 // A callback that must not keep its object alive: the returned callable calls
 // `member` on the object, with `bound` values first and then the call's own
 // arguments, while the object still lives, and does nothing once it has gone.
@@ -29,7 +39,7 @@ auto weakCall(std::weak_ptr<Base> weak, Member Object::*member, Bound... bound)
         if constexpr (std::is_invocable_v<decltype(member), Object*, const Bound&..., decltype(args)...>)
             (object->*member)(bound..., std::forward<decltype(args)>(args)...);
         else
-            (object->*member)(bound...);
+            (detail::dependentOn<decltype(args)...>(object)->*member)(bound...);
     };
 }
 
