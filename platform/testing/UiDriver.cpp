@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 
 #include "platform/foundation/Clock.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 namespace platform::testing {
@@ -211,7 +213,8 @@ std::vector<std::string> UiDriver::navigationStack() const
 
 namespace {
 // A text field or text view is found by its placeholder, and an image view or
-// a button by the bundle name of the image it shows, as the dump names them.
+// a button by the bundle name of the image it shows, as the dump names them
+// (a button without one by its background picture's name).
 bool showsAsPlaceholderOrImage(const View& view, const std::string& text)
 {
     if (const auto* field = dynamic_cast<const TextField*>(&view))
@@ -219,6 +222,7 @@ bool showsAsPlaceholderOrImage(const View& view, const std::string& text)
     if (const auto* textView = dynamic_cast<const TextView*>(&view))
         return textView->placeholder() == text;
     std::shared_ptr<Image> image;
+    // A button that shows no image is found by its background picture.
     if (const auto* button = dynamic_cast<const Button*>(&view))
         image = button->currentImage() ? button->currentImage() : button->currentBackgroundImage();
     else if (const auto* imageView = dynamic_cast<const ImageView*>(&view))
@@ -339,6 +343,25 @@ bool UiDriver::pan(Point from, Point to, int steps, double seconds, bool lift)
     if (lift)
         window->sendTouch({TouchPhase::Ended, to});
     return true;
+}
+
+bool UiDriver::scroll(double dy)
+{
+    if (touchesBlocked())
+        return false;
+    std::optional<Found> front;
+    for (const auto& found : visibleViews()) {
+        // A web page scrolls by its own scroll view, which is not one of its parts on screen.
+        auto web = std::dynamic_pointer_cast<WebView>(found.view);
+        auto scrollView = web ? web->scrollView() : std::dynamic_pointer_cast<ScrollView>(found.view);
+        if (scrollView && !std::dynamic_pointer_cast<TextView>(found.view) && scrollView->isScrollEnabled() &&
+            found.visible.width > 0 && found.visible.height > 0)
+            front = found;
+    }
+    if (!front)
+        return false;
+    Point middle{front->visible.midX(), front->visible.midY()};
+    return pan(middle, {middle.x, middle.y - dy});
 }
 
 bool UiDriver::pullDown() { return pull(true); }

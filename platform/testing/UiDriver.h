@@ -66,6 +66,11 @@ public:
     // no such list shows or an alert or sheet is in the way.
     bool pullDown();
     bool pullUp();
+    // Drags the front-most visible scroll view (a list, a web page; not a text
+    // view) by `dy` points from its middle and lets go: a positive `dy` moves
+    // the finger up, reading on down the content. False when none shows or an
+    // alert or sheet is in the way.
+    bool scroll(double dy);
     // Types into the view holding first responder, one character a keystroke.
     bool type(const std::string& text);
     bool deleteBackward(int times = 1);

@@ -41,4 +41,12 @@ void TabBar::draw(ImageContext& context, const Rect&)
     context.fill({bounds().x, bounds().y, bounds().width, 0.5}, Color::white(0, 0.3));
 }
 
+void TabBar::setHidden(bool hidden)
+{
+    const bool changed = hidden != isHidden();
+    View::setHidden(hidden);
+    if (changed && onHiddenChanged)
+        onHiddenChanged();
+}
+
 } // namespace platform

@@ -29,6 +29,10 @@ public:
     const std::vector<std::shared_ptr<TabBarButton>>& buttons() const { return buttons_; }
     // Told of a tap on the tab at an index.
     std::function<void(int index)> onSelect;
+    // Told when the bar is hidden or shown, so the tab frame can give its
+    // content the room the bar leaves or takes.
+    std::function<void()> onHiddenChanged;
+    void setHidden(bool hidden) override;
 
     void layoutSubviews() override;
     // The bar tint with a hairline along the top; the tabs draw themselves.

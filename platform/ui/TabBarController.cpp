@@ -14,6 +14,12 @@ std::shared_ptr<TabBar> TabBarController::tabBar()
         Size screen = Device::screenSize();
         bar_ = std::make_shared<TabBar>(Rect{0, screen.height - TabBar::kHeight, screen.width, TabBar::kHeight});
         std::weak_ptr<ViewController> weak = weak_from_this();
+        bar_->onHiddenChanged = [weak] {
+            auto self = std::static_pointer_cast<TabBarController>(weak.lock());
+            auto shown = self ? self->selectedViewController() : nullptr;
+            if (shown && shown->isViewLoaded() && self->isViewLoaded())
+                shown->view()->setFrame(self->contentFrame());
+        };
         bar_->onSelect = [weak](int index) {
             if (auto tabs = std::static_pointer_cast<TabBarController>(weak.lock()))
                 tabs->userSelectedIndex(index);

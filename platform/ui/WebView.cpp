@@ -79,6 +79,8 @@ WebView::~WebView()
 void WebView::build()
 {
     scrollView_ = std::make_shared<ScrollView>(Rect::make({0, 0}, bounds().size()));
+    // A page bounces under a vertical drag even when it fits, as the phone's web views do.
+    scrollView_->setAlwaysBounceVertical(true);
     addSubview(scrollView_);
 }
 
