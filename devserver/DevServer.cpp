@@ -197,6 +197,12 @@ void DevServer::handle(const std::string& method, const std::string& path, Handl
     handlers_[method + " " + path] = std::move(handler);
 }
 
+void DevServer::handlePrefix(const std::string& method, const std::string& prefix, Handler handler)
+{
+    std::lock_guard lock(mutex_);
+    prefixHandlers_[method + " " + prefix] = std::move(handler);
+}
+
 void DevServer::setReply(const std::string& path, int status, std::string body, std::string contentType)
 {
     std::lock_guard lock(mutex_);
@@ -384,6 +390,19 @@ void DevServer::sendFlood(httplib::Response& response, std::size_t bytes, bool d
         response.set_chunked_content_provider("application/json; charset=utf-8", provide);
 }
 
+std::optional<DevServer::Handler> DevServer::longestPrefixHandler(const std::string& route) const
+{
+    std::optional<Handler> found;
+    std::size_t longest = 0;
+    for (const auto& [prefix, handler] : prefixHandlers_) {
+        if (route.starts_with(prefix) && prefix.size() >= longest) {
+            longest = prefix.size();
+            found = handler;
+        }
+    }
+    return found;
+}
+
 Reply DevServer::answer(const RecordedRequest& request)
 {
     Handler handler;
@@ -393,6 +412,8 @@ Reply DevServer::answer(const RecordedRequest& request)
             handler = found->second;
         } else if (auto canned = replies_.find(request.path); canned != replies_.end()) {
             return canned->second;
+        } else if (auto prefixed = longestPrefixHandler(request.method + " " + request.path)) {
+            handler = *prefixed;
         } else if (sampleData_) {
             if (auto sample = sampleData_->find(request.method, request.path, baseUrl()))
                 return *sample;

@@ -30,7 +30,8 @@ namespace devserver {
 // misbehave on chosen paths, and records every request it receives.
 //
 // A request is answered by the first of: the faults of its path, a handler for
-// its method and path, a canned reply for its path, the sample data; else 404.
+// its method and path, a canned reply for its path, the handler of the longest
+// path prefix for its method, the sample data; else 404.
 // Everything here is thread-safe; handlers run on the server's threads.
 class DevServer {
 public:
@@ -52,6 +53,8 @@ public:
     std::string url(const std::string& path) const { return baseUrl() + path; }
 
     void handle(const std::string& method, const std::string& path, Handler handler);
+    // A handler for every path that begins with `prefix` (paths with an id in them).
+    void handlePrefix(const std::string& method, const std::string& prefix, Handler handler);
     void setReply(const std::string& path, int status, std::string body,
                   std::string contentType = "application/json; charset=utf-8");
     // Serves the sample data of `folder` (see devserver/data/README.md); throws
@@ -96,6 +99,8 @@ private:
     void serve(const httplib::Request& request, httplib::Response& response,
                const httplib::ContentReader* reader);
     Reply answer(const RecordedRequest& request);
+    // The handler of the longest prefix of "METHOD /path" (the mutex held).
+    std::optional<Handler> longestPrefixHandler(const std::string& route) const;
     // Waits `seconds`, or less when the server stops meanwhile; false when it stopped.
     bool pause(double seconds);
     void sendHalf(httplib::Response& response, const Reply& reply);
@@ -111,6 +116,7 @@ private:
     std::condition_variable stopping_;
     bool stopped_ = true;
     std::map<std::string, Handler> handlers_;
+    std::map<std::string, Handler> prefixHandlers_;
     std::map<std::string, Reply> replies_;
     std::map<std::string, Faults> faults_;
     std::optional<SampleData> sampleData_;

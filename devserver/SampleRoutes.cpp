@@ -11,6 +11,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/SampleAccounts.h"
+#include "devserver/SampleComments.h"
 #include "devserver/SampleMallRoutes.h"
 #include "devserver/SampleOrders.h"
 #include "platform/foundation/DateFormatter.h"
@@ -344,6 +345,7 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
                   });
     SampleMallRoutes::install(server, folder, accounts);
     SampleOrders::install(server, folder, accounts);
+    SampleComments::install(server, folder, accounts);
     server.handle("GET", "/geocode/maps/geo",
                   [folder](const RecordedRequest& request) { return geocode(request, folder); });
 }

@@ -1,0 +1,51 @@
+#include "devserver/SampleReplies.h"
+
+#include "devserver/SampleData.h"
+#include "platform/foundation/Json.h"
+
+namespace devserver::sample {
+
+namespace {
+
+constexpr int kLargestPageSize = 100;
+
+int intFrom(const RecordedRequest& request, const std::string& name, int fallback)
+{
+    auto value = request.queryValue(name);
+    return value ? platform::json::intValue(*value) : fallback;
+}
+
+} // namespace
+
+Reply jsonReply(const nlohmann::json& value)
+{
+    Reply reply;
+    reply.body = value.dump();
+    return reply;
+}
+
+nlohmann::json readJson(const std::filesystem::path& file, const std::string& baseUrl)
+{
+    auto text = SampleData::readText(file, baseUrl);
+    if (!text)
+        return nullptr;
+    return platform::json::parse(*text).value_or(nullptr);
+}
+
+nlohmann::json slice(const nlohmann::json& all, const RecordedRequest& request, const char* indexName,
+                     const char* sizeName, int fallbackSize)
+{
+    int index = intFrom(request, indexName, 1);
+    int size = intFrom(request, sizeName, fallbackSize);
+    if (size < 1 || size > kLargestPageSize)
+        size = fallbackSize;
+    nlohmann::json items = nlohmann::json::array();
+    if (index >= 1 && all.is_array()) {
+        auto first = static_cast<std::size_t>(index - 1) * static_cast<std::size_t>(size);
+        for (auto i = first; i < all.size() && i < first + static_cast<std::size_t>(size); ++i)
+            items.push_back(all[i]);
+    }
+    return items;
+}
+
+} // namespace devserver::sample

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/RecordedRequest.h"
+#include "devserver/Reply.h"
+
+// Helpers of the sample handlers: JSON replies, sample files and pages of lists.
+namespace devserver::sample {
+
+Reply jsonReply(const nlohmann::json& value);
+
+// A sample file's JSON value, with the server's address filled in; null when
+// the file is missing or is not JSON.
+nlohmann::json readJson(const std::filesystem::path& file, const std::string& baseUrl);
+
+// The items of `all` on page `index` (counted from 1) of `size` items, read
+// from the request's parameters of those names; a size out of range counts as
+// `fallbackSize`.
+nlohmann::json slice(const nlohmann::json& all, const RecordedRequest& request, const char* indexName,
+                     const char* sizeName, int fallbackSize);
+
+} // namespace devserver::sample
