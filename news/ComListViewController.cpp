@@ -1,0 +1,310 @@
+#include "news/ComListViewController.h"
+
+#include "core/CommonInstance.h"
+#include "core/ConnectionManager.h"
+#include "core/ContentRefDic.h"
+#include "core/LoginViewController.h"
+#include "core/MessageTool.h"
+#include "core/RQAppDelegate.h"
+#include "core/UrlValue.h"
+#include "core/UserActionForm.h"
+#include "core/UserActionReply.h"
+#include "news/ComListBO.h"
+#include "news/ComListCell.h"
+#include "news/CommentPostForm.h"
+#include "news/PerComViewController.h"
+#include "news/ReplyView.h"
+#include "platform/clients/AnalyticsClient.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/WeakCall.h"
+#include "platform/graphics/Image.h"
+#include "platform/net/FormRequest.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
+
+namespace {
+
+const std::vector<std::shared_ptr<ComListVO>> kNoRows;
+// The status bar and the navigation bar.
+constexpr double kBarsHeight = 64;
+
+} // namespace
+
+void ComListViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setBackTitle("", true);
+    activityMode_ = pushTag == kActivityTag;
+    if (activityMode_) {
+        targetId_ = tagID;
+        targetType_ = CommentPostForm::kActivityType;
+    } else if (newsListVO) {
+        targetId_ = newsListVO->newsID;
+        targetType_ = newsListVO->newsTypeValue;
+    }
+
+    const platform::Size screen = platform::Device::screenSize();
+    tableView_ = std::make_shared<platform::TableView>(platform::Rect{0, 0, screen.width, screen.height - 60});
+    tableView_->setDataSource(sharedAs<platform::TableViewDataSource>());
+    tableView_->setDelegate(sharedAs<platform::TableViewDelegate>());
+    tableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
+    tableView_->setAllowsSelection(false);
+    // The rows begin under the status and navigation bars, which the table spans.
+    tableView_->setContentInset({kBarsHeight, 0, 0, 0});
+    tableView_->setContentOffset({0, -kBarsHeight});
+    view()->addSubview(tableView_);
+
+    inputButton_ = std::make_shared<platform::Button>(platform::Rect{10, screen.height - 50, 300, 40});
+    inputButton_->setBackgroundImage(platform::Image::named("InPutCom"));
+    std::weak_ptr<ComListViewController> weak = std::static_pointer_cast<ComListViewController>(shared_from_this());
+    inputButton_->addAction(platform::ControlEvent::TouchUpInside, [weak](platform::Control&) {
+        if (auto screen = weak.lock())
+            screen->CommentsAction();
+    });
+    view()->addSubview(inputButton_);
+
+    footer_ = platform::RefreshFooter::attach(*tableView_, platform::weakCall(this, &ComListViewController::footerRereshing));
+    header_ = platform::RefreshHeader::attach(*tableView_, platform::weakCall(this, &ComListViewController::headerRereshing));
+    header_->beginRefreshing();
+}
+
+void ComListViewController::headerRereshing()
+{
+    if (!activityMode_) {
+        hot_.page = 1;
+        ++hot_.generation;
+        getHotCommentList();
+    }
+    latest_.page = 1;
+    ++latest_.generation;
+    getLatestCommentList();
+}
+
+void ComListViewController::footerRereshing()
+{
+    if (!activityMode_) {
+        ++hot_.page;
+        getHotCommentList();
+    }
+    ++latest_.page;
+    getLatestCommentList();
+}
+
+void ComListViewController::refreshAll() { headerRereshing(); }
+
+void ComListViewController::getLatestCommentList() { request(latest_); }
+
+void ComListViewController::getHotCommentList() { request(hot_); }
+
+void ComListViewController::request(List& list)
+{
+    requests_.showProgress();
+    // The hot comments are always the article's own.
+    const std::string id = list.hot && newsListVO ? newsListVO->newsID : targetId_;
+    // An id goes into the path only when it is digits; any other makes no request.
+    auto idInPath = UrlValue::inPath(id);
+    if (!idInPath) {
+        listFailed(list, "系统错误");
+        return;
+    }
+    const std::string url = platform::Settings::value("CmsWebApiBaseUrl") + "CommentApi/GetComments" + "/" +
+                            *idInPath + "?TypeValue=" + UrlValue::inQuery(targetType_) +
+                            "&Page=" + std::to_string(list.page) + "&PageSize=" + std::to_string(kPageSize) +
+                            "&IsHot=" + (list.hot ? "1" : "0");
+    auto request = ConnectionManager::getFormDataRequestOfEscapedUrl(url);
+    request->setRequestMethod("GET");
+    request->userInfo = {{"hot", list.hot}, {"page", list.page}, {"generation", list.generation}};
+    request->onFinished = platform::weakCall(this, &ComListViewController::requestListFinished);
+    request->onFailed = platform::weakCall(this, &ComListViewController::requestListFailed);
+    requests_.add(request);
+    request->startAsynchronous();
+}
+
+ComListViewController::List& ComListViewController::listOf(const platform::FormRequest& request)
+{
+    return platform::json::boolValue(platform::json::member(request.userInfo, "hot")) ? hot_ : latest_;
+}
+
+void ComListViewController::requestListFinished(platform::FormRequest& request)
+{
+    List& list = listOf(request);
+    requests_.hideProgress();
+    if (platform::json::intValue(platform::json::member(request.userInfo, "generation")) == list.generation) {
+        if (platform::json::intValue(platform::json::member(request.userInfo, "page")) == 1)
+            list.comments.clear();
+        auto comments = ComListBO::getComListData(request.responseString());
+        list.comments.insert(list.comments.end(), comments.begin(), comments.end());
+        tableView_->reloadData();
+    }
+    endRefreshing();
+}
+
+void ComListViewController::requestListFailed(platform::FormRequest& request)
+{
+    List& list = listOf(request);
+    if (platform::json::intValue(platform::json::member(request.userInfo, "generation")) != list.generation) {
+        endRefreshing();
+        return;
+    }
+    listFailed(list, request.error().code == platform::RequestError::kUnableToBuild ? "系统错误" : "操作失败");
+}
+
+void ComListViewController::listFailed(List& list, const char* message)
+{
+    if (list.page >= 2)
+        --list.page;
+    endRefreshing();
+    requests_.hideProgress();
+    MessageTool::showMessage(message, true);
+}
+
+void ComListViewController::endRefreshing()
+{
+    footer_->endRefreshing();
+    header_->endRefreshing();
+}
+
+void ComListViewController::pushLogin()
+{
+    if (auto stack = navigationController())
+        stack->pushViewController(std::make_shared<LoginViewController>(), true);
+}
+
+void ComListViewController::ComthumbUpActions(const std::shared_ptr<ComListVO>& comment, const platform::IndexPath&)
+{
+    if (!CommonInstance::instance().isLogin) {
+        pushLogin();
+        return;
+    }
+    likedComment_ = comment;
+    requests_.showProgress();
+    auto request = UserActionForm::makeRequest(platform::Settings::value("CmsWebApiBaseUrl") + "Article/PostArticleZambia",
+                                               ContentRefDic::make(comment->ComIdx, CommentPostForm::kReplyType));
+    request->onFinished = platform::weakCall(this, &ComListViewController::requestLikeFinished);
+    request->onFailed = platform::weakCall(this, &ComListViewController::requestLikeFailed);
+    requests_.add(request);
+    request->startAsynchronous();
+}
+
+void ComListViewController::requestLikeFinished(platform::FormRequest& request)
+{
+    auto reply = CommentPostForm::readAnswer(requests_, request);
+    if (!reply)
+        return;
+    if (CommentPostForm::likeTaken(*reply)) {
+        if (likedComment_)
+            ++likedComment_->ComZambiaCount;
+        refreshAll();
+    }
+    MessageTool::showMessage(reply->message, true);
+}
+
+void ComListViewController::requestLikeFailed(platform::FormRequest& request)
+{
+    requests_.hideProgress();
+    MessageTool::showMessage(CommentPostForm::failureText(request), true);
+}
+
+void ComListViewController::CommentsAction(const std::shared_ptr<ComListVO>& comment, const platform::IndexPath&)
+{
+    if (!CommonInstance::instance().isLogin) {
+        pushLogin();
+        return;
+    }
+    auto thread = std::make_shared<PerComViewController>();
+    thread->comListVO = comment;
+    if (auto stack = navigationController())
+        stack->pushViewController(thread, true);
+}
+
+void ComListViewController::CommentsAction()
+{
+    if (!CommonInstance::instance().isLogin) {
+        pushLogin();
+        return;
+    }
+    const platform::Color theme = RQAppDelegate::getChooseColor();
+    ReplyView::show(sharedAs<ReplyDelegate>(), "评 论", theme, theme, theme);
+}
+
+void ComListViewController::replyBackAction(platform::Button& sendButton)
+{
+    auto text = ReplyView::takeText(sendButton);
+    if (!text)
+        return;
+    CommentPostForm::start(requests_, targetId_, targetType_, *text, platform::weakCall(this, &ComListViewController::requestPostFinished),
+                           platform::weakCall(this, &ComListViewController::requestPostFailed));
+}
+
+void ComListViewController::requestPostFinished(platform::FormRequest& request)
+{
+    auto reply = CommentPostForm::readAnswer(requests_, request);
+    if (!reply)
+        return;
+    if (reply->hasResult) {
+        if (activityMode_) {
+            platform::AnalyticsClient::event("ActivityComment", {{"ActivityComment", tagID}}, true);
+            latest_.page = 1;
+            ++latest_.generation;
+            getLatestCommentList();
+        } else {
+            platform::AnalyticsClient::event("ArticleComment", {{"ArticleComment", targetId_}}, true);
+            refreshAll();
+        }
+    }
+    MessageTool::showMessage(reply->message, true);
+}
+
+void ComListViewController::requestPostFailed(platform::FormRequest& request)
+{
+    requests_.hideProgress();
+    MessageTool::showMessage(CommentPostForm::failureText(request), true);
+}
+
+const std::vector<std::shared_ptr<ComListVO>>& ComListViewController::rowsOf(int section) const
+{
+    if (!hot_.comments.empty())
+        return section == 0 ? hot_.comments : section == 1 ? latest_.comments : kNoRows;
+    return section == 0 ? latest_.comments : kNoRows;
+}
+
+int ComListViewController::numberOfSectionsInTableView(platform::TableView&)
+{
+    return !hot_.comments.empty() && !latest_.comments.empty() ? 2 : 1;
+}
+
+int ComListViewController::numberOfRowsInSection(platform::TableView&, int section)
+{
+    return static_cast<int>(rowsOf(section).size());
+}
+
+std::string ComListViewController::titleForHeaderInSection(platform::TableView&, int section)
+{
+    if (activityMode_ || rowsOf(section).empty())
+        return "";
+    return &rowsOf(section) == &hot_.comments ? "热门评论" : "最新评论";
+}
+
+std::shared_ptr<platform::TableViewCell> ComListViewController::cellForRowAtIndexPath(
+    platform::TableView& tableView, const platform::IndexPath& indexPath)
+{
+    auto cell = ComListCell::dequeue(tableView, activityMode_ ? ComListCell::ActivityComment : ComListCell::ArticleComment);
+    const auto& comment = rowsOf(indexPath.section).at(static_cast<std::size_t>(indexPath.row));
+    comment->ComPostDate = ComListBO::dayOf(comment->ComPostDate);
+    cell->setDelegate(std::weak_ptr<ComListDelegate>(sharedAs<ComListDelegate>()));
+    cell->showComment(comment, indexPath);
+    return cell;
+}
+
+double ComListViewController::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath& indexPath)
+{
+    const auto& rows = rowsOf(indexPath.section);
+    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(rows.size()))
+        return ComListCell::kRowHeight;
+    return ComListCell::kRowHeight + ComListCell::heightForMessageString(rows[static_cast<std::size_t>(indexPath.row)]->ComDetail);
+}

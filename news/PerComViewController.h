@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/BaseViewController.h"
+#include "news/ComListVO.h"
+#include "news/ReplyDelegate.h"
+#include "news/ScreenRequests.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+
+namespace platform {
+class Button;
+class FormRequest;
+class RefreshFooter;
+class RefreshHeader;
+class TableView;
+class View;
+} // namespace platform
+
+// One comment's thread: the comment as the table's header, the replies to it
+// in pages (shown a second after their reply arrives), and the input panel for
+// a reply. The opener sets the comment and pushes the screen.
+//
+// Only the latest refresh's replies are shown; requests and the delayed
+// update end with the screen.
+class PerComViewController : public BaseViewController,
+                             public platform::TableViewDataSource,
+                             public platform::TableViewDelegate,
+                             public ReplyDelegate {
+public:
+    static constexpr int kPageSize = 15;
+    // The text a missing title gets in the header's one-point title line.
+    static constexpr const char* kNoTitle = "ASCXASAS";
+
+    std::string className() const override { return "PerComViewController"; }
+
+    std::shared_ptr<ComListVO> comListVO;
+
+    void viewDidLoad() override;
+
+    const std::shared_ptr<platform::TableView>& perComTableView() const { return perComTableView_; }
+    const std::vector<std::shared_ptr<ComListVO>>& replies() const { return replies_; }
+    int page() const { return page_; }
+
+    void headerRereshing();
+    void footerRereshing();
+    // The reply button: the input panel, or the login screen without a session.
+    void CommentsAction();
+    void replyBackAction(platform::Button& sendButton) override;
+
+    int numberOfRowsInSection(platform::TableView& tableView, int section) override;
+    std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& tableView,
+                                                                   const platform::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
+
+private:
+    std::shared_ptr<platform::View> makeHeader();
+    void requestReplies();
+    void requestRepliesFinished(platform::FormRequest& request);
+    void requestRepliesFailed(platform::FormRequest& request);
+    void showPage(int generation, int page, std::vector<std::shared_ptr<ComListVO>> replies);
+    void repliesFailed(const char* message);
+    void endRefreshing();
+    void requestPostFinished(platform::FormRequest& request);
+    void requestPostFailed(platform::FormRequest& request);
+
+    std::shared_ptr<platform::TableView> perComTableView_;
+    std::shared_ptr<platform::Button> replyButton_;
+    std::shared_ptr<platform::RefreshHeader> header_;
+    std::shared_ptr<platform::RefreshFooter> footer_;
+    std::vector<std::shared_ptr<ComListVO>> replies_;
+    int page_ = 1;
+    int generation_ = 0;
+    ScreenRequests requests_;
+};
