@@ -4,6 +4,7 @@
 #include "core/RQAppDelegate.h"
 
 #include "core/ArticlePageScreen.h"
+#include "core/BaseNavigationController.h"
 #include "core/CommonInstance.h"
 #include "core/ConnectionManager.h"
 #include "core/DeviceIdItem.h"
@@ -165,7 +166,9 @@ void RQAppDelegate::getDetailView(const std::shared_ptr<NewsListVO>& record)
         return;
     page->setNewsListVO(record);
     page->setPushTag("PUSH");
-    root->presentViewController(screen, true);
+    // The page sits in a navigation stack of its own, onto which its comments,
+    // login and links push their screens; back dismisses the whole stack.
+    root->presentViewController(std::make_shared<BaseNavigationController>(screen), true);
 }
 
 void RQAppDelegate::applicationDidEnterBackground(platform::Application&)

@@ -19,6 +19,7 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/NavigationController.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
 
@@ -46,8 +47,10 @@ std::string postedDeviceId(AppHarness& app)
 // The article page presented on the window's root screen, or null.
 ArticlePageScreen* presentedArticle(AppHarness& app)
 {
-    auto presented = app.window()->rootViewController()->presentedViewController();
-    return dynamic_cast<ArticlePageScreen*>(presented.get());
+    // The page comes in a navigation stack of its own.
+    auto presented = std::dynamic_pointer_cast<platform::NavigationController>(
+        app.window()->rootViewController()->presentedViewController());
+    return presented ? dynamic_cast<ArticlePageScreen*>(presented->topViewController().get()) : nullptr;
 }
 
 // Delivers a message to the running push client; answers whether a question is showing then.
