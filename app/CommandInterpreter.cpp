@@ -121,10 +121,12 @@ bool CommandInterpreter::execute(const std::string& line)
         link(argument);
     else if (command == "pay")
         pay(argument);
+    else if (command == "scroll")
+        scroll(argument);
     else
         out_ << "unknown command \"" << command
              << "\" (commands: screen, tap, tapclass, type, back, tab, alert, sheet, pulldown, pullup, wait, defaults, events, "
-                "location, push, devicetoken, login, open, photo, received, shot, share, openurl, link, pay, quit)\n";
+                "location, push, devicetoken, login, open, photo, received, shot, share, openurl, link, pay, scroll, quit)\n";
     return true;
 }
 
@@ -218,6 +220,17 @@ void CommandInterpreter::pull(const std::string& command)
     if (!(down ? driver_.pullDown() : driver_.pullUp()))
         out_ << command << ": no visible list " << (down ? "refreshes by a pull-down" : "loads more by a pull-up")
              << "\n";
+}
+
+void CommandInterpreter::scroll(const std::string& argument)
+{
+    auto distance = decimalNumber(argument);
+    if (!distance) {
+        out_ << "scroll: give the distance in points, e.g. scroll 200 (reads on down), scroll -200 (back up)\n";
+        return;
+    }
+    if (!driver_.scroll(*distance))
+        out_ << "scroll: no visible list or web page scrolls\n";
 }
 
 void CommandInterpreter::wait(const std::string& argument)

@@ -47,6 +47,7 @@ private:
     void openUrl(const std::string& argument);
     void link(const std::string& url);
     void pay(const std::string& argument);
+    void scroll(const std::string& argument);
 
     std::ostream& out_;
     devserver::DevServer* server_ = nullptr;
