@@ -9,13 +9,13 @@ namespace {
 
 constexpr int kLargestPageSize = 100;
 
+} // namespace
+
 int intFrom(const RecordedRequest& request, const std::string& name, int fallback)
 {
     auto value = request.queryValue(name);
     return value ? platform::json::intValue(*value) : fallback;
 }
-
-} // namespace
 
 Reply jsonReply(const nlohmann::json& value)
 {

@@ -13,6 +13,9 @@ namespace devserver::sample {
 
 Reply jsonReply(const nlohmann::json& value);
 
+// The integer value of a query parameter, or `fallback` without one.
+int intFrom(const RecordedRequest& request, const std::string& name, int fallback);
+
 // A sample file's JSON value, with the server's address filled in; null when
 // the file is missing or is not JSON.
 nlohmann::json readJson(const std::filesystem::path& file, const std::string& baseUrl);

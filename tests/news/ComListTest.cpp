@@ -202,7 +202,10 @@ TEST_F(ComListTest, PagingAddsPagesAndAFailedPageIsAskedForAgain)
     app.server().clearRequests();
     list->footerRereshing();
     settle();
-    EXPECT_EQ(queries(kListPath).back(), "TypeValue=4&Page=3&PageSize=15&IsHot=0");
+    auto asked = queries(kListPath);
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"TypeValue=4&Page=3&PageSize=15&IsHot=0",
+                                               "TypeValue=4&Page=3&PageSize=15&IsHot=1"}));
 }
 
 TEST_F(ComListTest, AReplyToAnEarlierRefreshIsDropped)
