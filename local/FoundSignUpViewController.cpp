@@ -3,6 +3,12 @@
 #include "core/LoginViewController.h"
 #include "platform/ui/NavigationController.h"
 
+void FoundSignUpViewController::setActivity(const std::string& url, const std::string& id, const std::string& imageUrl,
+                                            const std::string& title, const std::string& description)
+{
+    foundActiveVO_ = FoundActiveVO::make(url, id, imageUrl, title, description);
+}
+
 void FoundSignUpViewController::loginAction()
 {
     if (auto stack = navigationController())

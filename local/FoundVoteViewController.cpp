@@ -6,13 +6,7 @@
 void FoundVoteViewController::setActivity(const std::string& url, const std::string& id, const std::string& imageUrl,
                                           const std::string& title, const std::string& description)
 {
-    auto activity = std::make_shared<FoundActiveVO>();
-    activity->ActiveUrl = url;
-    activity->ActiveID = id;
-    activity->ActiveImgUrl = imageUrl;
-    activity->ActiveTitle = title;
-    activity->ActiveDes = description;
-    foundActiveVO_ = std::move(activity);
+    foundActiveVO_ = FoundActiveVO::make(url, id, imageUrl, title, description);
 }
 
 void FoundVoteViewController::loginAction()

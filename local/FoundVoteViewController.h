@@ -3,14 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "core/ActivityPageScreen.h"
+#include "core/VotePageScreen.h"
 #include "core/BaseViewController.h"
 #include "local/FoundActiveVO.h"
 
 // The vote page of an activity: the activity's server page between native
 // bars. The opener sets the activity, the push tag and the opening screen's
 // code before pushing it.
-class FoundVoteViewController : public BaseViewController, public ActivityPageScreen {
+class FoundVoteViewController : public BaseViewController, public VotePageScreen {
 public:
     std::string className() const override { return "FoundVoteViewController"; }
 

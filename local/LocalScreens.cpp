@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/ScreenFactory.h"
+#include "local/FoundSignUpViewController.h"
 #include "local/FoundViewController.h"
 #include "local/FoundVoteViewController.h"
 #include "local/ServiceClassifyViewController.h"
@@ -13,9 +14,12 @@ void LocalScreens::registerAll()
     ScreenFactory::registerScreen("ServiceClassifyViewController",
                                   [] { return std::make_shared<ServiceClassifyViewController>(); });
     ScreenFactory::registerScreen("FoundViewController", [] { return std::make_shared<FoundViewController>(); });
-    // The news lists open the vote page of an activity row through ActivityPageScreen.
+    // The news lists open the vote page of an activity row through VotePageScreen.
     ScreenFactory::registerScreen("FoundVoteViewController",
                                   [] { return std::make_shared<FoundVoteViewController>(); });
+    // The user's comments open the sign-up page of a commented activity through ActivityPageScreen.
+    ScreenFactory::registerScreen("FoundSignUpViewController",
+                                  [] { return std::make_shared<FoundSignUpViewController>(); });
     // The news home's "政企之窗" button opens the government and enterprise window.
     ScreenFactory::registerScreen("ServicePageViewController",
                                   [] { return std::make_shared<ServicePageViewController>(); });

@@ -7,6 +7,15 @@
 
 using Kind = PageLinkCommand::Kind;
 
+void DuzedudaZozaGoodsDetailViewController::setPage(const std::string& pageUrl, const std::string& id, const std::string& title,
+                 const std::string& imageUrl)
+{
+    h5_urlStr = pageUrl;
+    goodsId = id;
+    goodsTitle = title;
+    goodsImg = imageUrl;
+}
+
 void DuzedudaZozaGoodsDetailViewController::viewDidLoad()
 {
     MallDetailPage::viewDidLoad();

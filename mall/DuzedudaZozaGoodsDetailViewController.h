@@ -3,15 +3,20 @@
 #include <string>
 
 #include "mall/GoodsDetailSourceType.h"
+#include "core/MallPageScreen.h"
 #include "mall/MallDetailPage.h"
 
 // The goods page of the mall: the server's goods page between native bars,
 // whose links call the shop, show it on the map, buy the goods, list their
 // reviews and open the shop and its introduction. The opener sets the
 // properties below before pushing it.
-class DuzedudaZozaGoodsDetailViewController : public MallDetailPage {
+class DuzedudaZozaGoodsDetailViewController : public MallDetailPage, public MallPageScreen {
 public:
     std::string className() const override { return "DuzedudaZozaGoodsDetailViewController"; }
+
+    // The page, the id, the title and the picture, for openers outside the mall.
+    void setPage(const std::string& pageUrl, const std::string& id, const std::string& title,
+                 const std::string& imageUrl) override;
 
     void viewDidLoad() override;
     bool htmlClicked(const std::string& link) override;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/MallPageScreen.h"
 #include "mall/MallDetailPage.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/TextFieldDelegate.h"
@@ -17,6 +18,7 @@ class TextField;
 // links work as on the goods page, and a goods link opens that goods page. The
 // opener sets the properties below before pushing it.
 class DuzedudaZozaShopsDetailViewController : public MallDetailPage,
+                                              public MallPageScreen,
                                               public platform::ScrollViewDelegate,
                                               public platform::TextFieldDelegate {
 public:
@@ -25,6 +27,10 @@ public:
 
     ~DuzedudaZozaShopsDetailViewController() override;
     std::string className() const override { return "DuzedudaZozaShopsDetailViewController"; }
+
+    // The page, the id, the title and the picture, for openers outside the mall.
+    void setPage(const std::string& pageUrl, const std::string& id, const std::string& title,
+                 const std::string& imageUrl) override;
 
     void viewDidLoad() override;
     bool htmlClicked(const std::string& link) override;

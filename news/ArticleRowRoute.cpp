@@ -1,6 +1,6 @@
 #include "news/ArticleRowRoute.h"
 
-#include "core/ActivityPageScreen.h"
+#include "core/VotePageScreen.h"
 #include "core/ArticleRecordScreen.h"
 #include "core/ContentTypeValue.h"
 #include "core/ScreenFactory.h"
@@ -23,7 +23,7 @@ std::shared_ptr<platform::ViewController> ArticleRowRoute::screenFor(const std::
 {
     if (code(record->newsTypeValue) == ContentTypeValue::NewsListVote) {
         auto screen = ScreenFactory::make("FoundVoteViewController");
-        if (auto vote = std::dynamic_pointer_cast<ActivityPageScreen>(screen)) {
+        if (auto vote = std::dynamic_pointer_cast<VotePageScreen>(screen)) {
             vote->setActivity(record->newsUrl, record->newsID, record->newsImgSrcUrl, record->newsTitle,
                               record->newsDescription);
             vote->setPUSHTag("NEWS");

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "local/MyActiveDelegate.h"
+#include "core/MyActiveDelegate.h"
 #include "platform/ui/View.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "local/MyActiveView.h"
+#include "core/MyActiveView.h"
 
 #include "core/RQAppDelegate.h"
 #include "platform/ui/Button.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/RQAppDelegate.h"
-#include "local/MyActiveView.h"
+#include "core/MyActiveView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Window.h"
