@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "core/ActionSheetView.h"
 #include "core/CommonInstance.h"
 #include "core/ConnectionManager.h"
 #include "core/ContentRefDic.h"
@@ -11,11 +10,11 @@
 #include "core/MessageTool.h"
 #include "core/RQAppDelegate.h"
 #include "core/SessionTokenUrl.h"
-#include "core/ShareImage.h"
 #include "core/UrlValue.h"
 #include "core/UserActionForm.h"
 #include "core/UserActionReply.h"
 #include "news/ArticleReadLink.h"
+#include "news/ArticleShareSheet.h"
 #include "news/ColTubView.h"
 #include "news/ComListViewController.h"
 #include "news/CommentPostForm.h"
@@ -314,36 +313,17 @@ void NewsDetaViewController::collectionAction()
 
 void NewsDetaViewController::shareAction()
 {
-    actionSheet_ = ActionSheetView::create("分享至", 0, false);
-    std::weak_ptr<NewsDetaViewController> weak = std::static_pointer_cast<NewsDetaViewController>(shared_from_this());
-    actionSheet_->btnClick = [weak](int index) {
-        if (auto page = weak.lock())
-            page->shareWithTitle(index);
-    };
-    if (auto window = platform::Application::shared().keyWindow())
-        window->addSubview(actionSheet_);
-}
-
-std::string NewsDetaViewController::sharedPageLink() const
-{
-    return newsListVO_->newsUrl.substr(0, newsListVO_->newsUrl.find('?'));
+    share_.open(platform::weakCall(this, &NewsDetaViewController::shareWithTitle));
 }
 
 void NewsDetaViewController::shareWithTitle(int index)
 {
-    if (!actionSheet_)
-        return;
-    auto image = ShareImage::download(newsListVO_->newsImgSrcUrl);
-    actionSheet_->newsId = newsListVO_->newsID;
-    actionSheet_->shareToSocialPlatform(index, newsListVO_->newsTitle, newsListVO_->newsDescription, image,
-                                        sharedPageLink(),
-                                        std::static_pointer_cast<platform::ViewController>(shared_from_this()),
-                                        contentRef_);
+    share_.share(index, *newsListVO_, std::static_pointer_cast<platform::ViewController>(shared_from_this()), contentRef_);
 }
 
 void NewsDetaViewController::didFinishShare(const platform::ShareResponse& response)
 {
-    ActionSheetView::finishShare(response, *contentRef_, newsListVO_->newsID);
+    ArticleShareSheet::finishWeibo(response, *contentRef_, *newsListVO_);
 }
 
 void NewsDetaViewController::voteloginSuccess()

@@ -7,6 +7,7 @@
 
 #include "core/ArticlePageScreen.h"
 #include "core/BaseViewController.h"
+#include "news/ArticleShareSheet.h"
 #include "news/NewsDetailsDelegate.h"
 #include "news/ReplyDelegate.h"
 #include "news/ScreenRequests.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/WebViewDelegate.h"
 
-class ActionSheetView;
 class ColTubView;
 class GetSetCondig;
 class NewsDetailsView;
@@ -105,7 +105,6 @@ private:
     bool openArticleReadLink(const std::string& link);
     void push(const std::shared_ptr<platform::ViewController>& screen);
     bool pushLoginWithoutSession();
-    std::string sharedPageLink() const;
 
     std::shared_ptr<NewsListVO> newsListVO_;
     std::string pushTag_;
@@ -113,7 +112,7 @@ private:
     std::shared_ptr<platform::WebView> webView_;
     std::shared_ptr<nlohmann::json> contentRef_;
     std::shared_ptr<ColTubView> favouriteSender_;
-    std::shared_ptr<ActionSheetView> actionSheet_;
+    ArticleShareSheet share_;
     std::shared_ptr<GetSetCondig> bridge_;
     platform::ObserverToken loginObserver_;
     ScreenRequests requests_;
