@@ -25,6 +25,27 @@ bool ArticleReadLink::matches(const std::string& link)
            text::startsWith(url->path(), base->path() + kPath);
 }
 
+namespace {
+
+// The link's values by position: of the text after its last "?", the pieces
+// between the "&", each the percent-decoded text after its last "=".
+std::vector<std::string> valuesOf(const std::string& link)
+{
+    std::vector<std::string> values;
+    if (std::size_t query = link.rfind('?'); query != std::string::npos) {
+        for (const std::string& piece : text::split(link.substr(query + 1), "&")) {
+            std::size_t equals = piece.rfind('=');
+            std::string value = equals == std::string::npos ? piece : piece.substr(equals + 1);
+            values.push_back(text::percentDecode(value).value_or(value));
+        }
+    }
+    return values;
+}
+
+} // namespace
+
+std::size_t ArticleReadLink::valueCount(const std::string& link) { return valuesOf(link).size(); }
+
 std::shared_ptr<NewsListVO> ArticleReadLink::read(const std::string& link)
 {
     auto record = std::make_shared<NewsListVO>();
@@ -34,14 +55,7 @@ std::shared_ptr<NewsListVO> ArticleReadLink::read(const std::string& link)
         std::string rest = link.substr(id + std::string("ArticleRead/").size());
         record->newsID = rest.substr(0, rest.find('?'));
     }
-    std::vector<std::string> values;
-    if (std::size_t query = link.rfind('?'); query != std::string::npos) {
-        for (const std::string& piece : text::split(link.substr(query + 1), "&")) {
-            std::size_t equals = piece.rfind('=');
-            std::string value = equals == std::string::npos ? piece : piece.substr(equals + 1);
-            values.push_back(text::percentDecode(value).value_or(value));
-        }
-    }
+    const std::vector<std::string> values = valuesOf(link);
     auto at = [&values](std::size_t i) { return i < values.size() ? values[i] : std::string(); };
     record->newsTypeValue = at(0);
     record->newsMediaType = at(1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -22,4 +23,6 @@ public:
     // like count), each the percent-decoded text after its piece's last "=";
     // a value the link lacks stays empty.
     static std::shared_ptr<NewsListVO> read(const std::string& link);
+    // How many values the link carries.
+    static std::size_t valueCount(const std::string& link);
 };

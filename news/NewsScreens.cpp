@@ -6,6 +6,7 @@
 #include "news/BaoliaoViewController.h"
 #include "news/LiveComViewController.h"
 #include "news/MainClassViewController.h"
+#include "news/MyComViewController.h"
 #include "news/NetworkWebViewController.h"
 #include "news/NewsDetaViewController.h"
 #include "news/NewsWebViewController.h"
@@ -20,6 +21,8 @@ void NewsScreens::registerAll()
     ScreenFactory::registerScreen("LiveComViewController", [] { return std::make_shared<LiveComViewController>(); });
     // The tip form, opened from the user tab's menu.
     ScreenFactory::registerScreen("BaoliaoViewController", [] { return std::make_shared<BaoliaoViewController>(); });
+    // The user centre's "评 论".
+    ScreenFactory::registerScreen("MyComViewController", [] { return std::make_shared<MyComViewController>(); });
     ScreenFactory::registerScreen("NewsWebViewController", [] { return std::make_shared<NewsWebViewController>(); });
     ScreenFactory::registerScreen("NetworkWebViewController",
                                   [] { return std::make_shared<NetworkWebViewController>(); });
