@@ -7,8 +7,8 @@
 
 using Kind = PageLinkCommand::Kind;
 
-void DuzedudaZozaGoodsDetailViewController::setPage(const std::string& pageUrl, const std::string& id, const std::string& title,
-                 const std::string& imageUrl)
+void DuzedudaZozaGoodsDetailViewController::setPage(const std::string& pageUrl, const std::string& id,
+                                                    const std::string& title, const std::string& imageUrl)
 {
     h5_urlStr = pageUrl;
     goodsId = id;

@@ -20,8 +20,8 @@ DuzedudaZozaShopsDetailViewController::~DuzedudaZozaShopsDetailViewController()
         pageRequest_->clearDelegatesAndCancel();
 }
 
-void DuzedudaZozaShopsDetailViewController::setPage(const std::string& pageUrl, const std::string& id, const std::string& title,
-                 const std::string& imageUrl)
+void DuzedudaZozaShopsDetailViewController::setPage(const std::string& pageUrl, const std::string& id,
+                                                    const std::string& title, const std::string& imageUrl)
 {
     h5_urlStr = pageUrl;
     shopsId = id;
