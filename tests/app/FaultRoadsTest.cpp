@@ -32,6 +32,11 @@
 #include "mall/DuzedudaZozaCommentListViewController.h"
 #include "mall/DuzedudaZozaCommentViewController.h"
 #include "mall/DuzedudaZozaShopsDetailViewController.h"
+#include "news/ComListViewController.h"
+#include "news/LiveComViewController.h"
+#include "news/MyComViewController.h"
+#include "news/NewsDetaViewController.h"
+#include "news/PerComViewController.h"
 #include "platform/foundation/AppPaths.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetSettings.h"
@@ -311,6 +316,38 @@ void postReview(AppHarness& app)
     ASSERT_TRUE(app.ui().tap(form->commentButton));
 }
 
+// The sample article 1001 (or another item of the sample lists) as its screens get it.
+std::shared_ptr<NewsListVO> sampleArticle(AppHarness& app, const std::string& id = "1001")
+{
+    auto record = std::make_shared<NewsListVO>();
+    record->newsID = id;
+    record->newsTypeValue = "4";
+    record->newsUrl = app.server().url("/ui/Article/Detail.html?Id=" + id);
+    return record;
+}
+
+void pushComments(AppHarness& app)
+{
+    auto list = std::make_shared<ComListViewController>();
+    list->newsListVO = sampleArticle(app);
+    selectedStack(app)->pushViewController(list, false);
+}
+
+void postComment(AppHarness& app)
+{
+    logIn(app);
+    settle(app);
+    pushComments(app);
+    settle(app);
+    app.ui().wait(1); // the list's own toasts go
+    auto list = std::dynamic_pointer_cast<ComListViewController>(selectedStack(app)->topViewController());
+    ASSERT_TRUE(list);
+    list->CommentsAction();
+    app.ui().wait(0.5);
+    ASSERT_TRUE(app.ui().type("好消息"));
+    ASSERT_TRUE(app.ui().tap("发送"));
+}
+
 std::vector<Road> roads()
 {
     return {
@@ -403,6 +440,54 @@ std::vector<Road> roads()
         {.name = "GeocoderFallback",
          .paths = {"/geocode/maps/geo"},
          .walk = [](AppHarness&, int) { platform::testing::feedLocation(30.274085, 120.155070); }},
+        // An article's counts, asked as its page appears.
+        {.name = "ArticleCounts",
+         .paths = {"/webapi/Article/GetArticle/1001"},
+         .walk = [](AppHarness& app, int) {
+             auto page = std::make_shared<NewsDetaViewController>();
+             page->setNewsListVO(sampleArticle(app));
+             selectedStack(app)->pushViewController(page, false);
+         },
+         .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "系统错误" : ""; }},
+        // A live report's favourite state: nothing shows when it fails.
+        {.name = "LiveFavouriteState",
+         .paths = {"/webapi/Article/GetArticle/1012"},
+         .walk = [](AppHarness& app, int) {
+             auto page = std::make_shared<LiveComViewController>();
+             page->setNewsListVO(sampleArticle(app, "1012"));
+             selectedStack(app)->pushViewController(page, false);
+         }},
+        // An article's hot and latest comments.
+        {.name = "CommentList",
+         .paths = {"/webapi/CommentApi/GetComments/1001"},
+         .walk = [](AppHarness& app, int) { pushComments(app); },
+         .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "操作失败" : ""; }},
+        // A comment's thread, shown a second after its reply.
+        {.name = "CommentThread",
+         .paths = {"/webapi/CommentApi/GetComments/5001"},
+         .walk = [](AppHarness& app, int) {
+             auto thread = std::make_shared<PerComViewController>();
+             thread->comListVO = std::make_shared<ComListVO>();
+             thread->comListVO->ComIdx = "5001";
+             selectedStack(app)->pushViewController(thread, false);
+             settle(app);
+             app.ui().wait(1);
+         },
+         .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "操作失败" : ""; }},
+        // A comment posted by a signed-in reader.
+        {.name = "CommentPost",
+         .paths = {"/webapi/Article/Comment"},
+         .walk = [](AppHarness& app, int) { postComment(app); },
+         .failureShows = [](Fault) { return "操作失败!"; }},
+        // The signed-in reader's own comments.
+        {.name = "MyComments",
+         .paths = {"/api/User/QueryCommentWithMe/me"},
+         .walk = [](AppHarness& app, int) {
+             logIn(app);
+             settle(app);
+             selectedStack(app)->pushViewController(std::make_shared<MyComViewController>(), false);
+         },
+         .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "请求失败，请稍后再试!" : ""; }},
     };
 }
 
