@@ -1,9 +1,9 @@
 #include "news/ArticleRowRoute.h"
 
-#include "core/VotePageScreen.h"
 #include "core/ArticleRecordScreen.h"
 #include "core/ContentTypeValue.h"
 #include "core/ScreenFactory.h"
+#include "core/VotePageScreen.h"
 #include "news/NewsMediaTypeCode.h"
 #include "news/NewsTypeCode.h"
 #include "platform/foundation/Json.h"
