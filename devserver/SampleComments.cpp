@@ -21,37 +21,35 @@ namespace devserver {
 namespace {
 
 namespace json = platform::json;
-using sample::jsonReply;
-using sample::readJson;
 
-constexpr const char* kCommentsPath = "/webapi/CommentApi/GetComments/";
-constexpr const char* kArticlePath = "/webapi/Article/GetArticle/";
-constexpr const char* kMinePath = "/api/User/QueryCommentWithMe/";
+constexpr const char* kSampleCommentsPath = "/webapi/CommentApi/GetComments/";
+constexpr const char* kSampleArticleCountsPath = "/webapi/Article/GetArticle/";
+constexpr const char* kSampleMyCommentsPath = "/api/User/QueryCommentWithMe/";
 // Written as the page server writes them, with two slashes after its base path.
-constexpr const char* kArticlePagePath = "/ui//Article/ArticleRead/";
+constexpr const char* kSampleArticleReadPath = "/ui//Article/ArticleRead/";
 // The content type of a reply to a comment.
-constexpr const char* kReplyType = "11";
-constexpr int kDefaultPageSize = 15;
+constexpr const char* kSampleReplyType = "11";
+constexpr int kSampleCommentPageSize = 15;
 
-bool isDigits(const std::string& text)
+bool isCommentIdDigits(const std::string& text)
 {
     return !text.empty() && text.size() <= 18 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The id after a path prefix: digits only, so a request can never name a file.
-std::string idAfter(const RecordedRequest& request, const std::string& prefix)
+std::string commentIdAfter(const RecordedRequest& request, const std::string& prefix)
 {
     std::string rest = request.path.substr(std::min(prefix.size(), request.path.size()));
-    return isDigits(rest) ? rest : "";
+    return isCommentIdDigits(rest) ? rest : "";
 }
 
 // Page "Page" (from 1) of "PageSize" items, as the comment servers page their lists.
-nlohmann::json pageOf(const nlohmann::json& all, const RecordedRequest& request)
+nlohmann::json commentPageOf(const nlohmann::json& all, const RecordedRequest& request)
 {
-    return sample::slice(all, request, "Page", "PageSize", kDefaultPageSize);
+    return sample::slice(all, request, "Page", "PageSize", kSampleCommentPageSize);
 }
 
-std::string nowText()
+std::string commentPostTime()
 {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
@@ -63,7 +61,7 @@ std::string nowText()
 
 // The comments and replies posted while the server runs, newest first, by
 // "TypeValue/target id".
-class PostedComments {
+class SamplePostedComments {
 public:
     void add(const std::string& key, nlohmann::json comment)
     {
@@ -86,7 +84,7 @@ private:
 };
 
 // The latest comments of a target: those posted, then the sample ones.
-nlohmann::json latest(const PostedComments& posted, const std::string& key, const nlohmann::json& sample)
+nlohmann::json latestComments(const SamplePostedComments& posted, const std::string& key, const nlohmann::json& sample)
 {
     nlohmann::json all = nlohmann::json::array();
     for (auto& comment : posted.of(key))
@@ -98,11 +96,11 @@ nlohmann::json latest(const PostedComments& posted, const std::string& key, cons
 }
 
 // An article's counts from the sample lists; 0 for an article none lists.
-nlohmann::json articleCounts(const std::filesystem::path& folder, const std::string& id)
+nlohmann::json sampleArticleCounts(const std::filesystem::path& folder, const std::string& id)
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "lists", error)) {
-        nlohmann::json list = readJson(entry.path(), "");
+        nlohmann::json list = sample::readJson(entry.path(), "");
         for (const char* key : {"ArticleList", "TopArticle"}) {
             const auto& items = json::member(list, key);
             if (!items.is_array())
@@ -121,31 +119,31 @@ nlohmann::json articleCounts(const std::filesystem::path& folder, const std::str
 void SampleComments::install(DevServer& server, const std::filesystem::path& folder,
                              std::shared_ptr<SampleAccounts> accounts)
 {
-    auto posted = std::make_shared<PostedComments>();
+    auto posted = std::make_shared<SamplePostedComments>();
     const std::filesystem::path comments = folder / "comments";
 
-    server.handlePrefix("GET", kCommentsPath, [&server, comments, posted](const RecordedRequest& request) {
-        const std::string id = idAfter(request, kCommentsPath);
+    server.handlePrefix("GET", kSampleCommentsPath, [&server, comments, posted](const RecordedRequest& request) {
+        const std::string id = commentIdAfter(request, kSampleCommentsPath);
         const std::string type = request.queryValue("TypeValue").value_or("");
         if (id.empty())
-            return jsonReply({{"Data", nlohmann::json::array()}});
+            return sample::jsonReply({{"Data", nlohmann::json::array()}});
         const std::string key = type + "/" + id;
-        if (type == kReplyType)
-            return jsonReply({{"Data", pageOf(latest(*posted, key, readJson(comments / "replies.json", server.baseUrl())), request)}});
-        nlohmann::json sample = readJson(comments / "default.json", server.baseUrl());
+        if (type == kSampleReplyType)
+            return sample::jsonReply({{"Data", commentPageOf(latestComments(*posted, key, sample::readJson(comments / "replies.json", server.baseUrl())), request)}});
+        nlohmann::json lists = sample::readJson(comments / "default.json", server.baseUrl());
         if (request.queryValue("IsHot").value_or("0") == "1")
-            return jsonReply({{"Data", pageOf(json::member(sample, "Hot"), request)}});
-        return jsonReply({{"Data", pageOf(latest(*posted, key, json::member(sample, "Latest")), request)}});
+            return sample::jsonReply({{"Data", commentPageOf(json::member(lists, "Hot"), request)}});
+        return sample::jsonReply({{"Data", commentPageOf(latestComments(*posted, key, json::member(lists, "Latest")), request)}});
     });
 
     server.handle("POST", "/webapi/Article/Comment", [&server, accounts, posted](const RecordedRequest& request) {
         auto user = accounts->byToken(request.formValue("Token").value_or(""), server.baseUrl());
         if (!user)
-            return jsonReply({{"Message", "请先登录"}});
+            return sample::jsonReply({{"Message", "请先登录"}});
         const std::string detail = request.formValue("Detail").value_or("");
         const std::string target = request.formValue("ArticleId").value_or("");
-        if (detail.empty() || !isDigits(target))
-            return jsonReply({{"Message", "评论失败"}});
+        if (detail.empty() || !isCommentIdDigits(target))
+            return sample::jsonReply({{"Message", "评论失败"}});
         const auto& data = json::member(*user, "Data");
         posted->add(request.formValue("TypeValue").value_or("") + "/" + target,
                     {{"TypeIndex", target},
@@ -153,31 +151,31 @@ void SampleComments::install(DevServer& server, const std::filesystem::path& fol
                      {"HeadImg", json::member(data, "ImageUrl")},
                      {"UserName", json::member(data, "User_Name")},
                      {"Detail", detail},
-                     {"PostDate", nowText()},
+                     {"PostDate", commentPostTime()},
                      {"CommentCount", 0},
                      {"ZambiaCount", 0},
                      {"ArticleTitle", nullptr}});
-        return jsonReply({{"Result", 1}, {"Message", "评论成功"}});
+        return sample::jsonReply({{"Result", 1}, {"Message", "评论成功"}});
     });
 
-    server.handlePrefix("GET", kArticlePath, [folder](const RecordedRequest& request) {
-        nlohmann::json counts = articleCounts(folder, idAfter(request, kArticlePath));
+    server.handlePrefix("GET", kSampleArticleCountsPath, [folder](const RecordedRequest& request) {
+        nlohmann::json counts = sampleArticleCounts(folder, commentIdAfter(request, kSampleArticleCountsPath));
         counts["IsCollected"] = 0;
-        return jsonReply(counts);
+        return sample::jsonReply(counts);
     });
 
-    server.handlePrefix("GET", kMinePath, [&server, comments, accounts](const RecordedRequest& request) {
+    server.handlePrefix("GET", kSampleMyCommentsPath, [&server, comments, accounts](const RecordedRequest& request) {
         if (!accounts->byToken(request.queryValue("Token").value_or(""), server.baseUrl()))
-            return jsonReply({{"Code", 40001}, {"Message", "登录已失效，请重新登录"}, {"Data", nullptr}});
-        const std::string mode = request.path.substr(std::string(kMinePath).size());
+            return sample::jsonReply({{"Code", 40001}, {"Message", "登录已失效，请重新登录"}, {"Data", nullptr}});
+        const std::string mode = request.path.substr(std::string(kSampleMyCommentsPath).size());
         if (mode != "me" && mode != "other")
-            return jsonReply({{"Code", 10001}, {"Message", "参数错误"}, {"Data", nullptr}});
-        nlohmann::json all = readJson(comments / ("mine-" + mode + ".json"), server.baseUrl());
-        return jsonReply({{"Code", 0}, {"Message", ""}, {"Data", {{"Data", pageOf(all, request)}}}});
+            return sample::jsonReply({{"Code", 10001}, {"Message", "参数错误"}, {"Data", nullptr}});
+        nlohmann::json all = sample::readJson(comments / ("mine-" + mode + ".json"), server.baseUrl());
+        return sample::jsonReply({{"Code", 0}, {"Message", ""}, {"Data", {{"Data", commentPageOf(all, request)}}}});
     });
 
     // The article pages that page links and the user's comments name.
-    server.handlePrefix("GET", kArticlePagePath, [&server, folder](const RecordedRequest&) {
+    server.handlePrefix("GET", kSampleArticleReadPath, [&server, folder](const RecordedRequest&) {
         Reply reply;
         reply.body = SampleData::readText(folder / "static" / "ui" / "Article" / "Detail.html", server.baseUrl()).value_or("");
         reply.contentType = "text/html; charset=utf-8";

@@ -7,7 +7,7 @@ namespace devserver::sample {
 
 namespace {
 
-constexpr int kLargestPageSize = 100;
+constexpr int kLargestSamplePageSize = 100;
 
 } // namespace
 
@@ -37,7 +37,7 @@ nlohmann::json slice(const nlohmann::json& all, const RecordedRequest& request, 
 {
     int index = intFrom(request, indexName, 1);
     int size = intFrom(request, sizeName, fallbackSize);
-    if (size < 1 || size > kLargestPageSize)
+    if (size < 1 || size > kLargestSamplePageSize)
         size = fallbackSize;
     nlohmann::json items = nlohmann::json::array();
     if (index >= 1 && all.is_array()) {

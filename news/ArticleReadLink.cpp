@@ -29,7 +29,7 @@ namespace {
 
 // The link's values by position: of the text after its last "?", the pieces
 // between the "&", each the percent-decoded text after its last "=".
-std::vector<std::string> valuesOf(const std::string& link)
+std::vector<std::string> articleReadValuesOf(const std::string& link)
 {
     std::vector<std::string> values;
     if (std::size_t query = link.rfind('?'); query != std::string::npos) {
@@ -44,7 +44,7 @@ std::vector<std::string> valuesOf(const std::string& link)
 
 } // namespace
 
-std::size_t ArticleReadLink::valueCount(const std::string& link) { return valuesOf(link).size(); }
+std::size_t ArticleReadLink::valueCount(const std::string& link) { return articleReadValuesOf(link).size(); }
 
 std::shared_ptr<NewsListVO> ArticleReadLink::read(const std::string& link)
 {
@@ -55,7 +55,7 @@ std::shared_ptr<NewsListVO> ArticleReadLink::read(const std::string& link)
         std::string rest = link.substr(id + std::string("ArticleRead/").size());
         record->newsID = rest.substr(0, rest.find('?'));
     }
-    const std::vector<std::string> values = valuesOf(link);
+    const std::vector<std::string> values = articleReadValuesOf(link);
     auto at = [&values](std::size_t i) { return i < values.size() ? values[i] : std::string(); };
     record->newsTypeValue = at(0);
     record->newsMediaType = at(1);

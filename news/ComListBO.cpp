@@ -6,7 +6,7 @@ namespace json = platform::json;
 
 namespace {
 
-std::string text(const nlohmann::json& item, const char* key) { return json::textValue(json::member(item, key)); }
+std::string commentText(const nlohmann::json& item, const char* key) { return json::textValue(json::member(item, key)); }
 
 } // namespace
 
@@ -21,16 +21,16 @@ std::vector<std::shared_ptr<ComListVO>> ComListBO::getComListData(std::string_vi
         return comments;
     for (const auto& item : data) {
         auto comment = std::make_shared<ComListVO>();
-        comment->ComIdx = text(item, "Idx");
-        comment->ComTypeIndex = text(item, "TypeIndex");
-        comment->ComTypeValue = text(item, "TypeValue");
-        comment->ComUserUrl = text(item, "HeadImg");
-        comment->ComUserName = text(item, "UserName");
-        comment->ComDetail = text(item, "Detail");
-        comment->ComPostDate = text(item, "PostDate");
-        comment->ComCount = text(item, "CommentCount");
+        comment->ComIdx = commentText(item, "Idx");
+        comment->ComTypeIndex = commentText(item, "TypeIndex");
+        comment->ComTypeValue = commentText(item, "TypeValue");
+        comment->ComUserUrl = commentText(item, "HeadImg");
+        comment->ComUserName = commentText(item, "UserName");
+        comment->ComDetail = commentText(item, "Detail");
+        comment->ComPostDate = commentText(item, "PostDate");
+        comment->ComCount = commentText(item, "CommentCount");
         comment->ComZambiaCount = json::intValue(json::member(item, "ZambiaCount"));
-        comment->ComArticleTitle = text(item, "ArticleTitle");
+        comment->ComArticleTitle = commentText(item, "ArticleTitle");
         comments.push_back(std::move(comment));
     }
     return comments;
@@ -43,17 +43,17 @@ std::vector<std::shared_ptr<ComListVO>> ComListBO::getMyComListData(const nlohma
         return comments;
     for (const auto& item : array) {
         auto comment = std::make_shared<ComListVO>();
-        comment->ComIdx = text(item, "idx");
-        comment->ComUserUrl = text(item, "Image");
-        comment->ComUserName = text(item, "Uid");
-        comment->ComDetail = text(item, "Detail");
-        comment->ComTypeIndex = text(item, "TableIndex");
-        comment->ComTypeValue = text(item, "TypeValue");
-        comment->ComPostDate = text(item, "PostDate");
-        comment->ComExpense = text(item, "Expense");
-        comment->ComValue = text(item, "Value");
-        comment->ComArticleTitle = text(item, "Title");
-        comment->ComUrl = text(item, "Url");
+        comment->ComIdx = commentText(item, "idx");
+        comment->ComUserUrl = commentText(item, "Image");
+        comment->ComUserName = commentText(item, "Uid");
+        comment->ComDetail = commentText(item, "Detail");
+        comment->ComTypeIndex = commentText(item, "TableIndex");
+        comment->ComTypeValue = commentText(item, "TypeValue");
+        comment->ComPostDate = commentText(item, "PostDate");
+        comment->ComExpense = commentText(item, "Expense");
+        comment->ComValue = commentText(item, "Value");
+        comment->ComArticleTitle = commentText(item, "Title");
+        comment->ComUrl = commentText(item, "Url");
         comments.push_back(std::move(comment));
     }
     return comments;

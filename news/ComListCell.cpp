@@ -21,14 +21,14 @@ using platform::Rect;
 
 namespace {
 
-constexpr double kTextX = 55;
-constexpr double kTextWidth = 258;
-constexpr double kTextTop = 48;
-constexpr double kOneLine = 18;
-constexpr const char* kStarImage = "star_normal";
-constexpr const char* kLitStarImage = "star_highlighted";
+constexpr double kComTextX = 55;
+constexpr double kComTextWidth = 258;
+constexpr double kComTextTop = 48;
+constexpr double kComOneLine = 18;
+constexpr const char* kComStarImage = "star_normal";
+constexpr const char* kComLitStarImage = "star_highlighted";
 
-std::shared_ptr<platform::Label> addLabel(platform::View& parent, const Rect& frame, double size, const Color& color)
+std::shared_ptr<platform::Label> addCommentLabel(platform::View& parent, const Rect& frame, double size, const Color& color)
 {
     auto label = std::make_shared<platform::Label>(frame);
     label->setFont(Font::system(size));
@@ -37,7 +37,7 @@ std::shared_ptr<platform::Label> addLabel(platform::View& parent, const Rect& fr
     return label;
 }
 
-std::shared_ptr<platform::Button> addCountButton(platform::View& parent, const Rect& frame, const char* image)
+std::shared_ptr<platform::Button> addCommentCountButton(platform::View& parent, const Rect& frame, const char* image)
 {
     auto button = std::make_shared<platform::Button>(frame);
     button->setImage(platform::Image::named(image));
@@ -80,36 +80,36 @@ private:
         cell->userImgView->setCornerRadius(17.5);
         cell->userImgView->setClipsToBounds(true);
         content.addSubview(cell->userImgView);
-        cell->userNameLab = addLabel(content, {kTextX, 10, 150, 18}, 13, Color::rgb255(85, 120, 0));
-        cell->comTimeLab = addLabel(content, {kTextX, 28, 150, 15}, 11, Color::rgb255(150, 150, 150));
-        cell->comDetailLab = addLabel(content, {kTextX, kTextTop, kTextWidth, kOneLine}, 15, Color::rgb255(105, 105, 105));
+        cell->userNameLab = addCommentLabel(content, {kComTextX, 10, 150, 18}, 13, Color::rgb255(85, 120, 0));
+        cell->comTimeLab = addCommentLabel(content, {kComTextX, 28, 150, 15}, 11, Color::rgb255(150, 150, 150));
+        cell->comDetailLab = addCommentLabel(content, {kComTextX, kComTextTop, kComTextWidth, kComOneLine}, 15, Color::rgb255(105, 105, 105));
         cell->comDetailLab->setNumberOfLines(0);
         if (!mine) {
             std::weak_ptr<ComListCell> weak = cell;
-            cell->thumbLab = addCountButton(content, {width - 115, 10, 50, 20}, "thumbImg");
+            cell->thumbLab = addCommentCountButton(content, {width - 115, 10, 50, 20}, "thumbImg");
             cell->thumbLab->addAction(platform::ControlEvent::TouchUpInside, [weak](platform::Control&) {
                 if (auto self = weak.lock())
                     self->thumbAction();
             });
-            cell->comCountLab = addCountButton(content, {width - 60, 10, 50, 20}, "comCountImg");
+            cell->comCountLab = addCommentCountButton(content, {width - 60, 10, 50, 20}, "comCountImg");
             cell->comCountLab->addAction(platform::ControlEvent::TouchUpInside, [weak](platform::Control&) {
                 if (auto self = weak.lock())
                     self->commentAction();
             });
             return cell;
         }
-        const double below = kTextTop + kOneLine;
+        const double below = kComTextTop + kComOneLine;
         if (variant == ComListCell::MyShopComment) {
             for (std::size_t i = 0; i < cell->comValueImgViews.size(); ++i) {
-                auto star = std::make_shared<platform::ImageView>(platform::Image::named(kStarImage));
-                star->setFrame({kTextX + 15 * static_cast<double>(i), below + 6, 13, 13});
+                auto star = std::make_shared<platform::ImageView>(platform::Image::named(kComStarImage));
+                star->setFrame({kComTextX + 15 * static_cast<double>(i), below + 6, 13, 13});
                 content.addSubview(star);
                 cell->comValueImgViews[i] = star;
             }
-            cell->comPerLab = addLabel(content, {kTextX + 85, below + 5, 120, 15}, 12, Color::rgb255(150, 150, 150));
+            cell->comPerLab = addCommentLabel(content, {kComTextX + 85, below + 5, 120, 15}, 12, Color::rgb255(150, 150, 150));
         }
         const double titleTop = variant == ComListCell::MyShopComment ? below + 24 : below + 10;
-        cell->comTitleLab = addLabel(content, {kTextX, titleTop, width - kTextX - 10, 20}, 14, Color::black());
+        cell->comTitleLab = addCommentLabel(content, {kComTextX, titleTop, width - kComTextX - 10, 20}, 14, Color::black());
         cell->comTitleLab->setBackgroundColor(Color::rgb255(241, 241, 241));
         return cell;
     }
@@ -133,22 +133,22 @@ std::shared_ptr<ComListCell> ComListCell::dequeue(platform::TableView& tableView
 
 double ComListCell::heightForText(const std::string& text)
 {
-    double fitted = platform::TextMeasure::size(text, Font::system(15), kTextWidth).height;
-    return fitted > kOneLine ? fitted - kOneLine : 0;
+    double fitted = platform::TextMeasure::size(text, Font::system(15), kComTextWidth).height;
+    return fitted > kComOneLine ? fitted - kComOneLine : 0;
 }
 
 void ComListCell::layoutText(const std::string& text)
 {
     const double extra = heightForText(text);
     comDetailLab->setText(text);
-    comDetailLab->setFrame({kTextX, kTextTop, kTextWidth, kOneLine + extra});
+    comDetailLab->setFrame({kComTextX, kComTextTop, kComTextWidth, kComOneLine + extra});
     // The parts under the text keep their places below it.
-    const double below = kTextTop + kOneLine + extra;
+    const double below = kComTextTop + kComOneLine + extra;
     for (std::size_t i = 0; i < comValueImgViews.size(); ++i)
         if (comValueImgViews[i])
-            comValueImgViews[i]->setFrame({kTextX + 15 * static_cast<double>(i), below + 6, 13, 13});
+            comValueImgViews[i]->setFrame({kComTextX + 15 * static_cast<double>(i), below + 6, 13, 13});
     if (comPerLab)
-        comPerLab->setFrame({kTextX + 85, below + 5, 120, 15});
+        comPerLab->setFrame({kComTextX + 85, below + 5, 120, 15});
     if (comTitleLab) {
         Rect title = comTitleLab->frame();
         title.y = variant_ == MyShopComment ? below + 24 : below + 10;
@@ -181,7 +181,7 @@ void ComListCell::showMyComment(const ComListVO& comment, const platform::Color&
         return;
     const int lit = std::clamp(platform::json::intValue(nlohmann::json(comment.ComValue)), 0, 5);
     for (int i = 0; i < static_cast<int>(comValueImgViews.size()); ++i)
-        comValueImgViews[static_cast<std::size_t>(i)]->setImage(platform::Image::named(i < lit ? kLitStarImage : kStarImage));
+        comValueImgViews[static_cast<std::size_t>(i)]->setImage(platform::Image::named(i < lit ? kComLitStarImage : kComStarImage));
     comPerLab->setText("人均:" + comment.ComExpense);
 }
 

@@ -29,9 +29,9 @@
 
 namespace {
 
-const std::vector<std::shared_ptr<ComListVO>> kNoRows;
+const std::vector<std::shared_ptr<ComListVO>> kNoComments;
 // The status bar and the navigation bar.
-constexpr double kBarsHeight = 64;
+constexpr double kComListBarsHeight = 64;
 
 } // namespace
 
@@ -55,8 +55,8 @@ void ComListViewController::viewDidLoad()
     tableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
     tableView_->setAllowsSelection(false);
     // The rows begin under the status and navigation bars, which the table spans.
-    tableView_->setContentInset({kBarsHeight, 0, 0, 0});
-    tableView_->setContentOffset({0, -kBarsHeight});
+    tableView_->setContentInset({kComListBarsHeight, 0, 0, 0});
+    tableView_->setContentOffset({0, -kComListBarsHeight});
     view()->addSubview(tableView_);
 
     inputButton_ = std::make_shared<platform::Button>(platform::Rect{10, screen.height - 50, 300, 40});
@@ -269,8 +269,8 @@ void ComListViewController::requestPostFailed(platform::FormRequest& request)
 const std::vector<std::shared_ptr<ComListVO>>& ComListViewController::rowsOf(int section) const
 {
     if (!hot_.comments.empty())
-        return section == 0 ? hot_.comments : section == 1 ? latest_.comments : kNoRows;
-    return section == 0 ? latest_.comments : kNoRows;
+        return section == 0 ? hot_.comments : section == 1 ? latest_.comments : kNoComments;
+    return section == 0 ? latest_.comments : kNoComments;
 }
 
 int ComListViewController::numberOfSectionsInTableView(platform::TableView&)

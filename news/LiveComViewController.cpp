@@ -29,10 +29,10 @@ namespace json = platform::json;
 
 namespace {
 
-constexpr const char* kImageNames[] = {"LiveBackImg", "LiveComImg", "LiveShareImg", "LiveCollectImg"};
-constexpr const char* kNoTouchCallout = "document.body.style.webkitTouchCallout='none';";
+constexpr const char* kLiveImageNames[] = {"LiveBackImg", "LiveComImg", "LiveShareImg", "LiveCollectImg"};
+constexpr const char* kLiveNoTouchCallout = "document.body.style.webkitTouchCallout='none';";
 // The bar under the page: its top line and the buttons in it.
-constexpr double kBarHeight = 38;
+constexpr double kLiveBarHeight = 38;
 
 } // namespace
 
@@ -54,7 +54,7 @@ void LiveComViewController::viewDidLoad()
     view()->addSubview(strip);
     contentRef_ = std::make_shared<nlohmann::json>(ContentRefDic::forArticle(*newsListVO_));
 
-    webView_ = std::make_shared<platform::WebView>(platform::Rect{0, 20, screen.width, screen.height - kBarHeight - 20});
+    webView_ = std::make_shared<platform::WebView>(platform::Rect{0, 20, screen.width, screen.height - kLiveBarHeight - 20});
     webView_->setBackgroundColor(platform::Color::white());
     webView_->setDelegate(sharedAs<platform::WebViewDelegate>());
     view()->addSubview(webView_);
@@ -65,7 +65,7 @@ void LiveComViewController::viewDidLoad()
     for (int i = 0; i < 4; ++i) {
         const double x = i == 0 ? 10 : screen.width - 40.0 * i + 10;
         auto button = std::make_shared<platform::Button>(platform::Rect{x, screen.height - 29, 21, 21});
-        button->setBackgroundImage(platform::Image::named(kImageNames[i]));
+        button->setBackgroundImage(platform::Image::named(kLiveImageNames[i]));
         button->setTag(kFirstTag + i);
         button->addAction(platform::ControlEvent::TouchUpInside, [weak](platform::Control& control) {
             if (auto page = weak.lock())
@@ -74,7 +74,7 @@ void LiveComViewController::viewDidLoad()
         view()->addSubview(button);
         buttons_[static_cast<std::size_t>(i)] = button;
     }
-    auto divider = std::make_shared<platform::View>(platform::Rect{0, screen.height - kBarHeight, screen.width, 1});
+    auto divider = std::make_shared<platform::View>(platform::Rect{0, screen.height - kLiveBarHeight, screen.width, 1});
     divider->setBackgroundColor(platform::Color::rgb255(222, 222, 222));
     view()->addSubview(divider);
 }
@@ -98,7 +98,7 @@ void LiveComViewController::viewWillDisappear(bool animated)
 
 void LiveComViewController::didFinishLoad(platform::WebView& webView)
 {
-    webView.evaluateScript(kNoTouchCallout);
+    webView.evaluateScript(kLiveNoTouchCallout);
     bridge_->getSetConfigData(webView);
 }
 
@@ -162,7 +162,7 @@ void LiveComViewController::requestNewsDetaCountFinished(platform::FormRequest& 
 void LiveComViewController::showCollected(bool collected)
 {
     collected_ = collected;
-    auto image = platform::Image::named(kImageNames[3]);
+    auto image = platform::Image::named(kLiveImageNames[3]);
     buttons_[3]->setBackgroundImage(collected ? UIImage_Tint::imageWithTintColor(image, RQAppDelegate::getChooseColor())
                                               : image);
 }

@@ -31,13 +31,13 @@ namespace json = platform::json;
 
 namespace {
 
-constexpr double kTabsTop = 64;
-constexpr double kTabsHeight = 46;
-constexpr const char* kModes[] = {"me", "other"};
+constexpr double kMyComTabsTop = 64;
+constexpr double kMyComTabsHeight = 46;
+constexpr const char* kMyComModes[] = {"me", "other"};
 // An ArticleRead link names the comment and like counts as its values 7 and 8.
-constexpr std::size_t kLinkValuesWithCounts = 9;
+constexpr std::size_t kMyComLinkValuesWithCounts = 9;
 
-int typeOf(const ComListVO& comment) { return json::intValue(nlohmann::json(comment.ComTypeValue)); }
+int myComTypeOf(const ComListVO& comment) { return json::intValue(nlohmann::json(comment.ComTypeValue)); }
 
 } // namespace
 
@@ -46,13 +46,13 @@ void MyComViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setBackTitle("评 论", true);
     const platform::Size screen = platform::Device::screenSize();
-    tabHeader_ = std::make_shared<MyActiveView>(platform::Rect{0, kTabsTop, screen.width, kTabsHeight},
+    tabHeader_ = std::make_shared<MyActiveView>(platform::Rect{0, kMyComTabsTop, screen.width, kMyComTabsHeight},
                                                 std::vector<std::string>{"我的评论", "评论我的"});
     tabHeader_->setDelegate(std::weak_ptr<MyActiveDelegate>(sharedAs<MyActiveDelegate>()));
     view()->addSubview(tabHeader_);
 
     tableView_ = std::make_shared<platform::TableView>(
-        platform::Rect{0, kTabsTop + kTabsHeight, screen.width, screen.height - kTabsHeight - kTabsTop});
+        platform::Rect{0, kMyComTabsTop + kMyComTabsHeight, screen.width, screen.height - kMyComTabsHeight - kMyComTabsTop});
     tableView_->setDataSource(sharedAs<platform::TableViewDataSource>());
     tableView_->setDelegate(sharedAs<platform::TableViewDelegate>());
     tableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
@@ -80,7 +80,7 @@ void MyComViewController::footerRereshing()
 void MyComViewController::requestCurrentTab()
 {
     if (tab_ == 0 || tab_ == 1)
-        getQueryCommentWithMeRequest(kModes[tab_]);
+        getQueryCommentWithMeRequest(kMyComModes[tab_]);
 }
 
 void MyComViewController::MyActiveViewdidSelect(int index)
@@ -160,7 +160,7 @@ std::shared_ptr<platform::TableViewCell> MyComViewController::cellForRowAtIndexP
                                                                                     const platform::IndexPath& indexPath)
 {
     const auto& comment = *comments_.at(static_cast<std::size_t>(indexPath.row));
-    auto cell = ComListCell::dequeue(tableView, typeOf(comment) == 1 ? ComListCell::MyShopComment : ComListCell::MyComment);
+    auto cell = ComListCell::dequeue(tableView, myComTypeOf(comment) == 1 ? ComListCell::MyShopComment : ComListCell::MyComment);
     cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
     cell->showMyComment(comment, RQAppDelegate::getChooseColor());
     return cell;
@@ -189,7 +189,7 @@ std::shared_ptr<NewsListVO> MyComViewController::articleOf(const ComListVO& comm
     record->newsTypeValue = comment.ComTypeValue;
     record->newsUrl = comment.ComUrl;
     record->newsTitle = comment.ComArticleTitle;
-    if (ArticleReadLink::matches(comment.ComUrl) && ArticleReadLink::valueCount(comment.ComUrl) >= kLinkValuesWithCounts) {
+    if (ArticleReadLink::matches(comment.ComUrl) && ArticleReadLink::valueCount(comment.ComUrl) >= kMyComLinkValuesWithCounts) {
         auto linked = ArticleReadLink::read(comment.ComUrl);
         record->newsCommentCount = linked->newsCommentCount;
         record->newsZambiaCount = linked->newsZambiaCount;
@@ -206,7 +206,7 @@ void MyComViewController::open(const ComListVO& comment)
         return;
     }
     std::shared_ptr<platform::ViewController> screen;
-    switch (const int type = typeOf(comment)) {
+    switch (const int type = myComTypeOf(comment)) {
     case 1:
     case 2: {
         screen = ScreenFactory::make(type == 1 ? "DuzedudaZozaShopsDetailViewController"

@@ -42,20 +42,20 @@ namespace json = platform::json;
 
 namespace {
 
-constexpr const char* kFontKey = "newsFontFlg";
-constexpr const char* kNoTouchCallout = "document.body.style.webkitTouchCallout='none';";
+constexpr const char* kArticleFontKey = "newsFontFlg";
+constexpr const char* kArticleNoTouchCallout = "document.body.style.webkitTouchCallout='none';";
 // The font words in the menu's order, with their factors.
-struct FontChoice {
+struct ArticleFontChoice {
     const char* word;
     double factor;
 };
-constexpr FontChoice kFontChoices[] = {{"big", 1.2}, {"middle", 1.0}, {"small", 0.8}};
+constexpr ArticleFontChoice kArticleFontChoices[] = {{"big", 1.2}, {"middle", 1.0}, {"small", 0.8}};
 
 // The factor of the stored font word; 1.0 for none or a word the app does not know.
-double storedFontFactor()
+double storedArticleFontFactor()
 {
-    const std::string word = platform::UserDefaults::standard().stringForKey(kFontKey).value_or("");
-    for (const auto& choice : kFontChoices)
+    const std::string word = platform::UserDefaults::standard().stringForKey(kArticleFontKey).value_or("");
+    for (const auto& choice : kArticleFontChoices)
         if (word == choice.word)
             return choice.factor;
     return 1.0;
@@ -63,7 +63,7 @@ double storedFontFactor()
 
 // A count as the toolbar shows it: a record that has none yet shows 0, so
 // that its badge stays for the count the server sends.
-std::string badgeText(const std::string& count) { return count.empty() ? "0" : count; }
+std::string articleBadgeText(const std::string& count) { return count.empty() ? "0" : count; }
 
 } // namespace
 
@@ -84,7 +84,7 @@ void NewsDetaViewController::viewDidLoad()
     lastOffset_ = 0;
     contentRef_ = std::make_shared<nlohmann::json>(ContentRefDic::forArticle(*newsListVO_));
     favouriteSender_ = std::make_shared<ColTubView>();
-    fontFactor_ = storedFontFactor();
+    fontFactor_ = storedArticleFontFactor();
 
     const platform::Size screen = platform::Device::screenSize();
     webView_ = std::make_shared<platform::WebView>(platform::Rect{0, 0, screen.width, screen.height});
@@ -101,7 +101,7 @@ void NewsDetaViewController::viewDidLoad()
     detailsView_ = std::make_shared<NewsDetailsView>(platform::Rect{0, 0, screen.width, kToolbarHeight});
     detailsView_->setBackgroundColor(platform::Color::clear());
     placeToolbar(false);
-    detailsView_->assignmentWithComment(badgeText(newsListVO_->newsCommentCount), badgeText(newsListVO_->newsZambiaCount));
+    detailsView_->assignmentWithComment(articleBadgeText(newsListVO_->newsCommentCount), articleBadgeText(newsListVO_->newsZambiaCount));
     detailsView_->setDelegate(std::weak_ptr<NewsDetailsDelegate>(sharedAs<NewsDetailsDelegate>()));
     view()->addSubview(detailsView_);
 
@@ -186,14 +186,14 @@ void NewsDetaViewController::requestNewsDetaCountFailed(platform::FormRequest&)
 
 void NewsDetaViewController::showCounts()
 {
-    detailsView_->assignmentWithComment(badgeText(newsListVO_->newsCommentCount), badgeText(newsListVO_->newsZambiaCount));
+    detailsView_->assignmentWithComment(articleBadgeText(newsListVO_->newsCommentCount), articleBadgeText(newsListVO_->newsZambiaCount));
 }
 
 void NewsDetaViewController::didFinishLoad(platform::WebView& webView)
 {
     requests_.hideProgress();
-    webView.evaluateScript(kNoTouchCallout);
-    fontFactor_ = storedFontFactor();
+    webView.evaluateScript(kArticleNoTouchCallout);
+    fontFactor_ = storedArticleFontFactor();
     changeFont(fontFactor_);
     bridge_->getSetConfigData(webView);
 }
@@ -223,10 +223,10 @@ void NewsDetaViewController::actionSheetClickedButtonAtIndex(platform::ActionShe
         return;
     auto& defaults = platform::UserDefaults::standard();
     if (buttonIndex >= 0 && buttonIndex < 3) {
-        const FontChoice& choice = kFontChoices[buttonIndex];
-        if (defaults.stringForKey(kFontKey).value_or("") == choice.word)
+        const ArticleFontChoice& choice = kArticleFontChoices[buttonIndex];
+        if (defaults.stringForKey(kArticleFontKey).value_or("") == choice.word)
             return;
-        defaults.setObject(kFontKey, choice.word);
+        defaults.setObject(kArticleFontKey, choice.word);
         fontFactor_ = choice.factor;
         defaults.synchronize();
         changeFont(fontFactor_);

@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr double kBadgeFontSize = 10;
+constexpr double kDetailsBadgeFontSize = 10;
 // A badge narrows to its text only while the text is at most this wide.
-constexpr double kNarrowBadgeText = 40;
+constexpr double kDetailsNarrowBadgeText = 40;
 
 } // namespace
 
@@ -62,9 +62,9 @@ void NewsDetailsView::assignmentWithComment(const std::string& commentCount, con
 
 void NewsDetailsView::fitBadge(platform::Label& label)
 {
-    const platform::Font font = platform::Font::system(kBadgeFontSize);
+    const platform::Font font = platform::Font::system(kDetailsBadgeFontSize);
     const double width = platform::TextMeasure::size(label.text(), font).width;
-    if (width > kNarrowBadgeText)
+    if (width > kDetailsNarrowBadgeText)
         return;
     label.setFont(font);
     platform::Rect frame = label.frame();

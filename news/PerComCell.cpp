@@ -16,10 +16,10 @@ using platform::Rect;
 
 namespace {
 
-constexpr double kTextTop = 48;
-constexpr double kOneLine = 18;
+constexpr double kReplyTextTop = 48;
+constexpr double kReplyOneLine = 18;
 
-std::shared_ptr<platform::Label> addLabel(platform::View& parent, const Rect& frame, double size, const Color& color)
+std::shared_ptr<platform::Label> addReplyLabel(platform::View& parent, const Rect& frame, double size, const Color& color)
 {
     auto label = std::make_shared<platform::Label>(frame);
     label->setFont(Font::system(size));
@@ -28,7 +28,7 @@ std::shared_ptr<platform::Label> addLabel(platform::View& parent, const Rect& fr
     return label;
 }
 
-platform::LayoutBundle::Objects buildLayout()
+platform::LayoutBundle::Objects buildReplyLayout()
 {
     const double width = platform::Device::screenSize().width;
     auto cell = std::make_shared<PerComCell>();
@@ -39,10 +39,10 @@ platform::LayoutBundle::Objects buildLayout()
     cell->userImgView->setCornerRadius(15);
     cell->userImgView->setClipsToBounds(true);
     content.addSubview(cell->userImgView);
-    cell->userNameLab = addLabel(content, {55, 10, 150, 18}, 12, Color::rgb255(85, 120, 0));
-    cell->comTimeLab = addLabel(content, {width - 135, 10, 115, 18}, 12, Color::rgb255(105, 105, 105));
+    cell->userNameLab = addReplyLabel(content, {55, 10, 150, 18}, 12, Color::rgb255(85, 120, 0));
+    cell->comTimeLab = addReplyLabel(content, {width - 135, 10, 115, 18}, 12, Color::rgb255(105, 105, 105));
     cell->comTimeLab->setTextAlignment(platform::TextAlignment::Right);
-    cell->comDetailLab = addLabel(content, {55, kTextTop, 258, kOneLine}, 15, Color::rgb255(105, 105, 105));
+    cell->comDetailLab = addReplyLabel(content, {55, kReplyTextTop, 258, kReplyOneLine}, 15, Color::rgb255(105, 105, 105));
     cell->comDetailLab->setNumberOfLines(0);
     return {cell};
 }
@@ -59,7 +59,7 @@ std::shared_ptr<PerComCell> PerComCell::dequeue(platform::TableView& tableView)
     if (auto reused = std::dynamic_pointer_cast<PerComCell>(tableView.dequeueReusableCell(kReuseIdentifier)))
         return reused;
     if (!platform::LayoutBundle::hasLayout(kLayoutName))
-        platform::LayoutBundle::registerLayout(kLayoutName, buildLayout);
+        platform::LayoutBundle::registerLayout(kLayoutName, buildReplyLayout);
     return std::static_pointer_cast<PerComCell>(platform::LayoutBundle::load(kLayoutName).at(0));
 }
 
@@ -74,6 +74,6 @@ void PerComCell::showReply(const ComListVO& reply)
     comTimeLab->setText(reply.ComPostDate);
     comDetailLab->setText(reply.ComDetail);
     Rect text = comDetailLab->frame();
-    text.height = kOneLine + heightForText(reply.ComDetail);
+    text.height = kReplyOneLine + heightForText(reply.ComDetail);
     comDetailLab->setFrame(text);
 }

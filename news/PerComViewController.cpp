@@ -37,11 +37,11 @@ using platform::Rect;
 namespace {
 
 // A reply page is shown this long after it arrives.
-constexpr double kShowDelay = 1.0;
+constexpr double kReplyShowDelay = 1.0;
 // The status bar and the navigation bar.
-constexpr double kBarsHeight = 64;
+constexpr double kThreadBarsHeight = 64;
 
-std::shared_ptr<platform::Label> makeLabel(const Rect& frame, const Font& font, const Color& color)
+std::shared_ptr<platform::Label> makeThreadHeaderLabel(const Rect& frame, const Font& font, const Color& color)
 {
     auto label = std::make_shared<platform::Label>(frame);
     label->setFont(font);
@@ -67,8 +67,8 @@ void PerComViewController::viewDidLoad()
     perComTableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
     perComTableView_->setAllowsSelection(false);
     // The header begins under the status and navigation bars, which the table spans.
-    perComTableView_->setContentInset({kBarsHeight, 0, 0, 0});
-    perComTableView_->setContentOffset({0, -kBarsHeight});
+    perComTableView_->setContentInset({kThreadBarsHeight, 0, 0, 0});
+    perComTableView_->setContentOffset({0, -kThreadBarsHeight});
     view()->addSubview(perComTableView_);
     replyButton_ = std::make_shared<platform::Button>(Rect{10, screen.height - 50, 300, 40});
     replyButton_->setBackgroundImage(platform::Image::named("InPutCom"));
@@ -97,18 +97,18 @@ std::shared_ptr<platform::View> PerComViewController::makeHeader()
     UIImageView_WebCache::setImageWithURL(avatar, comListVO->ComUserUrl, platform::Image::named("userImg"));
     header->addSubview(avatar);
 
-    auto name = makeLabel({avatar->frame().x + 40, 10, 60, 21}, Font::system(12), Color::rgb255(85, 120, 0));
+    auto name = makeThreadHeaderLabel({avatar->frame().x + 40, 10, 60, 21}, Font::system(12), Color::rgb255(85, 120, 0));
     name->setText(comListVO->ComUserName);
     header->addSubview(name);
 
-    auto date = makeLabel({width - 135, 10, 115, 21}, Font::system(15), grey);
+    auto date = makeThreadHeaderLabel({width - 135, 10, 115, 21}, Font::system(15), grey);
     date->setNumberOfLines(1);
     date->setTextAlignment(platform::TextAlignment::Right);
     date->setText(comListVO->ComPostDate);
     header->addSubview(date);
 
     const double textHeight = platform::TextMeasure::size(comListVO->ComDetail, Font::system(15), 245).height;
-    auto text = makeLabel({name->frame().x, avatar->frame().maxY() + 2, 245, textHeight}, Font::system(15), grey);
+    auto text = makeThreadHeaderLabel({name->frame().x, avatar->frame().maxY() + 2, 245, textHeight}, Font::system(15), grey);
     text->setNumberOfLines(0);
     text->setText(comListVO->ComDetail);
     header->addSubview(text);
@@ -116,13 +116,13 @@ std::shared_ptr<platform::View> PerComViewController::makeHeader()
     // A title the reply lacked (or left empty) reads as the placeholder in the one-point line.
     if (comListVO->ComArticleTitle.empty())
         comListVO->ComArticleTitle = kNoTitle;
-    auto title = makeLabel({text->frame().x, text->frame().maxY() + 5, 245, 1}, Font::system(15),
+    auto title = makeThreadHeaderLabel({text->frame().x, text->frame().maxY() + 5, 245, 1}, Font::system(15),
                            RQAppDelegate::getChooseColor());
     title->setBackgroundColor(Color::rgb255(241, 241, 241));
     title->setText(comListVO->ComArticleTitle);
     header->addSubview(title);
 
-    auto latest = makeLabel({title->frame().x, title->frame().maxY() + 8, 245, 23}, Font::system(18), Color::black());
+    auto latest = makeThreadHeaderLabel({title->frame().x, title->frame().maxY() + 8, 245, 23}, Font::system(18), Color::black());
     latest->setText("最新评论");
     header->addSubview(latest);
 
@@ -169,7 +169,7 @@ void PerComViewController::requestRepliesFinished(platform::FormRequest& request
     const int generation = platform::json::intValue(platform::json::member(request.userInfo, "generation"));
     const int page = platform::json::intValue(platform::json::member(request.userInfo, "page"));
     std::weak_ptr<PerComViewController> weak = std::static_pointer_cast<PerComViewController>(shared_from_this());
-    platform::MainQueue::postAfter(kShowDelay, [weak, generation, page, replies = std::move(replies)]() mutable {
+    platform::MainQueue::postAfter(kReplyShowDelay, [weak, generation, page, replies = std::move(replies)]() mutable {
         if (auto self = weak.lock())
             self->showPage(generation, page, std::move(replies));
     });

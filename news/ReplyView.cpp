@@ -18,14 +18,14 @@ using platform::Rect;
 namespace {
 
 // Where a closed or newly made panel waits: below a phone screen of 480 points.
-constexpr double kBelowY = 480;
-constexpr double kPanelHeight = 150;
-constexpr double kPanelImageHeight = 170;
+constexpr double kReplyPanelBelowY = 480;
+constexpr double kReplyPanelHeight = 150;
+constexpr double kReplyPanelImageHeight = 170;
 // The status bar above the panel's screen.
-constexpr double kStatusBar = 20;
+constexpr double kReplyStatusBar = 20;
 
-double screenHeight() { return platform::Device::screenSize().height; }
-double screenWidth() { return platform::Device::screenSize().width; }
+double replyScreenHeight() { return platform::Device::screenSize().height; }
+double replyScreenWidth() { return platform::Device::screenSize().width; }
 
 } // namespace
 
@@ -43,8 +43,8 @@ std::shared_ptr<ReplyView> ReplyView::show(const std::shared_ptr<ReplyDelegate>&
                                            const platform::Color& titleColor, const platform::Color& cancelColor,
                                            const platform::Color& sendColor)
 {
-    const double height = screenHeight() - kStatusBar - 44;
-    auto panel = create({0, kBelowY, screenWidth(), height}, "回复", title, titleColor, cancelColor, sendColor);
+    const double height = replyScreenHeight() - kReplyStatusBar - 44;
+    auto panel = create({0, kReplyPanelBelowY, replyScreenWidth(), height}, "回复", title, titleColor, cancelColor, sendColor);
     panel->setDelegate(owner);
     if (auto window = platform::Application::shared().keyWindow())
         window->addSubview(panel);
@@ -53,7 +53,7 @@ std::shared_ptr<ReplyView> ReplyView::show(const std::shared_ptr<ReplyDelegate>&
     std::weak_ptr<ReplyView> weak = panel;
     platform::View::animate(0.3, 0, options, [weak, height] {
         if (auto shown = weak.lock())
-            shown->setFrame({0, 0, screenWidth(), height});
+            shown->setFrame({0, 0, replyScreenWidth(), height});
     });
     return panel;
 }
@@ -99,9 +99,9 @@ void ReplyView::build(const std::string& type, const std::string& title, const p
 
     // The panel is drawn for a phone 320 points wide; wider screens widen it
     // and keep the send button at the right-hand edge.
-    const double width = screenWidth();
+    const double width = replyScreenWidth();
     bkImage_ = std::make_shared<platform::ImageView>(platform::Image::named("背景.png"));
-    bkImage_->setFrame({0, 0, width, kPanelHeight});
+    bkImage_->setFrame({0, 0, width, kReplyPanelHeight});
     bkImage_->setUserInteractionEnabled(true);
     addSubview(bkImage_);
 
@@ -164,13 +164,13 @@ void ReplyView::keyboardWillShow(const platform::Notification& notification)
 {
     Rect end = platform::Keyboard::rectFromInfo(platform::json::member(notification.userInfo, "frameEnd"));
     keyboardHeight_ = static_cast<int>(end.height);
-    movePanel(screenHeight() - kStatusBar - keyboardHeight_ - kPanelHeight);
+    movePanel(replyScreenHeight() - kReplyStatusBar - keyboardHeight_ - kReplyPanelHeight);
 }
 
 void ReplyView::keyboardWillHide(const platform::Notification&)
 {
     keyboardHeight_ = 0;
-    movePanel(screenHeight() - kStatusBar + 300);
+    movePanel(replyScreenHeight() - kReplyStatusBar + 300);
 }
 
 void ReplyView::movePanel(double y)
@@ -178,7 +178,7 @@ void ReplyView::movePanel(double y)
     std::weak_ptr<platform::ImageView> weak = bkImage_;
     platform::View::animate(0.15, 0, platform::AnimationOptions{}, [weak, y] {
         if (auto image = weak.lock())
-            image->setFrame({0, y, image->frame().width, kPanelImageHeight});
+            image->setFrame({0, y, image->frame().width, kReplyPanelImageHeight});
     });
 }
 
@@ -193,7 +193,7 @@ void ReplyView::tapView(platform::GestureRecognizer& recognizer)
 
 void ReplyView::CloseTheKeyboard()
 {
-    setFrame({0, kBelowY, frame().width, kBelowY});
+    setFrame({0, kReplyPanelBelowY, frame().width, kReplyPanelBelowY});
     closeAfterSending();
 }
 

@@ -27,7 +27,7 @@
 using platform::testing::waitFor;
 using platform::testing::waitForRequests;
 
-namespace {
+namespace article_page_test {
 
 constexpr const char* kCountPath = "/webapi/Article/GetArticle/1001";
 constexpr const char* kLikePath = "/webapi/Article/PostArticleZambia";
@@ -97,7 +97,6 @@ protected:
     std::string url;
 };
 
-} // namespace
 
 TEST_F(ArticlePageTest, LoadsWithTheTokenWhileTheRecordKeepsItsOwnAddress)
 {
@@ -359,3 +358,5 @@ TEST_F(ArticlePageTest, TheToolbarHidesWhileTheReaderReadsOnAndShowsOnTheWayBack
     app.ui().wait(1);
     EXPECT_EQ(stack->topViewController()->className(), "ComListViewController");
 }
+
+} // namespace article_page_test

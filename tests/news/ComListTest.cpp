@@ -26,7 +26,7 @@
 
 using platform::testing::waitForRequests;
 
-namespace {
+namespace comlist_test {
 
 constexpr const char* kListPath = "/webapi/CommentApi/GetComments/1001";
 constexpr const char* kPostPath = "/webapi/Article/Comment";
@@ -113,7 +113,6 @@ protected:
     std::shared_ptr<platform::NavigationController> stack;
 };
 
-} // namespace
 
 TEST_F(ComListTest, AnArticleAsksForItsHotAndLatestCommentsAndShowsThemInTitledSections)
 {
@@ -362,3 +361,5 @@ TEST_F(ComListTest, ARowOpensItsThreadOnlyWithASession)
     ASSERT_TRUE(thread);
     EXPECT_EQ(thread->comListVO, comment);
 }
+
+} // namespace comlist_test

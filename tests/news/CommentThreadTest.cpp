@@ -18,7 +18,7 @@
 
 using platform::testing::waitForRequests;
 
-namespace {
+namespace comment_thread_test {
 
 constexpr const char* kRepliesPath = "/webapi/CommentApi/GetComments/5001";
 constexpr const char* kPostPath = "/webapi/Article/Comment";
@@ -71,7 +71,6 @@ std::vector<std::string> headerTexts(const PerComViewController& thread)
     return texts;
 }
 
-} // namespace
 
 TEST_F(CommentThreadTest, TheCommentHeadsItsRepliesWhichShowASecondAfterTheyCome)
 {
@@ -144,3 +143,5 @@ TEST_F(CommentThreadTest, AFailedPageIsAskedForAgain)
     EXPECT_EQ(thread->page(), 1);
     EXPECT_EQ(thread->replies().size(), 15u);
 }
+
+} // namespace comment_thread_test

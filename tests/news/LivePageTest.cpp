@@ -18,7 +18,7 @@
 
 using platform::testing::waitForRequests;
 
-namespace {
+namespace live_page_test {
 
 constexpr const char* kStatePath = "/webapi/Article/GetArticle/1012";
 constexpr const char* kAddPath = "/webapi/Article/PostCollection";
@@ -78,7 +78,6 @@ protected:
     std::string url;
 };
 
-} // namespace
 
 TEST_F(LivePageTest, TheReportLoadsWithTheTokenBetweenItsStripAndItsBar)
 {
@@ -190,3 +189,5 @@ TEST_F(LivePageTest, ChatPostsACommentOnTheReport)
     EXPECT_EQ(posts[0].formValue("TypeValue"), "4");
     EXPECT_EQ(posts[0].formValue("Detail"), "加油");
 }
+
+} // namespace live_page_test

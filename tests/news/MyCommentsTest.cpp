@@ -27,7 +27,7 @@
 
 using platform::testing::waitForRequests;
 
-namespace {
+namespace my_comments_test {
 
 constexpr const char* kMePath = "/api/User/QueryCommentWithMe/me";
 constexpr const char* kOtherPath = "/api/User/QueryCommentWithMe/other";
@@ -75,7 +75,6 @@ protected:
     std::shared_ptr<platform::NavigationController> stack;
 };
 
-} // namespace
 
 TEST_F(MyCommentsTest, TheTabsAskForTheirOwnCommentsFromTheFirstPage)
 {
@@ -248,3 +247,5 @@ TEST_F(MyCommentsTest, ARowOpensWhatWasCommented)
         app.ui().wait(1);
     }
 }
+
+} // namespace my_comments_test

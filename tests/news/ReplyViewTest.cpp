@@ -10,7 +10,7 @@
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
 
-namespace {
+namespace reply_view_test {
 
 class Owner : public ReplyDelegate {
 public:
@@ -34,7 +34,6 @@ protected:
     std::shared_ptr<Owner> owner = std::make_shared<Owner>();
 };
 
-} // namespace
 
 TEST_F(ReplyViewTest, ThePanelComesOverTheScreenAndFollowsTheKeyboard)
 {
@@ -82,3 +81,5 @@ TEST_F(ReplyViewTest, SendingHandsTheTextAsTypedAndAnEmptyTextKeepsThePanel)
     EXPECT_EQ(owner->taken, "  ");
     EXPECT_FALSE(panel->superview());
 }
+
+} // namespace reply_view_test
