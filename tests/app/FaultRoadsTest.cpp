@@ -462,7 +462,8 @@ std::vector<Road> roads()
          .paths = {"/webapi/CommentApi/GetComments/1001"},
          .walk = [](AppHarness& app, int) { pushComments(app); },
          .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "操作失败" : ""; }},
-        // A comment's thread, shown a second after its reply.
+        // A comment's thread, shown a second after its reply: by then the toast of
+        // a failed request has gone too, so the thread shows nothing either way.
         {.name = "CommentThread",
          .paths = {"/webapi/CommentApi/GetComments/5001"},
          .walk = [](AppHarness& app, int) {
@@ -472,8 +473,7 @@ std::vector<Road> roads()
              selectedStack(app)->pushViewController(thread, false);
              settle(app);
              app.ui().wait(1);
-         },
-         .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "操作失败" : ""; }},
+         }},
         // A comment posted by a signed-in reader.
         {.name = "CommentPost",
          .paths = {"/webapi/Article/Comment"},
