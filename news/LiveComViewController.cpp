@@ -9,10 +9,10 @@
 #include "core/RQAppDelegate.h"
 #include "core/SessionTokenUrl.h"
 #include "core/UIImage_Tint.h"
-#include "core/UrlValue.h"
 #include "core/UserActionReply.h"
 #include "news/ColTubView.h"
 #include "news/CommentPostForm.h"
+#include "news/NewsDetaViewController.h"
 #include "news/ReplyView.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Settings.h"
@@ -132,19 +132,10 @@ void LiveComViewController::pushLogin()
 
 void LiveComViewController::getNewsDetaRequest()
 {
-    auto id = UrlValue::inPath(newsListVO_->newsID);
-    if (!id) {
-        requests_.hideProgress();
-        MessageTool::showMessage("系统错误", true);
+    auto request = NewsDetaViewController::countsRequest(*newsListVO_, requests_);
+    if (!request)
         return;
-    }
-    const std::string url = platform::Settings::value("CmsWebApiBaseUrl") + "Article/GetArticle/" + *id +
-                            "?NewsPaperGroupIdx=" + UrlValue::inQuery(platform::Settings::value("NewspaperGroupIdx")) +
-                            "&Token=" + UrlValue::inQuery(CommonInstance::instance().userBean.loginToken);
-    auto request = ConnectionManager::getFormDataRequestOfEscapedUrl(url);
-    request->setRequestMethod("GET");
     request->onFinished = platform::weakCall(this, &LiveComViewController::requestNewsDetaCountFinished);
-    requests_.add(request);
     request->startAsynchronous();
 }
 

@@ -143,22 +143,31 @@ void NewsDetaViewController::scrollViewDidScroll(platform::ScrollView& scrollVie
         placeToolbar(true);
 }
 
-void NewsDetaViewController::getNewsDetaCountRequest()
+std::shared_ptr<platform::FormRequest> NewsDetaViewController::countsRequest(const NewsListVO& item,
+                                                                           ScreenRequests& requests)
 {
-    auto id = UrlValue::inPath(newsListVO_->newsID);
+    auto id = UrlValue::inPath(item.newsID);
     if (!id) {
-        requests_.hideProgress();
+        requests.hideProgress();
         MessageTool::showMessage("系统错误", true);
-        return;
+        return nullptr;
     }
     const std::string url = platform::Settings::value("CmsWebApiBaseUrl") + "Article/GetArticle/" + *id +
                             "?NewsPaperGroupIdx=" + UrlValue::inQuery(platform::Settings::value("NewspaperGroupIdx")) +
                             "&Token=" + UrlValue::inQuery(CommonInstance::instance().userBean.loginToken);
     auto request = ConnectionManager::getFormDataRequestOfEscapedUrl(url);
     request->setRequestMethod("GET");
+    requests.add(request);
+    return request;
+}
+
+void NewsDetaViewController::getNewsDetaCountRequest()
+{
+    auto request = countsRequest(*newsListVO_, requests_);
+    if (!request)
+        return;
     request->onFinished = platform::weakCall(this, &NewsDetaViewController::requestNewsDetaCountFinished);
     request->onFailed = platform::weakCall(this, &NewsDetaViewController::requestNewsDetaCountFailed);
-    requests_.add(request);
     request->startAsynchronous();
 }
 

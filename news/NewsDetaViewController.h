@@ -73,6 +73,9 @@ public:
     void collectionAction() override;
     void shareAction() override;
 
+    // The unstarted request of an item's counts and favourite state, kept by
+    // `requests`; nothing, after the toast "系统错误", for an id that is not digits.
+    static std::shared_ptr<platform::FormRequest> countsRequest(const NewsListVO& item, ScreenRequests& requests);
     void getNewsDetaCountRequest();
     // Sends a like of the reference to `url`, blocking until it is answered.
     void userBehaviorActions(const std::string& url, const nlohmann::json& reference);
