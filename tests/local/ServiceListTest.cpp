@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <memory>
 #include <string>
@@ -71,6 +72,8 @@ protected:
         for (const auto& request : app.server().requestsTo(kListPath))
             queries.push_back(request.queryValue("ClassifyIdx").value_or("") + "/" +
                               request.queryValue("ClassifyType").value_or(""));
+        // The tabs' first pages are asked for at once, so they may reach the server in any order.
+        std::sort(queries.begin(), queries.end());
         return queries;
     }
 
