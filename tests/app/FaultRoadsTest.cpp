@@ -37,6 +37,8 @@
 #include "news/MyComViewController.h"
 #include "news/NewsDetaViewController.h"
 #include "news/PerComViewController.h"
+#include "orders/DuzedudaZozaSubmitOrdersViewController.h"
+#include "platform/clients/AlipayClient.h"
 #include "platform/foundation/AppPaths.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetSettings.h"
@@ -296,10 +298,34 @@ void registerReader(AppHarness& app, int run)
     ASSERT_TRUE(app.ui().tap(form->nextButton()));
 }
 
+// Opens the mall order form for the sample goods, as its buy link does, signed in.
+void openOrderForm(AppHarness& app, int run)
+{
+    if (run == 0) {
+        logIn(app);
+        settle(app);
+        app.ui().wait(2); // the toast of the login goes
+    }
+    auto form = std::make_shared<DuzedudaZozaSubmitOrdersViewController>();
+    form->setGoodsId("1001");
+    selectedStack(app)->pushViewController(form, false);
+}
+
 // The failure alert of the mall's requests.
 std::string mallFailure(Fault fault)
 {
     return failsTheRequest(fault) ? "alert 提示: 请求超时, 请检查网络连接" : "";
+}
+
+void payOrder(AppHarness& app, int run)
+{
+    openOrderForm(app, run);
+    settle(app);
+    app.ui().tap("确 认 支 付");
+    settle(app);
+    app.ui().tap("payTreImg");
+    settle(app);
+    platform::AlipayClient::shared().answerPayment(9000);
 }
 
 // Opens a shop's review form, rates the shop and publishes the review.
@@ -437,6 +463,24 @@ std::vector<Road> roads()
              shop->shopsName = "霁川山茶油坊";
              selectedStack(app)->pushViewController(shop, false);
          }},
+        // The order form loads the goods and the reader's addresses together.
+        {.name = "OrderForm",
+         .paths = {"/api/Merchant/GetSalesPromotionsDetail", "/api/User/QueryAddress"},
+         .walk = openOrderForm,
+         .failureShows = mallFailure},
+        // The order is made, prepaid for Alipay, paid and confirmed; only the
+        // order itself says that it failed.
+        {.name = "OrderCreation",
+         .paths = {"/api/Pay/GenerateOrders"},
+         .walk = payOrder,
+         .failureShows = mallFailure,
+         .changing = {"OrderId"}},
+        {.name = "OrderPayment",
+         .paths = {"/api/Pay/PrePay", "/api/Pay/GetOrderPayResult"},
+         .walk = payOrder,
+         // A refusal refuses the order form's own requests as well.
+         .failureShows = [](Fault fault) { return fault == Fault::Refused ? mallFailure(fault) : ""; },
+         .changing = {"OrderId"}},
         {.name = "GeocoderFallback",
          .paths = {"/geocode/maps/geo"},
          .walk = [](AppHarness&, int) { platform::testing::feedLocation(30.274085, 120.155070); }},
