@@ -124,10 +124,7 @@ void Form::viewDidLoad()
     networkQueue = platform::RequestQueue::create();
     networkQueue->setMaxConcurrentOperationCount(4);
     networkQueue->setShouldCancelAllRequestsOnFailure(true);
-    networkQueue->onQueueFinished = [weak = weak_from_this()](platform::RequestQueue&) {
-        if (auto screen = std::static_pointer_cast<Form>(weak.lock()))
-            screen->networkQueue.reset();
-    };
+    networkQueue->onQueueFinished = platform::weakCall(this, &Form::queueFinished);
     auto goods = MallRequest::requestWithUrlStr(
         MallRequest::urlWithPath("Merchant/GetSalesPromotionsDetail", {{"SPId", goodsId_}, {"Token", token_}}));
     goods->tag = kGoodsTag;
@@ -212,6 +209,11 @@ void Form::requestFinished(platform::FormRequest& request)
         break;
     }
     tableView->reloadData();
+}
+
+void Form::queueFinished(platform::RequestQueue&)
+{
+    networkQueue.reset();
 }
 
 void Form::requestFailed(platform::FormRequest& request)

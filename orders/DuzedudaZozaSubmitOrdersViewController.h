@@ -81,6 +81,8 @@ public:
 
     void requestFinished(platform::FormRequest& request);
     void requestFailed(platform::FormRequest& request);
+    // The load's queue has no request left.
+    void queueFinished(platform::RequestQueue& queue);
     void loginSuccess(const platform::Notification& notification);
     void payOK(const platform::Notification& notification);
 
