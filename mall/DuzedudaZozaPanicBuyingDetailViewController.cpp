@@ -3,14 +3,13 @@
 #include "core/GoodsOrderScreen.h"
 #include "core/MallListPaging.h"
 #include "core/MallRequest.h"
-#include "core/NSString_CreateNewString.h"
 #include "core/ScreenFactory.h"
-#include "core/ServerTimeText.h"
 #include "mall/DuzedudaZozaGoodsDetailViewController.h"
 #include "mall/MallGoodsPage.h"
 #include "mall/MallLayout.h"
 #include "mall/PanicBuyingDetailSectionHeaderView.h"
 #include "mall/PanicBuyingDigitView.h"
+#include "mall/PanicBuyingReply.h"
 #include "mall/PanicBuyingTCell.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Clock.h"
@@ -32,16 +31,6 @@ namespace {
 constexpr double kFooterHeight = 0.1;
 constexpr int kDigitCells = 8;
 constexpr double kDigitWindow = 0.1;
-
-// A reply's time as the screen keeps it: a missing or null value keeps no
-// time, a blank text stays as it came, any other value is shown the server's
-// way.
-std::string storedTime(const nlohmann::json& value)
-{
-    if (NSString_CreateNewString::judgeIsBlankStringWithString(value))
-        return platform::json::textValue(value);
-    return platform::json::textValue(ServerTimeText::displayValue(value));
-}
 
 } // namespace
 
@@ -113,28 +102,18 @@ std::size_t DuzedudaZozaPanicBuyingDetailViewController::parserDataWithDictionar
         willStartModels.clear();
     }
     // The code is not read: whatever "Data" a reply holds is shown.
-    const nlohmann::json& data = platform::json::member(reply, "Data");
-    startTime = storedTime(platform::json::member(data, "StartTime"));
-    timeStamp = platform::json::member(data, "TimeStamp");
-    anotherStartTime = storedTime(platform::json::member(data, "AnotherStartTime"));
-    endTime = storedTime(platform::json::member(data, "EndTime"));
+    PanicBuyingReply read = PanicBuyingReply::read(reply);
+    startTime = std::move(read.startTime);
+    timeStamp = std::move(read.timeStamp);
+    anotherStartTime = std::move(read.anotherStartTime);
+    endTime = std::move(read.endTime);
 
     // Only a newer first page replaces a running request, so this reply
     // answers the tab asked for last.
     shownGrapType_ = grapType;
     auto& models = grapType == kComing ? willStartModels : didStartModels;
-    std::size_t added = 0;
-    const nlohmann::json& goods = platform::json::member(data, "GrapProducts");
-    if (goods.is_array()) {
-        for (const auto& entry : goods) {
-            if (!entry.is_object() && !entry.is_null())
-                continue;
-            auto record = std::make_shared<PanicBuyingModel>();
-            record->initWithDictionary(entry);
-            models.push_back(std::move(record));
-            ++added;
-        }
-    }
+    const std::size_t added = read.goods.size();
+    models.insert(models.end(), read.goods.begin(), read.goods.end());
     tableView->reloadData();
     return added;
 }

@@ -1,5 +1,6 @@
 #include "mall/MallLayout.h"
 
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScrollView.h"
 
@@ -8,6 +9,16 @@ namespace MallLayout {
 namespace {
 constexpr double kStatusBarHeight = 20;
 } // namespace
+
+std::shared_ptr<platform::Label> addLabel(platform::View& parent, const platform::Rect& frame, double size,
+                                          const platform::Color& color)
+{
+    auto label = std::make_shared<platform::Label>(frame);
+    label->setFont(platform::Font::system(size));
+    label->setTextColor(color);
+    parent.addSubview(label);
+    return label;
+}
 
 void adjustForBars(platform::ScrollView& list)
 {

@@ -14,16 +14,6 @@ namespace {
 
 constexpr double kRowHeight = 85;
 
-std::shared_ptr<platform::Label> addLabel(platform::View& parent, const platform::Rect& frame, double size,
-                                          const platform::Color& color)
-{
-    auto label = std::make_shared<platform::Label>(frame);
-    label->setFont(platform::Font::system(size));
-    label->setTextColor(color);
-    parent.addSubview(label);
-    return label;
-}
-
 std::shared_ptr<platform::Button> addButton(platform::View& parent, const platform::Rect& frame,
                                             const std::string& title)
 {
@@ -51,10 +41,10 @@ platform::LayoutBundle::Objects build()
     cell->displayImage->setClipsToBounds(true);
     cell->displayImage->setContentMode(platform::ContentMode::AspectFill);
     content->addSubview(cell->displayImage);
-    cell->goodsNameLabel = addLabel(*content, {90, 8, width - 100, 20}, 15, platform::Color::rgb255(50, 50, 50));
-    cell->shopNameLabel = addLabel(*content, {90, 30, width - 100, 16}, 12, platform::Color::rgb255(150, 150, 150));
-    cell->currentPriceLabel = addLabel(*content, {90, 55, 80, 20}, 16, platform::Color::black());
-    cell->orignPriceLabel = addLabel(*content, {170, 57, 80, 16}, 11, platform::Color::rgb255(150, 150, 150));
+    cell->goodsNameLabel = MallLayout::addLabel(*content, {90, 8, width - 100, 20}, 15, platform::Color::rgb255(50, 50, 50));
+    cell->shopNameLabel = MallLayout::addLabel(*content, {90, 30, width - 100, 16}, 12, platform::Color::rgb255(150, 150, 150));
+    cell->currentPriceLabel = MallLayout::addLabel(*content, {90, 55, 80, 20}, 16, platform::Color::black());
+    cell->orignPriceLabel = MallLayout::addLabel(*content, {170, 57, 80, 16}, 11, platform::Color::rgb255(150, 150, 150));
 
     cell->purchaseButton = addButton(*content, {width - 85, 50, 75, 26}, "马上抢");
     std::weak_ptr<PanicBuyingTCell> weak = cell;
