@@ -83,6 +83,8 @@ bool CommandInterpreter::execute(const std::string& line)
         tapClass(argument);
     else if (command == "type")
         type(argument);
+    else if (command == "return")
+        pressReturn();
     else if (command == "back")
         back();
     else if (command == "tab")
@@ -125,7 +127,7 @@ bool CommandInterpreter::execute(const std::string& line)
         scroll(argument);
     else
         out_ << "unknown command \"" << command
-             << "\" (commands: screen, tap, tapclass, type, back, tab, alert, sheet, pulldown, pullup, wait, defaults, events, "
+             << "\" (commands: screen, tap, tapclass, type, return, back, tab, alert, sheet, pulldown, pullup, wait, defaults, events, "
                 "location, push, devicetoken, login, open, photo, received, shot, share, openurl, link, pay, scroll, quit)\n";
     return true;
 }
@@ -182,6 +184,12 @@ void CommandInterpreter::type(const std::string& text)
 {
     if (!driver_.type(text))
         out_ << "type: no text input has the focus (tap one first)\n";
+}
+
+void CommandInterpreter::pressReturn()
+{
+    if (!driver_.pressReturn())
+        out_ << "return: no text input has the focus (tap one first)\n";
 }
 
 void CommandInterpreter::back()

@@ -28,6 +28,7 @@ private:
     void tap(const std::string& target);
     void tapClass(const std::string& argument);
     void type(const std::string& text);
+    void pressReturn();
     void back();
     void tab(const std::string& argument);
     void answer(const std::string& command, const std::string& button);

@@ -37,7 +37,7 @@ TEST(AppRunnerTest, RunsAScriptInAKeptHomeAgainstTheStandInServerUntilQuit)
               "> defaults iRate\n4\n"
               "> defaults Nothing\ndefaults: no value for \"Nothing\"\n"
               "> \n"
-              "> frobnicate now\nunknown command \"frobnicate\" (commands: screen, tap, tapclass, type, back, tab, alert, "
+              "> frobnicate now\nunknown command \"frobnicate\" (commands: screen, tap, tapclass, type, return, back, tab, alert, "
               "sheet, pulldown, pullup, wait, defaults, events, location, push, devicetoken, login, open, photo, received, "
               "shot, share, openurl, link, pay, scroll, quit)\n"
               "> tap Nothing shows this\ntap: no visible view shows \"Nothing shows this\"\n"
