@@ -1,0 +1,610 @@
+#include "mall/DuzedudaZozaSeachResultViewController.h"
+
+#include "core/CommonInstance.h"
+#include "core/MallListPaging.h"
+#include "core/MallReplyCheck.h"
+#include "core/MallRequest.h"
+#include "core/MessageTool.h"
+#include "core/RQAppDelegate.h"
+#include "core/UIButton_Configuration.h"
+#include "core/UIImageView_WebCache.h"
+#include "mall/DuzedudaZozaCViewController.h"
+#include "mall/DuzedudaZozaGoodsDetailViewController.h"
+#include "mall/DuzedudaZozaSearchResultClassifyTCell.h"
+#include "mall/DuzedudaZozaSearchResultSectionHeaderView.h"
+#include "mall/DuzedudaZozaSearchViewController.h"
+#include "mall/DuzedudaZozaShopsDetailViewController.h"
+#include "mall/MallGoodsPage.h"
+#include "mall/MallLayout.h"
+#include "mall/MallRecords.h"
+#include "mall/RecommendCCell.h"
+#include "mall/SeparatorCCell.h"
+#include "mall/ShopListCCell.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Settings.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+constexpr const char* kHeaderIdentifier = "reuseHeader";
+constexpr const char* kFooterIdentifier = "reuseFooter";
+constexpr const char* kOrderByDistance = "Distance";
+constexpr const char* kOrderByPopularity = "Top";
+constexpr double kListRowHeight = 35;
+constexpr double kShopTileHeight = 90;
+const platform::Color kButtonColor = platform::Color::rgb255(50, 50, 50);
+const platform::Color kListRowBackground = platform::Color::rgb255(241, 241, 241);
+
+double screenWidth()
+{
+    return platform::Device::screenSize().width;
+}
+
+} // namespace
+
+DuzedudaZozaSeachResultViewController::~DuzedudaZozaSeachResultViewController()
+{
+    // The drop-down list lives in the window, not in this screen's view.
+    if (tableView_)
+        tableView_->removeFromSuperview();
+    hideProgress();
+}
+
+void DuzedudaZozaSeachResultViewController::loadView()
+{
+    auto collection = std::make_shared<platform::CollectionView>(platform::Device::screenBounds(),
+                                                                 std::make_shared<platform::CollectionViewFlowLayout>());
+    collection->setBackgroundColor(platform::Color::white());
+    collection->setAlwaysBounceVertical(true);
+    collection->setTag(kCollectionTag);
+    MallLayout::adjustForBars(*collection);
+    setView(collection);
+}
+
+std::shared_ptr<platform::CollectionView> DuzedudaZozaSeachResultViewController::collectionView()
+{
+    return std::static_pointer_cast<platform::CollectionView>(view());
+}
+
+void DuzedudaZozaSeachResultViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setBackTitle("", true);
+    initializeProperties();
+    navigationItem().setTitleView(mySegment());
+    auto collection = collectionView();
+    collection->setDataSource(sharedAs<platform::CollectionViewDataSource>());
+    collection->setDelegate(sharedAs<platform::CollectionViewDelegate>());
+    registerCells();
+    paging_ = MallListPaging::create(sharedAs<MallListPagingDelegate>(), 0);
+    paging_->install(*collection);
+}
+
+void DuzedudaZozaSeachResultViewController::initializeProperties()
+{
+    auto all = std::make_shared<ClassifyModel>();
+    all->initWithDictionary({{"Name", kAllCategories}, {"Image", "FoundMoreImg"}});
+    // The choices are the opener's categories after "all categories".
+    goodsLeftDataArray = classifys;
+    goodsLeftDataArray.insert(goodsLeftDataArray.begin(), all);
+    shopsLeftDataArray = goodsLeftDataArray;
+    goodsRightDataArray = {"离我最近", "人气最高"};
+    shopsRightDataArray = goodsRightDataArray;
+    isFirstAppear = true;
+    selectedButton = kGoodsCategories;
+    newspaperGroupIdx = platform::Settings::value("NewspaperGroupIdx");
+    leftTextId = leftTextIdWithClassifys(goodsLeftDataArray);
+    rightText = kOrderByDistance;
+}
+
+void DuzedudaZozaSeachResultViewController::registerCells()
+{
+    auto collection = collectionView();
+    collection->registerCellFactory("RecommendCCell", [] { return BaseCollectionViewCell::create<RecommendCCell>(); });
+    collection->registerCellFactory(ShopListCCell::kLayoutName, [] { return ShopListCCell::loadFromLayout(); });
+    collection->registerCellFactory(SeparatorCCell::kLayoutName, [] { return SeparatorCCell::loadFromLayout(); });
+    collection->registerSupplementaryViewFactory(platform::CollectionView::kSectionHeader, kHeaderIdentifier,
+                                                 [] { return DuzedudaZozaSearchResultSectionHeaderView::loadFromLayout(); });
+    collection->registerClassForSupplementaryView<platform::CollectionReusableView>(
+        platform::CollectionView::kSectionFooter, kFooterIdentifier);
+}
+
+const std::shared_ptr<platform::SegmentedControl>& DuzedudaZozaSeachResultViewController::mySegment()
+{
+    if (!mySegment_) {
+        mySegment_ = std::make_shared<platform::SegmentedControl>(std::vector<std::string>{"商品", "店铺"});
+        mySegment_->setFrame({0, 0, 200, 30});
+        mySegment_->setTintColor(platform::Color::white());
+        mySegment_->setSelectedSegmentIndex(kGoods);
+        std::weak_ptr<DuzedudaZozaSeachResultViewController> weak =
+            std::static_pointer_cast<DuzedudaZozaSeachResultViewController>(shared_from_this());
+        mySegment_->addAction(platform::ControlEvent::ValueChanged, [weak](platform::Control&) {
+            if (auto screen = weak.lock())
+                screen->handleSegmentAction();
+        });
+    }
+    return mySegment_;
+}
+
+int DuzedudaZozaSeachResultViewController::shownView() const
+{
+    return mySegment_ && mySegment_->selectedSegmentIndex() == kShops ? kShops : kGoods;
+}
+
+void DuzedudaZozaSeachResultViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    newspaperGroupIdx = platform::Settings::value("NewspaperGroupIdx");
+    if (!isFirstAppear && lastVCIndex == 1) {
+        // Back from a search that handed a new text over: its goods, page 1.
+        selectedButton = kGoodsCategories;
+        mySegment()->setSelectedSegmentIndex(kGoods);
+        closeDropDown();
+        paging_->loadFirstPage();
+    }
+    lastVCIndex = 0;
+}
+
+void DuzedudaZozaSeachResultViewController::viewWillDisappear(bool animated)
+{
+    BaseViewController::viewWillDisappear(animated);
+    // The list lies in the window, above whatever screen comes next.
+    if (tableView_)
+        tableView_->setHidden(true);
+}
+
+void DuzedudaZozaSeachResultViewController::baseBack()
+{
+    if (tableView_)
+        tableView_->removeFromSuperview();
+    if (auto stack = navigationController())
+        stack->popToRootViewControllerAnimated(true);
+}
+
+std::string DuzedudaZozaSeachResultViewController::leftTextIdWithClassifys(
+    const std::vector<std::shared_ptr<ClassifyModel>>& list) const
+{
+    for (const auto& entry : list) {
+        if (platform::json::textValue(entry->Name) != goodsLeftText)
+            continue;
+        return goodsLeftText == kAllCategories ? "0" : platform::json::textValue(entry->Idx);
+    }
+    return {};
+}
+
+void DuzedudaZozaSeachResultViewController::handleSegmentAction()
+{
+    closeDropDown();
+    selectedButton = shownView() == kShops ? kShopCategories : kGoodsCategories;
+    paging_->loadFirstPage();
+}
+
+bool DuzedudaZozaSeachResultViewController::shouldShowSeparatorForItemAtIndexPath(const platform::IndexPath& indexPath)
+{
+    return DuzedudaZozaCViewController::isSeparatorItem(indexPath.row);
+}
+
+bool DuzedudaZozaSeachResultViewController::shouldShowSeparatorForShopsItemAtIndexPath(const platform::IndexPath& indexPath)
+{
+    return indexPath.row % 2 == 1;
+}
+
+std::string DuzedudaZozaSeachResultViewController::requestUrlForPage(int page)
+{
+    const CommonInstance& shared = CommonInstance::instance();
+    const std::string pageText = std::to_string(page);
+    const std::string pageSize = std::to_string(MallListPaging::kPageSize);
+    // Every value, the reader's search text too, is escaped as one query value.
+    if (shownView() == kShops)
+        return MallRequest::urlWithPath("Merchant/QueryMerchantsNew",
+                                        {{"NewsPaperCodeIdx", newspaperGroupIdx},
+                                         {"Token", shared.userBean.loginToken},
+                                         {"CityID", "0"},
+                                         {"ClassifyID", leftTextId},
+                                         {"Page", pageText},
+                                         {"PageSize", pageSize},
+                                         {"Type", rightText},
+                                         {"Key", searchText},
+                                         {"GPS_X", shared.lon},
+                                         {"GPS_Y", shared.lat}});
+    return MallRequest::urlWithPath("Merchant/QueryProductsSeach",
+                                    {{"NewsPaperCodeIdx", newspaperGroupIdx},
+                                     {"Token", shared.userBean.loginToken},
+                                     {"Key", searchText},
+                                     {"CityID", "0"},
+                                     {"ClassifyID", leftTextId},
+                                     {"Type", rightText},
+                                     {"Range", "0"},
+                                     {"GPS_X", shared.lon},
+                                     {"GPS_Y", shared.lat},
+                                     {"Page", pageText},
+                                     {"PageSize", pageSize}});
+}
+
+void DuzedudaZozaSeachResultViewController::requestWillStart(int)
+{
+    requestedView_ = shownView();
+    hideProgress();
+    weakProgressHUD = MessageTool::showProcessMessage("努力加载中...");
+}
+
+void DuzedudaZozaSeachResultViewController::hideProgress()
+{
+    if (auto hud = weakProgressHUD.lock())
+        hud->hide(true);
+    weakProgressHUD.reset();
+}
+
+std::size_t DuzedudaZozaSeachResultViewController::parserDataWithDictionary(const nlohmann::json& reply, int page)
+{
+    hideProgress();
+    // Results are read on a code of "0", and on a code that begins with "4"
+    // after the other-device prompt; any other reply changes no list.
+    if (platform::json::textValue(platform::json::member(reply, "Code")) != "0") {
+        const auto self = std::static_pointer_cast<platform::ViewController>(shared_from_this());
+        if (MallReplyCheck::responseDataIsNormalWithInfo(reply, self) != "4")
+            return 0;
+    }
+    if (page == 1) {
+        goods.clear();
+        shops.clear();
+    }
+    // The reply fills the view it was asked for.
+    const nlohmann::json& list = platform::json::member(platform::json::member(reply, "Data"), "Data");
+    std::size_t added = 0;
+    if (requestedView_ == kShops) {
+        auto found = MallRecords::listOf<DuzedudaZozaSearchShopsListModel>(list);
+        added = found.size();
+        shops.insert(shops.end(), found.begin(), found.end());
+    } else {
+        auto found = MallRecords::listOf<DuzedudaZozaSearchGoodsListModel>(list);
+        added = found.size();
+        goods.insert(goods.end(), found.begin(), found.end());
+    }
+    collectionView()->reloadData();
+    return added;
+}
+
+void DuzedudaZozaSeachResultViewController::requestFailed()
+{
+    hideProgress();
+    MallRequest::showFailureAlert();
+}
+
+void DuzedudaZozaSeachResultViewController::refreshDidEnd()
+{
+    collectionView()->reloadData();
+}
+
+int DuzedudaZozaSeachResultViewController::numberOfItemsInSection(platform::CollectionView&, int)
+{
+    if (shownView() == kShops)
+        return shops.empty() ? 0 : static_cast<int>(2 * shops.size() - 1);
+    return DuzedudaZozaCViewController::numberOfRecommendItems(goods.size());
+}
+
+std::shared_ptr<platform::CollectionViewCell> DuzedudaZozaSeachResultViewController::cellForItemAtIndexPath(
+    platform::CollectionView& collection, const platform::IndexPath& indexPath)
+{
+    if (shownView() == kShops) {
+        if (shouldShowSeparatorForShopsItemAtIndexPath(indexPath)) {
+            auto separator = collection.dequeueReusableCell(SeparatorCCell::kLayoutName, indexPath);
+            separator->setBackgroundColor(RQAppDelegate::getChooseColor());
+            return separator;
+        }
+        auto cell = std::dynamic_pointer_cast<ShopListCCell>(collection.dequeueReusableCell(ShopListCCell::kLayoutName, indexPath));
+        const auto index = static_cast<std::size_t>(indexPath.row / 2);
+        if (cell && index < shops.size())
+            cell->setModel(shops[index]);
+        return cell;
+    }
+    if (shouldShowSeparatorForItemAtIndexPath(indexPath)) {
+        // A separator that showed shops keeps no shop colour among the goods.
+        auto separator = collection.dequeueReusableCell(SeparatorCCell::kLayoutName, indexPath);
+        separator->setBackgroundColor(platform::Color::clear());
+        return separator;
+    }
+    auto cell = std::dynamic_pointer_cast<RecommendCCell>(collection.dequeueReusableCell("RecommendCCell", indexPath));
+    const std::size_t index = DuzedudaZozaCViewController::recordIndexOfItem(indexPath.row);
+    if (cell && index < goods.size()) {
+        cell->recommendModelType = RecommendCCell::kSearchResults;
+        goods[index]->indexPath = indexPath;
+        cell->setModel(goods[index]);
+    }
+    return cell;
+}
+
+std::shared_ptr<platform::CollectionReusableView> DuzedudaZozaSeachResultViewController::viewForSupplementaryElementOfKind(
+    platform::CollectionView& collection, const std::string& kind, const platform::IndexPath& indexPath)
+{
+    if (kind != platform::CollectionView::kSectionHeader)
+        return collection.dequeueReusableSupplementaryView(kind, kFooterIdentifier, indexPath);
+    auto view = collection.dequeueReusableSupplementaryView(kind, kHeaderIdentifier, indexPath);
+    if (auto header = std::dynamic_pointer_cast<DuzedudaZozaSearchResultSectionHeaderView>(view)) {
+        headerView = header;
+        header->setDelegate(sharedAs<DuzedudaZozaSearchResultSectionHeaderViewDelegate>());
+        header->leftButton->setTitle(goodsLeftText);
+        header->mySearchBar->setText(searchText);
+        isFirstAppear = false;
+    }
+    return view;
+}
+
+platform::Size DuzedudaZozaSeachResultViewController::sizeForItemAtIndexPath(platform::CollectionView&,
+                                                                             platform::CollectionViewFlowLayout&,
+                                                                             const platform::IndexPath& indexPath)
+{
+    const double W = screenWidth();
+    if (shownView() == kShops)
+        return shouldShowSeparatorForShopsItemAtIndexPath(indexPath) ? platform::Size{W - 20, 1}
+                                                                     : platform::Size{W - 20, kShopTileHeight};
+    // A tile's price line holds one line of the price's text.
+    return shouldShowSeparatorForItemAtIndexPath(indexPath) ? platform::Size{W - 20, 1} : RecommendCCell::itemSize();
+}
+
+platform::EdgeInsets DuzedudaZozaSeachResultViewController::insetForSectionAtIndex(platform::CollectionView&,
+                                                                                   platform::CollectionViewFlowLayout&, int)
+{
+    return shownView() == kShops ? platform::EdgeInsets{0, 10, 0, 10} : platform::EdgeInsets{10, 10, 0, 10};
+}
+
+double DuzedudaZozaSeachResultViewController::minimumLineSpacingForSectionAtIndex(platform::CollectionView&,
+                                                                                 platform::CollectionViewFlowLayout&, int)
+{
+    return shownView() == kShops ? 0 : 10;
+}
+
+double DuzedudaZozaSeachResultViewController::minimumInteritemSpacingForSectionAtIndex(platform::CollectionView&,
+                                                                                      platform::CollectionViewFlowLayout&,
+                                                                                      int)
+{
+    return 10;
+}
+
+platform::Size DuzedudaZozaSeachResultViewController::referenceSizeForHeaderInSection(platform::CollectionView&,
+                                                                                      platform::CollectionViewFlowLayout&,
+                                                                                      int)
+{
+    return {screenWidth(), DuzedudaZozaSearchResultSectionHeaderView::kHeight};
+}
+
+platform::Size DuzedudaZozaSeachResultViewController::referenceSizeForFooterInSection(platform::CollectionView&,
+                                                                                      platform::CollectionViewFlowLayout&,
+                                                                                      int)
+{
+    return {};
+}
+
+void DuzedudaZozaSeachResultViewController::didSelectItemAtIndexPath(platform::CollectionView&,
+                                                                     const platform::IndexPath& indexPath)
+{
+    if (shownView() == kShops) {
+        const auto index = static_cast<std::size_t>(indexPath.row / 2);
+        if (shouldShowSeparatorForShopsItemAtIndexPath(indexPath) || index >= shops.size())
+            return;
+        const DuzedudaZozaSearchShopsListModel& shop = *shops[index];
+        auto page = std::make_shared<DuzedudaZozaShopsDetailViewController>();
+        page->h5_urlStr = platform::json::textValue(shop.Url);
+        page->isCollect = platform::json::textValue(shop.IsCollect);
+        page->shopsId = platform::json::textValue(shop.Idx);
+        page->shopsName = platform::json::textValue(shop.Name);
+        page->shopsImg = platform::json::textValue(shop.Image);
+        push(page);
+        return;
+    }
+    const std::size_t index = DuzedudaZozaCViewController::recordIndexOfItem(indexPath.row);
+    if (shouldShowSeparatorForItemAtIndexPath(indexPath) || index >= goods.size())
+        return;
+    push(MallGoodsPage::forRecord(*goods[index]));
+}
+
+void DuzedudaZozaSeachResultViewController::push(const std::shared_ptr<platform::ViewController>& screen)
+{
+    if (auto stack = navigationController())
+        stack->pushViewController(screen, true);
+}
+
+const std::shared_ptr<platform::TableView>& DuzedudaZozaSeachResultViewController::tableView()
+{
+    if (!tableView_) {
+        const platform::Size screen = platform::Device::screenSize();
+        tableView_ = std::make_shared<platform::TableView>(
+            platform::Rect{0, DuzedudaZozaSearchResultSectionHeaderView::kHeight, screen.width, screen.height - 140},
+            platform::TableViewStyle::Plain);
+        tableView_->setBackgroundColor(platform::Color::clear());
+        tableView_->setDataSource(sharedAs<platform::TableViewDataSource>());
+        tableView_->setDelegate(sharedAs<platform::TableViewDelegate>());
+        tableView_->setHidden(true);
+        tableView_->registerCellFactory(DuzedudaZozaSearchResultClassifyTCell::kLayoutName,
+                                        [] { return DuzedudaZozaSearchResultClassifyTCell::loadFromLayout(); });
+        if (auto window = platform::Application::shared().keyWindow())
+            window->addSubview(tableView_);
+        // The list starts right under the header as the results stand now.
+        scrollViewDidScroll(*collectionView());
+    }
+    return tableView_;
+}
+
+void DuzedudaZozaSeachResultViewController::changeConfigurationOfTheCurrentSelectedButton(platform::Button& selected,
+                                                                                         platform::Button& normal,
+                                                                                         bool isSelected)
+{
+    const unsigned state = platform::ControlState::Normal;
+    if (isSelected) {
+        const platform::Color theme = RQAppDelegate::getChooseColor();
+        UIButton_Configuration::setTitleColor(selected, theme, theme, platform::Image::named("arrow_highlighted"), state);
+    } else {
+        UIButton_Configuration::setTitleColor(selected, kButtonColor, kButtonColor, platform::Image::named("arrow_normal"),
+                                              state);
+    }
+    UIButton_Configuration::setTitleColor(normal, kButtonColor, kButtonColor, platform::Image::named("arrow_normal"),
+                                          state);
+}
+
+void DuzedudaZozaSeachResultViewController::openDropDown(unsigned choices)
+{
+    selectedButton = choices;
+    collectionView()->setScrollEnabled(false);
+    tableView()->setHidden(false);
+    tableView()->reloadData();
+}
+
+void DuzedudaZozaSeachResultViewController::closeDropDown()
+{
+    if (headerView)
+        changeConfigurationOfTheCurrentSelectedButton(*headerView->leftButton, *headerView->rightButton, false);
+    if (tableView_)
+        tableView_->setHidden(true);
+    collectionView()->setScrollEnabled(true);
+}
+
+void DuzedudaZozaSeachResultViewController::handleLeftAction(platform::Button& button)
+{
+    if (headerView)
+        changeConfigurationOfTheCurrentSelectedButton(button, *headerView->rightButton, true);
+    openDropDown(shownView() == kShops ? kShopCategories : kGoodsCategories);
+}
+
+void DuzedudaZozaSeachResultViewController::handleRightAction(platform::Button& button)
+{
+    if (headerView)
+        changeConfigurationOfTheCurrentSelectedButton(button, *headerView->leftButton, true);
+    openDropDown(shownView() == kShops ? kShopOrders : kGoodsOrders);
+}
+
+int DuzedudaZozaSeachResultViewController::numberOfRowsInSection(platform::TableView&, int)
+{
+    switch (selectedButton) {
+    case kGoodsCategories:
+        return static_cast<int>(goodsLeftDataArray.size());
+    case kGoodsOrders:
+        return static_cast<int>(goodsRightDataArray.size());
+    case kShopCategories:
+        return static_cast<int>(shopsLeftDataArray.size());
+    case kShopOrders:
+        return static_cast<int>(shopsRightDataArray.size());
+    default:
+        return 0;
+    }
+}
+
+std::shared_ptr<platform::TableViewCell> DuzedudaZozaSeachResultViewController::cellForRowAtIndexPath(
+    platform::TableView& table, const platform::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<DuzedudaZozaSearchResultClassifyTCell>(
+        table.dequeueReusableCell(DuzedudaZozaSearchResultClassifyTCell::kLayoutName, indexPath));
+    if (!cell)
+        cell = DuzedudaZozaSearchResultClassifyTCell::loadFromLayout();
+    cell->setBackgroundColor(kListRowBackground);
+    cell->contentView()->setBackgroundColor(kListRowBackground);
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    const bool categories = selectedButton == kGoodsCategories || selectedButton == kShopCategories;
+    cell->iconImageView->setHidden(!categories);
+    cell->leftLabel->setHidden(!categories);
+    cell->rightLabel->setHidden(categories);
+    if (categories) {
+        const auto& list = selectedButton == kShopCategories ? shopsLeftDataArray : goodsLeftDataArray;
+        if (row < list.size()) {
+            cell->leftLabel->setText(platform::json::textValue(list[row]->Name));
+            const std::string image = platform::json::textValue(list[row]->Image);
+            if (row == 0) {
+                UIImageView_WebCache::cancelCurrentImageLoad(*cell->iconImageView);
+                cell->iconImageView->setImage(platform::Image::named(image));
+            } else {
+                UIImageView_WebCache::setImageWithURL(cell->iconImageView, image);
+            }
+        }
+    } else {
+        const auto& list = selectedButton == kShopOrders ? shopsRightDataArray : goodsRightDataArray;
+        cell->rightLabel->setText(row < list.size() ? list[row] : "");
+    }
+    return cell;
+}
+
+double DuzedudaZozaSeachResultViewController::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&)
+{
+    return kListRowHeight;
+}
+
+double DuzedudaZozaSeachResultViewController::heightForFooterInSection(platform::TableView&, int)
+{
+    return 0.1;
+}
+
+void DuzedudaZozaSeachResultViewController::didSelectRowAtIndexPath(platform::TableView&, const platform::IndexPath& indexPath)
+{
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (selectedButton == kGoodsCategories || selectedButton == kShopCategories) {
+        const auto& list = selectedButton == kShopCategories ? shopsLeftDataArray : goodsLeftDataArray;
+        if (row >= list.size())
+            return;
+        goodsLeftText = platform::json::textValue(list[row]->Name);
+        if (headerView)
+            headerView->leftButton->setTitle(goodsLeftText);
+        leftTextId = leftTextIdWithClassifys(goodsLeftDataArray);
+    } else {
+        const auto& list = selectedButton == kShopOrders ? shopsRightDataArray : goodsRightDataArray;
+        if (row >= list.size())
+            return;
+        if (headerView)
+            headerView->rightButton->setTitle(list[row]);
+        rightText = row == 0 ? kOrderByDistance : kOrderByPopularity;
+    }
+    closeDropDown();
+    paging_->loadFirstPage();
+}
+
+void DuzedudaZozaSeachResultViewController::scrollViewWillBeginDragging(platform::ScrollView&)
+{
+    view()->endEditing(true);
+}
+
+void DuzedudaZozaSeachResultViewController::scrollViewDidScroll(platform::ScrollView& scrollView)
+{
+    if (tableView_ && &scrollView == tableView_.get()) {
+        // The list cannot be pulled down past its top.
+        if (scrollView.contentOffset().y < 0)
+            scrollView.setContentOffset({scrollView.contentOffset().x, 0});
+        return;
+    }
+    if (!tableView_)
+        return;
+    // The list stays right under the header as the results scroll.
+    platform::Rect frame = tableView_->frame();
+    frame.y = DuzedudaZozaSearchResultSectionHeaderView::kHeight - scrollView.contentOffset().y;
+    tableView_->setFrame(frame);
+}
+
+void DuzedudaZozaSeachResultViewController::handleSearchBarAndWillBegainEditing(platform::SearchBar& searchBar)
+{
+    if (tableView_)
+        tableView_->setHidden(true);
+    auto search = std::make_shared<DuzedudaZozaSearchViewController>();
+    search->lastVC = weak_from_this();
+    search->delegate = sharedAs<DuzedudaZozaSearchViewControllerDelegate>();
+    push(search);
+    // The field gives the keyboard up to the search screen's own bar.
+    searchBar.resignFirstResponder();
+}
+
+void DuzedudaZozaSeachResultViewController::passValueWithSearchText(
+    const std::string& text, const std::string&, const std::vector<std::shared_ptr<ClassifyModel>>& list)
+{
+    lastVCIndex = 1;
+    searchText = text;
+    classifys = list;
+    collectionView()->reloadData();
+}

@@ -1,0 +1,112 @@
+#include "mall/HotSearchTCell.h"
+
+#include "mall/HotSearchCCell.h"
+#include "mall/MallLayout.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/Device.h"
+
+namespace {
+
+constexpr double kRowHeight = 120;
+
+const platform::Color kGridBackground = platform::Color::rgb255(241, 241, 241);
+
+// The layout: the grid over the whole row.
+platform::LayoutBundle::Objects build()
+{
+    const double width = platform::Device::screenSize().width;
+    auto cell = std::make_shared<HotSearchTCell>(platform::TableViewCellStyle::Default, HotSearchTCell::kLayoutName);
+    cell->setFrame({0, 0, width, kRowHeight});
+    cell->collectionView = std::make_shared<platform::CollectionView>(
+        platform::Rect{0, 0, width, kRowHeight}, std::make_shared<platform::CollectionViewFlowLayout>());
+    cell->contentView()->addSubview(cell->collectionView);
+    return {cell};
+}
+
+} // namespace
+
+std::shared_ptr<HotSearchTCell> HotSearchTCell::loadFromLayout()
+{
+    auto cell = MallLayout::load<HotSearchTCell>(kLayoutName, build);
+    return cell ? cell : std::make_shared<HotSearchTCell>(platform::TableViewCellStyle::Default, kLayoutName);
+}
+
+void HotSearchTCell::awakeFromNib()
+{
+    platform::TableViewCell::awakeFromNib();
+    setSelectionStyle(platform::TableViewCellSelectionStyle::None);
+    if (!collectionView)
+        return;
+    collectionView->setBackgroundColor(kGridBackground);
+    auto self = std::static_pointer_cast<HotSearchTCell>(shared_from_this());
+    collectionView->setDataSource(std::static_pointer_cast<platform::CollectionViewDataSource>(self));
+    collectionView->setDelegate(std::static_pointer_cast<platform::CollectionViewDelegate>(self));
+    collectionView->registerCellFactory(HotSearchCCell::kLayoutName, [] { return HotSearchCCell::loadFromLayout(); });
+}
+
+void HotSearchTCell::layoutSubviews()
+{
+    platform::TableViewCell::layoutSubviews();
+    if (collectionView)
+        collectionView->setFrame({0, 0, bounds().width, bounds().height});
+}
+
+void HotSearchTCell::setModel(std::shared_ptr<HotSearchTModel> model)
+{
+    model_ = std::move(model);
+    if (!model_)
+        return;
+    dataSourceArray = model_->dataArray();
+    if (collectionView)
+        collectionView->reloadData();
+}
+
+int HotSearchTCell::numberOfItemsInSection(platform::CollectionView&, int)
+{
+    return static_cast<int>(dataSourceArray.size());
+}
+
+std::shared_ptr<platform::CollectionViewCell> HotSearchTCell::cellForItemAtIndexPath(platform::CollectionView& collection,
+                                                                                      const platform::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<HotSearchCCell>(collection.dequeueReusableCell(HotSearchCCell::kLayoutName, indexPath));
+    if (!cell)
+        cell = HotSearchCCell::loadFromLayout();
+    const auto item = static_cast<std::size_t>(indexPath.row);
+    cell->displayButton->setTitle(item < dataSourceArray.size() ? dataSourceArray[item] : "");
+    cell->setBackgroundColor(platform::Color::white());
+    return cell;
+}
+
+platform::Size HotSearchTCell::sizeForItemAtIndexPath(platform::CollectionView&, platform::CollectionViewFlowLayout&,
+                                                      const platform::IndexPath&)
+{
+    return {(platform::Device::screenSize().width - 56) / 3, 30};
+}
+
+platform::EdgeInsets HotSearchTCell::insetForSectionAtIndex(platform::CollectionView&, platform::CollectionViewFlowLayout&, int)
+{
+    return {10, 20, 0, 20};
+}
+
+double HotSearchTCell::minimumLineSpacingForSectionAtIndex(platform::CollectionView&, platform::CollectionViewFlowLayout&, int)
+{
+    return 5;
+}
+
+double HotSearchTCell::minimumInteritemSpacingForSectionAtIndex(platform::CollectionView&,
+                                                                platform::CollectionViewFlowLayout&, int)
+{
+    return 8;
+}
+
+void HotSearchTCell::didSelectItemAtIndexPath(platform::CollectionView&, const platform::IndexPath& indexPath)
+{
+    const auto item = static_cast<std::size_t>(indexPath.row);
+    if (item >= dataSourceArray.size())
+        return;
+    if (auto delegate = delegate_.lock())
+        delegate->handleHotSearchCCellAction(dataSourceArray[item]);
+}

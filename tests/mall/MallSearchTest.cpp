@@ -1,0 +1,389 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/CommonInstance.h"
+#include "core/MallListPaging.h"
+#include "mall/DuzedudaZozaCViewController.h"
+#include "mall/DuzedudaZozaGoodsDetailViewController.h"
+#include "mall/DuzedudaZozaSeachResultViewController.h"
+#include "mall/DuzedudaZozaSearchResultSectionHeaderView.h"
+#include "mall/DuzedudaZozaSearchViewController.h"
+#include "mall/DuzedudaZozaShopsDetailViewController.h"
+#include "mall/HotSearchTCell.h"
+#include "platform/foundation/Json.h"
+#include "platform/testing/Wait.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "tests/support/AppHarness.h"
+
+namespace {
+
+using nlohmann::json;
+using Results = DuzedudaZozaSeachResultViewController;
+
+constexpr const char* kGoodsPath = "/api/Merchant/QueryProductsSeach";
+constexpr const char* kShopsPath = "/api/Merchant/QueryMerchantsNew";
+constexpr const char* kHotWordsPath = "/api/Merchant/SercherHistorys";
+
+json goods(int id)
+{
+    return {{"ProductId", id}, {"Title", "货" + std::to_string(id)}, {"Image", "http://127.0.0.1:1/g.jpg"},
+            {"PresentPrice", "9.9"}, {"OriginalPrice", "20"}, {"SaledCount", 1},
+            {"Url", "http://127.0.0.1:1/goods?Id=" + std::to_string(id)}, {"IsCollect", 1}};
+}
+
+json shop(int id)
+{
+    return {{"Idx", id}, {"Name", "店" + std::to_string(id)}, {"Image", "http://127.0.0.1:1/s.jpg"},
+            {"Url", "http://127.0.0.1:1/shop?Id=" + std::to_string(id)}, {"IsCollect", 0}, {"Distance", "1500"}};
+}
+
+json page(std::vector<json> items, json code = 0)
+{
+    return {{"Code", std::move(code)}, {"Message", "服务器拒绝"}, {"Data", {{"Data", std::move(items)}}}};
+}
+
+std::vector<json> many(json (*make)(int), int count, int from = 1)
+{
+    std::vector<json> items;
+    for (int i = from; i < from + count; ++i)
+        items.push_back(make(i));
+    return items;
+}
+
+std::vector<std::shared_ptr<ClassifyModel>> categories()
+{
+    std::vector<std::shared_ptr<ClassifyModel>> list;
+    for (auto [idx, name] : {std::pair{11, "美食"}, std::pair{12, "生鲜"}}) {
+        auto record = std::make_shared<ClassifyModel>();
+        record->initWithDictionary({{"Idx", idx}, {"Name", name}, {"Image", "http://127.0.0.1:1/c.png"}});
+        list.push_back(record);
+    }
+    return list;
+}
+
+class MallSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app.launch();
+        setReply(kGoodsPath, page(many(goods, 5)));
+        setReply(kShopsPath, page(many(shop, 3)));
+        setReply(kHotWordsPath, page({{{"SearchName", "山茶油"}}, {{"SearchName", 7}}, {{"Other", "x"}}, {{"SearchName", "绿茶"}}}));
+        EXPECT_TRUE(app.ui().selectTab(2));
+        settle();
+    }
+    void TearDown() override { app.stopServer(); }
+
+    void setReply(const std::string& path, const json& reply) { app.server().setReply(path, 200, reply.dump()); }
+
+    std::shared_ptr<platform::NavigationController> mallStack()
+    {
+        auto tabs = std::dynamic_pointer_cast<platform::TabBarController>(app.window()->rootViewController());
+        return std::dynamic_pointer_cast<platform::NavigationController>(tabs->viewControllers().at(2));
+    }
+    std::shared_ptr<platform::ViewController> top() { return mallStack()->topViewController(); }
+
+    void settle()
+    {
+        EXPECT_TRUE(platform::testing::waitForRequests());
+        app.ui().wait(0.5);
+    }
+
+    // The results as the mall home opens them for a category.
+    std::shared_ptr<Results> openResults(const std::string& category, const std::string& text = "")
+    {
+        auto results = std::make_shared<Results>();
+        results->goodsLeftText = category;
+        results->classifys = categories();
+        results->searchText = text;
+        mallStack()->pushViewController(results, false);
+        settle();
+        return results;
+    }
+
+    std::string lastQuery(const std::string& path, const std::string& name)
+    {
+        auto requests = app.server().requestsTo(path);
+        return requests.empty() ? "(none)" : requests.back().queryValue(name).value_or("(absent)");
+    }
+
+    int items(Results& results) { return results.numberOfItemsInSection(*results.collectionView(), 0); }
+
+    AppHarness app;
+};
+
+TEST_F(MallSearchTest, TheFirstRequestCarriesTheCategoryTheOrderAndTheTextAsOneValue)
+{
+    CommonInstance::instance().lon = "120.1";
+    CommonInstance::instance().lat = "30.2";
+    struct Case {
+        const char* category;
+        const char* text;
+        const char* classifyId;
+        const char* rawKey; // as sent
+    };
+    const Case cases[] = {
+        {"美食", "", "11", ""},
+        {"全部分类", "茶", "0", "%E8%8C%B6"},
+        {"没有的分类", "", "", ""},
+        {"全部分类", "a&Type=Top#x", "0", "a%26Type%3DTop%23x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.category + std::string(" ") + c.text);
+        auto results = openResults(c.category, c.text);
+        auto sent = app.server().requestsTo(kGoodsPath).back();
+        EXPECT_EQ(sent.queryValue("ClassifyID"), c.classifyId);
+        EXPECT_EQ(sent.queryValue("Key"), c.text);
+        EXPECT_NE(sent.query.find(std::string("&Key=") + c.rawKey + "&CityID=0&"), std::string::npos) << sent.query;
+        EXPECT_EQ(sent.queryValue("Type"), "Distance");
+        EXPECT_EQ(sent.queryValue("Page"), "1");
+        EXPECT_EQ(sent.queryValue("PageSize"), "20");
+        EXPECT_EQ(sent.queryValue("GPS_X"), "120.1");
+        EXPECT_EQ(sent.queryValue("GPS_Y"), "30.2");
+        EXPECT_EQ(sent.queryValue("Range"), "0");
+        EXPECT_EQ(results->headerView->leftButton->currentTitle(), c.category);
+        EXPECT_EQ(results->headerView->mySearchBar->text(), c.text);
+        mallStack()->popToRootViewControllerAnimated(false);
+        app.ui().wait(0.1);
+    }
+}
+
+TEST_F(MallSearchTest, GoodsRunTwoToARowShopsOneARowAndATapOpensItsPage)
+{
+    auto results = openResults("全部分类");
+    struct Case {
+        int view;
+        int records;
+        int items;
+    };
+    for (const Case& c : {Case{Results::kGoods, 0, 0}, Case{Results::kGoods, 5, 7}, Case{Results::kShops, 0, 0},
+                          Case{Results::kShops, 1, 1}, Case{Results::kShops, 3, 5}}) {
+        SCOPED_TRACE(std::to_string(c.view) + "/" + std::to_string(c.records));
+        setReply(c.view == Results::kShops ? kShopsPath : kGoodsPath,
+                 page(many(c.view == Results::kShops ? shop : goods, c.records)));
+        results->mySegment()->setSelectedSegmentIndex(c.view);
+        results->handleSegmentAction();
+        settle();
+        EXPECT_EQ(items(*results), c.items);
+    }
+    // Shops: shop, separator, shop, separator, shop.
+    EXPECT_FALSE(Results::shouldShowSeparatorForShopsItemAtIndexPath({0, 2}));
+    EXPECT_TRUE(Results::shouldShowSeparatorForShopsItemAtIndexPath({0, 3}));
+    results->didSelectItemAtIndexPath(*results->collectionView(), {0, 3});
+    EXPECT_EQ(top(), results);
+    results->didSelectItemAtIndexPath(*results->collectionView(), {0, 4});
+    app.ui().wait(1);
+    auto shopPage = std::dynamic_pointer_cast<DuzedudaZozaShopsDetailViewController>(top());
+    ASSERT_TRUE(shopPage);
+    EXPECT_EQ(shopPage->shopsId, "3");
+    EXPECT_EQ(shopPage->shopsName, "店3");
+    EXPECT_TRUE(shopPage->h5_urlStr.starts_with("http://127.0.0.1:1/shop?Id=3")) << shopPage->h5_urlStr;
+    EXPECT_EQ(shopPage->isCollect, "0");
+    EXPECT_EQ(shopPage->shopsImg, "http://127.0.0.1:1/s.jpg");
+    mallStack()->popViewControllerAnimated(false);
+
+    // Goods: item 4 shows the fourth record, past two tiles and a separator.
+    setReply(kGoodsPath, page(many(goods, 5)));
+    results->mySegment()->setSelectedSegmentIndex(Results::kGoods);
+    results->handleSegmentAction();
+    settle();
+    results->didSelectItemAtIndexPath(*results->collectionView(), {0, 2});
+    EXPECT_EQ(top(), results);
+    results->didSelectItemAtIndexPath(*results->collectionView(), {0, 4});
+    app.ui().wait(1);
+    auto goodsPage = std::dynamic_pointer_cast<DuzedudaZozaGoodsDetailViewController>(top());
+    ASSERT_TRUE(goodsPage);
+    EXPECT_EQ(goodsPage->goodsId, "4");
+    EXPECT_EQ(goodsPage->goodsTitle, "货4");
+    EXPECT_EQ(goodsPage->isCollect, "1");
+    EXPECT_EQ(goodsPage->sourceType, GoodsDetailSourceType::kMallList);
+}
+
+TEST_F(MallSearchTest, DropDownChoicesApplyToBothViewsAndTheListLeavesWithTheScreen)
+{
+    auto results = openResults("全部分类");
+    auto header = results->headerView;
+    ASSERT_TRUE(header);
+
+    // The order list of the shops: "人气最高" asks for the most popular first.
+    results->mySegment()->setSelectedSegmentIndex(Results::kShops);
+    results->handleSegmentAction();
+    settle();
+    results->handleRightAction(*header->rightButton);
+    auto list = results->tableView();
+    EXPECT_FALSE(list->isHidden());
+    EXPECT_FALSE(results->collectionView()->isScrollEnabled());
+    EXPECT_EQ(results->selectedButton, Results::kShopOrders);
+    ASSERT_TRUE(app.ui().tap("人气最高"));
+    settle();
+    EXPECT_TRUE(list->isHidden());
+    EXPECT_TRUE(results->collectionView()->isScrollEnabled());
+    EXPECT_EQ(header->rightButton->currentTitle(), "人气最高");
+    EXPECT_EQ(lastQuery(kShopsPath, "Type"), "Top");
+
+    // A category from the goods' list: its id, and the order stays.
+    results->mySegment()->setSelectedSegmentIndex(Results::kGoods);
+    results->handleSegmentAction();
+    settle();
+    EXPECT_EQ(lastQuery(kGoodsPath, "Type"), "Top");
+    results->handleLeftAction(*header->leftButton);
+    EXPECT_EQ(results->selectedButton, Results::kGoodsCategories);
+    EXPECT_EQ(list->numberOfRowsInSection(0), 3); // 全部分类, 美食, 生鲜
+    ASSERT_TRUE(app.ui().tap("生鲜"));
+    settle();
+    EXPECT_EQ(header->leftButton->currentTitle(), "生鲜");
+    EXPECT_EQ(lastQuery(kGoodsPath, "ClassifyID"), "12");
+    results->mySegment()->setSelectedSegmentIndex(Results::kShops);
+    results->handleSegmentAction();
+    settle();
+    EXPECT_EQ(lastQuery(kShopsPath, "ClassifyID"), "12");
+    EXPECT_EQ(lastQuery(kShopsPath, "Type"), "Top");
+
+    // The list lives in the window: it goes when the screen goes.
+    results->handleLeftAction(*header->leftButton);
+    EXPECT_TRUE(list->superview());
+    std::weak_ptr<Results> gone = results;
+    results.reset();
+    header.reset();
+    mallStack()->popToRootViewControllerAnimated(false);
+    app.ui().wait(1);
+    EXPECT_FALSE(gone.lock());
+    EXPECT_FALSE(list->superview());
+}
+
+TEST_F(MallSearchTest, RepliesAreReadByTheirCodeIntoTheViewTheyWereAskedFor)
+{
+    auto results = openResults("全部分类");
+    ASSERT_EQ(results->goods.size(), 5u);
+
+    struct Case {
+        const char* name;
+        json code;
+        int sent;          // goods in the reply
+        std::size_t goods; // goods shown afterwards
+        const char* alert; // nullptr: none
+    };
+    const Case cases[] = {
+        {"refused", 10001, 2, 5, "服务器拒绝"},
+        {"signed in elsewhere", 40001, 2, 2, "账号已在其他设备登陆，请重新登陆"},
+        {"unknown code", 2, 1, 2, nullptr},
+        {"code as text", "0", 1, 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setReply(kGoodsPath, page(many(goods, c.sent), c.code));
+        ASSERT_TRUE(app.ui().pullDown());
+        settle();
+        EXPECT_EQ(results->goods.size(), c.goods);
+        auto alert = app.ui().alert();
+        ASSERT_EQ(static_cast<bool>(alert), c.alert != nullptr);
+        if (alert) {
+            EXPECT_EQ(alert->message(), c.alert);
+            ASSERT_TRUE(app.ui().answerAlert(alert->buttonTitles().size() > 1 ? "取消" : "确认"));
+        }
+    }
+
+    // A switch to the shops while the goods are on their way: the goods reply
+    // is dropped and the shops fill the shops view.
+    setReply(kGoodsPath, page(many(goods, 4, 100)));
+    app.server().delay(kGoodsPath, 0.5);
+    results->paging()->headerRereshing();
+    results->mySegment()->setSelectedSegmentIndex(Results::kShops);
+    results->handleSegmentAction();
+    settle();
+    app.ui().wait(1);
+    EXPECT_EQ(results->shops.size(), 3u);
+    EXPECT_TRUE(results->goods.empty());
+    EXPECT_EQ(items(*results), 5);
+}
+
+TEST_F(MallSearchTest, ASearchFromTheHomePushesResultsAndOneFromResultsHandsTheTextBack)
+{
+    auto home = std::dynamic_pointer_cast<DuzedudaZozaCViewController>(mallStack()->viewControllers().at(0));
+    home->handleSearchAction();
+    settle();
+    auto search = std::dynamic_pointer_cast<DuzedudaZozaSearchViewController>(top());
+    ASSERT_TRUE(search);
+    EXPECT_EQ(app.server().requestsTo(kHotWordsPath).back().query, "Key=&Page=1&PageSize=20&NewsPaperCodeIdx=1");
+    // Only text words are kept.
+    ASSERT_EQ(search->hotSearchTexts.size(), 1u);
+    EXPECT_EQ(search->hotSearchTexts[0]->dataArray(), (std::vector<std::string>{"山茶油", "绿茶"}));
+    ASSERT_TRUE(app.ui().tap("绿茶"));
+    settle();
+    auto results = std::dynamic_pointer_cast<Results>(top());
+    ASSERT_TRUE(results);
+    EXPECT_EQ(results->searchText, "绿茶");
+    EXPECT_EQ(results->goodsLeftText, "全部分类");
+    EXPECT_EQ(lastQuery(kGoodsPath, "Key"), "绿茶");
+    EXPECT_EQ(search->mySearchBar()->text(), "绿茶");
+
+    // The reader chooses an order and the shops, then searches again from the header.
+    results->handleRightAction(*results->headerView->rightButton);
+    ASSERT_TRUE(app.ui().tap("人气最高"));
+    results->mySegment()->setSelectedSegmentIndex(Results::kShops);
+    results->handleSegmentAction();
+    settle();
+    results->headerView->mySearchBar->becomeFirstResponder();
+    app.ui().wait(1);
+    auto again = std::dynamic_pointer_cast<DuzedudaZozaSearchViewController>(top());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->lastVC.lock(), results);
+    ASSERT_TRUE(app.ui().type("蜂蜜"));
+    ASSERT_TRUE(app.ui().pressReturn());
+    settle();
+    ASSERT_EQ(top(), results);
+    EXPECT_EQ(results->mySegment()->selectedSegmentIndex(), Results::kGoods);
+    auto sent = app.server().requestsTo(kGoodsPath).back();
+    EXPECT_EQ(sent.queryValue("Key"), "蜂蜜");
+    EXPECT_EQ(sent.queryValue("Page"), "1");
+    EXPECT_EQ(sent.queryValue("Type"), "Top");
+    EXPECT_EQ(results->headerView->mySearchBar->text(), "蜂蜜");
+
+    // Back from a goods page asks for nothing; the back button returns home.
+    const auto asked = app.server().requestsTo(kGoodsPath).size();
+    results->didSelectItemAtIndexPath(*results->collectionView(), {0, 0});
+    app.ui().wait(1);
+    mallStack()->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(app.server().requestsTo(kGoodsPath).size(), asked);
+    results->baseBack();
+    app.ui().wait(1);
+    EXPECT_EQ(top(), home);
+}
+
+TEST_F(MallSearchTest, TheSearchCancelReturnsHomeAndAFailedHotWordsRequestAlerts)
+{
+    auto results = openResults("美食");
+    auto search = std::make_shared<DuzedudaZozaSearchViewController>();
+    search->lastVC = results;
+    app.server().closeConnection(kHotWordsPath);
+    mallStack()->pushViewController(search, false);
+    settle();
+    auto alert = app.ui().alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), "请求超时, 请检查网络连接");
+    ASSERT_TRUE(app.ui().answerAlert("确认"));
+    // Before any reply the row shows no words.
+    search->tableView()->layoutIfNeeded();
+    auto row = std::dynamic_pointer_cast<HotSearchTCell>(search->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->dataSourceArray.empty());
+    ASSERT_TRUE(app.ui().tap("取消"));
+    app.ui().wait(1);
+    EXPECT_EQ(mallStack()->viewControllers().size(), 1u);
+}
+
+} // namespace
