@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -145,6 +146,68 @@ Reply flashSale(const RecordedRequest& request, const std::filesystem::path& fol
         {"TimeStamp", static_cast<long long>(secondsSinceEpoch())},
         {"GrapProducts", slice(platform::json::member(sale, coming ? "Coming" : "Running"), request, "Page", "PageSize",
                                kMallPageSize)}};
+    return jsonReply({{"Code", 0}, {"Message", ""}, {"Data", std::move(data)}});
+}
+
+// The hot search words of the mall search, under "Data" inside "Data".
+Reply hotWords(const std::filesystem::path& folder, const std::string& baseUrl)
+{
+    nlohmann::json words = platform::json::member(readJson(folder / "mall" / "hot-words.json", baseUrl), "Words");
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& word : words.is_array() ? words : nlohmann::json::array())
+        list.push_back({{"SearchName", word}});
+    return jsonReply({{"Code", 0}, {"Message", ""}, {"Data", {{"Data", std::move(list)}}}});
+}
+
+// The mall's search: the entries of `all` whose `nameKey` holds "Key" and, for
+// a "ClassifyID" other than 0 or empty, whose "ClassifyIdx" is it; "Type" "Top"
+// puts the entries with the most of `topKey` first, and for shops "Distance"
+// the nearest first. Paged by Page and PageSize under "Data" inside "Data".
+Reply mallSearch(const RecordedRequest& request, const nlohmann::json& all, const char* nameKey, const char* topKey,
+                 bool sortByDistance)
+{
+    using platform::json::member;
+    const std::string key = request.queryValue("Key").value_or("");
+    const std::string category = request.queryValue("ClassifyID").value_or("");
+    const std::string order = request.queryValue("Type").value_or("");
+    std::vector<nlohmann::json> found;
+    for (const auto& entry : all.is_array() ? all : nlohmann::json::array()) {
+        if (platform::json::textValue(member(entry, nameKey)).find(key) == std::string::npos)
+            continue;
+        if (!category.empty() && category != "0" && platform::json::textValue(member(entry, "ClassifyIdx")) != category)
+            continue;
+        found.push_back(entry);
+    }
+    auto number = [](const nlohmann::json& entry, const char* name) {
+        return platform::json::doubleValue(member(entry, name));
+    };
+    if (order == "Top")
+        std::stable_sort(found.begin(), found.end(),
+                         [&](const auto& a, const auto& b) { return number(a, topKey) > number(b, topKey); });
+    else if (sortByDistance)
+        std::stable_sort(found.begin(), found.end(),
+                         [&](const auto& a, const auto& b) { return number(a, "Distance") < number(b, "Distance"); });
+    nlohmann::json items = slice(nlohmann::json(found), request, "Page", "PageSize", kMallPageSize);
+    return jsonReply({{"Code", 0}, {"Message", ""}, {"Data", {{"Data", std::move(items)}}}});
+}
+
+// A subject page by SubId: its cover and introduction on every page, and its
+// goods (from the mall's goods, by id) paged by Page and PageSize. An unknown
+// subject has neither.
+Reply subjectDetail(const RecordedRequest& request, const std::filesystem::path& folder, const std::string& baseUrl)
+{
+    using platform::json::member;
+    const nlohmann::json subjects = readJson(folder / "mall" / "subjects.json", baseUrl);
+    const nlohmann::json& subject = member(subjects, request.queryValue("SubId").value_or(""));
+    const nlohmann::json goods = readJson(folder / "mall" / "goods.json", baseUrl);
+    nlohmann::json products = nlohmann::json::array();
+    for (const auto& id : member(subject, "ProductIds").is_array() ? member(subject, "ProductIds") : nlohmann::json::array())
+        for (const auto& entry : goods.is_array() ? goods : nlohmann::json::array())
+            if (member(entry, "ProductId") == id)
+                products.push_back(entry);
+    nlohmann::json data = {{"SubjectProducts", slice(products, request, "Page", "PageSize", kMallPageSize)}};
+    if (member(subject, "Subject").is_object())
+        data["Subject"] = member(subject, "Subject");
     return jsonReply({{"Code", 0}, {"Message", ""}, {"Data", std::move(data)}});
 }
 
@@ -346,6 +409,17 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
     SampleMallRoutes::install(server, folder, accounts);
     SampleOrders::install(server, folder, accounts);
     SampleComments::install(server, folder, accounts);
+    server.handle("GET", "/api/Merchant/SercherHistorys",
+                  [&server, folder](const RecordedRequest&) { return hotWords(folder, server.baseUrl()); });
+    server.handle("GET", "/api/Merchant/QueryProductsSeach", [&server, folder](const RecordedRequest& request) {
+        return mallSearch(request, readJson(folder / "mall" / "goods.json", server.baseUrl()), "Title", "SaledCount", false);
+    });
+    server.handle("GET", "/api/Merchant/QueryMerchantsNew", [&server, folder](const RecordedRequest& request) {
+        return mallSearch(request, readJson(folder / "mall" / "shop-search.json", server.baseUrl()), "Name", "Grade", true);
+    });
+    server.handle("GET", "/api/Merchant/GetSujectsDatail", [&server, folder](const RecordedRequest& request) {
+        return subjectDetail(request, folder, server.baseUrl());
+    });
     server.handle("GET", "/geocode/maps/geo",
                   [folder](const RecordedRequest& request) { return geocode(request, folder); });
 }
