@@ -3,16 +3,16 @@
 #include "platform/foundation/Text.h"
 
 namespace {
-constexpr std::size_t kDateTimeLength = 19;
-constexpr std::size_t kSeparatorIndex = 10;
+constexpr std::size_t kServerDateTimeLength = 19;
+constexpr std::size_t kServerTimeSeparatorIndex = 10;
 } // namespace
 
 std::string ServerTimeText::displayText(std::string_view text)
 {
-    if (platform::text::utf16Length(text) < kDateTimeLength)
+    if (platform::text::utf16Length(text) < kServerDateTimeLength)
         return std::string(text);
-    return platform::text::utf16Prefix(text, kSeparatorIndex) + " "
-           + platform::text::utf16Substring(text, kSeparatorIndex + 1, kDateTimeLength - kSeparatorIndex - 1);
+    return platform::text::utf16Prefix(text, kServerTimeSeparatorIndex) + " "
+           + platform::text::utf16Substring(text, kServerTimeSeparatorIndex + 1, kServerDateTimeLength - kServerTimeSeparatorIndex - 1);
 }
 
 nlohmann::json ServerTimeText::displayValue(const nlohmann::json& value)

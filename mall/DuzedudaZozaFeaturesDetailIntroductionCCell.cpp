@@ -8,7 +8,7 @@ namespace {
 
 // The layout: the label over the whole cell, dark grey, 12-point text on as
 // many lines as it needs.
-platform::LayoutBundle::Objects build()
+platform::LayoutBundle::Objects buildIntroductionCellLayout()
 {
     auto cell = std::make_shared<DuzedudaZozaFeaturesDetailIntroductionCCell>(platform::Rect{});
     cell->introductionLabel = std::make_shared<platform::Label>();
@@ -23,7 +23,7 @@ platform::LayoutBundle::Objects build()
 
 std::shared_ptr<DuzedudaZozaFeaturesDetailIntroductionCCell> DuzedudaZozaFeaturesDetailIntroductionCCell::loadFromLayout()
 {
-    auto cell = MallLayout::load<DuzedudaZozaFeaturesDetailIntroductionCCell>(kLayoutName, build);
+    auto cell = MallLayout::load<DuzedudaZozaFeaturesDetailIntroductionCCell>(kLayoutName, buildIntroductionCellLayout);
     if (cell)
         return cell;
     cell = std::make_shared<DuzedudaZozaFeaturesDetailIntroductionCCell>(platform::Rect{});

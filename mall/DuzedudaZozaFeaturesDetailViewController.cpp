@@ -26,11 +26,11 @@
 
 namespace {
 
-constexpr double kMeasureBoxHeight = 1000;
-constexpr double kHeightPadding = 30;
+constexpr double kIntroductionBoxHeight = 1000;
+constexpr double kIntroductionPadding = 30;
 constexpr double kIntroductionLineSpacing = 5;
 
-double screenWidth()
+double subjectScreenWidth()
 {
     return platform::Device::screenSize().width;
 }
@@ -98,8 +98,8 @@ double DuzedudaZozaFeaturesDetailViewController::adaptionHeightWithFont(const st
     if (label)
         label->setAttributedText(attributed(label->text()));
     // Runs without a font are measured in the phone's default text font.
-    const auto measured = platform::TextMeasure::measure(attributed(text), platform::Font::system(12), screenWidth() - 20);
-    return std::min(measured.size.height, kMeasureBoxHeight) + kHeightPadding;
+    const auto measured = platform::TextMeasure::measure(attributed(text), platform::Font::system(12), subjectScreenWidth() - 20);
+    return std::min(measured.size.height, kIntroductionBoxHeight) + kIntroductionPadding;
 }
 
 bool DuzedudaZozaFeaturesDetailViewController::showsIntroduction() const
@@ -172,7 +172,7 @@ platform::Size DuzedudaZozaFeaturesDetailViewController::sizeForItemAtIndexPath(
                                                                                  platform::CollectionViewFlowLayout&,
                                                                                  const platform::IndexPath& indexPath)
 {
-    const double W = screenWidth();
+    const double W = subjectScreenWidth();
     switch (indexPath.section) {
     case kCoverSection:
         return {W, W * 9 / 16};

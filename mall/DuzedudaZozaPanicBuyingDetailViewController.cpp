@@ -28,9 +28,9 @@
 
 namespace {
 
-constexpr double kFooterHeight = 0.1;
-constexpr int kDigitCells = 8;
-constexpr double kDigitWindow = 0.1;
+constexpr double kPanicBuyingFooterHeight = 0.1;
+constexpr int kCountdownDigitCells = 8;
+constexpr double kCountdownDigitWindow = 0.1;
 
 } // namespace
 
@@ -172,7 +172,7 @@ double DuzedudaZozaPanicBuyingDetailViewController::heightForHeaderInSection(pla
 
 double DuzedudaZozaPanicBuyingDetailViewController::heightForFooterInSection(platform::TableView&, int)
 {
-    return kFooterHeight;
+    return kPanicBuyingFooterHeight;
 }
 
 std::shared_ptr<platform::View> DuzedudaZozaPanicBuyingDetailViewController::viewForHeaderInSection(
@@ -229,7 +229,7 @@ const std::vector<std::shared_ptr<platform::View>>& DuzedudaZozaPanicBuyingDetai
 
 void DuzedudaZozaPanicBuyingDetailViewController::setDigit(int digit, platform::View& cell)
 {
-    cell.setContentsRect({digit * kDigitWindow, 0, kDigitWindow, 1});
+    cell.setContentsRect({digit * kCountdownDigitWindow, 0, kCountdownDigitWindow, 1});
 }
 
 void DuzedudaZozaPanicBuyingDetailViewController::setDigitViews()
@@ -257,9 +257,9 @@ std::optional<double> DuzedudaZozaPanicBuyingDetailViewController::dateWithDateS
 void DuzedudaZozaPanicBuyingDetailViewController::showDigits(const int (&digits)[8])
 {
     const auto& cells = digitViews();
-    if (cells.size() < kDigitCells)
+    if (cells.size() < kCountdownDigitCells)
         return;
-    for (int i = 0; i < kDigitCells; ++i)
+    for (int i = 0; i < kCountdownDigitCells; ++i)
         setDigit(digits[i], *cells[static_cast<std::size_t>(i)]);
 }
 

@@ -39,16 +39,16 @@
 
 namespace {
 
-constexpr const char* kHeaderIdentifier = "reuseHeader";
-constexpr const char* kFooterIdentifier = "reuseFooter";
-constexpr const char* kOrderByDistance = "Distance";
-constexpr const char* kOrderByPopularity = "Top";
-constexpr double kListRowHeight = 35;
-constexpr double kShopTileHeight = 90;
-const platform::Color kButtonColor = platform::Color::rgb255(50, 50, 50);
-const platform::Color kListRowBackground = platform::Color::rgb255(241, 241, 241);
+constexpr const char* kResultsHeaderIdentifier = "reuseHeader";
+constexpr const char* kResultsFooterIdentifier = "reuseFooter";
+constexpr const char* kResultsByDistance = "Distance";
+constexpr const char* kResultsByPopularity = "Top";
+constexpr double kDropDownListRowHeight = 35;
+constexpr double kResultsShopTileHeight = 90;
+const platform::Color kResultsButtonColor = platform::Color::rgb255(50, 50, 50);
+const platform::Color kDropDownListRowBackground = platform::Color::rgb255(241, 241, 241);
 
-double screenWidth()
+double resultsScreenWidth()
 {
     return platform::Device::screenSize().width;
 }
@@ -107,7 +107,7 @@ void DuzedudaZozaSeachResultViewController::initializeProperties()
     selectedButton = kGoodsCategories;
     newspaperGroupIdx = platform::Settings::value("NewspaperGroupIdx");
     leftTextId = leftTextIdWithClassifys(goodsLeftDataArray);
-    rightText = kOrderByDistance;
+    rightText = kResultsByDistance;
 }
 
 void DuzedudaZozaSeachResultViewController::registerCells()
@@ -116,10 +116,10 @@ void DuzedudaZozaSeachResultViewController::registerCells()
     collection->registerCellFactory("RecommendCCell", [] { return BaseCollectionViewCell::create<RecommendCCell>(); });
     collection->registerCellFactory(ShopListCCell::kLayoutName, [] { return ShopListCCell::loadFromLayout(); });
     collection->registerCellFactory(SeparatorCCell::kLayoutName, [] { return SeparatorCCell::loadFromLayout(); });
-    collection->registerSupplementaryViewFactory(platform::CollectionView::kSectionHeader, kHeaderIdentifier,
+    collection->registerSupplementaryViewFactory(platform::CollectionView::kSectionHeader, kResultsHeaderIdentifier,
                                                  [] { return DuzedudaZozaSearchResultSectionHeaderView::loadFromLayout(); });
     collection->registerClassForSupplementaryView<platform::CollectionReusableView>(
-        platform::CollectionView::kSectionFooter, kFooterIdentifier);
+        platform::CollectionView::kSectionFooter, kResultsFooterIdentifier);
 }
 
 const std::shared_ptr<platform::SegmentedControl>& DuzedudaZozaSeachResultViewController::mySegment()
@@ -331,8 +331,8 @@ std::shared_ptr<platform::CollectionReusableView> DuzedudaZozaSeachResultViewCon
     platform::CollectionView& collection, const std::string& kind, const platform::IndexPath& indexPath)
 {
     if (kind != platform::CollectionView::kSectionHeader)
-        return collection.dequeueReusableSupplementaryView(kind, kFooterIdentifier, indexPath);
-    auto view = collection.dequeueReusableSupplementaryView(kind, kHeaderIdentifier, indexPath);
+        return collection.dequeueReusableSupplementaryView(kind, kResultsFooterIdentifier, indexPath);
+    auto view = collection.dequeueReusableSupplementaryView(kind, kResultsHeaderIdentifier, indexPath);
     if (auto header = std::dynamic_pointer_cast<DuzedudaZozaSearchResultSectionHeaderView>(view)) {
         headerView = header;
         header->setDelegate(sharedAs<DuzedudaZozaSearchResultSectionHeaderViewDelegate>());
@@ -347,10 +347,10 @@ platform::Size DuzedudaZozaSeachResultViewController::sizeForItemAtIndexPath(pla
                                                                              platform::CollectionViewFlowLayout&,
                                                                              const platform::IndexPath& indexPath)
 {
-    const double W = screenWidth();
+    const double W = resultsScreenWidth();
     if (shownView() == kShops)
         return shouldShowSeparatorForShopsItemAtIndexPath(indexPath) ? platform::Size{W - 20, 1}
-                                                                     : platform::Size{W - 20, kShopTileHeight};
+                                                                     : platform::Size{W - 20, kResultsShopTileHeight};
     // A tile's price line holds one line of the price's text.
     return shouldShowSeparatorForItemAtIndexPath(indexPath) ? platform::Size{W - 20, 1} : RecommendCCell::itemSize();
 }
@@ -378,7 +378,7 @@ platform::Size DuzedudaZozaSeachResultViewController::referenceSizeForHeaderInSe
                                                                                       platform::CollectionViewFlowLayout&,
                                                                                       int)
 {
-    return {screenWidth(), DuzedudaZozaSearchResultSectionHeaderView::kHeight};
+    return {resultsScreenWidth(), DuzedudaZozaSearchResultSectionHeaderView::kHeight};
 }
 
 platform::Size DuzedudaZozaSeachResultViewController::referenceSizeForFooterInSection(platform::CollectionView&,
@@ -447,10 +447,10 @@ void DuzedudaZozaSeachResultViewController::changeConfigurationOfTheCurrentSelec
         const platform::Color theme = RQAppDelegate::getChooseColor();
         UIButton_Configuration::setTitleColor(selected, theme, theme, platform::Image::named("arrow_highlighted"), state);
     } else {
-        UIButton_Configuration::setTitleColor(selected, kButtonColor, kButtonColor, platform::Image::named("arrow_normal"),
+        UIButton_Configuration::setTitleColor(selected, kResultsButtonColor, kResultsButtonColor, platform::Image::named("arrow_normal"),
                                               state);
     }
-    UIButton_Configuration::setTitleColor(normal, kButtonColor, kButtonColor, platform::Image::named("arrow_normal"),
+    UIButton_Configuration::setTitleColor(normal, kResultsButtonColor, kResultsButtonColor, platform::Image::named("arrow_normal"),
                                           state);
 }
 
@@ -508,8 +508,8 @@ std::shared_ptr<platform::TableViewCell> DuzedudaZozaSeachResultViewController::
         table.dequeueReusableCell(DuzedudaZozaSearchResultClassifyTCell::kLayoutName, indexPath));
     if (!cell)
         cell = DuzedudaZozaSearchResultClassifyTCell::loadFromLayout();
-    cell->setBackgroundColor(kListRowBackground);
-    cell->contentView()->setBackgroundColor(kListRowBackground);
+    cell->setBackgroundColor(kDropDownListRowBackground);
+    cell->contentView()->setBackgroundColor(kDropDownListRowBackground);
     const auto row = static_cast<std::size_t>(indexPath.row);
     const bool categories = selectedButton == kGoodsCategories || selectedButton == kShopCategories;
     cell->iconImageView->setHidden(!categories);
@@ -536,7 +536,7 @@ std::shared_ptr<platform::TableViewCell> DuzedudaZozaSeachResultViewController::
 
 double DuzedudaZozaSeachResultViewController::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&)
 {
-    return kListRowHeight;
+    return kDropDownListRowHeight;
 }
 
 double DuzedudaZozaSeachResultViewController::heightForFooterInSection(platform::TableView&, int)
@@ -561,7 +561,7 @@ void DuzedudaZozaSeachResultViewController::didSelectRowAtIndexPath(platform::Ta
             return;
         if (headerView)
             headerView->rightButton->setTitle(list[row]);
-        rightText = row == 0 ? kOrderByDistance : kOrderByPopularity;
+        rightText = row == 0 ? kResultsByDistance : kResultsByPopularity;
     }
     closeDropDown();
     paging_->loadFirstPage();

@@ -9,11 +9,11 @@
 
 namespace {
 
-const platform::Color kButtonColor = platform::Color::rgb255(50, 50, 50);
+const platform::Color kFilterButtonColor = platform::Color::rgb255(50, 50, 50);
 
 // The layout: the search field on a light grey strip, then the two buttons
 // side by side on white; the order button starts at the order in force.
-platform::LayoutBundle::Objects build()
+platform::LayoutBundle::Objects buildSearchResultHeaderLayout()
 {
     const double width = platform::Device::screenSize().width;
     auto header = std::make_shared<DuzedudaZozaSearchResultSectionHeaderView>(
@@ -27,7 +27,7 @@ platform::LayoutBundle::Objects build()
                           void (DuzedudaZozaSearchResultSectionHeaderView::*action)(platform::Button&)) {
         auto button = std::make_shared<platform::Button>(platform::Rect{x, 44, width / 2, 32});
         button->setTitle(title);
-        button->setTitleColor(kButtonColor);
+        button->setTitleColor(kFilterButtonColor);
         button->titleLabel()->setFont(platform::Font::system(14));
         button->addAction(platform::ControlEvent::TouchUpInside, [weak, action](platform::Control& control) {
             if (auto view = weak.lock())
@@ -45,7 +45,7 @@ platform::LayoutBundle::Objects build()
 
 std::shared_ptr<DuzedudaZozaSearchResultSectionHeaderView> DuzedudaZozaSearchResultSectionHeaderView::loadFromLayout()
 {
-    auto header = MallLayout::load<DuzedudaZozaSearchResultSectionHeaderView>(kLayoutName, build);
+    auto header = MallLayout::load<DuzedudaZozaSearchResultSectionHeaderView>(kLayoutName, buildSearchResultHeaderLayout);
     if (header)
         return header;
     header = std::make_shared<DuzedudaZozaSearchResultSectionHeaderView>(platform::Rect{});
@@ -64,7 +64,7 @@ void DuzedudaZozaSearchResultSectionHeaderView::awakeFromNib()
         button->setImageEdgeInsets({0, imageLeft, 0, 0});
         button->setTitleEdgeInsets({0, -10, 0, 0});
         button->setImage(platform::Image::named("arrow_normal"));
-        button->setTintColor(kButtonColor);
+        button->setTintColor(kFilterButtonColor);
     }
 }
 

@@ -17,8 +17,8 @@
 
 namespace {
 
-const platform::Color kBackground = platform::Color::rgb255(241, 241, 241);
-constexpr double kFooterHeight = 1;
+const platform::Color kHotWordsBackground = platform::Color::rgb255(241, 241, 241);
+constexpr double kHotWordsFooterHeight = 1;
 
 } // namespace
 
@@ -31,7 +31,7 @@ DuzedudaZozaSearchViewController::~DuzedudaZozaSearchViewController()
 void DuzedudaZozaSearchViewController::loadView()
 {
     tableView_ = std::make_shared<platform::TableView>(platform::Device::screenBounds(), platform::TableViewStyle::Plain);
-    tableView_->setBackgroundColor(kBackground);
+    tableView_->setBackgroundColor(kHotWordsBackground);
     tableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
     MallLayout::adjustForBars(*tableView_);
     setView(tableView_);
@@ -147,14 +147,14 @@ double DuzedudaZozaSearchViewController::heightForHeaderInSection(platform::Tabl
 
 double DuzedudaZozaSearchViewController::heightForFooterInSection(platform::TableView&, int)
 {
-    return kFooterHeight;
+    return kHotWordsFooterHeight;
 }
 
 std::shared_ptr<platform::View> DuzedudaZozaSearchViewController::viewForHeaderInSection(platform::TableView&, int)
 {
     const double width = platform::Device::screenSize().width;
     auto header = std::make_shared<platform::View>(platform::Rect{0, 0, width, kHeaderHeight});
-    header->setBackgroundColor(kBackground);
+    header->setBackgroundColor(kHotWordsBackground);
     auto label = std::make_shared<platform::Label>(platform::Rect{20, 15, width, 20});
     label->setTextColor(platform::Color::rgb255(150, 150, 150));
     label->setText("热门搜索");

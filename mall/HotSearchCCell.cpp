@@ -7,7 +7,7 @@
 namespace {
 
 // The layout: a rounded button with dark 13-point text over the whole cell.
-platform::LayoutBundle::Objects build()
+platform::LayoutBundle::Objects buildHotSearchItemLayout()
 {
     auto cell = std::make_shared<HotSearchCCell>(platform::Rect{});
     cell->displayButton = std::make_shared<platform::Button>();
@@ -22,7 +22,7 @@ platform::LayoutBundle::Objects build()
 
 std::shared_ptr<HotSearchCCell> HotSearchCCell::loadFromLayout()
 {
-    auto cell = MallLayout::load<HotSearchCCell>(kLayoutName, build);
+    auto cell = MallLayout::load<HotSearchCCell>(kLayoutName, buildHotSearchItemLayout);
     if (cell)
         return cell;
     cell = std::make_shared<HotSearchCCell>(platform::Rect{});

@@ -9,18 +9,18 @@
 
 namespace {
 
-constexpr double kRowHeight = 120;
+constexpr double kHotSearchRowHeight = 120;
 
-const platform::Color kGridBackground = platform::Color::rgb255(241, 241, 241);
+const platform::Color kHotSearchGridBackground = platform::Color::rgb255(241, 241, 241);
 
 // The layout: the grid over the whole row.
-platform::LayoutBundle::Objects build()
+platform::LayoutBundle::Objects buildHotSearchRowLayout()
 {
     const double width = platform::Device::screenSize().width;
     auto cell = std::make_shared<HotSearchTCell>(platform::TableViewCellStyle::Default, HotSearchTCell::kLayoutName);
-    cell->setFrame({0, 0, width, kRowHeight});
+    cell->setFrame({0, 0, width, kHotSearchRowHeight});
     cell->collectionView = std::make_shared<platform::CollectionView>(
-        platform::Rect{0, 0, width, kRowHeight}, std::make_shared<platform::CollectionViewFlowLayout>());
+        platform::Rect{0, 0, width, kHotSearchRowHeight}, std::make_shared<platform::CollectionViewFlowLayout>());
     cell->contentView()->addSubview(cell->collectionView);
     return {cell};
 }
@@ -29,7 +29,7 @@ platform::LayoutBundle::Objects build()
 
 std::shared_ptr<HotSearchTCell> HotSearchTCell::loadFromLayout()
 {
-    auto cell = MallLayout::load<HotSearchTCell>(kLayoutName, build);
+    auto cell = MallLayout::load<HotSearchTCell>(kLayoutName, buildHotSearchRowLayout);
     return cell ? cell : std::make_shared<HotSearchTCell>(platform::TableViewCellStyle::Default, kLayoutName);
 }
 
@@ -39,7 +39,7 @@ void HotSearchTCell::awakeFromNib()
     setSelectionStyle(platform::TableViewCellSelectionStyle::None);
     if (!collectionView)
         return;
-    collectionView->setBackgroundColor(kGridBackground);
+    collectionView->setBackgroundColor(kHotSearchGridBackground);
     auto self = std::static_pointer_cast<HotSearchTCell>(shared_from_this());
     collectionView->setDataSource(std::static_pointer_cast<platform::CollectionViewDataSource>(self));
     collectionView->setDelegate(std::static_pointer_cast<platform::CollectionViewDelegate>(self));

@@ -7,7 +7,7 @@
 namespace MallLayout {
 
 namespace {
-constexpr double kStatusBarHeight = 20;
+constexpr double kMallStatusBarHeight = 20;
 } // namespace
 
 std::shared_ptr<platform::Label> addLabel(platform::View& parent, const platform::Rect& frame, double size,
@@ -22,7 +22,7 @@ std::shared_ptr<platform::Label> addLabel(platform::View& parent, const platform
 
 void adjustForBars(platform::ScrollView& list)
 {
-    const double top = kStatusBarHeight + platform::NavigationBar::kHeight;
+    const double top = kMallStatusBarHeight + platform::NavigationBar::kHeight;
     list.setContentInset({top, 0, 0, 0});
     list.setContentOffset({0, -top});
 }

@@ -10,13 +10,13 @@
 
 namespace {
 
-constexpr double kButtonTop = 10;
-constexpr double kButtonHeight = 55;
-constexpr double kImageHeight = 59;
+constexpr double kTabButtonTop = 10;
+constexpr double kTabButtonHeight = 55;
+constexpr double kSelectedImageHeight = 59;
 
 // The layout: the running tab at the left and the coming tab at the right,
 // each half the header wide, on a dark strip.
-platform::LayoutBundle::Objects build()
+platform::LayoutBundle::Objects buildPanicBuyingHeaderLayout()
 {
     const double width = platform::Device::screenSize().width;
     auto header = std::make_shared<PanicBuyingDetailSectionHeaderView>(
@@ -24,7 +24,7 @@ platform::LayoutBundle::Objects build()
     header->setBackgroundColor(platform::Color::rgb255(60, 60, 60));
     std::weak_ptr<PanicBuyingDetailSectionHeaderView> weak = header;
     auto makeButton = [&](double x, void (PanicBuyingDetailSectionHeaderView::*action)(platform::Button&)) {
-        auto button = std::make_shared<platform::Button>(platform::Rect{x, kButtonTop, width / 2, kButtonHeight});
+        auto button = std::make_shared<platform::Button>(platform::Rect{x, kTabButtonTop, width / 2, kTabButtonHeight});
         button->setBorderWidth(1);
         button->addAction(platform::ControlEvent::TouchUpInside, [weak, action](platform::Control& control) {
             if (auto view = weak.lock())
@@ -45,7 +45,7 @@ platform::LayoutBundle::Objects build()
 std::shared_ptr<PanicBuyingDetailSectionHeaderView> PanicBuyingDetailSectionHeaderView::loadFromLayout()
 {
     // The header is the layout's last top-level object.
-    auto header = MallLayout::load<PanicBuyingDetailSectionHeaderView>(kLayoutName, build, MallLayout::Pick::Last);
+    auto header = MallLayout::load<PanicBuyingDetailSectionHeaderView>(kLayoutName, buildPanicBuyingHeaderLayout, MallLayout::Pick::Last);
     if (header)
         return header;
     header = std::make_shared<PanicBuyingDetailSectionHeaderView>(platform::Rect{});
@@ -113,7 +113,7 @@ std::shared_ptr<platform::Label> PanicBuyingDetailSectionHeaderView::makePromptL
 std::shared_ptr<platform::ImageView> PanicBuyingDetailSectionHeaderView::makeImage(double x, const platform::Button& button,
                                                                                   bool hidden) const
 {
-    auto image = std::make_shared<platform::ImageView>(platform::Rect{x, -2, button.frame().width, kImageHeight});
+    auto image = std::make_shared<platform::ImageView>(platform::Rect{x, -2, button.frame().width, kSelectedImageHeight});
     image->setImage(platform::Image::named("panicBuyingDetailSelected"));
     image->setBorderColor(platform::Color::rgb255(241, 241, 241));
     image->setHidden(hidden);

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string storedTime(const nlohmann::json& value)
+std::string storedSaleTime(const nlohmann::json& value)
 {
     if (NSString_CreateNewString::judgeIsBlankStringWithString(value))
         return platform::json::textValue(value);
@@ -20,10 +20,10 @@ PanicBuyingReply PanicBuyingReply::read(const nlohmann::json& reply)
 {
     const nlohmann::json& data = platform::json::member(reply, "Data");
     PanicBuyingReply read;
-    read.startTime = storedTime(platform::json::member(data, "StartTime"));
+    read.startTime = storedSaleTime(platform::json::member(data, "StartTime"));
     read.timeStamp = platform::json::member(data, "TimeStamp");
-    read.anotherStartTime = storedTime(platform::json::member(data, "AnotherStartTime"));
-    read.endTime = storedTime(platform::json::member(data, "EndTime"));
+    read.anotherStartTime = storedSaleTime(platform::json::member(data, "AnotherStartTime"));
+    read.endTime = storedSaleTime(platform::json::member(data, "EndTime"));
     read.goods = MallRecords::listOf<PanicBuyingModel>(platform::json::member(data, "GrapProducts"));
     return read;
 }

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr double kRowHeight = 85;
+constexpr double kPanicBuyingRowHeight = 85;
 
-std::shared_ptr<platform::Button> addButton(platform::View& parent, const platform::Rect& frame,
+std::shared_ptr<platform::Button> addPanicBuyingButton(platform::View& parent, const platform::Rect& frame,
                                             const std::string& title)
 {
     auto button = std::make_shared<platform::Button>(frame);
@@ -28,13 +28,13 @@ std::shared_ptr<platform::Button> addButton(platform::View& parent, const platfo
 
 // The layout: picture at the left, three lines of text beside it, the buy
 // button and the sold-out mark on one place at the right.
-platform::LayoutBundle::Objects build()
+platform::LayoutBundle::Objects buildPanicBuyingRowLayout()
 {
     const double width = platform::Device::screenSize().width;
     auto cell = std::make_shared<PanicBuyingTCell>(platform::TableViewCellStyle::Default, PanicBuyingTCell::kLayoutName);
-    cell->setFrame({0, 0, width, kRowHeight});
+    cell->setFrame({0, 0, width, kPanicBuyingRowHeight});
     auto content = cell->contentView();
-    content->setFrame({0, 0, width, kRowHeight});
+    content->setFrame({0, 0, width, kPanicBuyingRowHeight});
     content->setBackgroundColor(platform::Color::white());
 
     cell->displayImage = std::make_shared<platform::ImageView>(platform::Rect{10, 7.5, 70, 70});
@@ -46,19 +46,19 @@ platform::LayoutBundle::Objects build()
     cell->currentPriceLabel = MallLayout::addLabel(*content, {90, 55, 80, 20}, 16, platform::Color::black());
     cell->orignPriceLabel = MallLayout::addLabel(*content, {170, 57, 80, 16}, 11, platform::Color::rgb255(150, 150, 150));
 
-    cell->purchaseButton = addButton(*content, {width - 85, 50, 75, 26}, "马上抢");
+    cell->purchaseButton = addPanicBuyingButton(*content, {width - 85, 50, 75, 26}, "马上抢");
     std::weak_ptr<PanicBuyingTCell> weak = cell;
     cell->purchaseButton->addAction(platform::ControlEvent::TouchUpInside, [weak](platform::Control& control) {
         if (auto row = weak.lock())
             row->handlePurchaseButtonAction(static_cast<platform::Button&>(control));
     });
-    cell->activityStateButton = addButton(*content, {width - 85, 50, 75, 26}, "");
+    cell->activityStateButton = addPanicBuyingButton(*content, {width - 85, 50, 75, 26}, "");
     cell->activityStateButton->setBackgroundColor(platform::Color::rgb255(200, 200, 200));
     cell->activityStateButton->setUserInteractionEnabled(false);
     return {cell};
 }
 
-platform::Color grey150()
+platform::Color panicBuyingGrey()
 {
     return platform::Color::rgb255(150, 150, 150);
 }
@@ -67,7 +67,7 @@ platform::Color grey150()
 
 std::shared_ptr<PanicBuyingTCell> PanicBuyingTCell::loadFromLayout()
 {
-    auto cell = MallLayout::load<PanicBuyingTCell>(kLayoutName, build);
+    auto cell = MallLayout::load<PanicBuyingTCell>(kLayoutName, buildPanicBuyingRowLayout);
     return cell ? cell : std::make_shared<PanicBuyingTCell>(platform::TableViewCellStyle::Default, kLayoutName);
 }
 
@@ -93,7 +93,7 @@ void PanicBuyingTCell::setModel(std::shared_ptr<PanicBuyingModel> model)
     if (model_->grapType == 1) {
         purchaseButton->setHidden(false);
         activityStateButton->setHidden(true);
-        purchaseButton->setBackgroundColor(grey150());
+        purchaseButton->setBackgroundColor(panicBuyingGrey());
         purchaseButton->setUserInteractionEnabled(false);
     } else if (stock >= 1) {
         purchaseButton->setHidden(false);

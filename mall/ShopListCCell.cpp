@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr double kTileHeight = 90;
-constexpr int kStars = 5;
+constexpr double kShopTileHeight = 90;
+constexpr int kShopStars = 5;
 
-std::shared_ptr<platform::ImageView> addImage(platform::View& parent, const platform::Rect& frame)
+std::shared_ptr<platform::ImageView> addShopTileImage(platform::View& parent, const platform::Rect& frame)
 {
     auto image = std::make_shared<platform::ImageView>(frame);
     parent.addSubview(image);
@@ -26,28 +26,28 @@ std::shared_ptr<platform::ImageView> addImage(platform::View& parent, const plat
 
 // The layout: the picture at the left; beside it the name, the tags, the
 // stars with the spend, and the address with the distance at the right.
-platform::LayoutBundle::Objects build()
+platform::LayoutBundle::Objects buildShopTileLayout()
 {
     const double width = platform::Device::screenSize().width - 20;
-    auto cell = std::make_shared<ShopListCCell>(platform::Rect{0, 0, width, kTileHeight});
+    auto cell = std::make_shared<ShopListCCell>(platform::Rect{0, 0, width, kShopTileHeight});
     auto content = cell->contentView();
-    content->setFrame({0, 0, width, kTileHeight});
+    content->setFrame({0, 0, width, kShopTileHeight});
     content->setBackgroundColor(platform::Color::white());
     const platform::Color dark = platform::Color::rgb255(50, 50, 50);
     const platform::Color grey = platform::Color::rgb255(150, 150, 150);
 
-    cell->displayImageView = addImage(*content, {0, 5, 80, 80});
+    cell->displayImageView = addShopTileImage(*content, {0, 5, 80, 80});
     cell->displayImageView->setClipsToBounds(true);
     cell->displayImageView->setContentMode(platform::ContentMode::AspectFill);
     cell->titleLabel = MallLayout::addLabel(*content, {90, 5, width - 90, 20}, 15, dark);
-    cell->activity_1ImageView = addImage(*content, {90, 29, 18, 18});
-    cell->activity_2ImageView = addImage(*content, {112, 29, 18, 18});
-    cell->activity_3ImageView = addImage(*content, {134, 29, 18, 18});
-    cell->grade_1ImageView = addImage(*content, {90, 52, 12, 12});
-    cell->grade_2ImageView = addImage(*content, {104, 52, 12, 12});
-    cell->grade_3ImageView = addImage(*content, {118, 52, 12, 12});
-    cell->grade_4ImageView = addImage(*content, {132, 52, 12, 12});
-    cell->grade_5ImageView = addImage(*content, {146, 52, 12, 12});
+    cell->activity_1ImageView = addShopTileImage(*content, {90, 29, 18, 18});
+    cell->activity_2ImageView = addShopTileImage(*content, {112, 29, 18, 18});
+    cell->activity_3ImageView = addShopTileImage(*content, {134, 29, 18, 18});
+    cell->grade_1ImageView = addShopTileImage(*content, {90, 52, 12, 12});
+    cell->grade_2ImageView = addShopTileImage(*content, {104, 52, 12, 12});
+    cell->grade_3ImageView = addShopTileImage(*content, {118, 52, 12, 12});
+    cell->grade_4ImageView = addShopTileImage(*content, {132, 52, 12, 12});
+    cell->grade_5ImageView = addShopTileImage(*content, {146, 52, 12, 12});
     cell->averagePriceLabel = MallLayout::addLabel(*content, {166, 50, width - 166, 16}, 12, grey);
     cell->addressLabel = MallLayout::addLabel(*content, {90, 70, width - 160, 16}, 12, grey);
     cell->distanceLabel = MallLayout::addLabel(*content, {width - 70, 70, 70, 16}, 12, grey);
@@ -59,7 +59,7 @@ platform::LayoutBundle::Objects build()
 
 std::shared_ptr<ShopListCCell> ShopListCCell::loadFromLayout()
 {
-    auto cell = MallLayout::load<ShopListCCell>(kLayoutName, build);
+    auto cell = MallLayout::load<ShopListCCell>(kLayoutName, buildShopTileLayout);
     return cell ? cell : BaseCollectionViewCell::create<ShopListCCell>();
 }
 
@@ -134,6 +134,6 @@ void ShopListCCell::showGrade()
 {
     const int grade = platform::json::intValue(model_->Grade);
     const auto& stars = gradeImageViews();
-    for (int i = 0; i < kStars; ++i)
+    for (int i = 0; i < kShopStars; ++i)
         stars[static_cast<std::size_t>(i)]->setImage(platform::Image::named(i < grade ? "star_highlighted" : "star_normal"));
 }

@@ -34,12 +34,12 @@
 namespace {
 
 using nlohmann::json;
-using Screen = DuzedudaZozaPanicBuyingDetailViewController;
+using FlashSale = DuzedudaZozaPanicBuyingDetailViewController;
 
 // A time as the server writes it, `seconds` after the next whole second of the
 // virtual clock: the app reads whole seconds, so the strip then shows
 // `seconds` until the clock moves on by the rest of the current second.
-std::string serverTime(int seconds)
+std::string saleServerTime(int seconds)
 {
     static const platform::DateFormatter format("yyyy-MM-dd'T'HH:mm:ss.SSS");
     return format.stringFromDate(std::floor(platform::Clock::now()) + 1 + seconds);
@@ -99,7 +99,7 @@ private:
     std::map<int, std::shared_ptr<Gate>> gates_;
 };
 
-json sale(json data)
+json saleReply(json data)
 {
     return {{"Code", 0}, {"Message", ""}, {"Data", std::move(data)}};
 }
@@ -109,9 +109,9 @@ protected:
     void SetUp() override
     {
         app.launch();
-        server.setReply(0, sale({{"EndTime", serverTime(86400)},
+        server.setReply(0, saleReply({{"EndTime", saleServerTime(86400)},
                                  {"GrapProducts", {saleGoods(1), saleGoods(2, 0), saleGoods(3, -1), saleGoods(4), saleGoods(5, nullptr)}}}));
-        server.setReply(1, sale({{"StartTime", serverTime(3600)}, {"GrapProducts", {saleGoods(11, 0), saleGoods(12)}}}));
+        server.setReply(1, saleReply({{"StartTime", saleServerTime(3600)}, {"GrapProducts", {saleGoods(11, 0), saleGoods(12)}}}));
     }
     void TearDown() override { app.stopServer(); }
 
@@ -121,11 +121,11 @@ protected:
         return std::dynamic_pointer_cast<platform::NavigationController>(tabs->viewControllers().at(2));
     }
 
-    std::shared_ptr<Screen> open()
+    std::shared_ptr<FlashSale> open()
     {
         EXPECT_TRUE(app.ui().selectTab(2));
         settle();
-        auto screen = std::make_shared<Screen>();
+        auto screen = std::make_shared<FlashSale>();
         mallStack()->pushViewController(screen, false);
         settle();
         return screen;
@@ -139,7 +139,7 @@ protected:
 
     // The digits the strip shows, as the screen dump reads them from the cells'
     // windows on the digit image.
-    static std::string digits(Screen& screen)
+    static std::string digits(FlashSale& screen)
     {
         std::string shown;
         for (const auto& cell : screen.digitViews())
@@ -156,7 +156,7 @@ protected:
         return count;
     }
 
-    std::shared_ptr<PanicBuyingTCell> row(Screen& screen, int index)
+    std::shared_ptr<PanicBuyingTCell> row(FlashSale& screen, int index)
     {
         screen.tableView->layoutIfNeeded();
         return std::dynamic_pointer_cast<PanicBuyingTCell>(screen.tableView->cellForRowAtIndexPath({0, index}));
@@ -168,8 +168,8 @@ protected:
 
 TEST_F(FlashSaleTest, OpensOnTheRunningSaleAndCountsDownDigitByDigit)
 {
-    const std::string end = serverTime(2 * 86400 + 3 * 3600 + 4 * 60 + 5);
-    server.setReply(0, sale({{"EndTime", end},
+    const std::string end = saleServerTime(2 * 86400 + 3 * 3600 + 4 * 60 + 5);
+    server.setReply(0, saleReply({{"EndTime", end},
                              {"AnotherStartTime", "2026-03-05T10:00:00"},
                              {"GrapProducts", {saleGoods(1), saleGoods(2, 0), saleGoods(3, -1), saleGoods(4), saleGoods(5, nullptr)}}}));
     auto screen = open();
@@ -197,7 +197,7 @@ TEST_F(FlashSaleTest, OpensOnTheRunningSaleAndCountsDownDigitByDigit)
 
 TEST_F(FlashSaleTest, TheCountdownReloadsOnceOneSecondPastItsTarget)
 {
-    server.setReply(0, sale({{"EndTime", serverTime(2)}, {"GrapProducts", {saleGoods(1)}}}));
+    server.setReply(0, saleReply({{"EndTime", saleServerTime(2)}, {"GrapProducts", {saleGoods(1)}}}));
     auto screen = open();
     screen->tableView->layoutIfNeeded();
     EXPECT_EQ(digits(*screen), "00000002");
@@ -235,9 +235,9 @@ TEST_F(FlashSaleTest, TargetsThatArePastFarOffOrUnreadable)
     };
     auto fixed = [](json text) { return [text] { return text; }; };
     const Case cases[] = {
-        {"five minutes and a fraction past", [] { return serverTime(-300); }, "00000000", false},
+        {"five minutes and a fraction past", [] { return saleServerTime(-300); }, "00000000", false},
         {"a month and more ahead: months are not shown",
-         [] { return serverTime(31 * 86400 + 3 * 86400 + 4 * 3600); }, "03040000", true},
+         [] { return saleServerTime(31 * 86400 + 3 * 86400 + 4 * 3600); }, "03040000", true},
         {"no time", fixed(nullptr), "00000000", false},
         {"blank", fixed("   "), "00000000", false},
         {"not a time", fixed("2026-13-45 99:99:99"), "00000000", false},
@@ -249,7 +249,7 @@ TEST_F(FlashSaleTest, TargetsThatArePastFarOffOrUnreadable)
         json data = {{"GrapProducts", {saleGoods(1)}}};
         if (json end = c.endTime(); !end.is_null())
             data["EndTime"] = end;
-        server.setReply(0, sale(data));
+        server.setReply(0, saleReply(data));
         screen->paging()->headerRereshing();
         settle();
         const std::size_t asked = requestsOf(0);
@@ -300,12 +300,12 @@ TEST_F(FlashSaleTest, RowsShowStockPricesAndTheBuyButtonByTab)
     app.ui().wait(0.1);
 
     // Coming tab: the buy button shows grey and takes no tap, sold out or not.
-    server.setReply(1, sale({{"StartTime", serverTime(3600)},
+    server.setReply(1, saleReply({{"StartTime", saleServerTime(3600)},
                              {"AnotherStartTime", "2026-03-01T08:00:00"},
                              {"GrapProducts", {saleGoods(11, 0), saleGoods(12)}}}));
     screen->handleWillStartAction(*screen->headerView->willStartButton);
     settle();
-    ASSERT_EQ(screen->shownGrapType(), Screen::kComing);
+    ASSERT_EQ(screen->shownGrapType(), FlashSale::kComing);
     for (int index : {0, 1}) {
         auto cell = row(*screen, index);
         ASSERT_TRUE(cell);
@@ -355,7 +355,7 @@ TEST_F(FlashSaleTest, ATabSwitchShowsTheOldTabUntilItsReplyAndDropsAnOverriddenO
     screen->handleDidStartAction(*screen->headerView->didStartButton);
     comingGate->open();
     settle();
-    EXPECT_EQ(screen->shownGrapType(), Screen::kRunning);
+    EXPECT_EQ(screen->shownGrapType(), FlashSale::kRunning);
     EXPECT_EQ(screen->shownModels().size(), 5u);
     EXPECT_TRUE(screen->willStartModels.empty());
 
@@ -364,7 +364,7 @@ TEST_F(FlashSaleTest, ATabSwitchShowsTheOldTabUntilItsReplyAndDropsAnOverriddenO
     screen->handleWillStartAction(*screen->headerView->willStartButton);
     settle();
     ASSERT_TRUE(app.ui().answerAlert("确认"));
-    EXPECT_EQ(screen->grapType, Screen::kRunning);
+    EXPECT_EQ(screen->grapType, FlashSale::kRunning);
     app.server().clearFaults();
     ASSERT_TRUE(app.ui().pullUp());
     settle();

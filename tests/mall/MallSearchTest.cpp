@@ -33,29 +33,29 @@ namespace {
 using nlohmann::json;
 using Results = DuzedudaZozaSeachResultViewController;
 
-constexpr const char* kGoodsPath = "/api/Merchant/QueryProductsSeach";
-constexpr const char* kShopsPath = "/api/Merchant/QueryMerchantsNew";
+constexpr const char* kGoodsSearchPath = "/api/Merchant/QueryProductsSeach";
+constexpr const char* kShopsSearchPath = "/api/Merchant/QueryMerchantsNew";
 constexpr const char* kHotWordsPath = "/api/Merchant/SercherHistorys";
 
-json goods(int id)
+json foundGoods(int id)
 {
     return {{"ProductId", id}, {"Title", "货" + std::to_string(id)}, {"Image", "http://127.0.0.1:1/g.jpg"},
             {"PresentPrice", "9.9"}, {"OriginalPrice", "20"}, {"SaledCount", 1},
             {"Url", "http://127.0.0.1:1/goods?Id=" + std::to_string(id)}, {"IsCollect", 1}};
 }
 
-json shop(int id)
+json foundShop(int id)
 {
     return {{"Idx", id}, {"Name", "店" + std::to_string(id)}, {"Image", "http://127.0.0.1:1/s.jpg"},
             {"Url", "http://127.0.0.1:1/shop?Id=" + std::to_string(id)}, {"IsCollect", 0}, {"Distance", "1500"}};
 }
 
-json page(std::vector<json> items, json code = 0)
+json resultsPage(std::vector<json> items, json code = 0)
 {
     return {{"Code", std::move(code)}, {"Message", "服务器拒绝"}, {"Data", {{"Data", std::move(items)}}}};
 }
 
-std::vector<json> many(json (*make)(int), int count, int from = 1)
+std::vector<json> manyOf(json (*make)(int), int count, int from = 1)
 {
     std::vector<json> items;
     for (int i = from; i < from + count; ++i)
@@ -63,7 +63,7 @@ std::vector<json> many(json (*make)(int), int count, int from = 1)
     return items;
 }
 
-std::vector<std::shared_ptr<ClassifyModel>> categories()
+std::vector<std::shared_ptr<ClassifyModel>> twoCategories()
 {
     std::vector<std::shared_ptr<ClassifyModel>> list;
     for (auto [idx, name] : {std::pair{11, "美食"}, std::pair{12, "生鲜"}}) {
@@ -79,9 +79,9 @@ protected:
     void SetUp() override
     {
         app.launch();
-        setReply(kGoodsPath, page(many(goods, 5)));
-        setReply(kShopsPath, page(many(shop, 3)));
-        setReply(kHotWordsPath, page({{{"SearchName", "山茶油"}}, {{"SearchName", 7}}, {{"Other", "x"}}, {{"SearchName", "绿茶"}}}));
+        setReply(kGoodsSearchPath, resultsPage(manyOf(foundGoods, 5)));
+        setReply(kShopsSearchPath, resultsPage(manyOf(foundShop, 3)));
+        setReply(kHotWordsPath, resultsPage({{{"SearchName", "山茶油"}}, {{"SearchName", 7}}, {{"Other", "x"}}, {{"SearchName", "绿茶"}}}));
         EXPECT_TRUE(app.ui().selectTab(2));
         settle();
     }
@@ -107,7 +107,7 @@ protected:
     {
         auto results = std::make_shared<Results>();
         results->goodsLeftText = category;
-        results->classifys = categories();
+        results->classifys = twoCategories();
         results->searchText = text;
         mallStack()->pushViewController(results, false);
         settle();
@@ -144,7 +144,7 @@ TEST_F(MallSearchTest, TheFirstRequestCarriesTheCategoryTheOrderAndTheTextAsOneV
     for (const auto& c : cases) {
         SCOPED_TRACE(c.category + std::string(" ") + c.text);
         auto results = openResults(c.category, c.text);
-        auto sent = app.server().requestsTo(kGoodsPath).back();
+        auto sent = app.server().requestsTo(kGoodsSearchPath).back();
         EXPECT_EQ(sent.queryValue("ClassifyID"), c.classifyId);
         EXPECT_EQ(sent.queryValue("Key"), c.text);
         EXPECT_NE(sent.query.find(std::string("&Key=") + c.rawKey + "&CityID=0&"), std::string::npos) << sent.query;
@@ -172,8 +172,8 @@ TEST_F(MallSearchTest, GoodsRunTwoToARowShopsOneARowAndATapOpensItsPage)
     for (const Case& c : {Case{Results::kGoods, 0, 0}, Case{Results::kGoods, 5, 7}, Case{Results::kShops, 0, 0},
                           Case{Results::kShops, 1, 1}, Case{Results::kShops, 3, 5}}) {
         SCOPED_TRACE(std::to_string(c.view) + "/" + std::to_string(c.records));
-        setReply(c.view == Results::kShops ? kShopsPath : kGoodsPath,
-                 page(many(c.view == Results::kShops ? shop : goods, c.records)));
+        setReply(c.view == Results::kShops ? kShopsSearchPath : kGoodsSearchPath,
+                 resultsPage(manyOf(c.view == Results::kShops ? foundShop : foundGoods, c.records)));
         results->mySegment()->setSelectedSegmentIndex(c.view);
         results->handleSegmentAction();
         settle();
@@ -196,7 +196,7 @@ TEST_F(MallSearchTest, GoodsRunTwoToARowShopsOneARowAndATapOpensItsPage)
     mallStack()->popViewControllerAnimated(false);
 
     // Goods: item 4 shows the fourth record, past two tiles and a separator.
-    setReply(kGoodsPath, page(many(goods, 5)));
+    setReply(kGoodsSearchPath, resultsPage(manyOf(foundGoods, 5)));
     results->mySegment()->setSelectedSegmentIndex(Results::kGoods);
     results->handleSegmentAction();
     settle();
@@ -232,25 +232,25 @@ TEST_F(MallSearchTest, DropDownChoicesApplyToBothViewsAndTheListLeavesWithTheScr
     EXPECT_TRUE(list->isHidden());
     EXPECT_TRUE(results->collectionView()->isScrollEnabled());
     EXPECT_EQ(header->rightButton->currentTitle(), "人气最高");
-    EXPECT_EQ(lastQuery(kShopsPath, "Type"), "Top");
+    EXPECT_EQ(lastQuery(kShopsSearchPath, "Type"), "Top");
 
     // A category from the goods' list: its id, and the order stays.
     results->mySegment()->setSelectedSegmentIndex(Results::kGoods);
     results->handleSegmentAction();
     settle();
-    EXPECT_EQ(lastQuery(kGoodsPath, "Type"), "Top");
+    EXPECT_EQ(lastQuery(kGoodsSearchPath, "Type"), "Top");
     results->handleLeftAction(*header->leftButton);
     EXPECT_EQ(results->selectedButton, Results::kGoodsCategories);
     EXPECT_EQ(list->numberOfRowsInSection(0), 3); // 全部分类, 美食, 生鲜
     ASSERT_TRUE(app.ui().tap("生鲜"));
     settle();
     EXPECT_EQ(header->leftButton->currentTitle(), "生鲜");
-    EXPECT_EQ(lastQuery(kGoodsPath, "ClassifyID"), "12");
+    EXPECT_EQ(lastQuery(kGoodsSearchPath, "ClassifyID"), "12");
     results->mySegment()->setSelectedSegmentIndex(Results::kShops);
     results->handleSegmentAction();
     settle();
-    EXPECT_EQ(lastQuery(kShopsPath, "ClassifyID"), "12");
-    EXPECT_EQ(lastQuery(kShopsPath, "Type"), "Top");
+    EXPECT_EQ(lastQuery(kShopsSearchPath, "ClassifyID"), "12");
+    EXPECT_EQ(lastQuery(kShopsSearchPath, "Type"), "Top");
 
     // The list lives in the window: it goes when the screen goes.
     results->handleLeftAction(*header->leftButton);
@@ -284,7 +284,7 @@ TEST_F(MallSearchTest, RepliesAreReadByTheirCodeIntoTheViewTheyWereAskedFor)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        setReply(kGoodsPath, page(many(goods, c.sent), c.code));
+        setReply(kGoodsSearchPath, resultsPage(manyOf(foundGoods, c.sent), c.code));
         ASSERT_TRUE(app.ui().pullDown());
         settle();
         EXPECT_EQ(results->goods.size(), c.goods);
@@ -298,8 +298,8 @@ TEST_F(MallSearchTest, RepliesAreReadByTheirCodeIntoTheViewTheyWereAskedFor)
 
     // A switch to the shops while the goods are on their way: the goods reply
     // is dropped and the shops fill the shops view.
-    setReply(kGoodsPath, page(many(goods, 4, 100)));
-    app.server().delay(kGoodsPath, 0.5);
+    setReply(kGoodsSearchPath, resultsPage(manyOf(foundGoods, 4, 100)));
+    app.server().delay(kGoodsSearchPath, 0.5);
     results->paging()->headerRereshing();
     results->mySegment()->setSelectedSegmentIndex(Results::kShops);
     results->handleSegmentAction();
@@ -327,7 +327,7 @@ TEST_F(MallSearchTest, ASearchFromTheHomePushesResultsAndOneFromResultsHandsTheT
     ASSERT_TRUE(results);
     EXPECT_EQ(results->searchText, "绿茶");
     EXPECT_EQ(results->goodsLeftText, "全部分类");
-    EXPECT_EQ(lastQuery(kGoodsPath, "Key"), "绿茶");
+    EXPECT_EQ(lastQuery(kGoodsSearchPath, "Key"), "绿茶");
     EXPECT_EQ(search->mySearchBar()->text(), "绿茶");
 
     // The reader chooses an order and the shops, then searches again from the header.
@@ -346,19 +346,19 @@ TEST_F(MallSearchTest, ASearchFromTheHomePushesResultsAndOneFromResultsHandsTheT
     settle();
     ASSERT_EQ(top(), results);
     EXPECT_EQ(results->mySegment()->selectedSegmentIndex(), Results::kGoods);
-    auto sent = app.server().requestsTo(kGoodsPath).back();
+    auto sent = app.server().requestsTo(kGoodsSearchPath).back();
     EXPECT_EQ(sent.queryValue("Key"), "蜂蜜");
     EXPECT_EQ(sent.queryValue("Page"), "1");
     EXPECT_EQ(sent.queryValue("Type"), "Top");
     EXPECT_EQ(results->headerView->mySearchBar->text(), "蜂蜜");
 
     // Back from a goods page asks for nothing; the back button returns home.
-    const auto asked = app.server().requestsTo(kGoodsPath).size();
+    const auto asked = app.server().requestsTo(kGoodsSearchPath).size();
     results->didSelectItemAtIndexPath(*results->collectionView(), {0, 0});
     app.ui().wait(1);
     mallStack()->popViewControllerAnimated(false);
     settle();
-    EXPECT_EQ(app.server().requestsTo(kGoodsPath).size(), asked);
+    EXPECT_EQ(app.server().requestsTo(kGoodsSearchPath).size(), asked);
     results->baseBack();
     app.ui().wait(1);
     EXPECT_EQ(top(), home);

@@ -16,7 +16,7 @@ namespace {
 
 using nlohmann::json;
 
-std::shared_ptr<DuzedudaZozaSearchShopsListModel> shop(const json& fields)
+std::shared_ptr<DuzedudaZozaSearchShopsListModel> shopRecord(const json& fields)
 {
     auto record = std::make_shared<DuzedudaZozaSearchShopsListModel>();
     record->initWithDictionary(fields);
@@ -24,7 +24,7 @@ std::shared_ptr<DuzedudaZozaSearchShopsListModel> shop(const json& fields)
 }
 
 // The tag slots as shown: the image name of each slot, "-" for a hidden one.
-std::vector<std::string> tags(ShopListCCell& tile)
+std::vector<std::string> shownTags(ShopListCCell& tile)
 {
     std::vector<std::string> shown;
     for (const auto& slot : tile.activityImageViews())
@@ -60,15 +60,15 @@ TEST(ShopListCCellTest, TagsStarsSpendAndDistanceFollowTheRecord)
     };
     auto tile = ShopListCCell::loadFromLayout();
     // One tile for every case, as a list reuses it.
-    tile->setModel(shop({{"ImageIco", "1,2,3"}, {"Grade", 5}}));
+    tile->setModel(shopRecord({{"ImageIco", "1,2,3"}, {"Grade", 5}}));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         json fields = c.fields;
         fields["Name"] = "霁川油坊";
         fields["AvgConsumption"] = "35";
         fields["Address"] = "老街12号";
-        tile->setModel(shop(fields));
-        EXPECT_EQ(tags(*tile), c.tags);
+        tile->setModel(shopRecord(fields));
+        EXPECT_EQ(shownTags(*tile), c.tags);
         EXPECT_EQ(highlightedStars(*tile), c.stars);
         EXPECT_EQ(tile->distanceLabel->text(), c.distance);
         EXPECT_EQ(tile->averagePriceLabel->text(), "人均：¥35");

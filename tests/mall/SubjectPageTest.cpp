@@ -24,9 +24,9 @@ namespace {
 using nlohmann::json;
 using Subject = DuzedudaZozaFeaturesDetailViewController;
 
-constexpr const char* kPath = "/api/Merchant/GetSujectsDatail";
+constexpr const char* kSubjectPath = "/api/Merchant/GetSujectsDatail";
 
-json goodsList(int count, int from = 1)
+json subjectGoods(int count, int from = 1)
 {
     json list = json::array();
     for (int i = from; i < from + count; ++i)
@@ -45,7 +45,7 @@ protected:
     }
     void TearDown() override { app.stopServer(); }
 
-    void setReply(const json& reply) { app.server().setReply(kPath, 200, reply.dump()); }
+    void setReply(const json& reply) { app.server().setReply(kSubjectPath, 200, reply.dump()); }
     void settle()
     {
         EXPECT_TRUE(platform::testing::waitForRequests());
@@ -81,9 +81,9 @@ protected:
 TEST_F(SubjectPageTest, CoverIntroductionAndGoodsFollowTheReplyPageByPage)
 {
     setReply({{"Data", {{"Subject", {{"SubImage", "http://127.0.0.1:1/cover.jpg"}, {"Detail", "好茶"}}},
-                        {"SubjectProducts", goodsList(5)}}}});
+                        {"SubjectProducts", subjectGoods(5)}}}});
     auto subject = open();
-    auto asked = app.server().requestsTo(kPath);
+    auto asked = app.server().requestsTo(kSubjectPath);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].query, "NewsPaperCodeIdx=1&SubId=21&Page=1&PageSize=20");
     EXPECT_TRUE(app.ui().shows("春茶季"));
@@ -103,7 +103,7 @@ TEST_F(SubjectPageTest, CoverIntroductionAndGoodsFollowTheReplyPageByPage)
     EXPECT_EQ(introduction->introductionLabel->attributedText()->runs().at(0).lineSpacing, 5);
 
     // A later page adds goods; one past the last leaves page and grid unchanged.
-    setReply({{"Data", {{"SubjectProducts", goodsList(2, 21)}}}});
+    setReply({{"Data", {{"SubjectProducts", subjectGoods(2, 21)}}}});
     subject->paging()->footerRereshing();
     settle();
     EXPECT_EQ(subject->recommendModels.size(), 7u);
@@ -113,7 +113,7 @@ TEST_F(SubjectPageTest, CoverIntroductionAndGoodsFollowTheReplyPageByPage)
     settle();
     EXPECT_EQ(subject->paging()->currentPage(), 2);
     EXPECT_EQ(subject->recommendModels.size(), 7u);
-    EXPECT_EQ(app.server().requestsTo(kPath).back().queryValue("Page"), "3");
+    EXPECT_EQ(app.server().requestsTo(kSubjectPath).back().queryValue("Page"), "3");
 
     // A goods tile opens its goods page; the cover and the separators do nothing.
     subject->didSelectItemAtIndexPath(*subject->collectionView(), {0, 0});
@@ -137,7 +137,7 @@ TEST_F(SubjectPageTest, ABlankOrMissingIntroductionIsHiddenAndAReplyWithoutDataS
         int goods;
     };
     const Case cases[] = {
-        {"blank", {{"Data", {{"Subject", {{"Detail", " \t "}}}, {"SubjectProducts", goodsList(1)}}}}, 0, 1},
+        {"blank", {{"Data", {{"Subject", {{"Detail", " \t "}}}, {"SubjectProducts", subjectGoods(1)}}}}, 0, 1},
         {"missing detail", {{"Data", {{"Subject", json::object()}}}}, 0, 0},
         {"no data", {{"Code", 1}}, 0, 0},
         {"long text", {{"Data", {{"Subject", {{"Detail", std::string(600, 'a') + " end"}}}}}}, 1, 0},
