@@ -437,6 +437,8 @@ TEST_F(MallHomeTest, TheReaderTapsTilesAndTheSearchBox)
 {
     auto home = openHome();
     ASSERT_TRUE(app.ui().tap("类1"));
+    // The results show their progress over the window until their first page has come.
+    ASSERT_TRUE(platform::testing::waitForRequests());
     app.ui().wait(1);
     EXPECT_EQ(top()->className(), "DuzedudaZozaSeachResultViewController");
     EXPECT_EQ(pageEvents("霁川DuzedudaZozaCViewController"), (std::vector<std::string>{"beginPage", "endPage"}));
