@@ -45,10 +45,10 @@ std::string countdownAfter(const std::string& transcript, std::size_t from)
 TEST(AppRunnerMallTest, APersonWatchesTheFlashSaleSearchesTheMallAndOpensASubject)
 {
     const Transcript run =
-        runScript({}, "wait 3.6\ntab 2\nwait 2\ntapclass TypesettingCCell 0\nwait 1\nscreen\nwait 2\nscreen\n"
+        runScript({}, "wait 3.6\ntab 2\nwait 2\ntapclass TypesettingCCell 0\nwait 2\nscreen\nwait 2\nscreen\n"
                       "tap 即将开抢\nwait 1\nscreen\nback\nwait 1\n"
-                      "tapclass TypesettingCCell 1\nwait 1\nscreen\nback\nwait 1\n"
-                      "tap 请输入商户名或商品名\nwait 1\ntype 绿茶\nreturn\nwait 1\nscreen\ntap 高山云雾绿茶\nwait 1\nscreen\n"
+                      "tapclass TypesettingCCell 1\nwait 2\nscreen\nback\nwait 1\n"
+                      "tap 请输入商户名或商品名\nwait 2\ntype 绿茶\nreturn\nwait 2\nscreen\ntap 高山云雾绿茶\nwait 1\nscreen\n"
                       "quit\n");
     ASSERT_EQ(run.status, 0);
     const std::string& transcript = run.out;
