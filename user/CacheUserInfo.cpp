@@ -63,6 +63,12 @@ bool CacheUserInfo::isLogined() const
     return value.is_string() && value.get_ref<const std::string&>() == "YES";
 }
 
+bool CacheUserInfo::isGuest() const
+{
+    return bid() == std::optional<std::string>(MallGuestUser::bid) &&
+           gender() == std::optional<std::string>(MallGuestUser::gender);
+}
+
 platform::WebShopUser CacheUserInfo::getYZUserModelFromCacheUserModel(const CacheUserInfo& cache)
 {
     platform::WebShopUser user;

@@ -43,11 +43,14 @@ public:
     std::optional<std::string> ipAddress() const { return stored("ipaddress"); }
     std::optional<std::string> nickName() const { return stored("nickName"); }
     // True only for the stored text "YES".
-    bool isLogined() const;
+    bool isLogined() const override;
+    // The placeholder MallGuestUser: bid "0" and gender "1", both as text.
+    bool isGuest() const override;
 
     // Whether the cached user has been registered with the web-shop client in this run.
-    bool isValid() const { return isValid_; }
-    void setIsValid(bool valid) { isValid_ = valid; }
+    bool isValid() const override { return isValid_; }
+    void setIsValid(bool valid) override { isValid_ = valid; }
+    platform::WebShopUser webShopUser() const override { return getYZUserModelFromCacheUserModel(*this); }
 
     // The web-shop client's user record of the cache; its nick name is the user name.
     static platform::WebShopUser getYZUserModelFromCacheUserModel(const CacheUserInfo& cache);
