@@ -1,5 +1,8 @@
 #include "mall/DuzedudaZozaCViewController.h"
 
+#include "mall/YZMallImdexWebViewController.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
 #include <algorithm>
 
 #include "core/MallListPaging.h"
@@ -119,6 +122,24 @@ void DuzedudaZozaCViewController::setUpBarItems()
     navigationLeftCustomLabel->setText(" 淘城");
     navigationLeftCustomLabel->sizeToFit();
     navigationItem().setLeftBarButtonItem(std::make_shared<platform::BarButtonItem>(navigationLeftCustomLabel));
+    YZEntrance();
+}
+
+void DuzedudaZozaCViewController::YZEntrance()
+{
+    navigationLeftCustomLabel->setUserInteractionEnabled(true);
+    navigationLeftCustomLabel->addGestureRecognizer(std::make_shared<platform::TapGestureRecognizer>(
+        [weak = weak_from_this()](platform::GestureRecognizer&) {
+            if (auto self = std::static_pointer_cast<DuzedudaZozaCViewController>(weak.lock()))
+                self->tapAction();
+        }));
+}
+
+void DuzedudaZozaCViewController::tapAction()
+{
+    // The web-shop home keeps the tab bar on screen.
+    if (auto stack = navigationController())
+        stack->pushViewController(YZMallImdexWebViewController::loadFromLayout(), true);
 }
 
 void DuzedudaZozaCViewController::registerCells()

@@ -85,6 +85,9 @@ public:
     void handleRecommendAction(const platform::IndexPath& indexPath) override;
     // The search box opens the mall search.
     void handleSearchAction();
+    // The title label " 淘城" opens the web-shop home.
+    void tapAction();
+    void YZEntrance();
 
     std::string requestUrlForPage(int page) override;
     std::size_t parserDataWithDictionary(const nlohmann::json& reply, int page) override;
