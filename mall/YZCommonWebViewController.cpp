@@ -26,9 +26,9 @@
 #include "platform/ui/Window.h"
 
 namespace {
-constexpr const char* kLoginSuccess = "YZ_loginSuccessUpdataUser";
-constexpr const char* kPrefetching = "common/prefetching";
-constexpr int kLoginPromptTag = 1;
+constexpr const char* kWebShopLoginSuccess = "YZ_loginSuccessUpdataUser";
+constexpr const char* kWebShopPrefetching = "common/prefetching";
+constexpr int kWebShopLoginPromptTag = 1;
 } // namespace
 
 YZCommonWebViewController::~YZCommonWebViewController()
@@ -72,7 +72,7 @@ void YZCommonWebViewController::viewDidLoad()
     navigationItem().setLeftBarButtonItem(std::make_shared<platform::BarButtonItem>(backView_));
 
     loginObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        kLoginSuccess, [weak = weak_from_this()](const platform::Notification&) {
+        kWebShopLoginSuccess, [weak = weak_from_this()](const platform::Notification&) {
             if (auto self = std::static_pointer_cast<YZCommonWebViewController>(weak.lock()))
                 self->loginSuccessful();
         });
@@ -106,7 +106,7 @@ void YZCommonWebViewController::loadRequestFromString(const std::string& url)
     if (cache->isGuest()) {
         auto alert = std::make_shared<platform::AlertView>("提示", "请登录", sharedAs<platform::AlertViewDelegate>(),
                                                            "确认");
-        alert->setTag(kLoginPromptTag);
+        alert->setTag(kWebShopLoginPromptTag);
         alert->show();
         return;
     }
@@ -157,7 +157,7 @@ void YZCommonWebViewController::requestFinished(platform::FormRequest& request)
         auto alert = std::make_shared<platform::AlertView>("提示", "您的账号已在其他设备登录，请重新登录",
                                                            sharedAs<platform::AlertViewDelegate>(), "",
                                                            std::vector<std::string>{"确定", "取消"});
-        alert->setTag(kLoginPromptTag);
+        alert->setTag(kWebShopLoginPromptTag);
         alert->show();
         isMutiLogin_ = true;
         return;
@@ -177,7 +177,7 @@ void YZCommonWebViewController::requestFailed(platform::FormRequest&)
 
 void YZCommonWebViewController::alertViewClickedButtonAtIndex(platform::AlertView& alert, int buttonIndex)
 {
-    if (alert.tag() != kLoginPromptTag) {
+    if (alert.tag() != kWebShopLoginPromptTag) {
         BaseViewController::alertViewClickedButtonAtIndex(alert, buttonIndex);
         return;
     }
@@ -234,7 +234,7 @@ bool YZCommonWebViewController::shouldStartLoad(platform::WebView& webView, cons
         }
         return true;
     }
-    if (platform::text::endsWith(url, kPrefetching))
+    if (platform::text::endsWith(url, kWebShopPrefetching))
         return true;
     if (*event == "wx_pay")
         platform::WebShopClient::payWithLink(url, [] {});

@@ -23,10 +23,10 @@
 
 namespace {
 
-using Screen = YZMallImdexWebViewController;
+using WebShopHome = YZMallImdexWebViewController;
 
 // The layout: the web view fills the screen.
-platform::LayoutBundle::Objects build(Screen* owner)
+platform::LayoutBundle::Objects buildWebShopHome(WebShopHome* owner)
 {
     const auto size = platform::Device::screenSize();
     auto root = std::make_shared<platform::View>(platform::Rect{0, 0, size.width, size.height});
@@ -38,7 +38,7 @@ platform::LayoutBundle::Objects build(Screen* owner)
     return {root};
 }
 
-void showTabBar(const platform::ViewController& screen, bool shown)
+void showWebShopTabBar(const platform::ViewController& screen, bool shown)
 {
     if (auto tabs = screen.tabBarController())
         tabs->tabBar()->setHidden(!shown);
@@ -46,30 +46,30 @@ void showTabBar(const platform::ViewController& screen, bool shown)
 
 } // namespace
 
-std::shared_ptr<Screen> Screen::loadFromLayout()
+std::shared_ptr<WebShopHome> WebShopHome::loadFromLayout()
 {
-    return std::make_shared<Screen>();
+    return std::make_shared<WebShopHome>();
 }
 
-Screen::~YZMallImdexWebViewController()
+WebShopHome::~YZMallImdexWebViewController()
 {
     // The next web-shop screen registers the user again.
     if (auto* cache = WebShopSession::cache())
         cache->setIsValid(false);
 }
 
-void Screen::loadView()
+void WebShopHome::loadView()
 {
     if (!platform::LayoutBundle::hasLayout(kLayoutName))
-        platform::LayoutBundle::registerLayout<Screen>(kLayoutName,
-                                                       std::function<platform::LayoutBundle::Objects(Screen*)>(build));
+        platform::LayoutBundle::registerLayout<WebShopHome>(kLayoutName,
+                                                       std::function<platform::LayoutBundle::Objects(WebShopHome*)>(buildWebShopHome));
     auto objects = platform::LayoutBundle::load(kLayoutName, this);
     if (objects.empty() || !homePageWebView)
-        objects = build(this);
+        objects = buildWebShopHome(this);
     setView(objects.front());
 }
 
-void Screen::viewDidLoad()
+void WebShopHome::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     homePageWebView->setDelegate(sharedAs<platform::WebViewDelegate>());
@@ -81,25 +81,25 @@ void Screen::viewDidLoad()
     loadRequestFromString(platform::Settings::value("MallShopHomeUrl"));
 }
 
-void Screen::viewWillAppear(bool animated)
+void WebShopHome::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    showTabBar(*this, true);
+    showWebShopTabBar(*this, true);
 }
 
-void Screen::viewDidAppear(bool animated)
+void WebShopHome::viewDidAppear(bool animated)
 {
     BaseViewController::viewDidAppear(animated);
-    showTabBar(*this, true);
+    showWebShopTabBar(*this, true);
 }
 
-void Screen::viewWillDisappear(bool animated)
+void WebShopHome::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
-    showTabBar(*this, false);
+    showWebShopTabBar(*this, false);
 }
 
-void Screen::loadRequestFromString(const std::string& url)
+void WebShopHome::loadRequestFromString(const std::string& url)
 {
     auto* cache = WebShopSession::cache();
     if (!cache)
@@ -109,7 +109,7 @@ void Screen::loadRequestFromString(const std::string& url)
         return;
     }
     WebShopSession::registerCachedUser([weak = weak_from_this(), url](bool error) {
-        auto self = std::static_pointer_cast<Screen>(weak.lock());
+        auto self = std::static_pointer_cast<WebShopHome>(weak.lock());
         auto* shared = WebShopSession::cache();
         if (!self || !shared)
             return;
@@ -120,7 +120,7 @@ void Screen::loadRequestFromString(const std::string& url)
     });
 }
 
-bool Screen::shouldStartLoad(platform::WebView& webView, const std::string& url, platform::WebNavigationType)
+bool WebShopHome::shouldStartLoad(platform::WebView& webView, const std::string& url, platform::WebNavigationType)
 {
     using platform::text::endsWith;
     using platform::text::startsWith;
@@ -153,13 +153,13 @@ bool Screen::shouldStartLoad(platform::WebView& webView, const std::string& url,
     return true;
 }
 
-void Screen::didStartLoad(platform::WebView&)
+void WebShopHome::didStartLoad(platform::WebView&)
 {
     platform::Application::shared().setNetworkActivityIndicatorVisible(true);
     setTitle("载入中...");
 }
 
-void Screen::didFinishLoad(platform::WebView& webView)
+void WebShopHome::didFinishLoad(platform::WebView& webView)
 {
     if (refreshHeader_)
         refreshHeader_->endRefreshing();
@@ -168,7 +168,7 @@ void Screen::didFinishLoad(platform::WebView& webView)
     setTitle(platform::Settings::value("MallWebTitle"));
 }
 
-void Screen::didFailLoad(platform::WebView&, const std::string&)
+void WebShopHome::didFailLoad(platform::WebView&, const std::string&)
 {
     platform::Application::shared().setNetworkActivityIndicatorVisible(false);
     setTitle(platform::Settings::value("MallWebTitle"));

@@ -26,16 +26,16 @@ using platform::testing::waitFor;
 
 namespace {
 
-constexpr const char* kCheckPath = "/api/User/GetUserinfoByToken";
+constexpr const char* kWebShopCheckPath = "/api/User/GetUserinfoByToken";
 
-platform::WebPage titled(const std::string& title)
+platform::WebPage webShopPage(const std::string& title)
 {
     platform::WebPage page;
     page.title = title;
     return page;
 }
 
-std::vector<platform::ClientEvent> webShopCalls(const std::string& call)
+std::vector<platform::ClientEvent> webShopClientCalls(const std::string& call)
 {
     std::vector<platform::ClientEvent> found;
     for (const auto& event : platform::ClientEvents::shared().of("webshop"))
@@ -52,13 +52,13 @@ protected:
     {
         app.launch();
         LaunchSupport::signInSampleReader();
-        app.server().setReply(kCheckPath, 200, R"({"Code":0,"Message":""})", "application/json");
+        app.server().setReply(kWebShopCheckPath, 200, R"({"Code":0,"Message":""})", "application/json");
         stack = app.ui().topScreen()->navigationController();
         home = platform::Settings::value("MallShopHomeUrl");
         shopPage = app.server().url("/shop/goods/7");
-        platform::WebPages::set(home, titled("淘城首页"));
-        platform::WebPages::set(shopPage, titled("山茶油"));
-        platform::WebPages::set(app.server().url("/shop/goods/8"), titled("菜籽油"));
+        platform::WebPages::set(home, webShopPage("淘城首页"));
+        platform::WebPages::set(shopPage, webShopPage("山茶油"));
+        platform::WebPages::set(app.server().url("/shop/goods/8"), webShopPage("菜籽油"));
         platform::ClientEvents::shared().clear();
     }
 
@@ -109,7 +109,7 @@ TEST_F(WebShopTest, TheMallTitleOpensTheHomeForTheGuestWhoStaysUnregistered)
     settle(*screen->homePageWebView);
     EXPECT_EQ(screen->homePageWebView->url(), home);
     EXPECT_EQ(screen->title(), platform::Settings::value("MallWebTitle"));
-    auto registered = webShopCalls("registerUser");
+    auto registered = webShopClientCalls("registerUser");
     ASSERT_EQ(registered.size(), 1u);
     EXPECT_EQ(registered[0].args["userId"], "0");
     // The guest browses the home, but the next screen registers again.
@@ -136,13 +136,13 @@ TEST_F(WebShopTest, ARealUserIsRegisteredOnceAndAFailedRegistrationLoadsNothing)
     auto page = openPage(shopPage);
     EXPECT_EQ(page->commonWebView()->url(), shopPage);
     EXPECT_EQ(page->title(), "山茶油");
-    ASSERT_EQ(webShopCalls("registerUser").size(), 1u);
-    EXPECT_EQ(webShopCalls("registerUser")[0].args["userId"], "42");
+    ASSERT_EQ(webShopClientCalls("registerUser").size(), 1u);
+    EXPECT_EQ(webShopClientCalls("registerUser")[0].args["userId"], "42");
     EXPECT_TRUE(CacheUserInfo::sharedManage().isValid());
 
     // Registered in this run: the next page loads without registering again.
     auto next = openPage(app.server().url("/shop/goods/8"));
-    EXPECT_EQ(webShopCalls("registerUser").size(), 1u);
+    EXPECT_EQ(webShopClientCalls("registerUser").size(), 1u);
     EXPECT_EQ(next->commonWebView()->url(), app.server().url("/shop/goods/8"));
 
     // A page that goes away makes the next one register again; this one fails.
@@ -179,9 +179,9 @@ TEST_F(WebShopTest, TheAccountCheckDecidesEveryLoadOfAShopPage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.status == 0)
-            app.server().closeConnection(kCheckPath);
+            app.server().closeConnection(kWebShopCheckPath);
         else
-            app.server().setReply(kCheckPath, c.status, c.body, "application/json");
+            app.server().setReply(kWebShopCheckPath, c.status, c.body, "application/json");
         auto page = openPage(shopPage);
         EXPECT_EQ(page->commonWebView()->url() == shopPage, c.loads);
         auto alert = app.ui().alert();
@@ -264,7 +264,7 @@ TEST_F(WebShopTest, BridgeEventsActOnlyForPagesOfTheShopsHost)
         {"foreign web_ready", true, true, "webshop://web_ready", false, "", false, false, false},
     };
     const std::string foreign = "http://evil-127.0.0.1.example/page";
-    platform::WebPages::set(foreign, titled("别处"));
+    platform::WebPages::set(foreign, webShopPage("别处"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         signInCache();
@@ -277,9 +277,9 @@ TEST_F(WebShopTest, BridgeEventsActOnlyForPagesOfTheShopsHost)
         auto& web = *page->commonWebView();
         EXPECT_EQ(page->shouldStartLoad(web, c.link, platform::WebNavigationType::LinkClicked), c.loads);
         app.ui().wait(0.3);
-        EXPECT_EQ(webShopCalls("loginScript").size() + webShopCalls("payWithLink").size(), c.clientCall.empty() ? 0u : 1u);
+        EXPECT_EQ(webShopClientCalls("loginScript").size() + webShopClientCalls("payWithLink").size(), c.clientCall.empty() ? 0u : 1u);
         if (!c.clientCall.empty())
-            EXPECT_EQ(webShopCalls(c.clientCall).size(), 1u);
+            EXPECT_EQ(webShopClientCalls(c.clientCall).size(), 1u);
         auto presented = page->presentedViewController();
         EXPECT_EQ(std::dynamic_pointer_cast<LoginViewController>(presented) != nullptr, c.presentsLogin);
         if (presented) {
@@ -321,7 +321,7 @@ TEST_F(WebShopTest, BackWalksThePagesHistoryThenLeavesAndALoginReloads)
     platform::NotificationCenter::defaultCenter().post("YZ_loginSuccessUpdataUser");
     app.ui().wait(0.3);
     settle(web);
-    EXPECT_EQ(webShopCalls("registerUser").size(), 1u);
+    EXPECT_EQ(webShopClientCalls("registerUser").size(), 1u);
     EXPECT_EQ(web.url(), shopPage);
 
     // The reload made a step of history: back walks it, then leaves.
