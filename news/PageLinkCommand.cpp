@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/PhoneNumbers.h"
 #include "core/SessionTokenUrl.h"
 #include "news/ArticleReadLink.h"
 #include "platform/foundation/Settings.h"
@@ -146,17 +147,8 @@ std::optional<PageLinkCommand::MapPlace> PageLinkCommand::mapPlace(const std::st
 
 std::vector<std::string> PageLinkCommand::telephoneNumbers(const std::string& link)
 {
-    std::vector<std::string> numbers;
     // A page may escape the blanks between groups of digits.
-    for (const std::string& piece : text::split(decoded(afterEquals(link, 1, '=')), ",")) {
-        std::string number;
-        for (char c : piece)
-            if ((c >= '0' && c <= '9') || c == '+' || c == '-')
-                number += c;
-        if (!number.empty())
-            numbers.push_back(number);
-    }
-    return numbers;
+    return PhoneNumbers::dialable(decoded(afterEquals(link, 1, '=')));
 }
 
 std::optional<std::string> PageLinkCommand::snapUpGoodsId(const std::string& link)
