@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/BarsInset.h"
 #include "core/ConnectionManager.h"
 #include "core/ContentTypeValue.h"
 #include "core/MessageTool.h"
@@ -51,6 +52,7 @@ void ServicePageViewController::viewDidLoad()
     serviceTableView_->setDelegate(sharedAs<platform::TableViewDelegate>());
     serviceTableView_->setDataSource(sharedAs<platform::TableViewDataSource>());
     view()->addSubview(serviceTableView_);
+    BarsInset::adjust(*serviceTableView_);
     offset = 1;
     index = 0;
     pullUpLoadMore();

@@ -1,14 +1,10 @@
 #include "mall/MallLayout.h"
 
+#include "core/BarsInset.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScrollView.h"
 
 namespace MallLayout {
-
-namespace {
-constexpr double kMallStatusBarHeight = 20;
-} // namespace
 
 std::shared_ptr<platform::Label> addLabel(platform::View& parent, const platform::Rect& frame, double size,
                                           const platform::Color& color)
@@ -22,9 +18,7 @@ std::shared_ptr<platform::Label> addLabel(platform::View& parent, const platform
 
 void adjustForBars(platform::ScrollView& list)
 {
-    const double top = kMallStatusBarHeight + platform::NavigationBar::kHeight;
-    list.setContentInset({top, 0, 0, 0});
-    list.setContentOffset({0, -top});
+    BarsInset::adjust(list);
 }
 
 } // namespace MallLayout
