@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/CellParts.h"
 #include "news/NewsListCell.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
@@ -20,16 +21,6 @@ const Color kTitleColor = Color::rgb255(50, 50, 50);
 const Color kSummaryColor = Color::rgb255(130, 130, 130);
 const Color kTimeColor = Color::rgb255(178, 178, 178);
 const Color kLiveShade = Color::rgba(0, 0, 0, 0.5);
-
-std::shared_ptr<Label> addLabel(View& parent, const Rect& frame, double fontSize, const Color& color, int lines = 1)
-{
-    auto label = std::make_shared<Label>(frame);
-    label->setFont(Font::system(fontSize));
-    label->setTextColor(color);
-    label->setNumberOfLines(lines);
-    parent.addSubview(label);
-    return label;
-}
 
 std::shared_ptr<ImageView> addImageView(View& parent, const Rect& frame)
 {
@@ -64,18 +55,18 @@ void addAnchor(NewsListCell& cell, double x, double top)
 void addTextColumn(NewsListCell& cell, double x, double width)
 {
     View& bg = *cell.BgView();
-    cell.setNewsTitleLab(addLabel(bg, {x, 8, width, 21}, 16, kTitleColor));
-    cell.setNewsDescLab(addLabel(bg, {x, 31, width, 34}, 13, kSummaryColor, 2));
-    cell.setNewsTitleLabel(addLabel(bg, {x, 8, width, 50}, 16, kTitleColor, 2));
-    cell.setNewsReleasLab(addLabel(bg, {x, 70, 80, 13}, 11, kTimeColor));
+    cell.setNewsTitleLab(CellParts::addLabel(bg, {x, 8, width, 21}, 16, kTitleColor));
+    cell.setNewsDescLab(CellParts::addLabel(bg, {x, 31, width, 34}, 13, kSummaryColor, 2));
+    cell.setNewsTitleLabel(CellParts::addLabel(bg, {x, 8, width, 50}, 16, kTitleColor, 2));
+    cell.setNewsReleasLab(CellParts::addLabel(bg, {x, 70, 80, 13}, 11, kTimeColor));
 }
 
 // A title over a wide picture, for the rows whose pictures take the row's width.
 void addTitleLine(NewsListCell& cell, double width)
 {
     View& bg = *cell.BgView();
-    cell.setNewsTitleLab(addLabel(bg, {10, 6, width - 20, 21}, 16, kTitleColor));
-    cell.setNewsTitleLabel(addLabel(bg, {10, 6, width - 20, 21}, 16, kTitleColor));
+    cell.setNewsTitleLab(CellParts::addLabel(bg, {10, 6, width - 20, 21}, 16, kTitleColor));
+    cell.setNewsTitleLabel(CellParts::addLabel(bg, {10, 6, width - 20, 21}, 16, kTitleColor));
 }
 
 // The live parts on a shaded strip: state icon, participant icon and count, and the start time.
@@ -92,9 +83,9 @@ void addLiveStrip(NewsListCell& cell, const Rect& frame, double fontSize, bool h
     const double icon = fontSize;
     cell.setNewsLiveStateImgView(addImageView(*strip, {4, textTop, textHeight * 2.5, textHeight}));
     cell.setNewsLivenOnLineImgView(addImageView(*strip, {w - 6 * fontSize - 4, (h - icon) / 2, icon, icon}));
-    cell.setNewsLivenOnLineLab(addLabel(*strip, {w - 5 * fontSize - 2, textTop, 5 * fontSize, textHeight}, fontSize,
+    cell.setNewsLivenOnLineLab(CellParts::addLabel(*strip, {w - 5 * fontSize - 2, textTop, 5 * fontSize, textHeight}, fontSize,
                                         Color::white()));
-    auto time = addLabel(*strip, {textHeight * 2.5 + 8, textTop, w - textHeight * 2.5 - 12, textHeight}, fontSize,
+    auto time = CellParts::addLabel(*strip, {textHeight * 2.5 + 8, textTop, w - textHeight * 2.5 - 12, textHeight}, fontSize,
                          Color::white());
     time->setHidden(true);
     cell.setNewsLiveTime(time);
@@ -131,7 +122,7 @@ std::shared_ptr<NewsListCell> threePictureRow(double w)
     cell->setNewssecImgView(addImageView(bg, {15 + side, 32, side, 60}));
     cell->setNewstrdImgView(addImageView(bg, {20 + 2 * side, 32, side, 60}));
     cell->setBigTypeImgView(addImageView(bg, {10 + side / 2 - 15, 47, 30, 30}));
-    cell->setNewsReleasLab(addLabel(bg, {10, 97, 80, 13}, 11, kTimeColor));
+    cell->setNewsReleasLab(CellParts::addLabel(bg, {10, 97, 80, 13}, 11, kTimeColor));
     addAnchor(*cell, w - 10, 97);
     return cell;
 }
@@ -143,7 +134,7 @@ std::shared_ptr<NewsListCell> bigPictureRow(double w)
     addTitleLine(*cell, w);
     cell->setNewsImgView(addImageView(bg, {10, 32, w - 20, 130}));
     cell->setBigTypeImgView(addImageView(bg, {w / 2 - 20, 77, 40, 40}));
-    cell->setNewsReleasLab(addLabel(bg, {10, 166, 80, 13}, 11, kTimeColor));
+    cell->setNewsReleasLab(CellParts::addLabel(bg, {10, 166, 80, 13}, 11, kTimeColor));
     addAnchor(*cell, w - 10, 166);
     return cell;
 }
@@ -183,7 +174,7 @@ std::shared_ptr<NewsListCell> liveRow(double w)
     auto cell = makeCell(NewsListCell::Live, w, 185);
     View& bg = *cell->BgView();
     bg.setClipsToBounds(true);
-    cell->setNewsTitleLab(addLabel(bg, {10, 6, w - 20, 21}, 16, kTitleColor));
+    cell->setNewsTitleLab(CellParts::addLabel(bg, {10, 6, w - 20, 21}, 16, kTitleColor));
     cell->setNewsImgView(addImageView(bg, {10, 32, w - 20, 140}));
     addLiveStrip(*cell, {10, 142, w - 20, 30}, 12, false);
     addAnchor(*cell, 0, 170);
