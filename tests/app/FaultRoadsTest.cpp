@@ -29,6 +29,7 @@
 #include "core/LoginViewController.h"
 #include "core/RegistViewController.h"
 #include "devserver/SampleRoutes.h"
+#include "local/FoundClassifyViewController.h"
 #include "mall/DuzedudaZozaCommentListViewController.h"
 #include "mall/DuzedudaZozaCommentViewController.h"
 #include "mall/DuzedudaZozaShopsDetailViewController.h"
@@ -532,6 +533,39 @@ std::vector<Road> roads()
              selectedStack(app)->pushViewController(std::make_shared<MyComViewController>(), false);
          },
          .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "请求失败，请稍后再试!" : ""; }},
+        {.name = "ServiceLinks",
+         .paths = {"/webapi/ServiceLinkApi/GetServiceLinkTypeList"},
+         .walk = [](AppHarness& app, int) {
+             ASSERT_TRUE(app.ui().selectTab(1));
+             settle(app);
+             app.ui().pullDown();
+         }},
+        {.name = "ServiceList",
+         .paths = {"/webapi/Article/Classify", "/webapi/Article/List"},
+         .walk = [](AppHarness& app, int) {
+             ASSERT_TRUE(app.ui().selectTab(1));
+             settle(app);
+             // Without a server the tab shows no link to tap.
+             app.ui().tap("办事指南");
+         }},
+        {.name = "GovernmentWindow",
+         .paths = {"/webapi/GovWindowLinkApi/GetGovWindowTypeList", "/webapi/GovWindowLinkApi/GetGovList"},
+         .walk = [](AppHarness& app, int) {
+             ASSERT_TRUE(app.ui().tap("政企\n之窗"));
+             settle(app);
+             app.ui().pullUp();
+         }},
+        {.name = "ServiceDirectory",
+         .paths = {"/api/ClassifiedAds/QueryPage/"},
+         .walk = [](AppHarness& app, int) {
+             auto list = std::make_shared<FoundClassifyViewController>();
+             list->foundClassifyVO = std::make_shared<FoundClassifyVO>();
+             list->foundClassifyVO->ClassifyIdx = "1";
+             selectedStack(app)->pushViewController(list, false);
+             settle(app);
+             app.ui().pullUp();
+         },
+         .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "操作失败" : ""; }},
     };
 }
 
