@@ -8,15 +8,15 @@
 
 namespace {
 
-constexpr double kRowHeight = 90;
+constexpr double kFoundClassifyRowHeight = 90;
 
 platform::LayoutBundle::Objects build()
 {
     const double w = platform::Device::screenSize().width;
     auto cell = std::make_shared<FoundClassifyCell>(platform::TableViewCellStyle::Default, "Cell");
-    cell->setFrame({0, 0, w, kRowHeight});
+    cell->setFrame({0, 0, w, kFoundClassifyRowHeight});
     auto& content = *cell->contentView();
-    content.setFrame({0, 0, w, kRowHeight});
+    content.setFrame({0, 0, w, kFoundClassifyRowHeight});
     cell->foundCImgView = std::make_shared<platform::ImageView>(platform::Rect{10, 10, 90, 70});
     cell->foundCImgView->setClipsToBounds(true);
     cell->foundCImgView->setContentMode(platform::ContentMode::AspectFill);

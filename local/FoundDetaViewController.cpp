@@ -24,7 +24,7 @@
 namespace {
 
 enum Row { AddressRow = 0, PhoneRow = 1, DescriptionRow = 2 };
-constexpr double kRowHeight = 50;
+constexpr double kFoundDetaRowHeight = 50;
 constexpr double kDescriptionWidth = 258;
 constexpr const char* kEvent = "ClassifiedAdsRead";
 
@@ -72,12 +72,12 @@ int FoundDetaViewController::numberOfRowsInSection(platform::TableView&, int)
 double FoundDetaViewController::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath& indexPath)
 {
     if (indexPath.row != DescriptionRow)
-        return kRowHeight;
+        return kFoundDetaRowHeight;
     platform::Label measure(platform::Rect{0, 0, kDescriptionWidth, 0});
     measure.setFont(platform::Font::system(15));
     measure.setNumberOfLines(0);
     measure.setText(foundListVO_ ? foundListVO_->ListCDetail : "");
-    return measure.sizeThatFits({kDescriptionWidth, 1e6}).height + kRowHeight;
+    return measure.sizeThatFits({kDescriptionWidth, 1e6}).height + kFoundDetaRowHeight;
 }
 
 std::shared_ptr<platform::TableViewCell> FoundDetaViewController::cellForRowAtIndexPath(
@@ -100,7 +100,7 @@ std::shared_ptr<platform::TableViewCell> FoundDetaViewController::cellForRowAtIn
     cell->setDescriptionText(entry.ListCDetail);
     if (cell->desLabel) {
         platform::Rect frame = cell->desLabel->frame();
-        frame.height = heightForRowAtIndexPath(tableView, indexPath) - kRowHeight;
+        frame.height = heightForRowAtIndexPath(tableView, indexPath) - kFoundDetaRowHeight;
         cell->desLabel->setFrame(frame);
     }
     return cell;

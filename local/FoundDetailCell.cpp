@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kRowHeight = 50;
+constexpr double kFoundDetailCellRowHeight = 50;
 const platform::Color kTextGrey = platform::Color::rgb255(80, 80, 80);
 
 // Each row's cell is reused under its own identifier, so a row always gets a cell of its own kind.
@@ -33,17 +33,17 @@ std::shared_ptr<platform::ImageView> addIcon(FoundDetailCell& cell, const platfo
 platform::LayoutBundle::Objects build()
 {
     const double w = platform::Device::screenSize().width;
-    auto address = makeRow(0, w, kRowHeight);
+    auto address = makeRow(0, w, kFoundDetailCellRowHeight);
     address->addImgView = addIcon(*address, {15, 15, 20, 20});
-    address->addLabel = CellParts::addLabel(*address->contentView(), {45, 0, w - 85, kRowHeight}, 15, kTextGrey, 2);
+    address->addLabel = CellParts::addLabel(*address->contentView(), {45, 0, w - 85, kFoundDetailCellRowHeight}, 15, kTextGrey, 2);
     address->clickImgView = addIcon(*address, {w - 28, 17, 10, 16});
 
-    auto phone = makeRow(1, w, kRowHeight);
+    auto phone = makeRow(1, w, kFoundDetailCellRowHeight);
     phone->phoneImgView = addIcon(*phone, {15, 15, 20, 20});
-    phone->phoneLabel = CellParts::addLabel(*phone->contentView(), {45, 0, w - 60, kRowHeight}, 15, kTextGrey, 1);
+    phone->phoneLabel = CellParts::addLabel(*phone->contentView(), {45, 0, w - 60, kFoundDetailCellRowHeight}, 15, kTextGrey, 1);
 
     // The description is measured 258 points wide, as the row's height is.
-    auto description = makeRow(2, w, kRowHeight);
+    auto description = makeRow(2, w, kFoundDetailCellRowHeight);
     description->desLabel = CellParts::addLabel(*description->contentView(), {20, 25, 258, 0}, 15, kTextGrey, 0);
     return {address, phone, description};
 }
