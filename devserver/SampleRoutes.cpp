@@ -15,6 +15,7 @@
 #include "devserver/SampleComments.h"
 #include "devserver/SampleMallRoutes.h"
 #include "devserver/SampleOrders.h"
+#include "devserver/SampleReplies.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Json.h"
 
@@ -23,7 +24,6 @@ namespace devserver {
 namespace {
 
 constexpr int kDefaultPageSize = 15;
-constexpr int kLargestPageSize = 100;
 
 Reply jsonReply(const nlohmann::json& value)
 {
@@ -53,30 +53,8 @@ std::optional<std::string> idFrom(const RecordedRequest& request, const std::str
     return std::to_string(std::stoll(*value));
 }
 
-int intFrom(const RecordedRequest& request, const std::string& name, int fallback)
-{
-    auto value = request.queryValue(name);
-    return value ? platform::json::intValue(*value) : fallback;
-}
-
-// The items of `all` on page `index` (counted from 1) of `size` items, read
-// from the request's parameters of those names; a size out of range counts as
-// `fallbackSize`.
-nlohmann::json slice(const nlohmann::json& all, const RecordedRequest& request, const char* indexName,
-                     const char* sizeName, int fallbackSize)
-{
-    int index = intFrom(request, indexName, 1);
-    int size = intFrom(request, sizeName, fallbackSize);
-    if (size < 1 || size > kLargestPageSize)
-        size = fallbackSize;
-    nlohmann::json items = nlohmann::json::array();
-    if (index >= 1 && all.is_array()) {
-        auto first = static_cast<std::size_t>(index - 1) * static_cast<std::size_t>(size);
-        for (auto i = first; i < all.size() && i < first + static_cast<std::size_t>(size); ++i)
-            items.push_back(all[i]);
-    }
-    return items;
-}
+using sample::intFrom;
+using sample::slice;
 
 // One page of a list reply: the whole "TopArticle", and the items of
 // "ArticleList" on page PageIndex (counted from 1) of PageSize items.
