@@ -12,6 +12,13 @@
 // code before pushing it.
 class FoundVoteViewController : public BaseViewController, public VotePageScreen {
 public:
+    // The openers' codes (previousInterface).
+    static constexpr unsigned kFromCityList = 0;
+    static constexpr unsigned kFromDiscover = 1;
+    static constexpr unsigned kFromMyActivities = 2;
+    static constexpr unsigned kFromNewsList = 3;
+    static constexpr unsigned kFromGovWindow = 5;
+
     std::string className() const override { return "FoundVoteViewController"; }
 
     void setFoundActiveVO(std::shared_ptr<FoundActiveVO> activity) { foundActiveVO_ = std::move(activity); }
