@@ -5,11 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "orders/AddressesListTModel.h"
+#include "orders/ExchangeOKOrderModel.h"
 #include "orders/OrderPayDetail.h"
 #include "orders/OrderStatusCode.h"
 #include "orders/OrdersClassifyModel.h"
 #include "orders/SubmitOrdersGoodsDetailModel.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Settings.h"
 
 TEST(OrderRecordsTest, AnAddressIsTheDefaultOnlyWhenItsMarkReadsOne)
 {
@@ -80,4 +82,42 @@ TEST(OrderRecordsTest, ThePaidOrderRecordTakesSevenKeysWithTheValidityShownAsADa
     EXPECT_EQ(OrderPayDetail::paidOrderRecord({{"ValidTime", "2026-12"}})->ValidTime, "2026-12");
     EXPECT_EQ(OrderPayDetail::paidOrderRecord({{"ValidTime", 5}})->ValidTime, 5);
     EXPECT_TRUE(OrderPayDetail::paidOrderRecord(nullptr)->Price.is_null());
+}
+
+TEST(OrderRecordsTest, ExchangeOrdersFillTheirOwnKeysAndTellDeliveredGoodsFromCoupons)
+{
+    ExchangeOKOrderModel order;
+    order.initWithDictionary(nlohmann::json::parse(
+        R"({"CommodityName":"保温杯","ProductType":"1","TotalFee":300,"Notice":null,"OrderID":"x","UserAddress":{"Name":"李"}})"));
+    EXPECT_EQ(order.CommodityName, "保温杯");
+    EXPECT_EQ(order.TotalFee, 300);
+    EXPECT_TRUE(order.Notice.is_null());
+    EXPECT_TRUE(order.valueForKey("OrderID").is_null());
+    EXPECT_TRUE(order.valueForKey("UserAddress").is_null());
+
+    struct Case {
+        nlohmann::json productType;
+        bool delivered;
+    };
+    const Case cases[] = {{"1", true}, {1, true}, {"2", true}, {"0", false}, {0, false}, {nullptr, false}, {"x", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.productType.dump());
+        ExchangeOKOrderModel kind;
+        kind.initWithDictionary({{"ProductType", c.productType}});
+        EXPECT_EQ(kind.isDeliveredGoods(), c.delivered);
+    }
+
+    // A null "Data" leaves every field empty.
+    ExchangeOKOrderModel nothing;
+    nothing.initWithDictionary(nullptr);
+    EXPECT_TRUE(nothing.CommodityName.is_null());
+    EXPECT_FALSE(nothing.isDeliveredGoods());
+}
+
+TEST(OrderRecordsTest, TheExchangeOrderDetailAddressKeepsEachValueOneParameter)
+{
+    platform::Settings::setOverrides({{"CmsApiBaseUrl", "http://127.0.0.1:1/api/"}});
+    EXPECT_EQ(ExchangeOKOrderModel::detailUrl("t&k=1", "42"),
+              "http://127.0.0.1:1/api/User/GetOrderDetail?Token=t%26k%3D1&OrderIdx=42");
+    platform::Settings::reset();
 }
