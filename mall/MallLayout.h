@@ -6,13 +6,8 @@
 
 #include "platform/ui/LayoutBundle.h"
 
-#include "platform/graphics/Color.h"
-#include "platform/graphics/Rect.h"
-
 namespace platform {
-class Label;
 class ScrollView;
-class View;
 } // namespace platform
 
 // The mall's layouts are built in code; each view that comes from one
@@ -34,10 +29,6 @@ std::shared_ptr<T> load(const std::string& name, platform::LayoutBundle::Objects
         return nullptr;
     return std::dynamic_pointer_cast<T>(pick == Pick::First ? objects.front() : objects.back());
 }
-
-// A label of the system font at `size` points in `color`, added to `parent`.
-std::shared_ptr<platform::Label> addLabel(platform::View& parent, const platform::Rect& frame, double size,
-                                          const platform::Color& color);
 
 // A list that fills a screen under the translucent navigation bar of the mall
 // starts its content below the status bar and the navigation bar, as the phone

@@ -1,5 +1,6 @@
 #include "mall/PanicBuyingTCell.h"
 
+#include "core/CellParts.h"
 #include "core/RQAppDelegate.h"
 #include "core/UIImageView_WebCache.h"
 #include "mall/MallLayout.h"
@@ -41,10 +42,10 @@ platform::LayoutBundle::Objects buildPanicBuyingRowLayout()
     cell->displayImage->setClipsToBounds(true);
     cell->displayImage->setContentMode(platform::ContentMode::AspectFill);
     content->addSubview(cell->displayImage);
-    cell->goodsNameLabel = MallLayout::addLabel(*content, {90, 8, width - 100, 20}, 15, platform::Color::rgb255(50, 50, 50));
-    cell->shopNameLabel = MallLayout::addLabel(*content, {90, 30, width - 100, 16}, 12, platform::Color::rgb255(150, 150, 150));
-    cell->currentPriceLabel = MallLayout::addLabel(*content, {90, 55, 80, 20}, 16, platform::Color::black());
-    cell->orignPriceLabel = MallLayout::addLabel(*content, {170, 57, 80, 16}, 11, platform::Color::rgb255(150, 150, 150));
+    cell->goodsNameLabel = CellParts::addLabel(*content, {90, 8, width - 100, 20}, 15, platform::Color::rgb255(50, 50, 50));
+    cell->shopNameLabel = CellParts::addLabel(*content, {90, 30, width - 100, 16}, 12, platform::Color::rgb255(150, 150, 150));
+    cell->currentPriceLabel = CellParts::addLabel(*content, {90, 55, 80, 20}, 16, platform::Color::black());
+    cell->orignPriceLabel = CellParts::addLabel(*content, {170, 57, 80, 16}, 11, platform::Color::rgb255(150, 150, 150));
 
     cell->purchaseButton = addPanicBuyingButton(*content, {width - 85, 50, 75, 26}, "马上抢");
     std::weak_ptr<PanicBuyingTCell> weak = cell;

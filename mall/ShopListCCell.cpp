@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/CellParts.h"
 #include "core/UIImageView_WebCache.h"
 #include "mall/MallLayout.h"
 #include "platform/foundation/Json.h"
@@ -39,7 +40,7 @@ platform::LayoutBundle::Objects buildShopTileLayout()
     cell->displayImageView = addShopTileImage(*content, {0, 5, 80, 80});
     cell->displayImageView->setClipsToBounds(true);
     cell->displayImageView->setContentMode(platform::ContentMode::AspectFill);
-    cell->titleLabel = MallLayout::addLabel(*content, {90, 5, width - 90, 20}, 15, dark);
+    cell->titleLabel = CellParts::addLabel(*content, {90, 5, width - 90, 20}, 15, dark);
     cell->activity_1ImageView = addShopTileImage(*content, {90, 29, 18, 18});
     cell->activity_2ImageView = addShopTileImage(*content, {112, 29, 18, 18});
     cell->activity_3ImageView = addShopTileImage(*content, {134, 29, 18, 18});
@@ -48,9 +49,9 @@ platform::LayoutBundle::Objects buildShopTileLayout()
     cell->grade_3ImageView = addShopTileImage(*content, {118, 52, 12, 12});
     cell->grade_4ImageView = addShopTileImage(*content, {132, 52, 12, 12});
     cell->grade_5ImageView = addShopTileImage(*content, {146, 52, 12, 12});
-    cell->averagePriceLabel = MallLayout::addLabel(*content, {166, 50, width - 166, 16}, 12, grey);
-    cell->addressLabel = MallLayout::addLabel(*content, {90, 70, width - 160, 16}, 12, grey);
-    cell->distanceLabel = MallLayout::addLabel(*content, {width - 70, 70, 70, 16}, 12, grey);
+    cell->averagePriceLabel = CellParts::addLabel(*content, {166, 50, width - 166, 16}, 12, grey);
+    cell->addressLabel = CellParts::addLabel(*content, {90, 70, width - 160, 16}, 12, grey);
+    cell->distanceLabel = CellParts::addLabel(*content, {width - 70, 70, 70, 16}, 12, grey);
     cell->distanceLabel->setTextAlignment(platform::TextAlignment::Right);
     return {cell};
 }
