@@ -67,12 +67,6 @@ std::shared_ptr<Cell> dequeue(platform::TableView& table, const platform::IndexP
     return std::static_pointer_cast<Cell>(table.dequeueReusableCell(Cell::kReuseIdentifier, indexPath));
 }
 
-// The prices the server writes for an order that costs nothing.
-bool isFreePrice(const std::string& price)
-{
-    return price == "0" || price == "0.0" || price == "0.00";
-}
-
 } // namespace
 
 Form::~DuzedudaZozaSubmitOrdersViewController()
@@ -268,7 +262,7 @@ void Form::parseOrder(const nlohmann::json& reply)
     platform::UserDefaults::standard().setString("OrderId", orderId);
     CommonInstance::instance().payWayArray = payWays;
 
-    if (isFreePrice(json::textValue(json::member(data, "Price")))) {
+    if (OrderMoney::isFreePrice(json::member(data, "Price"))) {
         showProgress();
         auto request = ConnectionManager::getFormDataRequest(platform::Settings::value("CmsApiBaseUrl")
                                                                  + "Pay/GetOrderPayDetail",

@@ -113,3 +113,9 @@ std::string OrderMoney::spacedPriceText(long long cents)
 {
     return "¥ " + yuanText(cents);
 }
+
+bool OrderMoney::isFreePrice(const nlohmann::json& price)
+{
+    const std::string written = platform::json::describe(price);
+    return written == "0" || written == "0.0" || written == "0.00";
+}

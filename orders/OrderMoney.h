@@ -22,5 +22,8 @@ std::string yuanText(long long cents);
 std::string priceText(long long cents);
 // The order pages' amounts: "¥ 34.70".
 std::string spacedPriceText(long long cents);
+// Whether an order costs nothing: its price, as the server wrote it, is
+// exactly "0", "0.0" or "0.00" (the number 0 counts as "0").
+bool isFreePrice(const nlohmann::json& price);
 
 } // namespace OrderMoney
