@@ -1,22 +1,45 @@
 #include "local/FoundVoteViewController.h"
 
-#include "core/LoginViewController.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/clients/AnalyticsClient.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/WebView.h"
 
-void FoundVoteViewController::setActivity(const std::string& url, const std::string& id, const std::string& imageUrl,
-                                          const std::string& title, const std::string& description)
+void FoundVoteViewController::viewDidLoad()
 {
-    foundActiveVO_ = FoundActiveVO::make(url, id, imageUrl, title, description);
+    BaseViewController::viewDidLoad();
+    makeBridge();
+    if (previousInterface_ <= kFromMyActivities)
+        platform::AnalyticsClient::event("ActivityRead", {{"VoteActivityRead", foundActiveVO()->ActiveID}}, true);
+    std::weak_ptr<FoundVoteViewController> weak = std::static_pointer_cast<FoundVoteViewController>(shared_from_this());
+    loginObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        "voteloginSuccess", [weak](const platform::Notification&) {
+            if (auto page = weak.lock())
+                page->voteloginSuccess();
+        });
+    const platform::Size screen = platform::Device::screenSize();
+    // The top bar lies over the page's first 20 points.
+    loadPage({0, 44, screen.width, screen.height - 44});
+    addTopBar(false, PUSHTag_ != kNewsTag);
 }
 
-void FoundVoteViewController::loginAction()
+void FoundVoteViewController::viewWillAppear(bool animated)
 {
-    if (auto stack = navigationController())
-        stack->pushViewController(std::make_shared<LoginViewController>(), true);
+    FoundActivePage::viewWillAppear(animated);
+    // Back from another screen (a login, the comments) the page shows what changed.
+    if (foundWebView())
+        foundWebView()->reload();
 }
 
-void FoundVoteViewController::backAction()
+void FoundVoteViewController::voteloginSuccess()
 {
-    if (auto stack = navigationController())
-        stack->popViewControllerAnimated(true);
+    if (foundWebView())
+        foundWebView()->reload();
+}
+
+bool FoundVoteViewController::shouldStartLoad(platform::WebView&, const std::string& url,
+                                              platform::WebNavigationType type)
+{
+    if (type != platform::WebNavigationType::LinkClicked)
+        return true;
+    return !followSessionLink(url);
 }

@@ -1,16 +1,17 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "core/VotePageScreen.h"
-#include "core/BaseViewController.h"
-#include "local/FoundActiveVO.h"
+#include "local/FoundActivePage.h"
+#include "platform/foundation/NotificationCenter.h"
 
-// The vote page of an activity: the activity's server page between native
-// bars. The opener sets the activity, the push tag and the opening screen's
-// code before pushing it.
-class FoundVoteViewController : public BaseViewController, public VotePageScreen {
+// The vote page of an activity: the activity's server page under the top bar
+// (back, share, favourite). Links of the page check the session or open the
+// activity's comments; any other link loads in place. The page reloads each
+// time it comes into view and after a login that a "votelogin" entry opened.
+// The opener sets the activity, the push tag and its own code before pushing it.
+class FoundVoteViewController : public FoundActivePage, public VotePageScreen {
 public:
     // The openers' codes (previousInterface).
     static constexpr unsigned kFromCityList = 0;
@@ -18,30 +19,34 @@ public:
     static constexpr unsigned kFromMyActivities = 2;
     static constexpr unsigned kFromNewsList = 3;
     static constexpr unsigned kFromGovWindow = 5;
+    static constexpr const char* kNewsTag = "NEWS";
 
     std::string className() const override { return "FoundVoteViewController"; }
 
-    void setFoundActiveVO(std::shared_ptr<FoundActiveVO> activity) { foundActiveVO_ = std::move(activity); }
-    const std::shared_ptr<FoundActiveVO>& foundActiveVO() const { return foundActiveVO_; }
-    // A new activity record of these texts, for openers outside this library.
     void setActivity(const std::string& url, const std::string& id, const std::string& imageUrl,
-                     const std::string& title, const std::string& description) override;
-    // "NEWS" when opened from the news lists: the page then refers to the
-    // activity as a news object and its top bar offers only the back button.
+                     const std::string& title, const std::string& description) override
+    {
+        FoundActivePage::setActivity(url, id, imageUrl, title, description);
+    }
+    // "NEWS" when a news list, the favourite news or the government window
+    // opens the page: its top bar then offers only the back button.
     void setPUSHTag(std::string tag) override { PUSHTag_ = std::move(tag); }
     const std::string& PUSHTag() const { return PUSHTag_; }
-    // The opening screen: 0, 1 and 2 report the activity's reading to the
-    // analytics client when the page loads; others (the news lists give 3) do not.
+    // The opener's code: the activity lists (0, 1, 2) report the reading to
+    // the analytics client when the page loads; the others do not.
     void setPreviousInterface(unsigned code) override { previousInterface_ = code; }
     unsigned previousInterface() const { return previousInterface_; }
 
-    // Pushes a login screen without a tag, animated (like or favourite without a session).
-    void loginAction();
-    // Pops the page, animated.
-    void backAction();
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    bool shouldStartLoad(platform::WebView& webView, const std::string& url,
+                         platform::WebNavigationType type) override;
+    // A login opened by a "votelogin" entry: the page loads again.
+    void voteloginSuccess();
 
 private:
-    std::shared_ptr<FoundActiveVO> foundActiveVO_;
     std::string PUSHTag_;
-    unsigned previousInterface_ = 0;
+    unsigned previousInterface_ = kFromCityList;
+    platform::ObserverToken loginObserver_;
 };
