@@ -354,8 +354,11 @@ bool UiDriver::scroll(double dy)
         // A web page scrolls by its own scroll view, which is not one of its parts on screen.
         auto web = std::dynamic_pointer_cast<WebView>(found.view);
         auto scrollView = web ? web->scrollView() : std::dynamic_pointer_cast<ScrollView>(found.view);
-        if (scrollView && !std::dynamic_pointer_cast<TextView>(found.view) && scrollView->isScrollEnabled() &&
-            found.visible.width > 0 && found.visible.height > 0)
+        // A strip that only scrolls sideways (a carousel, a pager of lists) is no list to read on in.
+        const bool sideways = scrollView && scrollView->contentSize().width > scrollView->bounds().width &&
+                              scrollView->contentSize().height <= scrollView->bounds().height;
+        if (scrollView && !sideways && !std::dynamic_pointer_cast<TextView>(found.view) &&
+            scrollView->isScrollEnabled() && found.visible.width > 0 && found.visible.height > 0)
             front = found;
     }
     if (!front)
