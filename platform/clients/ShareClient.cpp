@@ -71,9 +71,15 @@ bool ShareClient::isAuthorized(const std::string& platform) const
     return authorized_.count(platform) > 0;
 }
 
+bool ShareClient::isTokenExpired(const std::string& platform) const
+{
+    return expired_.count(platform) > 0;
+}
+
 void ShareClient::revokeAuthorization(const std::string& platform, Completion completion)
 {
     authorized_.erase(platform);
+    expired_.erase(platform);
     recordShare("revokeAuthorization", {{"platform", platform}});
     if (completion)
         MainQueue::post([completion, response = responseFor(ShareResponse::kSuccess, platform)] {
@@ -121,6 +127,14 @@ void ShareClient::setInstalled(const std::string& platform, bool installed)
         installed_.erase(platform);
 }
 
+void ShareClient::setTokenExpired(const std::string& platform, bool expired)
+{
+    if (expired)
+        expired_.insert(platform);
+    else
+        expired_.erase(platform);
+}
+
 void ShareClient::setAuthorized(const std::string& platform, bool authorized)
 {
     if (authorized)
@@ -136,6 +150,11 @@ bool ShareClient::answer(int code)
     Pending pending = std::move(pending_.front());
     pending_.pop_front();
     recordShare("answer", {{"platform", pending.platform}, {"code", code}});
+    // The Weibo platforms sign the reader in before they share.
+    if (code == ShareResponse::kSuccess && (pending.platform == "sina" || pending.platform == "tencent")) {
+        authorized_.insert(pending.platform);
+        expired_.erase(pending.platform);
+    }
     ShareResponse response = responseFor(code, pending.platform);
     MainQueue::post([pending = std::move(pending), response] {
         if (!pending.toDelegate) {
@@ -153,6 +172,7 @@ void ShareClient::reset()
     platforms_.clear();
     installed_.clear();
     authorized_.clear();
+    expired_.clear();
     pending_.clear();
 }
 

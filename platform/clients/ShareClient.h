@@ -37,11 +37,16 @@ public:
 
     bool isInstalled(const std::string& platform) const;
     bool isAuthorized(const std::string& platform) const;
+    // Whether the platform's sign-in token has run out; a revocation or a new
+    // sign-in renews it.
+    bool isTokenExpired(const std::string& platform) const;
     // Forgets the sign-in; the completion hears success on the main queue.
     void revokeAuthorization(const std::string& platform, Completion completion);
 
     // Shares text and an image (nothing for none) straight to the platforms; the
-    // completion hears the answer.
+    // completion hears the answer. Sharing to Sina or Tencent Weibo without a
+    // valid sign-in signs the reader in on the way: a successful answer leaves
+    // the platform authorised.
     void post(const std::vector<std::string>& platforms, const std::string& text,
               const std::shared_ptr<Image>& image, Completion completion);
     // Opens the client's own edit screen for one platform; the delegate, held
@@ -56,6 +61,7 @@ public:
     // Stand-in controls for the harness and the runner.
     void setInstalled(const std::string& platform, bool installed);
     void setAuthorized(const std::string& platform, bool authorized);
+    void setTokenExpired(const std::string& platform, bool expired);
     std::size_t pendingCount() const { return pending_.size(); }
     // Answers the oldest pending share with `code`; false when none is pending.
     bool answer(int code);
@@ -75,6 +81,7 @@ private:
     std::map<std::string, Platform> platforms_;
     std::set<std::string> installed_;
     std::set<std::string> authorized_;
+    std::set<std::string> expired_;
     std::deque<Pending> pending_;
 };
 
