@@ -64,14 +64,14 @@ std::shared_ptr<ReplyView> ReplyView::panelOf(const platform::Button& sendButton
     return std::dynamic_pointer_cast<ReplyView>(image ? image->superview() : nullptr);
 }
 
-std::optional<std::string> ReplyView::takeText(const platform::Button& sendButton)
+std::optional<std::string> ReplyView::takeText(const platform::Button& sendButton, const std::string& emptyMessage)
 {
     auto panel = panelOf(sendButton);
     if (!panel)
         return std::nullopt;
     std::string text = panel->writeTextView()->text();
     if (text.empty()) {
-        auto alert = std::make_shared<platform::AlertView>("温馨提示", "评论内容不能为空");
+        auto alert = std::make_shared<platform::AlertView>("温馨提示", emptyMessage);
         alert->addButtonWithTitle("确定");
         alert->show();
         return std::nullopt;

@@ -36,10 +36,11 @@ public:
     // The panel whose send button this is (the button's superview's superview).
     static std::shared_ptr<ReplyView> panelOf(const platform::Button& sendButton);
     // What an owner's send answer does first: the text of the panel whose
-    // send button this is. An empty text shows the alert "评论内容不能为空"
-    // and the panel stays; any other text is taken as typed and the panel
-    // closes (it stops following the keyboard and leaves the window).
-    static std::optional<std::string> takeText(const platform::Button& sendButton);
+    // send button this is. An empty text shows the alert "温馨提示" with
+    // `emptyMessage` and the panel stays; any other text is taken as typed and
+    // the panel closes (it stops following the keyboard and leaves the window).
+    static std::optional<std::string> takeText(const platform::Button& sendButton,
+                                               const std::string& emptyMessage = "评论内容不能为空");
 
     ReplyView() = default;
     ~ReplyView() override;
