@@ -38,10 +38,7 @@ std::optional<nlohmann::json> SampleAccounts::signIn(const std::string& uid, con
         user = *sample;
     else
         return std::nullopt;
-    auto changed = passwords_.find(uid);
-    const std::string expected = changed != passwords_.end()
-                                     ? changed->second
-                                     : platform::json::textValue(platform::json::member(user, "PwdMd5"));
+    const std::string expected = passwordDigestLocked(user);
     if (expected.empty() || expected != pwdDigest)
         return std::nullopt;
     return nlohmann::json{{"Token", platform::json::member(user, "Token")}, {"Data", platform::json::member(user, "Data")}};
@@ -102,6 +99,59 @@ void SampleAccounts::setPassword(const std::string& phone, const std::string& pw
 {
     std::lock_guard lock(mutex_);
     passwords_[phone] = pwdDigest;
+}
+
+std::string SampleAccounts::passwordDigestLocked(const nlohmann::json& user) const
+{
+    auto changed = passwords_.find(platform::json::textValue(platform::json::member(user, "Uid")));
+    return changed != passwords_.end() ? changed->second
+                                       : platform::json::textValue(platform::json::member(user, "PwdMd5"));
+}
+
+nlohmann::json* SampleAccounts::changeableByTokenLocked(const std::string& token, const std::string& baseUrl)
+{
+    if (token.empty())
+        return nullptr;
+    auto matches = [&token](const nlohmann::json& user) {
+        return platform::json::textValue(platform::json::member(user, "Token")) == token;
+    };
+    for (auto& [phone, user] : added_)
+        if (matches(user))
+            return &user;
+    for (const auto& user : sampleUsers(baseUrl)) {
+        if (matches(user)) {
+            auto& copy = added_[platform::json::textValue(platform::json::member(user, "Uid"))];
+            copy = user;
+            return &copy;
+        }
+    }
+    return nullptr;
+}
+
+bool SampleAccounts::updateProfile(const std::string& token, const std::string& key, const nlohmann::json& value,
+                                   const std::string& baseUrl)
+{
+    std::lock_guard lock(mutex_);
+    nlohmann::json* user = changeableByTokenLocked(token, baseUrl);
+    if (!user)
+        return false;
+    if (!(*user)["Data"].is_object())
+        (*user)["Data"] = nlohmann::json::object();
+    (*user)["Data"][key] = value;
+    return true;
+}
+
+SampleAccounts::PasswordChange SampleAccounts::changePassword(const std::string& token, const std::string& oldDigest,
+                                                              const std::string& newDigest, const std::string& baseUrl)
+{
+    std::lock_guard lock(mutex_);
+    nlohmann::json* user = changeableByTokenLocked(token, baseUrl);
+    if (!user)
+        return PasswordChange::UnknownToken;
+    if (passwordDigestLocked(*user) != oldDigest)
+        return PasswordChange::WrongPassword;
+    passwords_[platform::json::textValue(platform::json::member(*user, "Uid"))] = newDigest;
+    return PasswordChange::Changed;
 }
 
 } // namespace devserver

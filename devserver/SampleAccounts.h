@@ -39,9 +39,23 @@ public:
     void add(const std::string& phone, const std::string& pwdDigest);
     void setPassword(const std::string& phone, const std::string& pwdDigest);
 
+    // Sets one field of the profile ("Data") of the reader with that session
+    // token; false when the token is no reader's.
+    bool updateProfile(const std::string& token, const std::string& key, const nlohmann::json& value,
+                       const std::string& baseUrl);
+    enum class PasswordChange { Changed, UnknownToken, WrongPassword };
+    // Sets the password of the reader with that session token when the old
+    // digest is the reader's.
+    PasswordChange changePassword(const std::string& token, const std::string& oldDigest,
+                                  const std::string& newDigest, const std::string& baseUrl);
+
 private:
     nlohmann::json sampleUsers(const std::string& baseUrl) const;
     std::optional<nlohmann::json> sampleUser(const std::string& uid, const std::string& baseUrl) const;
+    // The stored reader with that token, a sample reader copied among the added
+    // ones first so that changes stay in memory; null when none has it.
+    nlohmann::json* changeableByTokenLocked(const std::string& token, const std::string& baseUrl);
+    std::string passwordDigestLocked(const nlohmann::json& user) const;
 
     std::filesystem::path folder_;
     mutable std::mutex mutex_;

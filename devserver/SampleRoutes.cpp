@@ -16,6 +16,7 @@
 #include "devserver/SampleMallRoutes.h"
 #include "devserver/SampleOrders.h"
 #include "devserver/SampleReplies.h"
+#include "devserver/SampleSettings.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Json.h"
 
@@ -387,6 +388,7 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
     SampleMallRoutes::install(server, folder, accounts);
     SampleOrders::install(server, folder, accounts);
     SampleComments::install(server, folder, accounts);
+    SampleSettings::install(server, accounts);
     server.handle("GET", "/api/Merchant/SercherHistorys",
                   [&server, folder](const RecordedRequest&) { return hotWords(folder, server.baseUrl()); });
     server.handle("GET", "/api/Merchant/QueryProductsSeach", [&server, folder](const RecordedRequest& request) {
