@@ -4,11 +4,14 @@
 
 #include "core/ScreenFactory.h"
 #include "core/WebShopUserCache.h"
+#include "user/AboutUsViewController.h"
 #include "user/CacheUserInfo.h"
 #include "user/InviteCodeViewController.h"
 #include "user/MineViewController.h"
 #include "user/OrangeCoinStoreViewController.h"
 #include "user/OrangeCoinSubmitOrdersViewController.h"
+#include "user/SetMyViewController.h"
+#include "user/ShareSettingViewController.h"
 
 void UserScreens::registerAll()
 {
@@ -22,6 +25,11 @@ void UserScreens::registerAll()
     // The goods page of the mall opens it for coin goods through GoodsOrderScreen.
     ScreenFactory::registerScreen("OrangeCoinSubmitOrdersViewController",
                                   [] { return std::make_shared<OrangeCoinSubmitOrdersViewController>(); });
+    // The settings screen, opened from the user tab, and the two screens it pushes.
+    ScreenFactory::registerScreen("SetMyViewController", [] { return std::make_shared<SetMyViewController>(); });
+    ScreenFactory::registerScreen("ShareSettingViewController",
+                                  [] { return std::make_shared<ShareSettingViewController>(); });
+    ScreenFactory::registerScreen("AboutUsViewController", [] { return std::make_shared<AboutUsViewController>(); });
     // The login screen of the core fills the web-shop user cache of this library.
     WebShopUserCache::setProvider([]() -> WebShopUserCache& { return CacheUserInfo::sharedManage(); });
 }

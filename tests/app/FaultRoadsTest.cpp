@@ -38,6 +38,7 @@
 #include "news/MyComViewController.h"
 #include "news/NewsDetaViewController.h"
 #include "news/PerComViewController.h"
+#include "news/ReplyView.h"
 #include "orders/DuzedudaZozaSubmitOrdersViewController.h"
 #include "platform/clients/AlipayClient.h"
 #include "platform/foundation/AppPaths.h"
@@ -48,12 +49,14 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
+#include "user/SetMyViewController.h"
 
 namespace {
 
@@ -375,6 +378,51 @@ void postComment(AppHarness& app)
     ASSERT_TRUE(app.ui().tap("发送"));
 }
 
+// Signs in (the fault run is signed in again by the automatic login) and
+// opens the settings screen.
+void openSettings(AppHarness& app, int run)
+{
+    if (run == 0) {
+        logIn(app);
+        settle(app);
+        app.ui().wait(2); // the login's toast goes
+    }
+    selectedStack(app)->pushViewController(std::make_shared<SetMyViewController>(), false);
+    settle(app);
+}
+
+void changeNickname(AppHarness& app, int run)
+{
+    openSettings(app, run);
+    ASSERT_TRUE(app.ui().tap("昵称"));
+    app.ui().type("川川");
+    ASSERT_TRUE(app.ui().tap("determineImg"));
+}
+
+// The same password again, so that the automatic login of the next run still
+// signs the reader in.
+void changePassword(AppHarness& app, int run)
+{
+    openSettings(app, run);
+    ASSERT_TRUE(app.ui().tap("修改密码"));
+    for (const char* field : {" 原密码", " 新密码", " 确认密码"}) {
+        ASSERT_TRUE(app.ui().tap(field));
+        app.ui().type("quelmora1");
+    }
+    ASSERT_TRUE(app.ui().tap("determineImg"));
+}
+
+void sendFeedback(AppHarness& app, int run)
+{
+    openSettings(app, run);
+    ASSERT_TRUE(app.ui().tap("意见反馈"));
+    app.ui().wait(0.3);
+    auto panel = std::dynamic_pointer_cast<ReplyView>(app.ui().findByClass("ReplyView"));
+    ASSERT_TRUE(panel);
+    panel->writeTextView()->setText("建议");
+    ASSERT_TRUE(app.ui().tap(std::static_pointer_cast<platform::View>(panel->publishBtn())));
+}
+
 std::vector<Road> roads()
 {
     return {
@@ -566,6 +614,13 @@ std::vector<Road> roads()
              app.ui().pullUp();
          },
          .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "操作失败" : ""; }},
+        // The settings screen's nickname change, password change and feedback.
+        {.name = "ProfileUpdate", .paths = {"/api/User/Update"}, .walk = changeNickname},
+        {.name = "PasswordChange", .paths = {"/api/User/UpdatePassword"}, .walk = changePassword},
+        {.name = "Feedback",
+         .paths = {"/api/Feedback/Post"},
+         .walk = sendFeedback,
+         .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "操作失败!" : ""; }},
     };
 }
 

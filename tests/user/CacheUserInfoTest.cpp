@@ -76,3 +76,26 @@ TEST_F(CacheUserInfoTest, OnlyTheTextYesReadsAsLoggedIn)
         EXPECT_FALSE(cache.isLogined()) << value.dump();
     }
 }
+
+TEST_F(CacheUserInfoTest, ThePlaceholderIsKnownByItsIdAndSexAloneAsText)
+{
+    struct Case {
+        nlohmann::json bid, gender;
+        bool guest;
+    };
+    const Case cases[] = {
+        {"0", "1", true},   // also a real account whose reply had ID 0 and Sex 1
+        {0, 1, true},       // numbers are read by their text form
+        {"42", "1", false}, {"0", "0", false}, {nullptr, "1", false},
+    };
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.setString("YZUserLogined", "true");
+    auto& cache = CacheUserInfo::sharedManage();
+    cache.setName("林一");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bid.dump() + "/" + c.gender.dump());
+        defaults.setObject("YZ_bid", c.bid);
+        defaults.setObject("YZ_gender", c.gender);
+        EXPECT_EQ(cache.isGuest(), c.guest);
+    }
+}

@@ -6,7 +6,9 @@
 #include "core/LoginPasswordItem.h"
 #include "core/LoginViewController.h"
 #include "platform/clients/ClientEvents.h"
+#include "platform/clients/WebShopClient.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/NavigationController.h"
@@ -37,6 +39,7 @@ std::shared_ptr<SetMyViewController> signedInSettings(AppHarness& app)
     cache.setGender("0");
     cache.setIsLogined(true);
     cache.setIsValid(true);
+    platform::UserDefaults::standard().setString("YZUserLogined", "true");
 
     auto settings = std::make_shared<SetMyViewController>();
     if (auto tabs = std::dynamic_pointer_cast<platform::TabBarController>(app.window()->rootViewController())) {
@@ -49,34 +52,43 @@ std::shared_ptr<SetMyViewController> signedInSettings(AppHarness& app)
 
 } // namespace
 
-TEST(LogoutTest, LogoutEndsTheSessionForGoodAndResetsTheWebShopUser)
+TEST(LogoutTest, LogoutEndsTheSessionForGoodAndResetsTheWebShopUserWhateverTheShopAnswers)
 {
-    AppHarness app;
-    app.stopServer();
-    app.launch();
-    auto settings = signedInSettings(app);
-    int posted = 0;
-    auto observer = platform::NotificationCenter::defaultCenter().addObserver(
-        "logoutSuccessUpdataUser", [&](const platform::Notification&) { ++posted; });
+    for (bool shopAgrees : {true, false}) {
+        SCOPED_TRACE(shopAgrees ? "the shop logs out" : "the shop refuses");
+        AppHarness app;
+        app.stopServer();
+        app.launch();
+        platform::WebShopClient::setLogoutAnswer(shopAgrees);
+        auto settings = signedInSettings(app);
+        int posted = 0;
+        auto observer = platform::NotificationCenter::defaultCenter().addObserver(
+            "logoutSuccessUpdataUser", [&](const platform::Notification&) { ++posted; });
 
-    settings->logOutAction();
+        settings->logOutAction();
 
-    auto& common = CommonInstance::instance();
-    EXPECT_FALSE(common.isLogin);
-    EXPECT_EQ(common.userBean.loginToken, "");
-    for (const char* key : {"loginToken", "UserName", "autoLogin", "Pwd"})
-        EXPECT_EQ(LaunchSupport::stored(key), "") << key;
-    EXPECT_FALSE(LoginPasswordItem::password());
-    EXPECT_EQ(posted, 1);
-    EXPECT_EQ(platform::ClientEvents::shared().of("webshop").back().call, "logout");
+        auto& common = CommonInstance::instance();
+        EXPECT_FALSE(common.isLogin);
+        EXPECT_EQ(common.userBean.loginToken, "");
+        for (const char* key : {"loginToken", "UserName", "autoLogin", "Pwd"})
+            EXPECT_EQ(LaunchSupport::stored(key), "") << key;
+        EXPECT_FALSE(LoginPasswordItem::password());
+        EXPECT_EQ(posted, 1);
+        EXPECT_EQ(platform::ClientEvents::shared().of("webshop").back().call, "logout");
 
-    platform::testing::waitFor([] { return !CacheUserInfo::sharedManage().isLogined(); });
-    auto& cache = CacheUserInfo::sharedManage();
-    EXPECT_EQ(cache.bid(), "0");
-    EXPECT_EQ(cache.gender(), "1");
-    EXPECT_FALSE(cache.isValid());
-    app.ui().wait(platform::Transition::kDuration);
-    EXPECT_EQ(app.ui().navigationStack(), std::vector<std::string>{"MineViewController"});
+        // The previous reader must not stay signed in to the shop.
+        platform::testing::waitForRequests();
+        auto& cache = CacheUserInfo::sharedManage();
+        EXPECT_TRUE(cache.isGuest());
+        EXPECT_EQ(cache.name(), platform::Settings::value("MallGuestName"));
+        EXPECT_FALSE(cache.isLogined());
+        EXPECT_FALSE(cache.isValid());
+        EXPECT_EQ(LaunchSupport::stored("YZUserLogined"), "true");
+        app.ui().wait(platform::Transition::kDuration);
+        EXPECT_EQ(app.ui().navigationStack(), std::vector<std::string>{"MineViewController"});
+        CacheUserInfo::reset();
+        platform::WebShopClient::reset();
+    }
 }
 
 TEST(LogoutTest, InLoginFirstModeALoginScreenBecomesTheRoot)
