@@ -26,23 +26,6 @@ namespace {
 
 constexpr int kDefaultPageSize = 15;
 
-Reply jsonReply(const nlohmann::json& value)
-{
-    Reply reply;
-    reply.body = value.dump();
-    return reply;
-}
-
-// A sample file's JSON value, with the server's address filled in; null when
-// the file is missing or is not JSON.
-nlohmann::json readJson(const std::filesystem::path& file, const std::string& baseUrl)
-{
-    auto text = SampleData::readText(file, baseUrl);
-    if (!text)
-        return nullptr;
-    return platform::json::parse(*text).value_or(nullptr);
-}
-
 // An id from the query as a file name part: digits only, so that what a client
 // sends can never name a file outside the folder.
 std::optional<std::string> idFrom(const RecordedRequest& request, const std::string& name)
@@ -55,6 +38,8 @@ std::optional<std::string> idFrom(const RecordedRequest& request, const std::str
 }
 
 using sample::intFrom;
+using sample::jsonReply;
+using sample::readJson;
 using sample::slice;
 
 // One page of a list reply: the whole "TopArticle", and the items of
