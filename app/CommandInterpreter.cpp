@@ -125,10 +125,12 @@ bool CommandInterpreter::execute(const std::string& line)
         pay(argument);
     else if (command == "scroll")
         scroll(argument);
+    else if (command == "swipe")
+        swipe(argument);
     else
         out_ << "unknown command \"" << command
              << "\" (commands: screen, tap, tapclass, type, return, back, tab, alert, sheet, pulldown, pullup, wait, defaults, events, "
-                "location, push, devicetoken, login, open, photo, received, shot, share, openurl, link, pay, scroll, quit)\n";
+                "location, push, devicetoken, login, open, photo, received, shot, share, openurl, link, pay, scroll, swipe, quit)\n";
     return true;
 }
 
@@ -239,6 +241,21 @@ void CommandInterpreter::scroll(const std::string& argument)
     }
     if (!driver_.scroll(*distance))
         out_ << "scroll: no visible list or web page scrolls\n";
+}
+
+void CommandInterpreter::swipe(const std::string& text)
+{
+    if (driver_.alert() || driver_.sheet()) {
+        out_ << "swipe: " << (driver_.alert() ? "an alert" : "an action sheet")
+             << " is showing; answer it with " << (driver_.alert() ? "alert" : "sheet") << " BUTTON\n";
+        return;
+    }
+    if (text.empty()) {
+        out_ << "swipe: give the text of the row to swipe, e.g. swipe 林小川\n";
+        return;
+    }
+    if (!driver_.swipeLeft(text))
+        out_ << "swipe: no visible view shows \"" << text << "\"\n";
 }
 
 void CommandInterpreter::wait(const std::string& argument)

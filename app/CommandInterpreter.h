@@ -49,6 +49,7 @@ private:
     void link(const std::string& url);
     void pay(const std::string& argument);
     void scroll(const std::string& argument);
+    void swipe(const std::string& text);
 
     std::ostream& out_;
     devserver::DevServer* server_ = nullptr;

@@ -1,5 +1,6 @@
 #include "devserver/SampleOrders.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -126,9 +127,32 @@ public:
         auto& list = store_->addresses[*user];
         if (!list.is_array())
             list = nlohmann::json::array();
+        keepOneDefault(list, address);
         // A new address comes first, as the reader's newest.
         list.insert(list.begin(), address);
         return jsonReply({{"Code", 0}, {"Message", "保存成功"}, {"Data", address}});
+    }
+
+    Reply updateAddress(const RecordedRequest& request)
+    {
+        return changeAddress(request, [&request](nlohmann::json& list, nlohmann::json& address) {
+            for (const char* key : {"Name", "PhoneNum", "ZipCode", "Address"})
+                address[key] = request.formValue(key).value_or("");
+            address["IsDefault"] = request.formValue("IsDefault").value_or("false") == "true" ? 1 : 0;
+            keepOneDefault(list, address);
+            return jsonReply({{"Code", 0}, {"Message", "修改成功"}, {"Data", address}});
+        });
+    }
+
+    Reply deleteAddress(const RecordedRequest& request)
+    {
+        return changeAddress(request, [](nlohmann::json& list, nlohmann::json& address) {
+            const std::string id = platform::json::textValue(address["ID"]);
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [&id](const auto& kept) { return platform::json::textValue(kept["ID"]) == id; }),
+                       list.end());
+            return jsonReply({{"Code", 0}, {"Message", "删除成功"}, {"Data", nullptr}});
+        });
     }
 
     Reply generateOrder(const RecordedRequest& request)
@@ -218,6 +242,35 @@ private:
         return platform::json::doubleValue(order["Price"]) == 0;
     }
 
+    // Runs `change` on the reader's list and the address of the posted "ID",
+    // under the store's lock; an address the reader has not is refused.
+    template <class Change>
+    Reply changeAddress(const RecordedRequest& request, Change change)
+    {
+        auto user = reader(request);
+        if (!user)
+            return refusal(40001, "登录已失效，请重新登录");
+        std::lock_guard lock(store_->mutex);
+        loadAddresses();
+        auto& list = store_->addresses[*user];
+        const std::string id = request.formValue("ID").value_or("");
+        if (list.is_array() && !id.empty())
+            for (auto& address : list)
+                if (platform::json::textValue(address["ID"]) == id)
+                    return change(list, address);
+        return refusal(10001, "地址不存在");
+    }
+
+    // A reader has one default address: a new default one takes the mark from the others.
+    static void keepOneDefault(nlohmann::json& list, const nlohmann::json& chosen)
+    {
+        if (platform::json::intValue(chosen["IsDefault"]) != 1)
+            return;
+        for (auto& address : list)
+            if (platform::json::textValue(address["ID"]) != platform::json::textValue(chosen["ID"]))
+                address["IsDefault"] = 0;
+    }
+
     void loadAddresses()
     {
         if (store_->addressesLoaded)
@@ -247,6 +300,10 @@ void SampleOrders::install(DevServer& server, const std::filesystem::path& folde
                   [orders](const RecordedRequest& request) { return orders->queryAddresses(request); });
     server.handle("POST", "/api/User/Address/create",
                   [orders](const RecordedRequest& request) { return orders->createAddress(request); });
+    server.handle("POST", "/api/User/Address/update",
+                  [orders](const RecordedRequest& request) { return orders->updateAddress(request); });
+    server.handle("POST", "/api/User/Address/delete",
+                  [orders](const RecordedRequest& request) { return orders->deleteAddress(request); });
     server.handle("POST", "/api/Pay/GenerateOrders",
                   [orders](const RecordedRequest& request) { return orders->generateOrder(request); });
     server.handle("POST", "/api/Pay/PrePay",

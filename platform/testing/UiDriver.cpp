@@ -345,6 +345,25 @@ bool UiDriver::pan(Point from, Point to, int steps, double seconds, bool lift)
     return true;
 }
 
+bool UiDriver::swipeLeft(const std::string& text)
+{
+    auto view = find(text);
+    if (!view || touchesBlocked())
+        return false;
+    for (const auto& f : visibleViews())
+        if (f.view == view) {
+            Point from = f.visible.center();
+            // Far enough to open a row's buttons, and never off the screen's left edge.
+            Point to{std::max(5.0, from.x - 200), from.y};
+            if (to.x >= from.x - 60) {
+                from.x = std::min(from.x + 150, f.window->frame().width - 5);
+                to.x = std::max(5.0, from.x - 200);
+            }
+            return pan(from, to, 10, 0.15);
+        }
+    return false;
+}
+
 bool UiDriver::scroll(double dy)
 {
     if (touchesBlocked())

@@ -71,6 +71,10 @@ public:
     // the finger up, reading on down the content. False when none shows or an
     // alert or sheet is in the way.
     bool scroll(double dy);
+    // Drags the view showing `text` (a row's label) quickly to the left, as a
+    // finger opens a row's delete or utility buttons. False when none shows or
+    // an alert or sheet is in the way.
+    bool swipeLeft(const std::string& text);
     // Types into the view holding first responder, one character a keystroke.
     bool type(const std::string& text);
     bool deleteBackward(int times = 1);

@@ -39,7 +39,10 @@
 #include "news/NewsDetaViewController.h"
 #include "news/PerComViewController.h"
 #include "news/ReplyView.h"
+#include "orders/AddressesListTModel.h"
+#include "orders/AddressesListTViewController.h"
 #include "orders/DuzedudaZozaSubmitOrdersViewController.h"
+#include "platform/foundation/Json.h"
 #include "platform/clients/AlipayClient.h"
 #include "platform/foundation/AppPaths.h"
 #include "platform/foundation/UserDefaults.h"
@@ -321,6 +324,19 @@ std::string mallFailure(Fault fault)
     return failsTheRequest(fault) ? "alert 提示: 请求超时, 请检查网络连接" : "";
 }
 
+// Opens the signed-in reader's address book.
+std::shared_ptr<AddressesListTViewController> openAddressBook(AppHarness& app, int run)
+{
+    if (run == 0) {
+        logIn(app);
+        settle(app);
+        app.ui().wait(2); // the toast of the login goes
+    }
+    auto list = std::make_shared<AddressesListTViewController>();
+    selectedStack(app)->pushViewController(list, false);
+    return list;
+}
+
 void payOrder(AppHarness& app, int run)
 {
     openOrderForm(app, run);
@@ -516,6 +532,33 @@ std::vector<Road> roads()
         {.name = "OrderForm",
          .paths = {"/api/Merchant/GetSalesPromotionsDetail", "/api/User/QueryAddress"},
          .walk = openOrderForm,
+         .failureShows = mallFailure},
+        // The address book, its deletion by a swipe and the edit form's save.
+        {.name = "AddressBook",
+         .paths = {"/api/User/QueryAddress"},
+         .walk = [](AppHarness& app, int run) { openAddressBook(app, run); },
+         .failureShows = mallFailure},
+        {.name = "AddressDelete",
+         .paths = {"/api/User/Address/delete"},
+         .walk = [](AppHarness& app, int run) {
+             auto list = openAddressBook(app, run);
+             settle(app);
+             // The good walk deleted an address; the fault walk takes the first one left.
+             if (list->addressModels.empty())
+                 return;
+             app.ui().swipeLeft(platform::json::textValue(list->addressModels.front()->Name));
+             app.ui().tap("删除");
+         },
+         .failureShows = mallFailure},
+        {.name = "AddressSave",
+         .paths = {"/api/User/Address/update"},
+         .walk = [](AppHarness& app, int run) {
+             openAddressBook(app, run);
+             settle(app);
+             app.ui().tap("edit");
+             settle(app);
+             app.ui().tap("保存");
+         },
          .failureShows = mallFailure},
         // The order is made, prepaid for Alipay, paid and confirmed; only the
         // order itself says that it failed.
