@@ -1,7 +1,6 @@
 #include "orders/DuzedudaZozaSubmitOrdersViewController.h"
 
 #include <any>
-#include <numbers>
 
 #include "core/CommonInstance.h"
 #include "core/ConnectionManager.h"
@@ -12,6 +11,7 @@
 #include "orders/DuzedudaZozaPayOKViewController.h"
 #include "orders/GoodsNameTCell.h"
 #include "orders/OrderMoney.h"
+#include "orders/OrderFormRows.h"
 #include "orders/OrderPayDetail.h"
 #include "orders/PurchaseCountTCell.h"
 #include "orders/SubmitOrdersAddNewAddressTCell.h"
@@ -47,35 +47,12 @@ using Form = DuzedudaZozaSubmitOrdersViewController;
 namespace {
 
 constexpr const char* kPaySucceeded = "NotificationPayMoneySucceed";
-constexpr const char* kPlainCell = "UITableViewCell";
-
-// Registers a row class under its reuse identifier.
-template <class Cell>
-void registerRow(platform::TableView& table)
-{
-    table.registerCellFactory(Cell::kReuseIdentifier, [] {
-        if constexpr (requires { Cell::create(); })
-            return std::static_pointer_cast<platform::TableViewCell>(Cell::create());
-        else
-            return std::static_pointer_cast<platform::TableViewCell>(std::make_shared<Cell>());
-    });
-}
-
-template <class Cell>
-std::shared_ptr<Cell> dequeue(platform::TableView& table, const platform::IndexPath& indexPath)
-{
-    return std::static_pointer_cast<Cell>(table.dequeueReusableCell(Cell::kReuseIdentifier, indexPath));
-}
 
 } // namespace
 
 Form::~DuzedudaZozaSubmitOrdersViewController()
 {
-    // No reply reaches a form that has gone, and its chooser leaves the window with it.
-    if (networkQueue)
-        networkQueue->cancelAllOperations();
-    for (const auto& request : requests_)
-        request->clearDelegatesAndCancel();
+    // The chooser leaves the window with the form.
     if (payView_)
         payView_->removeFromSuperview();
 }
@@ -83,14 +60,7 @@ Form::~DuzedudaZozaSubmitOrdersViewController()
 void Form::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    makeTable();
-
-    isDefaultInformation = 1;
-    isMaterial = false;
-    isEditingAddress = false;
-    currentPage = 1;
-    pageSize = 20;
-    contactModel = std::make_shared<SubmitOrdersContactsModel>();
+    prepareForm();
 
     payView_ = std::make_shared<payView>(platform::Device::screenBounds());
     payView_->setDelegate(sharedAs<payDelegate>());
@@ -98,35 +68,13 @@ void Form::viewDidLoad()
     if (auto window = platform::Application::shared().keyWindow())
         window->addSubview(payView_);
 
-    loginObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        "refreshSubmitOrders", platform::weakCall(this, &Form::loginSuccess));
-    setBackTitle("提交订单", true);
-
-    registerRow<SubmitOrdersContactsTCell>(*tableView);
-    registerRow<GoodsNameTCell>(*tableView);
-    registerRow<PurchaseCountTCell>(*tableView);
-    registerRow<SubmitOrdersCarriageTCell>(*tableView);
-    registerRow<SubmitOrdersQuanTCell>(*tableView);
-    registerRow<SubmitOrdersAddNewAddressTCell>(*tableView);
-    registerRow<SubmitOrdersMessageBoardTCell>(*tableView);
-    registerRow<SubmitOrdersConfirmThePaymentTCell>(*tableView);
-    tableView->registerCellFactory(kPlainCell, [] { return std::make_shared<platform::TableViewCell>(); });
+    OrderFormRows::registerRow<GoodsNameTCell>(*tableView);
+    OrderFormRows::registerRow<SubmitOrdersCarriageTCell>(*tableView);
+    OrderFormRows::registerRow<SubmitOrdersQuanTCell>(*tableView);
     connectTable();
 
-    // The goods and the addresses load together; the first failure cancels the other.
-    token_ = CommonInstance::instance().userBean.loginToken;
-    networkQueue = platform::RequestQueue::create();
-    networkQueue->setMaxConcurrentOperationCount(4);
-    networkQueue->setShouldCancelAllRequestsOnFailure(true);
-    networkQueue->onQueueFinished = platform::weakCall(this, &Form::queueFinished);
-    auto goods = MallRequest::requestWithUrlStr(
-        MallRequest::urlWithPath("Merchant/GetSalesPromotionsDetail", {{"SPId", goodsId_}, {"Token", token_}}));
-    goods->tag = kGoodsTag;
-    goods->onFinished = platform::weakCall(this, &Form::requestFinished);
-    goods->onFailed = platform::weakCall(this, &Form::requestFailed);
-    networkQueue->addOperation(goods);
-    networkQueue->addOperation(addressesRequest(kAddressesTag));
-    networkQueue->go();
+    loadGoodsAndAddresses(MallRequest::requestWithUrlStr(MallRequest::urlWithPath(
+        "Merchant/GetSalesPromotionsDetail", {{"SPId", goodsId()}, {"Token", token()}})));
 }
 
 void Form::viewWillAppear(bool animated)
@@ -141,111 +89,17 @@ void Form::viewWillDisappear(bool animated)
     if (payView_)
         payView_->setHidden(true);
     payObserver_.remove();
-    BaseViewController::viewWillDisappear(animated);
-    if (isMovingFromParentViewController())
-        loginObserver_.remove();
-}
-
-std::shared_ptr<platform::FormRequest> Form::addressesRequest(int tag)
-{
-    auto request = MallRequest::requestWithUrlStr(MallRequest::urlWithPath(
-        "User/QueryAddress", {{"Token", token_},
-                              {"IsOnlyDefault", "false"},
-                              {"Page", std::to_string(currentPage)},
-                              {"PageSize", std::to_string(pageSize)}}));
-    request->tag = tag;
-    request->userInfo = addressGeneration_;
-    request->onFinished = platform::weakCall(this, &Form::requestFinished);
-    request->onFailed = platform::weakCall(this, &Form::requestFailed);
-    return request;
-}
-
-void Form::startOwn(const std::shared_ptr<platform::FormRequest>& request)
-{
-    requests_.push_back(request);
-    request->startAsynchronous();
-}
-
-void Form::forget(platform::FormRequest& request)
-{
-    std::erase_if(requests_, [&request](const auto& own) { return own.get() == &request; });
-}
-
-void Form::fetchAddressesAgain()
-{
-    // Whatever an earlier fetch still brings belongs to another list (another
-    // account's, or the one before a new address).
-    ++addressGeneration_;
-    token_ = CommonInstance::instance().userBean.loginToken;
-    startOwn(addressesRequest(kAddressesAgainTag));
+    ConsigneeFormViewController::viewWillDisappear(animated);
 }
 
 // --- Replies -------------------------------------------------------------------------------
 
-void Form::requestFinished(platform::FormRequest& request)
+void Form::parseOwnReply(platform::FormRequest& request, const nlohmann::json& reply)
 {
-    forget(request);
-    hideProgress();
-    const nlohmann::json reply = MallRequest::replyObject(request);
-    switch (request.tag) {
-    case kFreeOrderTag:
+    if (request.tag == kFreeOrderTag)
         parseFreeOrder(reply);
-        return;
-    case kGoodsTag:
-        parseGoods(reply);
-        break;
-    case kAddressesTag:
-    case kAddressesAgainTag:
-        parseAddresses(reply, request);
-        break;
-    default:
+    else
         parseOrder(reply);
-        break;
-    }
-    tableView->reloadData();
-}
-
-void Form::queueFinished(platform::RequestQueue&)
-{
-    networkQueue.reset();
-}
-
-void Form::requestFailed(platform::FormRequest& request)
-{
-    forget(request);
-    hideProgress();
-    MallRequest::showFailureAlert();
-}
-
-void Form::parseGoods(const nlohmann::json& reply)
-{
-    if (MallReplyCheck::responseDataIsNormalWithInfo(reply, shared_from_this()) != "0")
-        return;
-    goodsModel = std::make_shared<SubmitOrdersGoodsDetailModel>();
-    goodsModel->initWithDictionary(json::member(reply, "Data"));
-    goodsModel->goodsCount = "1";
-    isDefaultInformation = 0;
-    isMaterial = goodsModel->isMaterial();
-}
-
-void Form::parseAddresses(const nlohmann::json& reply, const platform::FormRequest& request)
-{
-    if (request.userInfo != addressGeneration_)
-        return;
-    if (MallReplyCheck::responseDataIsNormalWithInfo(reply, shared_from_this()) != "0")
-        return;
-    const nlohmann::json& list = json::member(json::member(reply, "Data"), "Data");
-    if (!list.is_array())
-        return;
-    for (const auto& element : list) {
-        auto address = std::make_shared<SubmitOrdersContactsModel>();
-        address->initWithDictionary(element);
-        contactsModels.push_back(address);
-    }
-    if (!list.empty()) {
-        contactModel = std::make_shared<SubmitOrdersContactsModel>();
-        contactModel->initWithDictionary(list.front());
-    }
 }
 
 void Form::parseOrder(const nlohmann::json& reply)
@@ -266,15 +120,14 @@ void Form::parseOrder(const nlohmann::json& reply)
         showProgress();
         auto request = ConnectionManager::getFormDataRequest(platform::Settings::value("CmsApiBaseUrl")
                                                                  + "Pay/GetOrderPayDetail",
-                                                             {{"Token", token_}, {"OrderId", orderId}});
+                                                             {{"Token", token()}, {"OrderId", orderId}});
         if (!request) {
             systemError();
             return;
         }
         request->setRequestMethod("GET");
         request->tag = kFreeOrderTag;
-        request->onFinished = platform::weakCall(this, &Form::requestFinished);
-        request->onFailed = platform::weakCall(this, &Form::requestFailed);
+        answerTo(*request);
         startOwn(request);
         return;
     }
@@ -364,79 +217,39 @@ int Form::numberOfRowsInSection(platform::TableView&, int section)
     return closed >= 0 && closed < 6 ? kRows[closed] : 0;
 }
 
-bool Form::hasConsignee() const
-{
-    return contactModel && !(contactModel->ID.is_null() && contactModel->Name.is_null()
-                             && contactModel->PhoneNum.is_null() && contactModel->Address.is_null());
-}
-
 std::shared_ptr<platform::TableViewCell> Form::cellForRowAtIndexPath(platform::TableView& table,
                                                                      const platform::IndexPath& indexPath)
 {
     switch (rowAt(indexPath)) {
-    case Row::HeadConsignee: {
-        auto cell = dequeue<SubmitOrdersContactsTCell>(table, indexPath);
-        cell->delegate = sharedAs<SubmitOrdersContactsTCellDelegate>();
-        // The arrow points down while the list is closed and up while it is open.
-        cell->moreButton->setTransform(isEditingAddress ? platform::AffineTransform::identity()
-                                                        : platform::AffineTransform::rotation(std::numbers::pi));
-        if (hasConsignee()) {
-            contactModel->indexPath = indexPath;
-            cell->setModel(contactModel);
-        } else {
-            cell->setModel(nullptr);
-        }
-        return cell;
-    }
-    case Row::ListedConsignee: {
-        auto cell = dequeue<SubmitOrdersContactsTCell>(table, indexPath);
-        cell->delegate = sharedAs<SubmitOrdersContactsTCellDelegate>();
-        const auto& address = contactsModels.at(static_cast<std::size_t>(indexPath.row));
-        address->indexPath = indexPath;
-        cell->setModel(address);
-        return cell;
-    }
-    case Row::AddAddress: {
-        auto cell = dequeue<SubmitOrdersAddNewAddressTCell>(table, indexPath);
-        cell->delegate = sharedAs<SubmitOrdersAddNewAddressTCellDelegate>();
-        return cell;
-    }
+    case Row::HeadConsignee:
+        return consigneeCell(table, indexPath);
+    case Row::ListedConsignee:
+        return listedConsigneeCell(table, indexPath);
+    case Row::AddAddress:
+        return addAddressCell(table, indexPath);
     case Row::Goods: {
-        auto cell = dequeue<GoodsNameTCell>(table, indexPath);
+        auto cell = OrderFormRows::dequeue<GoodsNameTCell>(table, indexPath);
         cell->setModel(goodsModel);
         return cell;
     }
-    case Row::Quantity: {
-        auto cell = dequeue<PurchaseCountTCell>(table, indexPath);
-        cell->delegate = sharedAs<PurchaseCountTCellDelegate>();
-        cell->setDuzedudaZozaOrderModel(goodsModel);
-        return cell;
-    }
+    case Row::Quantity:
+        return countCell(table, indexPath);
     case Row::Money: {
-        auto cell = dequeue<SubmitOrdersCarriageTCell>(table, indexPath);
+        auto cell = OrderFormRows::dequeue<SubmitOrdersCarriageTCell>(table, indexPath);
         goodsModel->indexPath = indexPath;
         cell->setModel(goodsModel);
         return cell;
     }
     case Row::Coupon: {
-        auto cell = dequeue<SubmitOrdersQuanTCell>(table, indexPath);
+        auto cell = OrderFormRows::dequeue<SubmitOrdersQuanTCell>(table, indexPath);
         goodsModel->indexPath = indexPath;
         cell->setModel(goodsModel);
         return cell;
     }
-    case Row::Message: {
-        auto cell = dequeue<SubmitOrdersMessageBoardTCell>(table, indexPath);
-        cell->delegate = sharedAs<SubmitOrdersMessageBoardTCellDelegate>();
-        if (!messageBoard_.lock())
-            messageBoard_ = cell;
-        return cell;
-    }
-    case Row::Confirm: {
-        auto cell = dequeue<SubmitOrdersConfirmThePaymentTCell>(table, indexPath);
-        cell->delegate = sharedAs<SubmitOrdersConfirmThePaymentTCellDelegate>();
-        cell->optionButton->setTitle("确 认 支 付");
-        return cell;
-    }
+    case Row::Message:
+        return messageCell(table, indexPath);
+    case Row::Confirm:
+        return confirmCell(table, indexPath, "确 认 支 付");
     case Row::Empty:
         break;
     }
@@ -468,101 +281,6 @@ double Form::heightForFooterInSection(platform::TableView&, int)
     return 0.1;
 }
 
-void Form::didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& indexPath)
-{
-    table.deselectRowAtIndexPath(indexPath, true);
-    if (isDefaultInformation == 0 && isMaterial && isEditingAddress) {
-        switch (rowAt(indexPath)) {
-        case Row::AddAddress:
-            if (auto cell = std::dynamic_pointer_cast<SubmitOrdersAddNewAddressTCell>(table.cellForRowAtIndexPath(indexPath)))
-                handleAddAction(*cell->AddButton);
-            return;
-        case Row::ListedConsignee:
-            contactModel = std::make_shared<SubmitOrdersContactsModel>(
-                *contactsModels.at(static_cast<std::size_t>(indexPath.row)));
-            closeAddressList();
-            break;
-        case Row::HeadConsignee:
-            closeAddressList();
-            break;
-        default:
-            break;
-        }
-    }
-    table.reloadData();
-}
-
-// --- Row callbacks ---------------------------------------------------------------------------
-
-void Form::handleAction(platform::Button& moreButton)
-{
-    arrowButton = std::static_pointer_cast<platform::Button>(moreButton.shared_from_this());
-    isEditingAddress = !isEditingAddress;
-    tableView->reloadData();
-}
-
-void Form::closeAddressList()
-{
-    isEditingAddress = false;
-}
-
-void Form::handleAddAction(platform::Button&)
-{
-    navigationItem().setBackBarButtonItem(std::make_shared<platform::BarButtonItem>("", nullptr));
-    auto form = std::make_shared<DuzedudaZozaAddNewAddressViewController>();
-    form->delegate = sharedAs<DuzedudaZozaAddNewAddressViewControllerDelegate>();
-    if (auto stack = navigationController())
-        stack->pushViewController(form, true);
-}
-
-void Form::passInformationsToPreInterface(const nlohmann::json& informations)
-{
-    closeAddressList();
-    currentPage = 1;
-    pageSize = 20;
-    contactsModels.clear();
-    if (json::textValue(json::member(informations, "vc")) == DuzedudaZozaAddNewAddressViewController::kClassName)
-        fetchAddressesAgain();
-    tableView->reloadData();
-}
-
-void Form::loginSuccess(const platform::Notification&)
-{
-    closeAddressList();
-    currentPage = 1;
-    pageSize = 20;
-    contactsModels.clear();
-    // The consignee of the account before must never be shown or sent for the new one.
-    contactModel = std::make_shared<SubmitOrdersContactsModel>();
-    fetchAddressesAgain();
-    tableView->reloadData();
-}
-
-void Form::addPurchaseCountAction(platform::Label& purchaseCountLabel)
-{
-    if (goodsModel)
-        goodsModel->goodsCount = purchaseCountLabel.text();
-    tableView->reloadData();
-}
-
-void Form::reducePurchaseCountAction(platform::Label& purchaseCountLabel)
-{
-    addPurchaseCountAction(purchaseCountLabel);
-}
-
-void Form::willShowKeyboard(platform::TextView&)
-{
-    moveTableTo(-200);
-}
-
-std::string Form::leaveWord() const
-{
-    if (!isMaterial)
-        return "";
-    auto row = messageBoard_.lock();
-    return row ? row->MessageBoardTextView->text() : "";
-}
-
 // --- The payment road ------------------------------------------------------------------------
 
 void Form::handleConfirmPaymentAction(platform::Button&)
@@ -575,16 +293,15 @@ void Form::handleConfirmPaymentAction(platform::Button&)
     // The quantity and the total come from the goods record, the same numbers
     // the rows show, so the price sent is always the total the user saw.
     const long long count = json::longValue(goodsModel->goodsCount);
-    auto request = platform::FormRequest::create(MallRequest::urlWithPath("Pay/GenerateOrders", {{"Token", token_}}));
+    auto request = platform::FormRequest::create(MallRequest::urlWithPath("Pay/GenerateOrders", {{"Token", token()}}));
     request->setRequestMethod("POST");
     request->addPostValue("NewsPaperGroupId", platform::Settings::value("NewspaperGroupIdx"));
-    request->addPostValue("Coupon_Idx", goodsId_);
+    request->addPostValue("Coupon_Idx", goodsId());
     request->addPostValue("Count", std::to_string(count));
     request->addPostValue("Price", OrderMoney::yuanText(SubmitOrdersCarriageTCell::totalCents(*goodsModel)));
     request->addPostValue("UserAddressIdx", contactModel ? json::textValue(contactModel->ID) : "");
     request->addPostValue("LeaveWord", leaveWord());
-    request->onFinished = platform::weakCall(this, &Form::requestFinished);
-    request->onFailed = platform::weakCall(this, &Form::requestFailed);
+    answerTo(*request);
     startOwn(request);
 }
 

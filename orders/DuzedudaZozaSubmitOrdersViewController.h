@@ -6,20 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GoodsOrderScreen.h"
-#include "orders/DuzedudaZozaAddNewAddressViewControllerDelegate.h"
-#include "orders/OrderFormViewController.h"
-#include "orders/PurchaseCountTCellDelegate.h"
-#include "orders/SubmitOrdersAddNewAddressTCellDelegate.h"
-#include "orders/SubmitOrdersConfirmThePaymentTCellDelegate.h"
-#include "orders/SubmitOrdersContactsTCellDelegate.h"
-#include "orders/SubmitOrdersMessageBoardTCellDelegate.h"
+#include "orders/ConsigneeFormViewController.h"
 #include "orders/payDelegate.h"
-#include "platform/foundation/NotificationCenter.h"
 
-class SubmitOrdersContactsModel;
-class SubmitOrdersGoodsDetailModel;
-class SubmitOrdersMessageBoardTCell;
 class payView;
 
 namespace platform {
@@ -36,26 +25,12 @@ class TableView;
 // choose and a message for the shop (goods delivered to an address only),
 // creates the order, and then pays it through the payment chooser or, for an
 // order that costs nothing, goes straight to the payment-success page.
-class DuzedudaZozaSubmitOrdersViewController : public OrderFormViewController,
-                                               public GoodsOrderScreen,
-                                               public SubmitOrdersContactsTCellDelegate,
-                                               public SubmitOrdersAddNewAddressTCellDelegate,
-                                               public DuzedudaZozaAddNewAddressViewControllerDelegate,
-                                               public SubmitOrdersMessageBoardTCellDelegate,
-                                               public SubmitOrdersConfirmThePaymentTCellDelegate,
-                                               public PurchaseCountTCellDelegate,
-                                               public payDelegate {
+class DuzedudaZozaSubmitOrdersViewController : public ConsigneeFormViewController, public payDelegate {
 public:
-    static constexpr int kGoodsTag = 300;
-    static constexpr int kAddressesTag = 301;
-    static constexpr int kAddressesAgainTag = 500;
     static constexpr int kFreeOrderTag = 3000;
 
     ~DuzedudaZozaSubmitOrdersViewController() override;
     std::string className() const override { return "DuzedudaZozaSubmitOrdersViewController"; }
-
-    void setGoodsId(const std::string& goodsId) override { goodsId_ = goodsId; }
-    const std::string& goodsId() const override { return goodsId_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -68,37 +43,17 @@ public:
     double heightForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
     double heightForHeaderInSection(platform::TableView& tableView, int section) override;
     double heightForFooterInSection(platform::TableView& tableView, int section) override;
-    void didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
 
-    void handleAction(platform::Button& moreButton) override;
-    void handleAddAction(platform::Button& addButton) override;
-    void addPurchaseCountAction(platform::Label& purchaseCountLabel) override;
-    void reducePurchaseCountAction(platform::Label& purchaseCountLabel) override;
-    void willShowKeyboard(platform::TextView& textView) override;
     void handleConfirmPaymentAction(platform::Button& confirmButton) override;
-    void passInformationsToPreInterface(const nlohmann::json& informations) override;
     void PayMoneyAction(const std::string& payWay) override;
 
-    void requestFinished(platform::FormRequest& request);
-    void requestFailed(platform::FormRequest& request);
-    // The load's queue has no request left.
-    void queueFinished(platform::RequestQueue& queue);
-    void loginSuccess(const platform::Notification& notification);
     void payOK(const platform::Notification& notification);
 
-    std::shared_ptr<SubmitOrdersGoodsDetailModel> goodsModel;
-    std::vector<std::shared_ptr<SubmitOrdersContactsModel>> contactsModels;
-    std::shared_ptr<SubmitOrdersContactsModel> contactModel;
-    int isDefaultInformation = 1;
-    bool isMaterial = false;
-    bool isEditingAddress = false;
-    long currentPage = 1;
-    long pageSize = 20;
-    std::shared_ptr<platform::Button> arrowButton;
-    std::shared_ptr<platform::RequestQueue> networkQueue;
     std::shared_ptr<payView> payView_;
     nlohmann::json payWays = nlohmann::json::array();
-    std::string orderId;
+
+protected:
+    void parseOwnReply(platform::FormRequest& request, const nlohmann::json& reply) override;
 
 private:
     // What a row of the table shows.
@@ -107,26 +62,9 @@ private:
     // The section of the closed physical-goods table that a section stands for.
     int closedSection(int section) const;
 
-    std::shared_ptr<platform::FormRequest> addressesRequest(int tag);
-    void fetchAddressesAgain();
-    void closeAddressList();
-    void startOwn(const std::shared_ptr<platform::FormRequest>& request);
-    void forget(platform::FormRequest& request);
-    void parseGoods(const nlohmann::json& reply);
-    void parseAddresses(const nlohmann::json& reply, const platform::FormRequest& request);
     void parseOrder(const nlohmann::json& reply);
     void parseFreeOrder(const nlohmann::json& reply);
     void systemError();
-    std::string leaveWord() const;
-    bool hasConsignee() const;
 
-    std::string goodsId_;
-    std::string token_;
-    // Address replies of an older fetch (before a new login or a new address)
-    // are not applied: each address request carries the generation it belongs to.
-    int addressGeneration_ = 0;
-    std::weak_ptr<SubmitOrdersMessageBoardTCell> messageBoard_;
-    std::vector<std::shared_ptr<platform::FormRequest>> requests_;
-    platform::ObserverToken loginObserver_;
     platform::ObserverToken payObserver_;
 };
