@@ -187,11 +187,7 @@ public:
                                 {"LeaveWord", request.formValue("LeaveWord").value_or("")},
                                 {"PayWays", {"wx", "zfb"}},
                                 {"UserAddress", nullptr}};
-        const std::string addressId = request.formValue("UserAddressIdx").value_or("");
-        loadAddresses();
-        for (const auto& address : store_->addresses[*user])
-            if (platform::json::textValue(address["ID"]) == addressId && !addressId.empty())
-                order["UserAddress"] = address;
+        order["UserAddress"] = addressLocked(*user, request.formValue("UserAddressIdx").value_or(""));
         store_->orders[id] = order;
         return success({{"Order_Idx", id}, {"PayWays", order["PayWays"]}, {"Price", price}});
     }
@@ -235,7 +231,22 @@ public:
         return success(found->second);
     }
 
+    nlohmann::json address(const std::string& user, const std::string& addressId)
+    {
+        std::lock_guard lock(store_->mutex);
+        return addressLocked(user, addressId);
+    }
+
 private:
+    nlohmann::json addressLocked(const std::string& user, const std::string& addressId)
+    {
+        loadAddresses();
+        for (const auto& address : store_->addresses[user])
+            if (platform::json::textValue(address["ID"]) == addressId && !addressId.empty())
+                return address;
+        return nullptr;
+    }
+
     // The order's price as the order form sent it reads as nothing to pay.
     static bool isFree(const nlohmann::json& order)
     {
@@ -290,8 +301,8 @@ private:
 
 } // namespace
 
-void SampleOrders::install(DevServer& server, const std::filesystem::path& folder,
-                           std::shared_ptr<SampleAccounts> accounts)
+SampleOrders::AddressLookup SampleOrders::install(DevServer& server, const std::filesystem::path& folder,
+                                                 std::shared_ptr<SampleAccounts> accounts)
 {
     auto orders = std::make_shared<Orders>(server, folder, std::move(accounts));
     server.handle("GET", "/api/Merchant/GetSalesPromotionsDetail",
@@ -312,6 +323,7 @@ void SampleOrders::install(DevServer& server, const std::filesystem::path& folde
                   [orders](const RecordedRequest& request) { return orders->orderDetail(request, "OrderId", false); });
     server.handle("GET", "/api/Pay/GetOrderPayResult",
                   [orders](const RecordedRequest& request) { return orders->orderDetail(request, "OrderId", true); });
+    return [orders](const std::string& user, const std::string& addressId) { return orders->address(user, addressId); };
 }
 
 } // namespace devserver

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace devserver {
 
@@ -18,8 +22,12 @@ class SampleAccounts;
 // Code 40001.
 class SampleOrders {
 public:
-    static void install(DevServer& server, const std::filesystem::path& folder,
-                        std::shared_ptr<SampleAccounts> accounts);
+    // A reader's address (by user name and address id) as these routes keep
+    // it, the ones added while the server runs included; null when none.
+    using AddressLookup = std::function<nlohmann::json(const std::string& user, const std::string& addressId)>;
+
+    static AddressLookup install(DevServer& server, const std::filesystem::path& folder,
+                                 std::shared_ptr<SampleAccounts> accounts);
 };
 
 } // namespace devserver

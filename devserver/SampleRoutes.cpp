@@ -13,6 +13,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleComments.h"
+#include "devserver/SampleCoins.h"
 #include "devserver/SampleMallRoutes.h"
 #include "devserver/SampleOrders.h"
 #include "devserver/SampleReplies.h"
@@ -371,7 +372,8 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
                       return flashSale(request, folder, server.baseUrl(), start);
                   });
     SampleMallRoutes::install(server, folder, accounts);
-    SampleOrders::install(server, folder, accounts);
+    auto addresses = SampleOrders::install(server, folder, accounts);
+    SampleCoins::install(server, folder, accounts, addresses);
     SampleComments::install(server, folder, accounts);
     SampleSettings::install(server, accounts);
     server.handle("GET", "/api/Merchant/SercherHistorys",

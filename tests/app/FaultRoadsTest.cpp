@@ -59,6 +59,7 @@
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
+#include "user/OrangeCoinSubmitOrdersViewController.h"
 #include "user/SetMyViewController.h"
 
 namespace {
@@ -348,6 +349,28 @@ void payOrder(AppHarness& app, int run)
     platform::AlipayClient::shared().answerPayment(9000);
 }
 
+// Opens the coin exchange form for the sample coin goods, signed in.
+void openCoinForm(AppHarness& app, int run)
+{
+    if (run == 0) {
+        logIn(app);
+        settle(app);
+        app.ui().wait(2); // the toast of the login goes
+    }
+    auto form = std::make_shared<OrangeCoinSubmitOrdersViewController>();
+    form->setGoodsId("701");
+    selectedStack(app)->pushViewController(form, false);
+}
+
+// Exchanges the coin goods after the question; the success page then fetches the order.
+void exchangeCoins(AppHarness& app, int run)
+{
+    openCoinForm(app, run);
+    settle(app);
+    app.ui().tap("确 认 兑 换");
+    app.ui().answerAlert("确认");
+}
+
 // Opens a shop's review form, rates the shop and publishes the review.
 void postReview(AppHarness& app)
 {
@@ -572,6 +595,17 @@ std::vector<Road> roads()
          .walk = payOrder,
          // A refusal refuses the order form's own requests as well.
          .failureShows = [](Fault fault) { return fault == Fault::Refused ? mallFailure(fault) : ""; },
+         .changing = {"OrderId"}},
+        // The coin exchange form loads the coin goods and the reader's addresses together.
+        {.name = "CoinExchangeForm",
+         .paths = {"/api/User/GetIntegralCommodityDetail", "/api/User/QueryAddress"},
+         .walk = openCoinForm,
+         .failureShows = mallFailure},
+        // The exchange is made, and the success page fetches the new order.
+        {.name = "CoinExchange",
+         .paths = {"/api/User/GenerateIntegralOrders", "/api/User/GetOrderDetail"},
+         .walk = exchangeCoins,
+         .failureShows = mallFailure,
          .changing = {"OrderId"}},
         {.name = "GeocoderFallback",
          .paths = {"/geocode/maps/geo"},

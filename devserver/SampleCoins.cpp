@@ -1,0 +1,186 @@
+#include "devserver/SampleCoins.h"
+
+#include <chrono>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/DevServer.h"
+#include "devserver/SampleAccounts.h"
+#include "devserver/SampleReplies.h"
+#include "platform/foundation/Json.h"
+
+namespace devserver {
+
+namespace {
+
+namespace json = platform::json;
+
+Reply coinRefusal(int code, const std::string& message)
+{
+    return sample::jsonReply({{"Code", code}, {"Message", message}, {"Data", nullptr}});
+}
+
+Reply coinSuccess(nlohmann::json data)
+{
+    return sample::jsonReply({{"Code", 0}, {"Message", ""}, {"Data", std::move(data)}});
+}
+
+// Now as the server writes its date-times, with milliseconds: "2026-12-14T16:20:05.318".
+std::string coinServerNow()
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    char fraction[8];
+    std::snprintf(fraction, sizeof fraction, ".%03d", static_cast<int>(millis));
+    return std::string(text) + fraction;
+}
+
+// Every reader starts with this many coins while the server runs.
+constexpr long long kStartingCoins = 5000;
+
+class Coins {
+public:
+    Coins(DevServer& server, std::filesystem::path folder, std::shared_ptr<SampleAccounts> accounts,
+          SampleOrders::AddressLookup addresses)
+        : server_(server), folder_(std::move(folder)), accounts_(std::move(accounts)), addresses_(std::move(addresses))
+    {
+    }
+
+    Reply goodsDetail(const RecordedRequest& request) const
+    {
+        const nlohmann::json goods = goodsById(request.queryValue("Id").value_or(""));
+        return goods.is_object() ? coinSuccess(goods) : coinRefusal(10001, "该商品已下架");
+    }
+
+    Reply exchange(const RecordedRequest& request)
+    {
+        auto user = reader(request);
+        if (!user)
+            return coinRefusal(40001, "登录已失效，请重新登录");
+        const std::string goodsId = request.formValue("Coupon_Idx").value_or("");
+        const nlohmann::json goods = goodsById(goodsId);
+        if (!goods.is_object() || json::textValue(json::member(goods, "State")) != "1")
+            return coinRefusal(10001, "该商品已下架");
+        const long long count = json::longValue(request.formValue("Count").value_or(""));
+        if (count < 1 || count > json::longValue(json::member(goods, "OnceMaxCount")))
+            return coinRefusal(10002, "兑换数量不正确");
+        // The price is whole coins: the unit price's whole part times the count.
+        const long long total = json::longValue(json::member(goods, "PresentPrice")) * count;
+        if (request.formValue("Price").value_or("") != std::to_string(total))
+            return coinRefusal(10003, "兑换金额不正确");
+        const bool delivered = json::intValue(json::member(goods, "ProductType")) != 0;
+        nlohmann::json address = addresses_(*user, request.formValue("UserAddressIdx").value_or(""));
+        if (delivered && address.is_null())
+            return coinRefusal(10004, "请选择收货地址");
+
+        std::lock_guard lock(mutex_);
+        long long& coins = coins_.try_emplace(*user, kStartingCoins).first->second;
+        if (total > coins)
+            return coinRefusal(10005, "您的vu不足");
+        coins -= total;
+        const std::string id = std::to_string(nextOrder_++);
+        nlohmann::json order = {{"OrderIdx", id},
+                                {"OrderNo", "VU" + id},
+                                {"CommodityIdx", json::member(goods, "Idx")},
+                                {"CommodityName", json::member(goods, "Title")},
+                                {"CommodityUrl", json::member(goods, "Url")},
+                                {"ProductType", delivered ? 1 : 0},
+                                {"CreateDateTime", coinServerNow()},
+                                {"ValidTime", json::member(goods, "ValidTime")},
+                                {"ExtractionCode", delivered ? "" : "5271" + id.substr(id.size() - 8)},
+                                {"UnitPrice", json::longValue(json::member(goods, "PresentPrice"))},
+                                {"Count", count},
+                                {"TotalFee", total},
+                                {"LeaveWord", request.formValue("LeaveWord").value_or("")},
+                                {"Notice", json::member(goods, "Notice")},
+                                {"UserAddress", delivered ? address : nlohmann::json(nullptr)}};
+        orders_[*user][id] = order;
+        return coinSuccess({{"Order_Idx", id}});
+    }
+
+    Reply orderDetail(const RecordedRequest& request)
+    {
+        auto user = reader(request);
+        if (!user)
+            return coinRefusal(40001, "登录已失效，请重新登录");
+        const std::string id = request.queryValue("OrderIdx").value_or("");
+        std::lock_guard lock(mutex_);
+        loadSamples();
+        auto& mine = orders_[*user];
+        auto found = mine.find(id);
+        if (found == mine.end())
+            return coinRefusal(10001, "订单不存在");
+        return coinSuccess(found->second);
+    }
+
+private:
+    std::optional<std::string> reader(const RecordedRequest& request) const
+    {
+        auto user = accounts_->byToken(request.queryValue("Token").value_or(""), server_.baseUrl());
+        if (!user)
+            return std::nullopt;
+        return json::textValue(json::member((*user)["Data"], "User_Name"));
+    }
+
+    nlohmann::json goodsById(const std::string& id) const
+    {
+        const nlohmann::json all = sample::readJson(folder_ / "coin" / "goods.json", server_.baseUrl());
+        if (all.is_array() && !id.empty())
+            for (const auto& goods : all)
+                if (json::textValue(json::member(goods, "Idx")) == id)
+                    return goods;
+        return nullptr;
+    }
+
+    // The sample orders of `coin/orders.json`, by reader, once.
+    void loadSamples()
+    {
+        if (samplesLoaded_)
+            return;
+        samplesLoaded_ = true;
+        const nlohmann::json sample = sample::readJson(folder_ / "coin" / "orders.json", server_.baseUrl());
+        if (!sample.is_object())
+            return;
+        for (const auto& [user, list] : sample.items())
+            for (const auto& order : list.is_array() ? list : nlohmann::json::array())
+                orders_[user].try_emplace(json::textValue(json::member(order, "OrderIdx")), order);
+    }
+
+    DevServer& server_;
+    std::filesystem::path folder_;
+    std::shared_ptr<SampleAccounts> accounts_;
+    SampleOrders::AddressLookup addresses_;
+    std::mutex mutex_;
+    bool samplesLoaded_ = false;
+    std::map<std::string, long long> coins_;
+    std::map<std::string, std::map<std::string, nlohmann::json>> orders_;
+    long long nextOrder_ = 20261214800001LL;
+};
+
+} // namespace
+
+void SampleCoins::install(DevServer& server, const std::filesystem::path& folder,
+                          std::shared_ptr<SampleAccounts> accounts, SampleOrders::AddressLookup addresses)
+{
+    auto coins = std::make_shared<Coins>(server, folder, std::move(accounts), std::move(addresses));
+    server.handle("GET", "/api/User/GetIntegralCommodityDetail",
+                  [coins](const RecordedRequest& request) { return coins->goodsDetail(request); });
+    server.handle("POST", "/api/User/GenerateIntegralOrders",
+                  [coins](const RecordedRequest& request) { return coins->exchange(request); });
+    server.handle("GET", "/api/User/GetOrderDetail",
+                  [coins](const RecordedRequest& request) { return coins->orderDetail(request); });
+}
+
+} // namespace devserver
