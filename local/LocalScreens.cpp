@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/ScreenFactory.h"
+#include "local/CityViewController.h"
 #include "local/FoundSignUpViewController.h"
 #include "local/FoundViewController.h"
 #include "local/FoundVoteViewController.h"
@@ -23,4 +24,6 @@ void LocalScreens::registerAll()
     // The news home's "政企之窗" button opens the government and enterprise window.
     ScreenFactory::registerScreen("ServicePageViewController",
                                   [] { return std::make_shared<ServicePageViewController>(); });
+    // The user centre opens the city chooser.
+    ScreenFactory::registerScreen("CityViewController", [] { return std::make_shared<CityViewController>(); });
 }
