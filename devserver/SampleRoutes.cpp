@@ -14,6 +14,7 @@
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleComments.h"
 #include "devserver/SampleCoins.h"
+#include "devserver/SampleDiscover.h"
 #include "devserver/SampleMallRoutes.h"
 #include "devserver/SampleOrders.h"
 #include "devserver/SampleReplies.h"
@@ -376,6 +377,7 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
     SampleCoins::install(server, folder, accounts, addresses);
     SampleComments::install(server, folder, accounts);
     SampleSettings::install(server, accounts);
+    SampleDiscover::install(server, folder);
     server.handle("GET", "/api/Merchant/SercherHistorys",
                   [&server, folder](const RecordedRequest&) { return hotWords(folder, server.baseUrl()); });
     server.handle("GET", "/api/Merchant/QueryProductsSeach", [&server, folder](const RecordedRequest& request) {

@@ -698,6 +698,26 @@ std::vector<Road> roads()
          .paths = {"/api/Feedback/Post"},
          .walk = sendFeedback,
          .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "操作失败!" : ""; }},
+        {.name = "DiscoverTab",
+         .paths = {"/vote/api/SilderActivity", "/webapi/Article/List", "/api/Classify/QueryClassify",
+                   "/vote/api/HotActivity"},
+         .walk = [](AppHarness& app, int) {
+             ASSERT_TRUE(app.ui().selectTab(3));
+             settle(app);
+             app.ui().pullDown();
+         }},
+        {.name = "CityActivities",
+         .paths = {"/vote/api/CityActivity"},
+         .walk = [](AppHarness& app, int) {
+             ASSERT_TRUE(app.ui().selectTab(3));
+             settle(app);
+             ASSERT_TRUE(app.ui().tap("foundPageImg2"));
+             settle(app);
+             app.ui().wait(1);
+             app.ui().pullUp();
+         },
+         // The list's overlay stays a second after any answer.
+         .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "操作失败,请稍后再试!" : "努力加载中..."; }},
     };
 }
 
