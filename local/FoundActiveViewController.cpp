@@ -46,8 +46,6 @@ FoundActiveViewController::~FoundActiveViewController()
     // The list's overlay does not outlive it over the screen below.
     if (auto hud = weakProgressHUD.lock())
         hud->hide(false);
-    for (const auto& request : requests_)
-        request->clearDelegatesAndCancel();
 }
 
 void FoundActiveViewController::viewDidLoad()
@@ -75,27 +73,14 @@ void FoundActiveViewController::viewDidLoad()
 
 void FoundActiveViewController::headerRereshing()
 {
-    // Every request made before this pull-down answers a list that is being replaced.
-    ++listGeneration_;
-    for (const auto& request : requests_)
-        request->clearDelegatesAndCancel();
-    requests_.clear();
-    pullUpWaiting_ = false;
-    allPage = 1;
-    loadingFirstPage_ = true;
+    pages_.restart();
     getFoundActiveRequest();
 }
 
 void FoundActiveViewController::footerRereshing()
 {
-    // A later page that came before the first one would be dropped with the
-    // list it was added to: the pull-up waits for the first page.
-    if (loadingFirstPage_) {
-        pullUpWaiting_ = true;
-        return;
-    }
-    ++allPage;
-    getFoundActiveRequest();
+    if (pages_.advance())
+        getFoundActiveRequest();
 }
 
 void FoundActiveViewController::getFoundActiveRequest()
@@ -106,18 +91,10 @@ void FoundActiveViewController::getFoundActiveRequest()
                             "&PageSize=" + std::to_string(kPageSize) + "&PageIndex=" + std::to_string(allPage);
     auto request = ConnectionManager::getFormDataRequestOfEscapedUrl(url);
     request->setRequestMethod("GET");
-    request->tag = listGeneration_;
-    request->userInfo = allPage;
     request->onFinished = platform::weakCall(this, &FoundActiveViewController::getFoundActiveRequestFinished);
     request->onFailed = platform::weakCall(this, &FoundActiveViewController::getFoundActiveRequestFailed);
-    requests_.push_back(request);
+    pages_.track(request);
     request->startAsynchronous();
-}
-
-bool FoundActiveViewController::takeCurrent(platform::FormRequest& request)
-{
-    std::erase_if(requests_, [&request](const auto& held) { return held.get() == &request; });
-    return request.tag == listGeneration_;
 }
 
 void FoundActiveViewController::endRequest()
@@ -130,37 +107,26 @@ void FoundActiveViewController::endRequest()
         header_->endRefreshing();
 }
 
-void FoundActiveViewController::stepBack(const platform::FormRequest& request)
-{
-    if (platform::json::intValue(request.userInfo) == 1)
-        loadingFirstPage_ = false;
-    // A pull-up that waited for a first page that did not come is dropped.
-    pullUpWaiting_ = false;
-    if (allPage >= 2)
-        --allPage;
-}
-
 void FoundActiveViewController::getFoundActiveRequestFinished(platform::FormRequest& request)
 {
     auto keep = request.shared_from_this();
-    if (!takeCurrent(request))
+    if (!pages_.takeCurrent(request))
         return;
     const auto reply = platform::json::parse(request.responseString()).value_or(nullptr);
     if (ReplyCode::of(reply) == 0) {
-        const bool firstPage = platform::json::intValue(request.userInfo) == 1;
-        if (firstPage) {
+        const bool firstPage = ListPages::isFirstPage(request);
+        const bool pullUpWaited = firstPage && pages_.firstPageCame();
+        if (firstPage)
             foundActiveArray.clear();
-            loadingFirstPage_ = false;
-        }
         auto page = FoundActiveBO::getFoundActiveListData(platform::json::member(reply, "Data"));
         foundActiveArray.insert(foundActiveArray.end(), page.begin(), page.end());
         activeTableView_->reloadData();
-        if (firstPage && std::exchange(pullUpWaiting_, false))
+        if (pullUpWaited)
             footerRereshing();
     } else {
         // A refusal, or a reply that cannot be read, brings no page: the
         // rows stay and the next pull-up asks for the same page again.
-        stepBack(request);
+        pages_.stepBack(request);
     }
     // The indicators end a moment later, unless another request has begun
     // meanwhile; the overlay goes even when the list has been closed by then.
@@ -169,7 +135,7 @@ void FoundActiveViewController::getFoundActiveRequestFinished(platform::FormRequ
         if (auto hud = answered.lock())
             hud->hide(true);
         auto self = weakSelf.lock();
-        if (self && self->requests_.empty())
+        if (self && !self->pages_.running())
             self->endRequest();
     });
 }
@@ -177,9 +143,9 @@ void FoundActiveViewController::getFoundActiveRequestFinished(platform::FormRequ
 void FoundActiveViewController::getFoundActiveRequestFailed(platform::FormRequest& request)
 {
     auto keep = request.shared_from_this();
-    if (!takeCurrent(request))
+    if (!pages_.takeCurrent(request))
         return;
-    stepBack(request);
+    pages_.stepBack(request);
     endRequest();
     MessageTool::showMessage(request.error().code == platform::RequestError::kUnableToBuild ? "系统错误"
                                                                                               : "操作失败,请稍后再试!",

@@ -9,6 +9,7 @@
 #include "core/BaseViewController.h"
 #include "local/FoundActiveDelegate.h"
 #include "local/FoundActiveVO.h"
+#include "local/ListPages.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
@@ -66,18 +67,12 @@ public:
 private:
     // Sends the like or favourite of the activity, or opens the login screen without a session.
     void sendUserAction(const std::shared_ptr<FoundActiveVO>& activity, const std::string& path);
-    // The request is forgotten; whether it belongs to the list as it is now.
-    bool takeCurrent(platform::FormRequest& request);
     void endRequest();
-    void stepBack(const platform::FormRequest& request);
 
     std::weak_ptr<platform::Hud> weakProgressHUD;
     std::shared_ptr<ColTubView> colTubView;
     std::shared_ptr<platform::TableView> activeTableView_;
     std::shared_ptr<platform::RefreshHeader> header_;
     std::shared_ptr<platform::RefreshFooter> footer_;
-    int listGeneration_ = 0;
-    bool loadingFirstPage_ = false;
-    bool pullUpWaiting_ = false;
-    std::vector<std::shared_ptr<platform::FormRequest>> requests_;
+    ListPages pages_{allPage};
 };

@@ -27,12 +27,6 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 
-FoundClassifyViewController::~FoundClassifyViewController()
-{
-    for (const auto& request : requests_)
-        request->clearDelegatesAndCancel();
-}
-
 void FoundClassifyViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
@@ -64,27 +58,14 @@ void FoundClassifyViewController::pullUpLoadMore()
 
 void FoundClassifyViewController::headerRereshing()
 {
-    // Every request made before this pull-down answers a list that is being replaced.
-    ++listGeneration_;
-    for (const auto& request : requests_)
-        request->clearDelegatesAndCancel();
-    requests_.clear();
-    pullUpWaiting_ = false;
-    allPage = 1;
-    loadingFirstPage_ = true;
+    pages_.restart();
     getFoundListRequest();
 }
 
 void FoundClassifyViewController::footerRereshing()
 {
-    // A later page that came before the first one would be dropped with the
-    // list it was added to: the pull-up waits for the first page.
-    if (loadingFirstPage_) {
-        pullUpWaiting_ = true;
-        return;
-    }
-    ++allPage;
-    getFoundListRequest();
+    if (pages_.advance())
+        getFoundListRequest();
 }
 
 void FoundClassifyViewController::getFoundListRequest()
@@ -97,18 +78,10 @@ void FoundClassifyViewController::getFoundListRequest()
                             "&PageSize=" + std::to_string(kPageSize) + "&Page=" + std::to_string(allPage);
     auto request = ConnectionManager::getFormDataRequestOfEscapedUrl(url);
     request->setRequestMethod("GET");
-    request->tag = listGeneration_;
-    request->userInfo = allPage;
     request->onFinished = platform::weakCall(this, &FoundClassifyViewController::getFoundListRequestFinished);
     request->onFailed = platform::weakCall(this, &FoundClassifyViewController::getFoundListRequestFailed);
-    requests_.push_back(request);
+    pages_.track(request);
     request->startAsynchronous();
-}
-
-bool FoundClassifyViewController::takeCurrent(platform::FormRequest& request)
-{
-    std::erase_if(requests_, [&request](const auto& held) { return held.get() == &request; });
-    return request.tag == listGeneration_;
 }
 
 void FoundClassifyViewController::endRequest()
@@ -121,48 +94,37 @@ void FoundClassifyViewController::endRequest()
         header_->endRefreshing();
 }
 
-void FoundClassifyViewController::stepBack(const platform::FormRequest& request)
-{
-    if (platform::json::intValue(request.userInfo) == 1)
-        loadingFirstPage_ = false;
-    // A pull-up that waited for a first page that did not come is dropped.
-    pullUpWaiting_ = false;
-    if (allPage >= 2)
-        --allPage;
-}
-
 void FoundClassifyViewController::getFoundListRequestFinished(platform::FormRequest& request)
 {
     auto keep = request.shared_from_this();
-    if (!takeCurrent(request))
+    if (!pages_.takeCurrent(request))
         return;
     const auto reply = platform::json::parse(request.responseString()).value_or(nullptr);
     // Only a reply whose code reads 0 holds a page; any other (a refusal, or a
     // reply that cannot be read) changes nothing and the page is asked for again.
     if (ReplyCode::of(reply) != 0) {
-        stepBack(request);
+        pages_.stepBack(request);
         endRequest();
         return;
     }
-    const bool firstPage = platform::json::intValue(request.userInfo) == 1;
-    if (firstPage) {
+    const bool firstPage = ListPages::isFirstPage(request);
+    const bool pullUpWaited = firstPage && pages_.firstPageCame();
+    if (firstPage)
         foundListArray.clear();
-        loadingFirstPage_ = false;
-    }
     auto entries = FoundListBO::getFoundListData(platform::json::member(reply, "Data"));
     foundListArray.insert(foundListArray.end(), entries.begin(), entries.end());
     foundListTableView_->reloadData();
     endRequest();
-    if (firstPage && std::exchange(pullUpWaiting_, false))
+    if (pullUpWaited)
         footerRereshing();
 }
 
 void FoundClassifyViewController::getFoundListRequestFailed(platform::FormRequest& request)
 {
     auto keep = request.shared_from_this();
-    if (!takeCurrent(request))
+    if (!pages_.takeCurrent(request))
         return;
-    stepBack(request);
+    pages_.stepBack(request);
     endRequest();
     MessageTool::showMessage(request.error().code == platform::RequestError::kUnableToBuild ? "系统错误" : "操作失败",
                              true);

@@ -7,6 +7,7 @@
 #include "core/BaseViewController.h"
 #include "local/FoundClassifyVO.h"
 #include "local/FoundListVO.h"
+#include "local/ListPages.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
@@ -32,7 +33,6 @@ public:
     static constexpr int kPageSize = 15;
     static constexpr double kRowHeight = 90;
 
-    ~FoundClassifyViewController() override;
     std::string className() const override { return "FoundClassifyViewController"; }
 
     void viewDidLoad() override;
@@ -60,19 +60,12 @@ public:
     const std::shared_ptr<platform::TableView>& foundListTableView() const { return foundListTableView_; }
 
 private:
-    // The request is forgotten; whether it belongs to the list as it is now.
-    bool takeCurrent(platform::FormRequest& request);
     // Ends the overlay and both refreshing strips.
     void endRequest();
-    // A page that brought nothing new is asked for again by the next pull-up.
-    void stepBack(const platform::FormRequest& request);
 
     std::shared_ptr<platform::TableView> foundListTableView_;
     std::shared_ptr<platform::RefreshHeader> header_;
     std::shared_ptr<platform::RefreshFooter> footer_;
     std::weak_ptr<platform::Hud> weakProgressHUD;
-    int listGeneration_ = 0;
-    bool loadingFirstPage_ = false;
-    bool pullUpWaiting_ = false;
-    std::vector<std::shared_ptr<platform::FormRequest>> requests_;
+    ListPages pages_{allPage};
 };

@@ -275,7 +275,7 @@ void FoundViewController::newsReply(const nlohmann::json& reply)
 {
     if (!reply.is_object())
         return;
-    recNewsArray = NewsListBO().getNewsArticleListData(reply.dump());
+    recNewsArray = NewsListBO().getNewsDetailsData(platform::json::member(reply, "ArticleList"));
     foundTableView_->reloadData();
 }
 
