@@ -43,8 +43,8 @@ std::shared_ptr<FoundActiveCell> buildFoundActiveCell(const std::string& identif
         content.addSubview(button);
         return button;
     };
-    cell->thumbButton = makeButton(w - 90, "foundTubImg", &FoundActiveCell::thumbAction);
-    cell->collectionButton = makeButton(w - 45, "foundColImg", &FoundActiveCell::collectionAction);
+    cell->thumbButton = makeButton(w - 90, "activeTubImg", &FoundActiveCell::thumbAction);
+    cell->collectionButton = makeButton(w - 45, "activeColImg", &FoundActiveCell::collectionAction);
 
     auto divider = std::make_shared<platform::ImageView>(platform::Rect{0, h - 1, w, 1});
     divider->setImage(platform::Image::named("dividerImg"));
