@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/RunnerScript.h"
+
+TEST(AppRunnerSettingsTest, APersonChangesNicknameAndSexEmptiesTheCacheSwitchesThePictureSaverAndLogsOut)
+{
+    auto transcript = runScript({}, "wait 4\ntab 4\n"
+                                    "login\nwait 1\ntap 请输入用户名\ntype 13800138000\ntap 请输入密码\n"
+                                    "type quelmora1\ntap logInImg\nwait 2\n"
+                                    "open SetMyViewController\nwait 1\n"
+                                    "tap 昵称\ntype 川川\ntap determineImg\nwait 2\n"
+                                    "tap 性别\ntap 女\ntap 完成\nwait 2\n"
+                                    "tap 清除缓存\nsheet 确认\nalert 确定\n"
+                                    "tap NotChooseImg\ndefaults downloadPictureFlg\n"
+                                    "screen\n"
+                                    "received User/Update\n"
+                                    "tap 退出登录\nwait 1\n"
+                                    "screen\ndefaults loginToken\ndefaults YZ_bid\n"
+                                    "quit\n");
+    EXPECT_EQ(transcript.status, 0);
+    const std::string& out = transcript.out;
+    EXPECT_NE(out.find("> defaults downloadPictureFlg\nopen\n"), std::string::npos) << out;
+    auto settings = out.find("screen: SetMyViewController\n");
+    ASSERT_NE(settings, std::string::npos) << out;
+    EXPECT_NE(out.find("\"川川\"", settings), std::string::npos) << out;
+    EXPECT_NE(out.find("\"0.00M\"", settings), std::string::npos) << out;
+    EXPECT_NE(out.find("image=setChooseImg", settings), std::string::npos) << out;
+    EXPECT_NE(out.find("  User_RealName=川川\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  Sex=0\n"), std::string::npos) << out;
+    // Logged out: back on the user tab, no token kept, the shop's guest cached.
+    EXPECT_NE(out.find("screen: MineViewController\n", settings), std::string::npos) << out;
+    EXPECT_NE(out.find("> defaults loginToken\n\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("> defaults YZ_bid\n0\n"), std::string::npos) << out;
+}
