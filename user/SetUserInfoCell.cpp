@@ -32,6 +32,7 @@ constexpr std::array<SetUserInfoRowLook, SetUserInfoCell::kRowCount> kSetUserInf
 
 const platform::Color kSetUserInfoText = platform::Color::rgb255(50, 50, 50);
 const platform::Color kSetUserInfoValue = platform::Color::rgb255(105, 105, 105);
+const platform::Color kSetUserInfoGap = platform::Color::rgb255(240, 240, 240);
 
 std::shared_ptr<SetUserInfoCell> buildSetUserInfoRow(int row)
 {
@@ -41,6 +42,9 @@ std::shared_ptr<SetUserInfoCell> buildSetUserInfoRow(int row)
     cell->setFrame({0, 0, width, look.height});
     auto& content = *cell->contentView();
     content.setFrame({0, 0, width, look.height});
+    // The grey of the table shows in the gap under each white strip.
+    cell->setBackgroundColor(kSetUserInfoGap);
+    content.setBackgroundColor(kSetUserInfoGap);
     // Every row but the log-out row is a white strip with a grey gap below it.
     if (row != SetUserInfoCell::LogOut) {
         auto strip = std::make_shared<platform::View>(platform::Rect{0, 0, width, look.height - 1});
