@@ -17,7 +17,12 @@ bool CoinOrderDetailReply::read(const nlohmann::json& reply, const std::shared_p
 {
     if (MallReplyCheck::responseDataIsNormalWithInfo(reply, screen) != "0")
         return false;
-    const nlohmann::json& data = platform::json::member(reply, "Data");
+    fill(platform::json::member(reply, "Data"));
+    return true;
+}
+
+void CoinOrderDetailReply::fill(const nlohmann::json& data)
+{
     contactModel = std::make_shared<SubmitOrdersContactsModel>();
     contactModel->initWithDictionary(platform::json::member(data, "UserAddress"));
     orderModel = std::make_shared<ExchangeOKOrderModel>();
@@ -25,5 +30,4 @@ bool CoinOrderDetailReply::read(const nlohmann::json& reply, const std::shared_p
     // Any kind but 0 is delivered, as the order's rows read it, so that the
     // layout and its rows always agree.
     goodsType = orderModel->isDeliveredGoods() ? 1 : 0;
-    return true;
 }

@@ -26,6 +26,8 @@ public:
     // alerts answered on `screen`); any other reply leaves everything as it
     // was and answers false.
     bool read(const nlohmann::json& reply, const std::shared_ptr<platform::ViewController>& screen);
+    // Fills the records from the reply's "Data", whatever it holds.
+    void fill(const nlohmann::json& data);
 
     bool hasArrived() const { return goodsType != -1; }
     bool isDeliveredGoods() const { return goodsType == 1; }

@@ -93,17 +93,20 @@ const std::vector<std::vector<std::string>>& ExchangeOK::keys()
     return captions;
 }
 
+std::vector<std::vector<std::string>> ExchangeOK::valuesOf(const ExchangeOKOrderModel& model)
+{
+    namespace json = platform::json;
+    return {{json::textValue(model.CommodityName), json::textValue(model.OrderNo),
+             ServerTimeText::displayText(json::textValue(model.CreateDateTime)),
+             ServerTimeText::displayText(json::textValue(model.ValidTime))},
+            {json::textValue(model.ExtractionCode)},
+            {json::textValue(model.TotalFee)}};
+}
+
 const std::vector<std::vector<std::string>>& ExchangeOK::values()
 {
-    if (values_.empty() && order.orderModel) {
-        namespace json = platform::json;
-        const ExchangeOKOrderModel& model = *order.orderModel;
-        values_ = {{json::textValue(model.CommodityName), json::textValue(model.OrderNo),
-                    ServerTimeText::displayText(json::textValue(model.CreateDateTime)),
-                    ServerTimeText::displayText(json::textValue(model.ValidTime))},
-                   {json::textValue(model.ExtractionCode)},
-                   {json::textValue(model.TotalFee)}};
-    }
+    if (values_.empty() && order.orderModel)
+        values_ = valuesOf(*order.orderModel);
     return values_;
 }
 

@@ -9,6 +9,8 @@
 #include "platform/ui/TableViewDelegate.h"
 #include "user/CoinOrderDetailReply.h"
 
+class ExchangeOKOrderModel;
+
 namespace platform {
 class FormRequest;
 class TableView;
@@ -52,6 +54,9 @@ public:
     static const std::vector<std::vector<std::string>>& keys();
     // The row values, one list per section, built once from the order.
     const std::vector<std::vector<std::string>>& values();
+    // The row values of an order: goods, order number, exchange time and
+    // valid time; the exchange code; the coins paid.
+    static std::vector<std::vector<std::string>> valuesOf(const ExchangeOKOrderModel& order);
 
 private:
     enum class Row { Plain, Delivery, Total };

@@ -8,6 +8,7 @@
 #include "user/CacheUserInfo.h"
 #include "user/InviteCodeViewController.h"
 #include "user/MineViewController.h"
+#include "user/OrangeCoinOrdersDetailViewController.h"
 #include "user/OrangeCoinStoreViewController.h"
 #include "user/OrangeCoinSubmitOrdersViewController.h"
 #include "user/SetMyViewController.h"
@@ -30,6 +31,9 @@ void UserScreens::registerAll()
     ScreenFactory::registerScreen("ShareSettingViewController",
                                   [] { return std::make_shared<ShareSettingViewController>(); });
     ScreenFactory::registerScreen("AboutUsViewController", [] { return std::make_shared<AboutUsViewController>(); });
+    // The exchange records open it for a tapped exchange through CoinOrderScreen.
+    ScreenFactory::registerScreen("OrangeCoinOrdersDetailViewController",
+                                  [] { return std::make_shared<OrangeCoinOrdersDetailViewController>(); });
     // The login screen of the core fills the web-shop user cache of this library.
     WebShopUserCache::setProvider([]() -> WebShopUserCache& { return CacheUserInfo::sharedManage(); });
 }
