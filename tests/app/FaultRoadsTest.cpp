@@ -59,6 +59,7 @@
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
+#include "user/OrangeCoinOrdersDetailViewController.h"
 #include "user/OrangeCoinSubmitOrdersViewController.h"
 #include "user/SetMyViewController.h"
 
@@ -607,6 +608,20 @@ std::vector<Road> roads()
          .walk = exchangeCoins,
          .failureShows = mallFailure,
          .changing = {"OrderId"}},
+        // A coin order's detail, as the exchange records open it.
+        {.name = "CoinOrderDetail",
+         .paths = {"/api/User/GetOrderDetail"},
+         .walk = [](AppHarness& app, int run) {
+             if (run == 0) {
+                 logIn(app);
+                 settle(app);
+                 app.ui().wait(2); // the toast of the login goes
+             }
+             auto detail = std::make_shared<OrangeCoinOrdersDetailViewController>();
+             detail->setOrderId("8801");
+             selectedStack(app)->pushViewController(detail, false);
+         },
+         .failureShows = mallFailure},
         {.name = "GeocoderFallback",
          .paths = {"/geocode/maps/geo"},
          .walk = [](AppHarness&, int) { platform::testing::feedLocation(30.274085, 120.155070); }},
