@@ -182,11 +182,11 @@ void CoinForm::handleConfirmPaymentAction(platform::Button&)
     auto alert = std::make_shared<platform::AlertView>(
         "", "此次兑换将使用" + OrangeCoinTotalPriceTCell::coinsTitle(askedPrice_) + "vu, 确认兑换？",
         std::weak_ptr<platform::AlertViewDelegate>{}, "取消", std::vector<std::string>{"确认"});
-    alert->onClick = platform::weakCall(this, &CoinForm::alertViewClickedButtonAtIndex);
+    alert->onClick = platform::weakCall(this, &CoinForm::exchangeQuestionAnswered);
     alert->show();
 }
 
-void CoinForm::alertViewClickedButtonAtIndex(platform::AlertView&, int buttonIndex)
+void CoinForm::exchangeQuestionAnswered(platform::AlertView&, int buttonIndex)
 {
     if (buttonIndex == 1)
         submitOrder(askedCount_, askedPrice_);

@@ -41,7 +41,7 @@ public:
     // Asks the reader to confirm the coins the exchange will cost.
     void handleConfirmPaymentAction(platform::Button& confirmButton) override;
     // The answer to that question: "确认" (index 1) sends the order.
-    void alertViewClickedButtonAtIndex(platform::AlertView& alert, int buttonIndex);
+    void exchangeQuestionAnswered(platform::AlertView& alert, int buttonIndex);
 
 protected:
     void parseOwnReply(platform::FormRequest& request, const nlohmann::json& reply) override;
