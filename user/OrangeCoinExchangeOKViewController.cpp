@@ -1,8 +1,5 @@
 #include "user/OrangeCoinExchangeOKViewController.h"
 
-#include "core/CommonInstance.h"
-#include "mall/MallLayout.h"
-#include "core/MallRequest.h"
 #include "core/RQAppDelegate.h"
 #include "core/ServerTimeText.h"
 #include "orders/ExchangeOKOrderModel.h"
@@ -10,8 +7,6 @@
 #include "orders/OrderFormViews.h"
 #include "orders/PayOKTableHeaderView.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/WeakCall.h"
-#include "platform/net/FormRequest.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -26,41 +21,17 @@ constexpr const char* kExchangeOKPlainCell = "reuseCell";
 
 } // namespace
 
-ExchangeOK::~OrangeCoinExchangeOKViewController()
-{
-    // No reply reaches a page that has gone.
-    if (request_)
-        request_->clearDelegatesAndCancel();
-}
-
 void ExchangeOK::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setBackRootTitle("兑换成功", true);
-    tableView = std::make_shared<platform::TableView>(view()->bounds(), platform::TableViewStyle::Plain);
-    tableView->setBackgroundColor(OrderFormViews::tableGrey());
-    MallLayout::adjustForBars(*tableView);
-    view()->addSubview(tableView);
-    token = CommonInstance::instance().userBean.loginToken;
-
+    makeTable(false);
     OrderFormRows::registerRow<DistributionInfomationTCell>(*tableView);
     OrderFormRows::registerRow<OrangeCoinTotalPriceTCell>(*tableView);
     tableView->registerCellFactory(kExchangeOKPlainCell, [] {
         return std::make_shared<platform::TableViewCell>(platform::TableViewCellStyle::Value1, kExchangeOKPlainCell);
     });
-    tableView->setDataSource(sharedAs<platform::TableViewDataSource>());
-    tableView->setDelegate(sharedAs<platform::TableViewDelegate>());
-
-    request_ = CoinOrderDetailReply::request(token, orderId);
-    request_->onFinished = platform::weakCall(this, &ExchangeOK::requestFinished);
-    request_->onFailed = platform::weakCall(this, &ExchangeOK::requestFailed);
-    request_->startAsynchronous();
-}
-
-void ExchangeOK::viewWillAppear(bool animated)
-{
-    BaseViewController::viewWillAppear(animated);
-    token = CommonInstance::instance().userBean.loginToken;
+    loadOrder(false);
 }
 
 void ExchangeOK::baseBack()
@@ -69,19 +40,10 @@ void ExchangeOK::baseBack()
         stack->popToRootViewControllerAnimated(true);
 }
 
-void ExchangeOK::requestFinished(platform::FormRequest& request)
+void ExchangeOK::orderArrived()
 {
-    request_.reset();
-    if (order.read(MallRequest::replyObject(request), shared_from_this())) {
-        values_.clear();
-        tableView->reloadData();
-    }
-}
-
-void ExchangeOK::requestFailed(platform::FormRequest&)
-{
-    request_.reset();
-    MallRequest::showFailureAlert();
+    values_.clear();
+    tableView->reloadData();
 }
 
 // --- The table ------------------------------------------------------------------------------

@@ -1,24 +1,16 @@
 #include "user/OrangeCoinOrdersDetailViewController.h"
 
-#include "core/CommonInstance.h"
-#include "core/MallRequest.h"
-#include "core/MessageTool.h"
 #include "core/NSString_CreateNewString.h"
 #include "mall/DuzedudaZozaGoodsDetailViewController.h"
 #include "mall/GoodsDetailSourceType.h"
-#include "mall/MallLayout.h"
 #include "orders/ExchangeOKOrderModel.h"
 #include "orders/OrangeCoinOrdersDetailRemarkTCell.h"
 #include "orders/OrangeCoinOrdersDetailTCell.h"
 #include "orders/OrderFormRows.h"
-#include "orders/OrderFormViews.h"
 #include "orders/OrdersDetailAdaptionCell.h"
 #include "orders/SubmitOrdersContactsModel.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/WeakCall.h"
-#include "platform/net/FormRequest.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Hud.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "user/OrangeCoinTotalPriceTCell.h"
@@ -33,65 +25,16 @@ constexpr double kCoinDetailRowHeight = 34;
 
 } // namespace
 
-CoinOrderDetail::~OrangeCoinOrdersDetailViewController()
-{
-    // No reply reaches a screen that has gone.
-    if (request_)
-        request_->clearDelegatesAndCancel();
-    hideProgress();
-}
-
 void CoinOrderDetail::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setBackTitle("订单详情", true);
-    tableView = std::make_shared<platform::TableView>(view()->bounds(), platform::TableViewStyle::Grouped);
-    tableView->setBackgroundColor(OrderFormViews::tableGrey());
-    MallLayout::adjustForBars(*tableView);
-    view()->addSubview(tableView);
-    token = CommonInstance::instance().userBean.loginToken;
-
+    makeTable(true);
     OrderFormRows::registerRow<OrangeCoinOrdersDetailRemarkTCell>(*tableView);
     OrderFormRows::registerRow<OrangeCoinOrdersDetailTCell>(*tableView);
     OrderFormRows::registerRow<OrangeCoinTotalPriceTCell>(*tableView);
     OrderFormRows::registerRow<OrdersDetailAdaptionCell>(*tableView);
-    tableView->setDataSource(sharedAs<platform::TableViewDataSource>());
-    tableView->setDelegate(sharedAs<platform::TableViewDelegate>());
-
-    weakProgressHUD = MessageTool::showProcessMessage("努力加载中...");
-    request_ = CoinOrderDetailReply::request(token, orderId);
-    request_->onFinished = platform::weakCall(this, &CoinOrderDetail::requestFinished);
-    request_->onFailed = platform::weakCall(this, &CoinOrderDetail::requestFailed);
-    request_->startAsynchronous();
-}
-
-void CoinOrderDetail::viewWillAppear(bool animated)
-{
-    BaseViewController::viewWillAppear(animated);
-    token = CommonInstance::instance().userBean.loginToken;
-}
-
-void CoinOrderDetail::hideProgress()
-{
-    if (weakProgressHUD) {
-        weakProgressHUD->hide(true);
-        weakProgressHUD.reset();
-    }
-}
-
-void CoinOrderDetail::requestFinished(platform::FormRequest& request)
-{
-    request_.reset();
-    hideProgress();
-    if (order.read(MallRequest::replyObject(request), shared_from_this()))
-        tableView->reloadData();
-}
-
-void CoinOrderDetail::requestFailed(platform::FormRequest&)
-{
-    request_.reset();
-    hideProgress();
-    MallRequest::showFailureAlert();
+    loadOrder(true);
 }
 
 // --- The table ------------------------------------------------------------------------------

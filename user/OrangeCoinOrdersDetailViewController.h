@@ -3,34 +3,20 @@
 #include <memory>
 #include <string>
 
-#include "core/BaseViewController.h"
 #include "core/CoinOrderScreen.h"
-#include "platform/ui/TableViewDataSource.h"
-#include "platform/ui/TableViewDelegate.h"
-#include "user/CoinOrderDetailReply.h"
-
-namespace platform {
-class FormRequest;
-class Hud;
-class TableView;
-} // namespace platform
+#include "user/CoinOrderPageViewController.h"
 
 // The screen "订单详情" of one coin exchange order: its rows, in the layout of
 // goods delivered to an address or of a coupon with its exchange code, and
 // the exchange notice. The goods row opens the coin goods page; the order
 // number row shows the number in an alert.
-class OrangeCoinOrdersDetailViewController : public BaseViewController,
-                                             public CoinOrderScreen,
-                                             public platform::TableViewDataSource,
-                                             public platform::TableViewDelegate {
+class OrangeCoinOrdersDetailViewController : public CoinOrderPageViewController, public CoinOrderScreen {
 public:
-    ~OrangeCoinOrdersDetailViewController() override;
     std::string className() const override { return "OrangeCoinOrdersDetailViewController"; }
 
     void setOrderId(const std::string& id) override { orderId = id; }
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
 
     int numberOfSectionsInTableView(platform::TableView& tableView) override;
     int numberOfRowsInSection(platform::TableView& tableView, int section) override;
@@ -41,16 +27,6 @@ public:
     double heightForFooterInSection(platform::TableView& tableView, int section) override;
     void didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
 
-    void requestFinished(platform::FormRequest& request);
-    void requestFailed(platform::FormRequest& request);
-
-    // Set by the opener before the push.
-    std::string orderId;
-    std::string token;
-    CoinOrderDetailReply order;
-    std::shared_ptr<platform::TableView> tableView;
-    std::shared_ptr<platform::Hud> weakProgressHUD;
-
 private:
     enum class Row { Line, Remark, Total };
     Row rowAt(const platform::IndexPath& indexPath) const;
@@ -58,7 +34,4 @@ private:
     int orderNumberRow() const { return order.isDeliveredGoods() ? 8 : 5; }
     // Writes the notice shown for a blank one into the order.
     void fillBlankNotice();
-    void hideProgress();
-
-    std::shared_ptr<platform::FormRequest> request_;
 };

@@ -307,14 +307,21 @@ void registerReader(AppHarness& app, int run)
     ASSERT_TRUE(app.ui().tap(form->nextButton()));
 }
 
-// Opens the mall order form for the sample goods, as its buy link does, signed in.
-void openOrderForm(AppHarness& app, int run)
+// Signs the sample reader in on the good walk; the fault run is signed in
+// again by the automatic login.
+void signedIn(AppHarness& app, int run)
 {
     if (run == 0) {
         logIn(app);
         settle(app);
         app.ui().wait(2); // the toast of the login goes
     }
+}
+
+// Opens the mall order form for the sample goods, as its buy link does, signed in.
+void openOrderForm(AppHarness& app, int run)
+{
+    signedIn(app, run);
     auto form = std::make_shared<DuzedudaZozaSubmitOrdersViewController>();
     form->setGoodsId("1001");
     selectedStack(app)->pushViewController(form, false);
@@ -353,11 +360,7 @@ void payOrder(AppHarness& app, int run)
 // Opens the coin exchange form for the sample coin goods, signed in.
 void openCoinForm(AppHarness& app, int run)
 {
-    if (run == 0) {
-        logIn(app);
-        settle(app);
-        app.ui().wait(2); // the toast of the login goes
-    }
+    signedIn(app, run);
     auto form = std::make_shared<OrangeCoinSubmitOrdersViewController>();
     form->setGoodsId("701");
     selectedStack(app)->pushViewController(form, false);
@@ -612,11 +615,7 @@ std::vector<Road> roads()
         {.name = "CoinOrderDetail",
          .paths = {"/api/User/GetOrderDetail"},
          .walk = [](AppHarness& app, int run) {
-             if (run == 0) {
-                 logIn(app);
-                 settle(app);
-                 app.ui().wait(2); // the toast of the login goes
-             }
+             signedIn(app, run);
              auto detail = std::make_shared<OrangeCoinOrdersDetailViewController>();
              detail->setOrderId("8801");
              selectedStack(app)->pushViewController(detail, false);
