@@ -471,7 +471,22 @@ bool UiDriver::back()
             if (auto button = std::dynamic_pointer_cast<Button>((*it)->customView))
                 return tap(button);
     }
-    return tap(nav->navigationBar()->backButton());
+    if (!nav->isNavigationBarHidden())
+        return tap(nav->navigationBar()->backButton());
+    // A screen that hides the bar draws a top bar of its own; its back button
+    // is the left-most button in the top 64 points, left of the middle.
+    std::shared_ptr<Button> left;
+    double leftX = 0;
+    for (const auto& f : visibleViews()) {
+        auto button = std::dynamic_pointer_cast<Button>(f.view);
+        if (!button || f.visible.y >= 64 || f.visible.x >= f.window->bounds().width / 2)
+            continue;
+        if (!left || f.visible.x < leftX) {
+            left = button;
+            leftX = f.visible.x;
+        }
+    }
+    return left && tap(left);
 }
 
 bool UiDriver::selectTab(int index)

@@ -7,12 +7,13 @@
 TEST(AppRunnerDiscoverTest, APersonOpensTheDiscoverTabsActivitiesAndChoosesACity)
 {
     // The hot activities are the first three of the sample city activities: a
-    // vote, a sign-up and a vote. Their pages go back through the back button
-    // of their own top bar.
+    // vote, a sign-up and a vote. Their pages hide the navigation bar and go
+    // back through the back button of their own top bar, tapped by name or by
+    // the runner's back.
     const Transcript run = runScript(
         {}, "wait 3.6\ntab 3\nwait 2\nscreen\nscroll 300\nwait 1\n"
             "tap 霁川十大特色小吃评选\nwait 1\nscreen\ntap leftBack\nwait 1\n"
-            "tap 周末亲子农场采摘\nwait 1\nscreen\ntap leftBack\nwait 1\nscroll -300\nwait 1\n"
+            "tap 周末亲子农场采摘\nwait 1\nscreen\nback\nwait 1\nscroll -300\nwait 1\n"
             "tap foundPageImg2\nwait 2\nscreen\nback\nwait 2\n"
             "open CityViewController\nwait 1\ntap   安庆\nwait 1\nscreen\ndefaults defaultcityname\nquit\n");
     ASSERT_EQ(run.status, 0);
