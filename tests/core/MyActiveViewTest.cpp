@@ -34,12 +34,16 @@ TEST(MyActiveViewTest, TitlesShareTheWidthAndEveryTapIsToldBeforeItSelects)
     recorder->view = header.get();
     header->setDelegate(recorder);
 
+    // Between 10-point margins with a 1-point gap: (375 - 1 - 20) / 2, truncated.
     const auto& buttons = header->titleButtons();
     ASSERT_EQ(buttons.size(), 2u);
-    EXPECT_EQ(buttons[1]->frame().x, 187.5);
-    EXPECT_EQ(buttons[1]->frame().width, 187.5);
+    EXPECT_EQ(buttons[0]->frame(), (platform::Rect{10, 0, 177, 45}));
+    EXPECT_EQ(buttons[1]->frame(), (platform::Rect{188, 0, 177, 45}));
+    EXPECT_EQ(header->underlines()[1]->frame(), (platform::Rect{191, 45, 171, 1}));
     EXPECT_EQ(header->selectedIndex(), 0);
     EXPECT_TRUE(buttons[0]->isSelected());
+    EXPECT_EQ(buttons[0]->titleColor(platform::ControlState::Normal), RQAppDelegate::getChooseColor());
+    EXPECT_EQ(header->underlines()[0]->backgroundColor(), RQAppDelegate::getChooseColor());
 
     platform::testing::UiDriver ui;
     ASSERT_TRUE(ui.tap("回复"));
@@ -48,4 +52,13 @@ TEST(MyActiveViewTest, TitlesShareTheWidthAndEveryTapIsToldBeforeItSelects)
     EXPECT_EQ(recorder->calls, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {0, 1}}));
     EXPECT_TRUE(buttons[0]->isSelected());
     EXPECT_FALSE(buttons[1]->isSelected());
+    EXPECT_EQ(buttons[1]->titleColor(platform::ControlState::Normal), platform::Color::rgb255(50, 50, 50));
+    EXPECT_EQ(header->underlines()[1]->backgroundColor(), platform::Color::rgba(0.73, 0.768, 0.776, 0.7));
+}
+
+TEST(MyActiveViewTest, ButtonWidthsAreTruncatedAcrossTheScreen)
+{
+    EXPECT_EQ(MyActiveView::buttonWidth(320, 3), 99);
+    EXPECT_EQ(MyActiveView::buttonWidth(375, 2), 177);
+    EXPECT_EQ(MyActiveView::buttonWidth(375, 0), 0);
 }
