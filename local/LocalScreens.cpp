@@ -7,6 +7,7 @@
 #include "local/FoundSignUpViewController.h"
 #include "local/FoundViewController.h"
 #include "local/FoundVoteViewController.h"
+#include "local/MyActivitieViewController.h"
 #include "local/ServiceClassifyViewController.h"
 #include "local/ServicePageViewController.h"
 
@@ -21,6 +22,9 @@ void LocalScreens::registerAll()
     // The user's comments open the sign-up page of a commented activity through ActivityPageScreen.
     ScreenFactory::registerScreen("FoundSignUpViewController",
                                   [] { return std::make_shared<FoundSignUpViewController>(); });
+    // The user centre opens the reader's activities.
+    ScreenFactory::registerScreen("MyActivitieViewController",
+                                  [] { return std::make_shared<MyActivitieViewController>(); });
     // The news home's "政企之窗" button opens the government and enterprise window.
     ScreenFactory::registerScreen("ServicePageViewController",
                                   [] { return std::make_shared<ServicePageViewController>(); });
