@@ -12,6 +12,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/SampleAccounts.h"
+#include "devserver/SampleActivities.h"
 #include "devserver/SampleComments.h"
 #include "devserver/SampleCoins.h"
 #include "devserver/SampleDiscover.h"
@@ -378,6 +379,7 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
     SampleComments::install(server, folder, accounts);
     SampleSettings::install(server, accounts);
     SampleDiscover::install(server, folder);
+    SampleActivities::install(server, folder, accounts);
     server.handle("GET", "/api/Merchant/SercherHistorys",
                   [&server, folder](const RecordedRequest&) { return hotWords(folder, server.baseUrl()); });
     server.handle("GET", "/api/Merchant/QueryProductsSeach", [&server, folder](const RecordedRequest& request) {

@@ -308,3 +308,27 @@ TEST_F(SampleRoutesTest, TheMallHomeCarriesTheFirstGoodsAndLaterPagesTheRest)
             EXPECT_EQ(platform::json::intValue(platform::json::member(goods[0], "ProductId")), c.firstId);
     }
 }
+
+TEST_F(SampleRoutesTest, TheReadersActivitiesNeedTheSessionAndARemovedFavouriteStaysRemoved)
+{
+    const std::string digest = "183970DD1CEFA6CE2FBC4DDF3235B4E6";
+    const std::string token = platform::json::textValue(login({{"Uid", "13800138000"}, {"Pwd", digest}})["Token"]);
+    ASSERT_FALSE(token.empty());
+    const std::string favourites = "/vote/api/MyColleActivity?NewsPaperGroupId=1&PageSize=15&Token=" + token + "&PageIndex=";
+    EXPECT_EQ(platform::json::intValue(getJson("/vote/api/MyColleActivity?PageIndex=1&Token=x")["Code"]), 40001);
+    EXPECT_EQ(platform::json::intValue(getJson("/vote/api/MyParActivity?PageIndex=1")["Code"]), 40001);
+
+    auto first = getJson(favourites + "1")["Data"];
+    ASSERT_EQ(first.size(), 15u);
+    EXPECT_EQ(getJson(favourites + "2")["Data"].size(), 1u);
+    EXPECT_TRUE(platform::json::textValue(first[0]["Url"]).starts_with(server.baseUrl()));
+    EXPECT_FALSE(getJson("/vote/api/MyParActivity?PageIndex=1&PageSize=15&Token=" + token)["Data"].empty());
+
+    const std::string removed = platform::json::textValue(first[0]["ActivityID"]);
+    auto reply = post("/webapi/Article/DeleteCollection",
+                      {{"TypeIndex", removed}, {"Token", token}, {"UserIdx", "10086"}, {"TypeValue", "12"}, {"DeviceKey", ""}});
+    EXPECT_EQ(platform::json::intValue(reply["Result"]), 1);
+    auto after = getJson(favourites + "1")["Data"];
+    EXPECT_EQ(platform::json::textValue(after[0]["ActivityID"]), platform::json::textValue(first[1]["ActivityID"]));
+    EXPECT_TRUE(getJson(favourites + "2")["Data"].empty());
+}
