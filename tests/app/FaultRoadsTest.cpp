@@ -30,6 +30,7 @@
 #include "core/RegistViewController.h"
 #include "devserver/SampleRoutes.h"
 #include "local/FoundClassifyViewController.h"
+#include "local/MyActivitieViewController.h"
 #include "mall/DuzedudaZozaCommentListViewController.h"
 #include "mall/DuzedudaZozaCommentViewController.h"
 #include "mall/DuzedudaZozaShopsDetailViewController.h"
@@ -672,6 +673,34 @@ std::vector<Road> roads()
              selectedStack(app)->pushViewController(std::make_shared<MyComViewController>(), false);
          },
          .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "请求失败，请稍后再试!" : ""; }},
+        // The signed-in reader's favourite activities, then the joined ones,
+        // shown a second after their reply.
+        {.name = "MyActivities",
+         .paths = {"/vote/api/MyColleActivity", "/vote/api/MyParActivity"},
+         .walk = [](AppHarness& app, int) {
+             logIn(app);
+             settle(app);
+             selectedStack(app)->pushViewController(std::make_shared<MyActivitieViewController>(), false);
+             settle(app);
+             ASSERT_TRUE(app.ui().tap("参与活动"));
+             settle(app);
+             app.ui().wait(1);
+         }},
+        // A favourite activity swiped away.
+        {.name = "ActivityFavouriteRemoval",
+         .paths = {"/webapi/Article/DeleteCollection"},
+         .walk = [](AppHarness& app, int run) {
+             logIn(app);
+             settle(app);
+             selectedStack(app)->pushViewController(std::make_shared<MyActivitieViewController>(), false);
+             settle(app);
+             // The good walk's removal stays made, so each walk removes a row of its own;
+             // without a server there is no row to swipe.
+             if (app.ui().swipeLeft(run == 0 ? "滨江亲子徒步" : "城市新地标投票"))
+                 app.ui().tap("取消收藏");
+             settle(app);
+         },
+         .failureShows = [](Fault fault) { return fault == Fault::Refused ? "" : "操作失败"; }},
         {.name = "ServiceLinks",
          .paths = {"/webapi/ServiceLinkApi/GetServiceLinkTypeList"},
          .walk = [](AppHarness& app, int) {

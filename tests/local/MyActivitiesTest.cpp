@@ -82,10 +82,10 @@ protected:
         return std::dynamic_pointer_cast<MyActivitieCell>(app.ui().findByClass("MyActivitieCell", static_cast<std::size_t>(index)));
     }
 
-    // Swipes a favourite row open and taps its "取消收藏".
-    void removeRow(int index)
+    // Swipes the favourite row of that title open and taps its "取消收藏".
+    void removeRow(const std::string& title)
     {
-        ASSERT_TRUE(app.ui().swipeLeft(row(index)));
+        ASSERT_TRUE(app.ui().swipeLeft(title));
         ASSERT_TRUE(app.ui().tap("取消收藏"));
     }
 
@@ -120,7 +120,7 @@ TEST_F(MyActivitiesTest, OpensOnTheFavouritesAndOnlyTheirRowsSwipe)
     EXPECT_EQ(titles(*screen), (std::vector<std::string>{"读书会"}));
     ASSERT_TRUE(row(0));
     EXPECT_TRUE(row(0)->rightUtilityButtons().empty()) << "a joined row is never removed";
-    EXPECT_FALSE(app.ui().swipeLeft(row(0)) && app.ui().shows("取消收藏"));
+    EXPECT_FALSE(app.ui().swipeLeft("读书会") && app.ui().shows("取消收藏"));
 
     // The next page of the joined tab leaves the favourites' page alone.
     ASSERT_TRUE(app.ui().pullUp());
@@ -200,7 +200,7 @@ TEST_F(MyActivitiesTest, ARemovedFavouriteComesBackWhenTheServerDoesNotRemoveIt)
         auto screen = open();
         c.reply();
         const std::size_t before = app.server().requestsTo(kRemovalPath).size();
-        removeRow(1);
+        removeRow("地标投票");
         // Gone at once, before the server answers.
         EXPECT_EQ(titles(*screen), (std::vector<std::string>{"亲子徒步", "小吃评选"}));
         ASSERT_TRUE(waitForRequests());
@@ -226,7 +226,7 @@ TEST_F(MyActivitiesTest, ARefusedRemovalNeverLandsInTheOtherTab)
     app.server().setReply(kRemovalPath, 200, R"({"Message":"请先登录"})");
     app.server().delay(kRemovalPath, 0.5);
     auto screen = open();
-    removeRow(0);
+    removeRow("亲子徒步");
     screen->myActiveView()->buttonDonwRecover(*screen->myActiveView()->titleButtons()[1]);
     ASSERT_TRUE(waitForRequests());
     app.ui().wait(1.5);
