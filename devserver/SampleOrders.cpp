@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -47,6 +48,9 @@ struct Store {
     bool addressesLoaded = false;
     std::map<std::string, nlohmann::json> addresses;
     std::map<std::string, nlohmann::json> orders;
+    // Each reader's orders by id, newest first.
+    bool ordersLoaded = false;
+    std::map<std::string, std::vector<std::string>> ordersOf;
     long long nextOrder = 20261214000001LL;
     long long nextAddress = 900;
 };
@@ -188,7 +192,10 @@ public:
                                 {"PayWays", {"wx", "zfb"}},
                                 {"UserAddress", nullptr}};
         order["UserAddress"] = addressLocked(*user, request.formValue("UserAddressIdx").value_or(""));
+        loadOrders();
         store_->orders[id] = order;
+        auto& own = store_->ordersOf[*user];
+        own.insert(own.begin(), id);
         return success({{"Order_Idx", id}, {"PayWays", order["PayWays"]}, {"Price", price}});
     }
 
@@ -218,6 +225,7 @@ public:
     {
         const std::string id = request.queryValue(idKey).value_or("");
         std::lock_guard lock(store_->mutex);
+        loadOrders();
         auto found = store_->orders.find(id);
         if (found == store_->orders.end()) {
             // Payments of orders this server did not make are answered with the sample reply.
@@ -237,6 +245,64 @@ public:
         return addressLocked(user, addressId);
     }
 
+    // A page of the reader's orders of one kind ("Type": 0 all, -1 unpaid, 1
+    // unused, 2 to be commented), with the counts of the three kinds.
+    Reply userOrders(const RecordedRequest& request)
+    {
+        auto user = reader(request);
+        if (!user)
+            return refusal(40001, "账号已在其他设备登陆，请重新登陆");
+        const std::string type = request.queryValue("Type").value_or("0");
+        const int page = std::max(1, platform::json::intValue(request.queryValue("Page").value_or("1")));
+        int size = platform::json::intValue(request.queryValue("PageSize").value_or("20"));
+        if (size < 1 || size > 100)
+            size = 20;
+        std::lock_guard lock(store_->mutex);
+        loadOrders();
+        int unpaid = 0;
+        int unused = 0;
+        int uncommented = 0;
+        std::vector<const nlohmann::json*> chosen;
+        for (const auto& id : store_->ordersOf[*user]) {
+            const nlohmann::json& order = store_->orders[id];
+            const int status = platform::json::intValue(order["OrderStatus"]);
+            unpaid += status == 0;
+            unused += status == 1;
+            uncommented += status == 2;
+            if (type == "0" || (type == "-1" && status == 0) || (type == "1" && status == 1) || (type == "2" && status == 2))
+                chosen.push_back(&order);
+        }
+        nlohmann::json items = nlohmann::json::array();
+        for (std::size_t i = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(size);
+             i < chosen.size() && items.size() < static_cast<std::size_t>(size); ++i)
+            items.push_back(*chosen[i]);
+        return success({{"PayWays", {"wx", "zfb"}},
+                        {"UnpaidCount", unpaid},
+                        {"NotUsedCount", unused},
+                        {"UnCommentCount", uncommented},
+                        {"Data", items}});
+    }
+
+    // A refund of the reader's paid, unused order that cost something; the
+    // order is then being refunded.
+    Reply refund(const RecordedRequest& request)
+    {
+        auto user = reader(request);
+        if (!user)
+            return refusal(40001, "账号已在其他设备登陆，请重新登陆");
+        const std::string id = request.queryValue("OrderId").value_or("");
+        std::lock_guard lock(store_->mutex);
+        loadOrders();
+        const auto& own = store_->ordersOf[*user];
+        auto found = store_->orders.find(id);
+        if (found == store_->orders.end() || std::find(own.begin(), own.end(), id) == own.end())
+            return refusal(10001, "订单不存在");
+        if (platform::json::intValue(found->second["OrderStatus"]) != 1 || isFree(found->second))
+            return refusal(10002, "该订单当前不能退款");
+        found->second["OrderStatus"] = -2;
+        return jsonReply({{"Code", 0}, {"Message", "退款申请已提交"}, {"Data", nullptr}});
+    }
+
 private:
     nlohmann::json addressLocked(const std::string& user, const std::string& addressId)
     {
@@ -245,6 +311,25 @@ private:
             if (platform::json::textValue(address["ID"]) == addressId && !addressId.empty())
                 return address;
         return nullptr;
+    }
+
+    void loadOrders()
+    {
+        if (store_->ordersLoaded)
+            return;
+        store_->ordersLoaded = true;
+        nlohmann::json sample = readJson(folder_ / "orders" / "user-orders.json", server_.baseUrl());
+        if (!sample.is_object())
+            return;
+        for (const auto& [user, list] : sample.items()) {
+            if (!list.is_array())
+                continue;
+            for (const auto& order : list) {
+                const std::string id = platform::json::textValue(platform::json::member(order, "OrderID"));
+                store_->orders[id] = order;
+                store_->ordersOf[user].push_back(id);
+            }
+        }
     }
 
     // The order's price as the order form sent it reads as nothing to pay.
@@ -321,6 +406,10 @@ SampleOrders::AddressLookup SampleOrders::install(DevServer& server, const std::
                   [orders](const RecordedRequest& request) { return orders->prePay(request); });
     server.handle("GET", "/api/Pay/GetOrderPayDetail",
                   [orders](const RecordedRequest& request) { return orders->orderDetail(request, "OrderId", false); });
+    server.handle("GET", "/api/Pay/QueryUserOrders",
+                  [orders](const RecordedRequest& request) { return orders->userOrders(request); });
+    server.handle("GET", "/api/Pay/Order/Refund",
+                  [orders](const RecordedRequest& request) { return orders->refund(request); });
     server.handle("GET", "/api/Pay/GetOrderPayResult",
                   [orders](const RecordedRequest& request) { return orders->orderDetail(request, "OrderId", true); });
     return [orders](const std::string& user, const std::string& addressId) { return orders->address(user, addressId); };

@@ -17,7 +17,9 @@ class SampleAccounts;
 // of `orders/promotions.json`), each reader's delivery addresses
 // (`orders/addresses.json`, and the ones created while the server runs), and
 // orders: created by "Pay/GenerateOrders", prepaid by "Pay/PrePay", and told by
-// "Pay/GetOrderPayDetail" and "Pay/GetOrderPayResult". Everything new is kept
+// "Pay/GetOrderPayDetail" and "Pay/GetOrderPayResult". Each reader's orders
+// (`orders/user-orders.json`, and the ones made while the server runs) are
+// listed by "Pay/QueryUserOrders" and refunded by "Pay/Order/Refund". Everything new is kept
 // in memory only. A request without a reader's session token is refused with
 // Code 40001.
 class SampleOrders {

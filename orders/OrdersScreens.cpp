@@ -6,6 +6,7 @@
 #include "orders/AddressesListTViewController.h"
 #include "orders/DuzedudaZozaSubmitOrdersViewController.h"
 #include "orders/MineUpdateAddressTViewController.h"
+#include "orders/OrdersClassifyTViewController.h"
 
 void OrdersScreens::registerAll()
 {
@@ -17,4 +18,7 @@ void OrdersScreens::registerAll()
                                   [] { return std::make_shared<AddressesListTViewController>(); });
     ScreenFactory::registerScreen("MineUpdateAddressTViewController",
                                   [] { return std::make_shared<MineUpdateAddressTViewController>(); });
+    // The user centre's orders button opens it.
+    ScreenFactory::registerScreen("OrdersClassifyTViewController",
+                                  [] { return std::make_shared<OrdersClassifyTViewController>(); });
 }

@@ -25,6 +25,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarButton.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/TextInput.h"
@@ -280,7 +281,30 @@ std::shared_ptr<Window> UiDriver::windowAt(Point p) const
     return nullptr;
 }
 
-bool UiDriver::tap(const std::string& text) { return tap(find(text)); }
+bool UiDriver::tap(const std::string& text)
+{
+    // A segment of a segmented control shows its title inside the control's
+    // one text: it is tapped in the middle of its own equal share. A segment
+    // comes before a row that happens to show its title (an order "未使用"
+    // under the segment "未使用"), as a person reads the segments as the
+    // screen's own buttons.
+    for (const auto& f : visibleViews()) {
+        const auto* control = dynamic_cast<const SegmentedControl*>(f.view.get());
+        if (!control || control->numberOfSegments() == 0)
+            continue;
+        const auto& items = control->items();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i] != text)
+                continue;
+            if (touchesBlocked())
+                return false;
+            const double share = f.visible.width / static_cast<double>(items.size());
+            sendTap(f.window, {f.visible.x + share * (static_cast<double>(i) + 0.5), f.visible.center().y}, 1);
+            return true;
+        }
+    }
+    return tap(find(text));
+}
 
 bool UiDriver::tap(const std::shared_ptr<View>& view, int fingers)
 {

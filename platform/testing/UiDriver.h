@@ -49,8 +49,9 @@ public:
     std::shared_ptr<View> findByTag(int tag) const;
     bool shows(const std::string& text) const { return find(text) != nullptr; }
 
-    // Taps the visible middle of the view showing `text`; false when there is
-    // none or an alert or sheet is in the way.
+    // Taps the segment titled `text` of a visible segmented control, or else
+    // the visible middle of the view showing `text`; false when there is none
+    // or an alert or sheet is in the way.
     bool tap(const std::string& text);
     bool tap(const std::shared_ptr<View>& view, int fingers = 1);
     bool tapAt(Point windowPoint, int fingers = 1);

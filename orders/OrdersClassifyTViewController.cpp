@@ -1,0 +1,506 @@
+#include "orders/OrdersClassifyTViewController.h"
+
+#include <any>
+
+#include "core/BaseViewController.h"
+#include "core/CommonInstance.h"
+#include "core/MallRequest.h"
+#include "core/MessageTool.h"
+#include "core/RQAppDelegate.h"
+#include "core/ReloginPrompt.h"
+#include "core/ReplyCode.h"
+#include "mall/DuzedudaZozaCommentViewController.h"
+#include "orders/DuzedudaZozaOrdersDetailViewController.h"
+#include "orders/DuzedudaZozaPayOKViewController.h"
+#include "orders/OrderPayDetail.h"
+#include "orders/OrderStatusCode.h"
+#include "orders/OrdersClassifyCell.h"
+#include "orders/OrdersClassifyModel.h"
+#include "orders/payView.h"
+#include "platform/clients/AnalyticsClient.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/WeakCall.h"
+#include "platform/graphics/Image.h"
+#include "platform/net/FormRequest.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+
+namespace json = platform::json;
+
+using Orders = OrdersClassifyTViewController;
+
+namespace {
+
+constexpr const char* kOrdersPaySucceeded = "NotificationPayMoneySucceed";
+// The server's filter code of each segment: all, unpaid, unused, to be commented.
+constexpr const char* kOrdersSegmentTypes[] = {"0", "-1", "1", "2"};
+constexpr const char* kOrdersSegmentTitles[] = {"全部", "未付款", "未使用", "未评论"};
+constexpr double kOrdersPullEndDelay = 1.0;
+constexpr double kOrdersTableTop = 107;
+
+} // namespace
+
+Orders::~OrdersClassifyTViewController()
+{
+    for (const auto& request : requests_)
+        request->clearDelegatesAndCancel();
+    if (payView_)
+        payView_->removeFromSuperview();
+    if (weakProgressHUD)
+        weakProgressHUD->hide(false);
+}
+
+std::vector<std::shared_ptr<OrdersClassifyModel>>& Orders::listOf(int index)
+{
+    switch (index) {
+    case 1: return nonPaymentArray;
+    case 2: return unUsedArray;
+    case 3: return noCommentArray;
+    default: return dataSourceArray;
+    }
+}
+
+long& Orders::pageOf(int index)
+{
+    switch (index) {
+    case 1: return nonPaymentPage;
+    case 2: return unUsedPage;
+    case 3: return noCommentPage;
+    default: return allSelectedPage;
+    }
+}
+
+int Orders::shownSegment() const
+{
+    const int index = segment ? segment->selectedSegmentIndex() : 0;
+    return index >= 0 && index < kSegments ? index : 0;
+}
+
+void Orders::viewDidLoad()
+{
+    platform::ViewController::viewDidLoad();
+    const double width = platform::Device::screenSize().width;
+    const double height = platform::Device::screenSize().height;
+    view()->setBackgroundColor(platform::Color::white());
+    view()->setFrame(platform::Device::screenBounds());
+
+    usingTableView = std::make_shared<platform::TableView>(platform::Rect{0, kOrdersTableTop, width, height - kOrdersTableTop});
+    usingTableView->setBackgroundColor(platform::Color::white());
+    usingTableView->setRowHeight(OrdersClassifyCell::kHeight);
+    usingTableView->registerCellFactory(OrdersClassifyCell::kReuseIdentifier,
+                                        [] { return std::make_shared<OrdersClassifyCell>(); });
+    usingTableView->setDataSource(sharedAs<platform::TableViewDataSource>());
+    usingTableView->setDelegate(sharedAs<platform::TableViewDelegate>());
+    view()->addSubview(usingTableView);
+
+    segment = std::make_shared<platform::SegmentedControl>(
+        std::vector<std::string>(std::begin(kOrdersSegmentTitles), std::end(kOrdersSegmentTitles)));
+    segment->setFrame({10, 67, width - 20, 35});
+    segment->setTintColor(RQAppDelegate::getChooseColor());
+    segment->setSelectedSegmentIndex(0);
+    segment->addAction(platform::ControlEvent::ValueChanged, platform::weakCall(this, &Orders::segmentValueChanged));
+    // The dots sit near the right end of the unpaid, unused and uncommented segments.
+    const double quarter = (width - 20) / 4;
+    for (int i = 0; i < 3; ++i) {
+        auto dot = std::make_shared<platform::View>(platform::Rect{quarter * (i + 2) - 4 * quarter / 15, 3, 10, 10});
+        dot->setBackgroundColor(platform::Color::red());
+        dot->setCornerRadius(5);
+        dot->setHidden(true);
+        dot->setTag(kFirstDotTag + i);
+        segment->addSubview(dot);
+    }
+    view()->addSubview(segment);
+
+    auto title = std::make_shared<platform::Label>(platform::Rect{0, 0, 200, 44});
+    title->setFont(platform::Font::system(18));
+    title->setTextColor(platform::Color::rgb255(240, 240, 240));
+    title->setTextAlignment(platform::TextAlignment::Center);
+    title->setText("分类订单");
+    navigationItem().setTitleView(title);
+    backButton = std::make_shared<platform::Button>(platform::Rect{0, 0, 41, 29});
+    backButton->setBackgroundImage(platform::Image::named("leftBack"));
+    backButton->addAction(platform::ControlEvent::TouchUpInside, [weak = weak_from_this()](platform::Control&) {
+        if (auto screen = weak.lock())
+            if (auto stack = screen->navigationController())
+                stack->popViewControllerAnimated(true);
+    });
+    navigationItem().setLeftBarButtonItem(std::make_shared<platform::BarButtonItem>(backButton));
+
+    token = CommonInstance::instance().userBean.loginToken;
+    newspaperGroupIdx = platform::Settings::value("NewspaperGroupIdx");
+    for (int i = 0; i < kSegments; ++i)
+        pageOf(i) = 1;
+
+    header_ = platform::RefreshHeader::attach(*usingTableView, platform::weakCall(this, &Orders::headerRefreshing));
+    footer_ = platform::RefreshFooter::attach(*usingTableView, platform::weakCall(this, &Orders::footerRefreshing));
+    header_->beginRefreshing();
+}
+
+void Orders::viewWillAppear(bool animated)
+{
+    platform::ViewController::viewWillAppear(animated);
+    if (auto stack = navigationController()) {
+        auto bar = stack->navigationBar();
+        bar->setTranslucent(true);
+        bar->setBarTintColor(RQAppDelegate::getChooseColor());
+    }
+    platform::Application::shared().setStatusBarStyle(platform::StatusBarStyle::Default);
+    token = CommonInstance::instance().userBean.loginToken;
+    usingTableView->reloadData();
+    payObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        kOrdersPaySucceeded, platform::weakCall(this, &Orders::payMoneySucceed));
+    observeComments();
+    if (isReLogin) {
+        isReLogin = false;
+        segmentValueChanged();
+    }
+    platform::AnalyticsClient::beginPage(BaseViewController::analyticsPageName(className()));
+}
+
+void Orders::viewWillDisappear(bool animated)
+{
+    if (payView_)
+        payView_->setHidden(true);
+    payObserver_.remove();
+    platform::ViewController::viewWillDisappear(animated);
+    platform::AnalyticsClient::endPage(BaseViewController::analyticsPageName(className()));
+}
+
+void Orders::observeComments()
+{
+    // One observation at a time, however often the screen comes back into view.
+    if (commentObserver_.active())
+        return;
+    commentObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        DuzedudaZozaCommentViewController::kCommentSucceedNotification,
+        platform::weakCall(this, &Orders::commentSucceed));
+}
+
+// --- Loading --------------------------------------------------------------------------------
+
+void Orders::segmentValueChanged()
+{
+    const int index = shownSegment();
+    if (index > 0)
+        setDot(index, false);
+    reloadSegment(index);
+}
+
+void Orders::headerRefreshing()
+{
+    reloadSegment(shownSegment());
+    endPull(true);
+}
+
+void Orders::footerRefreshing()
+{
+    const int index = shownSegment();
+    ++pageOf(index);
+    requestPage(index);
+    endPull(false);
+}
+
+void Orders::endPull(bool header)
+{
+    platform::MainQueue::postAfter(kOrdersPullEndDelay, [weak = weak_from_this(), header] {
+        auto screen = std::static_pointer_cast<Orders>(weak.lock());
+        if (!screen)
+            return;
+        screen->usingTableView->reloadData();
+        if (header && screen->header_)
+            screen->header_->endRefreshing();
+        if (!header && screen->footer_)
+            screen->footer_->endRefreshing();
+    });
+}
+
+void Orders::reloadSegment(int index)
+{
+    pageOf(index) = 1;
+    ++generation_[static_cast<std::size_t>(index)];
+    requestPage(index);
+}
+
+void Orders::reloadShownIf(std::initializer_list<int> segments)
+{
+    const int index = shownSegment();
+    for (int candidate : segments)
+        if (candidate == index) {
+            reloadSegment(index);
+            return;
+        }
+}
+
+void Orders::requestPage(int index)
+{
+    const long page = pageOf(index);
+    auto request = MallRequest::requestWithUrlStr(MallRequest::urlWithPath(
+        "Pay/QueryUserOrders", {{"Token", token},
+                                {"NewspaperGroupIdx", newspaperGroupIdx},
+                                {"Type", kOrdersSegmentTypes[index]},
+                                {"Page", std::to_string(page)},
+                                {"PageSize", kPageSize}}));
+    request->userInfo = {{"segment", index}, {"page", page}, {"generation", generation_[static_cast<std::size_t>(index)]}};
+    request->onFinished = platform::weakCall(this, &Orders::requestFinished);
+    request->onFailed = platform::weakCall(this, &Orders::requestFailed);
+    hideProgress();
+    weakProgressHUD = MessageTool::showProcessMessage("努力加载中...");
+    requests_.push_back(request);
+    request->startAsynchronous();
+}
+
+void Orders::hideProgress()
+{
+    if (weakProgressHUD) {
+        weakProgressHUD->hide(true);
+        weakProgressHUD.reset();
+    }
+}
+
+void Orders::requestFinished(platform::FormRequest& request)
+{
+    auto keep = request.shared_from_this();
+    std::erase_if(requests_, [&request](const auto& own) { return own.get() == &request; });
+    if (requests_.empty())
+        hideProgress();
+    const int index = json::intValue(json::member(request.userInfo, "segment"));
+    if (index < 0 || index >= kSegments
+        || json::intValue(json::member(request.userInfo, "generation")) != generation_[static_cast<std::size_t>(index)])
+        return;
+    readReply(MallRequest::replyObject(request), index, json::longValue(json::member(request.userInfo, "page")));
+}
+
+void Orders::requestFailed(platform::FormRequest& request)
+{
+    auto keep = request.shared_from_this();
+    std::erase_if(requests_, [&request](const auto& own) { return own.get() == &request; });
+    if (requests_.empty())
+        hideProgress();
+    MallRequest::showFailureAlert();
+}
+
+void Orders::readReply(const nlohmann::json& reply, int index, long page)
+{
+    const auto code = ReplyCode::of(reply);
+    if (!code)
+        return;
+    if (std::to_string(*code).starts_with('4')) {
+        ReloginPrompt::show(ReloginPrompt::kOtherDeviceMessage, sharedAs<platform::AlertViewDelegate>(),
+                            kReloginPromptTag);
+        return;
+    }
+    if (*code != 0)
+        return;
+    const nlohmann::json& data = json::member(reply, "Data");
+    if (data.is_null()) {
+        nonPayMentCount = unUsedCount = noCommentCount = 0;
+        for (int i = 1; i < kSegments; ++i)
+            setDot(i, false);
+        usingTableView->reloadData();
+        return;
+    }
+    const nlohmann::json& offered = json::member(data, "PayWays");
+    payWays = offered.is_array() ? offered : nlohmann::json::array();
+    // The counts are the server's over all orders, given with the 全部 list.
+    if (index == 0) {
+        nonPayMentCount = json::longValue(json::member(data, "UnpaidCount"));
+        unUsedCount = json::longValue(json::member(data, "NotUsedCount"));
+        noCommentCount = json::longValue(json::member(data, "UnCommentCount"));
+        setDot(1, nonPayMentCount != 0);
+        setDot(2, unUsedCount != 0);
+        setDot(3, noCommentCount != 0);
+    }
+    auto& list = listOf(index);
+    if (page == 1)
+        list.clear();
+    const nlohmann::json& orders = json::member(data, "Data");
+    bool any = false;
+    if (orders.is_array())
+        for (const auto& object : orders) {
+            auto order = std::make_shared<OrdersClassifyModel>();
+            order->initWithDictionary(object);
+            list.push_back(order);
+            any = true;
+        }
+    if (index != shownSegment())
+        return;
+    usingTableView->reloadData();
+    if (any && page == 1)
+        usingTableView->scrollToRowAtIndexPath({0, 0}, platform::TableViewScrollPosition::Top, false);
+}
+
+void Orders::setDot(int index, bool shown)
+{
+    if (auto dot = segment->viewWithTag(kFirstDotTag + index - 1))
+        dot->setHidden(!shown);
+}
+
+// --- Rows -----------------------------------------------------------------------------------
+
+int Orders::numberOfRowsInSection(platform::TableView&, int)
+{
+    return static_cast<int>(listOf(shownSegment()).size());
+}
+
+std::shared_ptr<platform::TableViewCell> Orders::cellForRowAtIndexPath(platform::TableView& table,
+                                                                       const platform::IndexPath& at)
+{
+    auto cell = std::static_pointer_cast<OrdersClassifyCell>(table.dequeueReusableCell(OrdersClassifyCell::kReuseIdentifier, at));
+    auto& list = listOf(shownSegment());
+    if (at.row < 0 || static_cast<std::size_t>(at.row) >= list.size())
+        return cell;
+    const auto& order = list[static_cast<std::size_t>(at.row)];
+    order->indexPath = at;
+    cell->delegate = sharedAs<OrdersClassifyCellDelegate>();
+    cell->setModel(order);
+    return cell;
+}
+
+double Orders::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&)
+{
+    return OrdersClassifyCell::kHeight;
+}
+
+double Orders::heightForFooterInSection(platform::TableView&, int)
+{
+    return 1;
+}
+
+std::shared_ptr<platform::View> Orders::viewForFooterInSection(platform::TableView&, int)
+{
+    return std::make_shared<platform::View>();
+}
+
+void Orders::didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& at)
+{
+    table.deselectRowAtIndexPath(at, true);
+    auto& list = listOf(shownSegment());
+    if (at.row < 0 || static_cast<std::size_t>(at.row) >= list.size())
+        return;
+    indexPath = at;
+    chosenOrder_ = list[static_cast<std::size_t>(at.row)];
+    // The detail hears of a comment itself and reports it when it is left.
+    commentObserver_.remove();
+    navigationItem().setBackBarButtonItem(std::make_shared<platform::BarButtonItem>("", nullptr));
+    auto detail = std::make_shared<DuzedudaZozaOrdersDetailViewController>();
+    detail->delegate = sharedAs<DuzedudaZozaOrdersDetailViewControllerDelegate>();
+    detail->model = chosenOrder_;
+    detail->orderId = json::textValue(chosenOrder_->OrderID);
+    if (auto stack = navigationController())
+        stack->pushViewController(detail, true);
+}
+
+// --- Paying and commenting from a row ---------------------------------------------------------
+
+payView& Orders::chooser()
+{
+    if (!payView_) {
+        payView_ = std::make_shared<payView>(platform::Device::screenBounds());
+        payView_->setDelegate(sharedAs<payDelegate>());
+        payView_->setHidden(true);
+    }
+    // Added again each time, which brings it to the front of the window.
+    if (auto window = platform::Application::shared().keyWindow())
+        window->addSubview(payView_);
+    return *payView_;
+}
+
+void Orders::optionAction(int orderStatus, const platform::IndexPath& at)
+{
+    auto& list = listOf(shownSegment());
+    if (at.row < 0 || static_cast<std::size_t>(at.row) >= list.size())
+        return;
+    indexPath = at;
+    chosenOrder_ = list[static_cast<std::size_t>(at.row)];
+    if (orderStatus == OrderStatusCode::Unpaid) {
+        // The payment confirmation reads the order to confirm from here.
+        platform::UserDefaults::standard().setString("OrderId", json::textValue(chosenOrder_->OrderID));
+        CommonInstance::instance().payWayArray = payWays;
+        chooser().getPayMent(payWays);
+        chooser().setHidden(false);
+    } else if (orderStatus == OrderStatusCode::UsedNotCommented) {
+        auto comment = DuzedudaZozaCommentViewController::loadFromLayout();
+        comment->commentID = json::textValue(chosenOrder_->SalesIdx);
+        comment->commentType = "2";
+        comment->shopsName = json::textValue(chosenOrder_->OrderName);
+        comment->orderID = json::textValue(chosenOrder_->OrderID);
+        if (auto stack = navigationController())
+            stack->pushViewController(comment, true);
+    }
+}
+
+void Orders::PayMoneyAction(const std::string& payWay)
+{
+    chooser().setHidden(true);
+    if (chosenOrder_)
+        chooser().Pay(payWay, json::textValue(chosenOrder_->OrderID));
+}
+
+void Orders::clickAlertViewAction()
+{
+    reloadShownIf({0, 1});
+}
+
+void Orders::payMoneySucceed(const platform::Notification& notification)
+{
+    const auto* detail = std::any_cast<nlohmann::json>(&notification.object);
+    auto page = std::make_shared<DuzedudaZozaPayOKViewController>();
+    page->ordersModel = OrderPayDetail::paidOrderRecord(detail ? *detail : nlohmann::json());
+    page->goodsType = json::intValue(chosenOrder_ ? chosenOrder_->OrderType
+                                                  : json::member(detail ? *detail : nlohmann::json(), "OrderType"));
+    if (auto stack = navigationController())
+        stack->pushViewController(page, true);
+    usingTableView->reloadData();
+}
+
+void Orders::commentSucceed(const platform::Notification&)
+{
+    reloadShownIf({0, 3});
+    usingTableView->reloadData();
+}
+
+// --- What the detail reports -----------------------------------------------------------------
+
+void Orders::passTheStateOfPayment(bool paid, bool commented, const std::shared_ptr<OrdersClassifyModel>&)
+{
+    if (paid)
+        reloadShownIf({0, 1});
+    else if (commented)
+        reloadShownIf({0, 3});
+}
+
+void Orders::passTheStateOfNonPaymentStateChanged(bool closed)
+{
+    if (closed)
+        reloadShownIf({0, 1});
+}
+
+void Orders::passTheStateOfUnusedStateChanged(bool refundAsked)
+{
+    if (refundAsked)
+        reloadShownIf({0, 2});
+}
+
+void Orders::alertViewClickedButtonAtIndex(platform::AlertView& alert, int buttonIndex)
+{
+    if (alert.tag() != kReloginPromptTag)
+        return;
+    if (ReloginPrompt::answer(buttonIndex, shared_from_this()))
+        isReLogin = true;
+}
