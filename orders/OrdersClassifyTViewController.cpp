@@ -8,7 +8,6 @@
 #include "core/MessageTool.h"
 #include "core/RQAppDelegate.h"
 #include "core/ReloginPrompt.h"
-#include "core/ReplyCode.h"
 #include "mall/DuzedudaZozaCommentViewController.h"
 #include "orders/DuzedudaZozaOrdersDetailViewController.h"
 #include "orders/DuzedudaZozaPayOKViewController.h"
@@ -16,6 +15,7 @@
 #include "orders/OrderStatusCode.h"
 #include "orders/OrdersClassifyCell.h"
 #include "orders/OrdersClassifyModel.h"
+#include "orders/OrdersListReply.h"
 #include "orders/payView.h"
 #include "platform/clients/AnalyticsClient.h"
 #include "platform/foundation/Json.h"
@@ -295,33 +295,32 @@ void Orders::requestFailed(platform::FormRequest& request)
     MallRequest::showFailureAlert();
 }
 
-void Orders::readReply(const nlohmann::json& reply, int index, long page)
+void Orders::readReply(const nlohmann::json& body, int index, long page)
 {
-    const auto code = ReplyCode::of(reply);
-    if (!code)
+    OrdersListReply reply = OrdersListReply::read(body);
+    switch (reply.outcome) {
+    case OrdersListReply::Outcome::Unreadable:
+    case OrdersListReply::Outcome::Refused:
         return;
-    if (std::to_string(*code).starts_with('4')) {
+    case OrdersListReply::Outcome::SessionEnded:
         ReloginPrompt::show(ReloginPrompt::kOtherDeviceMessage, sharedAs<platform::AlertViewDelegate>(),
                             kReloginPromptTag);
         return;
-    }
-    if (*code != 0)
-        return;
-    const nlohmann::json& data = json::member(reply, "Data");
-    if (data.is_null()) {
+    case OrdersListReply::Outcome::NoData:
         nonPayMentCount = unUsedCount = noCommentCount = 0;
         for (int i = 1; i < kSegments; ++i)
             setDot(i, false);
         usingTableView->reloadData();
         return;
+    case OrdersListReply::Outcome::Page:
+        break;
     }
-    const nlohmann::json& offered = json::member(data, "PayWays");
-    payWays = offered.is_array() ? offered : nlohmann::json::array();
+    payWays = reply.payWays;
     // The counts are the server's over all orders, given with the 全部 list.
     if (index == 0) {
-        nonPayMentCount = json::longValue(json::member(data, "UnpaidCount"));
-        unUsedCount = json::longValue(json::member(data, "NotUsedCount"));
-        noCommentCount = json::longValue(json::member(data, "UnCommentCount"));
+        nonPayMentCount = reply.unpaidCount;
+        unUsedCount = reply.notUsedCount;
+        noCommentCount = reply.unCommentCount;
         setDot(1, nonPayMentCount != 0);
         setDot(2, unUsedCount != 0);
         setDot(3, noCommentCount != 0);
@@ -329,19 +328,11 @@ void Orders::readReply(const nlohmann::json& reply, int index, long page)
     auto& list = listOf(index);
     if (page == 1)
         list.clear();
-    const nlohmann::json& orders = json::member(data, "Data");
-    bool any = false;
-    if (orders.is_array())
-        for (const auto& object : orders) {
-            auto order = std::make_shared<OrdersClassifyModel>();
-            order->initWithDictionary(object);
-            list.push_back(order);
-            any = true;
-        }
+    list.insert(list.end(), reply.orders.begin(), reply.orders.end());
     if (index != shownSegment())
         return;
     usingTableView->reloadData();
-    if (any && page == 1)
+    if (!reply.orders.empty() && page == 1)
         usingTableView->scrollToRowAtIndexPath({0, 0}, platform::TableViewScrollPosition::Top, false);
 }
 

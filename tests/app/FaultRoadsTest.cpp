@@ -42,7 +42,9 @@
 #include "news/ReplyView.h"
 #include "orders/AddressesListTModel.h"
 #include "orders/AddressesListTViewController.h"
+#include "orders/DuzedudaZozaOrdersDetailViewController.h"
 #include "orders/DuzedudaZozaSubmitOrdersViewController.h"
+#include "orders/OrdersClassifyTViewController.h"
 #include "platform/foundation/Json.h"
 #include "platform/clients/AlipayClient.h"
 #include "platform/foundation/AppPaths.h"
@@ -376,6 +378,17 @@ void exchangeCoins(AppHarness& app, int run)
     app.ui().answerAlert("确认");
 }
 
+// Opens the detail of one of the sample reader's orders, signed in.
+std::shared_ptr<DuzedudaZozaOrdersDetailViewController> openOrderDetail(AppHarness& app, int run,
+                                                                        const std::string& orderId)
+{
+    signedIn(app, run);
+    auto detail = std::make_shared<DuzedudaZozaOrdersDetailViewController>();
+    detail->orderId = orderId;
+    selectedStack(app)->pushViewController(detail, false);
+    return detail;
+}
+
 // Opens a shop's review form, rates the shop and publishes the review.
 void postReview(AppHarness& app)
 {
@@ -556,6 +569,30 @@ std::vector<Road> roads()
              shop->shopsName = "霁川山茶油坊";
              selectedStack(app)->pushViewController(shop, false);
          }},
+        {.name = "OrderList",
+         .paths = {"/api/Pay/QueryUserOrders"},
+         .walk = [](AppHarness& app, int run) {
+             signedIn(app, run);
+             selectedStack(app)->pushViewController(std::make_shared<OrdersClassifyTViewController>(), false);
+         },
+         .failureShows = mallFailure},
+        {.name = "OrderDetail",
+         .paths = {"/api/Pay/GetOrderPayDetail"},
+         .walk = [](AppHarness& app, int run) { openOrderDetail(app, run, "31002"); },
+         .failureShows = mallFailure},
+        // Each walk asks to refund another unused voucher, as the good walk's
+        // refund leaves its own voucher being refunded.
+        {.name = "OrderRefund",
+         .paths = {"/api/Pay/Order/Refund"},
+         .walk = [](AppHarness& app, int run) {
+             openOrderDetail(app, run, run == 0 ? "31002" : "31009");
+             settle(app);
+             // With the whole server refused there is no order to refund, and
+             // the detail's own failure shows.
+             if (app.ui().tap("申请退款"))
+                 app.ui().answerAlert("确认");
+         },
+         .failureShows = mallFailure},
         // The order form loads the goods and the reader's addresses together.
         {.name = "OrderForm",
          .paths = {"/api/Merchant/GetSalesPromotionsDetail", "/api/User/QueryAddress"},
