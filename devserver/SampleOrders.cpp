@@ -51,6 +51,8 @@ struct Store {
     // Each reader's orders by id, newest first.
     bool ordersLoaded = false;
     std::map<std::string, std::vector<std::string>> ordersOf;
+    // The method each order was last prepaid with, which a paid order shows.
+    std::map<std::string, std::string> payWayOf;
     long long nextOrder = 20261214000001LL;
     long long nextAddress = 900;
 };
@@ -205,8 +207,10 @@ public:
             return refusal(40001, "登录已失效，请重新登录");
         const std::string id = request.queryValue("OrderID").value_or("");
         std::lock_guard lock(store_->mutex);
+        loadOrders();
         if (!store_->orders.count(id))
             return refusal(10001, "订单不存在");
+        store_->payWayOf[id] = request.queryValue("PayWay").value_or("");
         if (request.queryValue("PayWay") == "WX")
             return success({{"Mch_Id", "1900000109"},
                             {"PrePayID", "wx-prepay-" + id},
@@ -234,9 +238,17 @@ public:
                     return jsonReply(sample);
             return refusal(10001, "订单不存在");
         }
-        if (paying || isFree(found->second))
-            found->second["OrderStatus"] = 1;
-        return success(found->second);
+        nlohmann::json& order = found->second;
+        if ((paying || isFree(order)) && platform::json::intValue(order["OrderStatus"]) == 0) {
+            order["OrderStatus"] = 1;
+            const auto method = store_->payWayOf.find(id);
+            order["PayWay"] = method != store_->payWayOf.end() ? method->second : "ZFB";
+            order["PayTime"] = "2026-12-14T10:30:00";
+            // A voucher gets its code once it is paid.
+            if (platform::json::intValue(order["OrderType"]) != 1 && platform::json::textValue(order["ExtractionCode"]).empty())
+                order["ExtractionCode"] = "8866" + std::string(12 - std::min<std::size_t>(id.size(), 12), '0') + id;
+        }
+        return success(order);
     }
 
     nlohmann::json address(const std::string& user, const std::string& addressId)

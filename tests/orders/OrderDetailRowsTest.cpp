@@ -40,16 +40,16 @@ std::shared_ptr<OrdersClassifyModel> detailRowsOrder(int orderType, const nlohma
     return order;
 }
 
-std::string shown(const OrdersDetailKeyValueTCell& cell)
+std::string detailRowShows(const OrdersDetailKeyValueTCell& cell)
 {
     return cell.keyLabel->text() + ": " + cell.valueLabel->text();
 }
 
-enum class Tint { Theme, Grey };
+enum class DetailTint { Theme, Grey };
 
-Tint tintOf(const platform::Label& label)
+DetailTint detailTintOf(const platform::Label& label)
 {
-    return label.textColor() == RQAppDelegate::getChooseColor() ? Tint::Theme : Tint::Grey;
+    return label.textColor() == RQAppDelegate::getChooseColor() ? DetailTint::Theme : DetailTint::Grey;
 }
 
 class HeaderPresses : public OrdersDetailSectionHeaderViewDelegate {
@@ -67,38 +67,38 @@ TEST(OrderDetailRowsTest, MallRowsShowTheFieldsOfTheOrdersKindAndState)
         int status;
         platform::IndexPath at;
         std::string shown;
-        Tint value;
+        DetailTint value;
     };
     const Case cases[] = {
         // Physical goods: amounts from row 6, freight included.
-        {1, 2, {0, 6}, "数量: 2", Tint::Theme},
-        {1, 2, {0, 7}, "单价: ¥ 9.90", Tint::Theme},
-        {1, 2, {0, 8}, "运费: ¥ 8", Tint::Theme},
-        {1, 2, {0, 9}, "支付金额: ¥ 27.80", Tint::Theme},
-        {1, 2, {0, 10}, "支付方式: 微信支付", Tint::Theme},
-        {1, 2, {0, 11}, "支付时间: 2026-12-01 10:00:00", Tint::Grey},
-        {1, 0, {1, 0}, "订单号: QM2026121400031", Tint::Grey},
-        {1, 0, {1, 1}, "订单状态: 未付款", Tint::Theme},
-        {1, -1, {1, 1}, "订单状态: 已关闭", Tint::Theme},
-        {1, -3, {1, 1}, "订单状态: 交易成功", Tint::Theme},
-        {1, 1, {1, 1}, "订单状态: 交易成功", Tint::Theme},
+        {1, 2, {0, 6}, "数量: 2", DetailTint::Theme},
+        {1, 2, {0, 7}, "单价: ¥ 9.90", DetailTint::Theme},
+        {1, 2, {0, 8}, "运费: ¥ 8", DetailTint::Theme},
+        {1, 2, {0, 9}, "支付金额: ¥ 27.80", DetailTint::Theme},
+        {1, 2, {0, 10}, "支付方式: 微信支付", DetailTint::Theme},
+        {1, 2, {0, 11}, "支付时间: 2026-12-01 10:00:00", DetailTint::Grey},
+        {1, 0, {1, 0}, "订单号: QM2026121400031", DetailTint::Grey},
+        {1, 0, {1, 1}, "订单状态: 未付款", DetailTint::Theme},
+        {1, -1, {1, 1}, "订单状态: 已关闭", DetailTint::Theme},
+        {1, -3, {1, 1}, "订单状态: 交易成功", DetailTint::Theme},
+        {1, 1, {1, 1}, "订单状态: 交易成功", DetailTint::Theme},
         // Vouchers: amounts from row 2, without freight.
-        {0, 2, {0, 2}, "数量: 2", Tint::Theme},
-        {0, 2, {0, 4}, "支付金额: ¥ 27.80", Tint::Theme},
-        {0, 2, {0, 6}, "支付时间: 2026-12-01 10:00:00", Tint::Grey},
+        {0, 2, {0, 2}, "数量: 2", DetailTint::Theme},
+        {0, 2, {0, 4}, "支付金额: ¥ 27.80", DetailTint::Theme},
+        {0, 2, {0, 6}, "支付时间: 2026-12-01 10:00:00", DetailTint::Grey},
         // A voucher in the user's hands shows its code and validity first.
-        {0, 1, {1, 0}, "消费券码: ABCD 1234 EF", Tint::Theme},
-        {0, 1, {1, 1}, "有效期: 2026-12-31 23:59:59", Tint::Grey},
-        {0, 1, {1, 2}, "订单号: QM2026121400031", Tint::Grey},
-        {0, 1, {1, 3}, "订单状态: 未使用", Tint::Theme},
-        {0, -2, {1, 3}, "订单状态: 退款中", Tint::Theme},
-        {0, -4, {1, 3}, "订单状态: 拒绝退款", Tint::Theme},
-        {0, -3, {1, 0}, "订单号: QM2026121400031", Tint::Grey},
-        {0, -3, {1, 1}, "订单状态: 已退款", Tint::Theme},
-        {0, 0, {1, 1}, "订单状态: 未付款", Tint::Theme},
-        {0, -1, {1, 1}, "订单状态: 已关闭", Tint::Theme},
-        {0, 4, {1, 1}, "订单状态: 交易成功", Tint::Theme},
-        {0, 5, {1, 1}, "订单状态: 交易成功", Tint::Theme},
+        {0, 1, {1, 0}, "消费券码: ABCD 1234 EF", DetailTint::Theme},
+        {0, 1, {1, 1}, "有效期: 2026-12-31 23:59:59", DetailTint::Grey},
+        {0, 1, {1, 2}, "订单号: QM2026121400031", DetailTint::Grey},
+        {0, 1, {1, 3}, "订单状态: 未使用", DetailTint::Theme},
+        {0, -2, {1, 3}, "订单状态: 退款中", DetailTint::Theme},
+        {0, -4, {1, 3}, "订单状态: 拒绝退款", DetailTint::Theme},
+        {0, -3, {1, 0}, "订单号: QM2026121400031", DetailTint::Grey},
+        {0, -3, {1, 1}, "订单状态: 已退款", DetailTint::Theme},
+        {0, 0, {1, 1}, "订单状态: 未付款", DetailTint::Theme},
+        {0, -1, {1, 1}, "订单状态: 已关闭", DetailTint::Theme},
+        {0, 4, {1, 1}, "订单状态: 交易成功", DetailTint::Theme},
+        {0, 5, {1, 1}, "订单状态: 交易成功", DetailTint::Theme},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.orderType) + " " + std::to_string(c.status) + " " + std::to_string(c.at.section)
@@ -107,8 +107,8 @@ TEST(OrderDetailRowsTest, MallRowsShowTheFieldsOfTheOrdersKindAndState)
         order->indexPath = c.at;
         auto cell = std::make_shared<OrdersDetailTCell>();
         cell->setOrderModel(order);
-        EXPECT_EQ(shown(*cell), c.shown);
-        EXPECT_EQ(tintOf(*cell->valueLabel), c.value);
+        EXPECT_EQ(detailRowShows(*cell), c.shown);
+        EXPECT_EQ(detailTintOf(*cell->valueLabel), c.value);
     }
 }
 
@@ -133,7 +133,7 @@ TEST(OrderDetailRowsTest, PayMethodsAndCodesShowAsTheUserKnowsThem)
         order->indexPath = c.at;
         auto cell = std::make_shared<OrdersDetailTCell>();
         cell->setOrderModel(order);
-        EXPECT_EQ(shown(*cell), c.shown);
+        EXPECT_EQ(detailRowShows(*cell), c.shown);
     }
 }
 
@@ -150,35 +150,35 @@ TEST(OrderDetailRowsTest, ConsigneeGoodsAndRemarkRowsOfTheMallDetail)
     auto contact = std::make_shared<OrdersDetailTCell>();
     row(2);
     contact->setContactModel(consignee);
-    EXPECT_EQ(shown(*contact), "收货人姓名: 李四");
+    EXPECT_EQ(detailRowShows(*contact), "收货人姓名: 李四");
     row(3);
     contact->setContactModel(consignee);
-    EXPECT_EQ(shown(*contact), "收货人电话: 13800138000");
+    EXPECT_EQ(detailRowShows(*contact), "收货人电话: 13800138000");
     // The order setter has nothing for a consignee row and leaves it.
     contact->setOrderModel(order);
-    EXPECT_EQ(shown(*contact), "收货人电话: 13800138000");
+    EXPECT_EQ(detailRowShows(*contact), "收货人电话: 13800138000");
 
     auto remark = std::make_shared<OrangeCoinOrdersDetailRemarkTCell>();
     row(4);
     remark->setDuzedudaZozaContactModel(consignee);
     remark->setDuzedudaZozaOrderModel(order);
-    EXPECT_EQ(shown(*remark), "收货人地址: 杭州市文三路");
+    EXPECT_EQ(detailRowShows(*remark), "收货人地址: 杭州市文三路");
     row(5);
     remark->setDuzedudaZozaContactModel(consignee);
     remark->setDuzedudaZozaOrderModel(order);
-    EXPECT_EQ(shown(*remark), "备注: 请周末送");
-    EXPECT_EQ(tintOf(*remark->valueLabel), Tint::Grey);
+    EXPECT_EQ(detailRowShows(*remark), "备注: 请周末送");
+    EXPECT_EQ(detailTintOf(*remark->valueLabel), DetailTint::Grey);
 
     auto goods = std::make_shared<OrdersDetailAccessoryIndicatorTCell>();
     row(0);
     goods->setOrderModel(order);
-    EXPECT_EQ(shown(*goods), "商品名称: 山茶油");
+    EXPECT_EQ(detailRowShows(*goods), "商品名称: 山茶油");
     row(1);
     goods->setOrderModel(order);
-    EXPECT_EQ(shown(*goods), "店铺名称: 淳安土货铺");
+    EXPECT_EQ(detailRowShows(*goods), "店铺名称: 淳安土货铺");
     // Given no record, a row keeps what it showed.
     goods->setOrderModel(nullptr);
-    EXPECT_EQ(shown(*goods), "店铺名称: 淳安土货铺");
+    EXPECT_EQ(detailRowShows(*goods), "店铺名称: 淳安土货铺");
 }
 
 TEST(OrderDetailRowsTest, TheStateButtonOffersWhatTheStateAllows)
@@ -281,23 +281,23 @@ TEST(OrderDetailRowsTest, CoinRowsFollowTheGoodsKind)
         int productType;
         int row;
         std::string shown;
-        Tint key;
-        Tint value;
+        DetailTint key;
+        DetailTint value;
     };
     const Case cases[] = {
-        {1, 0, "商品名称: 保温杯", Tint::Grey, Tint::Grey},
-        {1, 5, "数量: 1", Tint::Grey, Tint::Theme},
-        {1, 6, "单价: 300", Tint::Grey, Tint::Theme},
-        {1, 8, "订单号: EX9", Tint::Grey, Tint::Grey},
-        {1, 9, "有效时间: 2027-01-31 23:59:59", Tint::Grey, Tint::Grey},
-        {1, 10, "支付时间: 2026-12-01 08:30:00", Tint::Grey, Tint::Grey},
-        {0, 0, "商品名称: 保温杯", Tint::Grey, Tint::Grey},
-        {0, 1, "数量: 1", Tint::Grey, Tint::Theme},
-        {0, 2, "单价: 300", Tint::Grey, Tint::Theme},
-        {0, 4, "兑换券码: VU12 3456 78", Tint::Theme, Tint::Theme},
-        {0, 5, "订单号: EX9", Tint::Grey, Tint::Grey},
-        {0, 6, "有效时间: 2027-01-31 23:59:59", Tint::Grey, Tint::Grey},
-        {0, 7, "支付时间: 2026-12-01 08:30:00", Tint::Grey, Tint::Grey},
+        {1, 0, "商品名称: 保温杯", DetailTint::Grey, DetailTint::Grey},
+        {1, 5, "数量: 1", DetailTint::Grey, DetailTint::Theme},
+        {1, 6, "单价: 300", DetailTint::Grey, DetailTint::Theme},
+        {1, 8, "订单号: EX9", DetailTint::Grey, DetailTint::Grey},
+        {1, 9, "有效时间: 2027-01-31 23:59:59", DetailTint::Grey, DetailTint::Grey},
+        {1, 10, "支付时间: 2026-12-01 08:30:00", DetailTint::Grey, DetailTint::Grey},
+        {0, 0, "商品名称: 保温杯", DetailTint::Grey, DetailTint::Grey},
+        {0, 1, "数量: 1", DetailTint::Grey, DetailTint::Theme},
+        {0, 2, "单价: 300", DetailTint::Grey, DetailTint::Theme},
+        {0, 4, "兑换券码: VU12 3456 78", DetailTint::Theme, DetailTint::Theme},
+        {0, 5, "订单号: EX9", DetailTint::Grey, DetailTint::Grey},
+        {0, 6, "有效时间: 2027-01-31 23:59:59", DetailTint::Grey, DetailTint::Grey},
+        {0, 7, "支付时间: 2026-12-01 08:30:00", DetailTint::Grey, DetailTint::Grey},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.productType) + " row " + std::to_string(c.row));
@@ -307,9 +307,9 @@ TEST(OrderDetailRowsTest, CoinRowsFollowTheGoodsKind)
         record->indexPath = {0, c.row};
         auto cell = std::make_shared<OrangeCoinOrdersDetailTCell>();
         cell->setOrderModel(record);
-        EXPECT_EQ(shown(*cell), c.shown);
-        EXPECT_EQ(tintOf(*cell->keyLabel), c.key);
-        EXPECT_EQ(tintOf(*cell->valueLabel), c.value);
+        EXPECT_EQ(detailRowShows(*cell), c.shown);
+        EXPECT_EQ(detailTintOf(*cell->keyLabel), c.key);
+        EXPECT_EQ(detailTintOf(*cell->valueLabel), c.value);
     }
 
     // The consignee and the remark of delivered goods; the remark row acts
@@ -323,21 +323,21 @@ TEST(OrderDetailRowsTest, CoinRowsFollowTheGoodsKind)
     consignee->indexPath = record->indexPath = {0, 1};
     contact->setContactModel(consignee);
     contact->setOrderModel(record);
-    EXPECT_EQ(shown(*contact), "收货人姓名: 王五");
+    EXPECT_EQ(detailRowShows(*contact), "收货人姓名: 王五");
     consignee->indexPath = record->indexPath = {0, 2};
     contact->setContactModel(consignee);
     contact->setOrderModel(record);
-    EXPECT_EQ(shown(*contact), "收货人电话: 13900139000");
+    EXPECT_EQ(detailRowShows(*contact), "收货人电话: 13900139000");
 
     auto remark = std::make_shared<OrangeCoinOrdersDetailRemarkTCell>();
     consignee->indexPath = record->indexPath = {0, 3};
     remark->setContactModel(consignee);
-    EXPECT_EQ(shown(*remark), ": ");
+    EXPECT_EQ(detailRowShows(*remark), ": ");
     remark->locationInVC = 1;
     remark->setContactModel(consignee);
     remark->setOrderModel(record);
-    EXPECT_EQ(shown(*remark), "收货人地址: 杭州市西湖区");
+    EXPECT_EQ(detailRowShows(*remark), "收货人地址: 杭州市西湖区");
     record->indexPath = {0, 4};
     remark->setOrderModel(record);
-    EXPECT_EQ(shown(*remark), "备注: 工作日送");
+    EXPECT_EQ(detailRowShows(*remark), "备注: 工作日送");
 }

@@ -11,6 +11,8 @@
 #include "mall/DuzedudaZozaCommentViewController.h"
 #include "orders/DuzedudaZozaOrdersDetailViewController.h"
 #include "orders/DuzedudaZozaPayOKViewController.h"
+#include "orders/OrdersClassifyCell.h"
+#include "orders/OrdersClassifyCellDelegate.h"
 #include "orders/OrdersClassifyModel.h"
 #include "orders/OrdersClassifyTViewController.h"
 #include "orders/payView.h"
@@ -20,6 +22,8 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "tests/orders/OrderScreenFixture.h"
@@ -42,6 +46,33 @@ nlohmann::json orderPage(int first, int count, int status = 0)
                           {"OrderStatus", status}, {"OrderType", 0}, {"Price", "1.00"}, {"Count", 1}});
     return {{"Code", 0},
             {"Data", {{"PayWays", {"zfb"}}, {"UnpaidCount", 0}, {"NotUsedCount", 0}, {"UnCommentCount", 0}, {"Data", orders}}}};
+}
+
+class RowPresses : public OrdersClassifyCellDelegate {
+public:
+    void optionAction(int orderStatus, const platform::IndexPath& at) override
+    {
+        seen.push_back(std::to_string(orderStatus) + "@" + std::to_string(at.row));
+    }
+    std::vector<std::string> seen;
+};
+
+// What a row shows of its order: the state text, the use text, the voucher
+// code and the option button, each only when shown.
+std::string orderRowShows(const OrdersClassifyCell& cell)
+{
+    std::string shows;
+    auto add = [&shows](const std::string& part) { shows += (shows.empty() ? "" : " | ") + part; };
+    if (!cell.tradeStatus->isHidden())
+        add(cell.tradeStatus->text());
+    if (!cell.useStatusLabel->isHidden())
+        add(cell.useStatusLabel->text());
+    if (!cell.couponLabel->isHidden())
+        add(cell.couponLabel->text());
+    if (!cell.optionButton->isHidden())
+        add(cell.optionButton->title(platform::ControlState::Normal).value_or("")
+            + (cell.optionButton->isEnabled() ? "" : " (off)"));
+    return shows;
 }
 
 class OrdersClassifyTViewControllerTest : public OrderScreenFixture {
@@ -323,4 +354,45 @@ TEST_F(OrdersClassifyTViewControllerTest, AnEndedSessionAsksToLogInAndTheListRel
     EXPECT_EQ(listRequests(), before + 1);
     EXPECT_EQ(app.server().requestsTo("/api/Pay/QueryUserOrders").back().queryValue("Type"), "1");
     EXPECT_EQ(namesOf(*list), (std::vector<std::string>{"订单1", "订单2"}));
+}
+
+TEST(OrdersClassifyCellTest, ARowShowsWhatItsOrdersStateAllowsAndNothingOfTheOrderBefore)
+{
+    struct Case {
+        nlohmann::json status;
+        nlohmann::json code;
+        std::string shows;
+        bool presses;
+    };
+    const Case cases[] = {
+        {0, nullptr, "付  款", true},
+        {-1, nullptr, "已关闭 | 付  款 (off)", false},
+        {1, "ABCD1234EF", "未使用 |  券号:ABCD 1234 EF", false},
+        {-2, "ABCD1234", "退款中 |  券号:ABCD 1234 ", false},
+        {-3, nullptr, "已退款", false},
+        {2, nullptr, "已使用 | 评  论", true},
+        {3, nullptr, "已使用 | 已评论 (off)", false},
+        {-4, "ABCD", "", false},
+        {4, nullptr, "", false},
+    };
+    // One cell shows every order in turn, as a reused row does.
+    auto cell = std::make_shared<OrdersClassifyCell>();
+    auto owner = std::make_shared<RowPresses>();
+    cell->delegate = owner;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status.dump());
+        auto order = std::make_shared<OrdersClassifyModel>();
+        order->initWithDictionary({{"OrderStatus", c.status}, {"ExtractionCode", c.code}, {"Price", 12.5},
+                                   {"Count", 2}, {"OrderName", "山茶油"}});
+        order->indexPath = {0, 3};
+        cell->setModel(order);
+        EXPECT_EQ(orderRowShows(*cell), c.shows);
+        EXPECT_EQ(cell->priceLabel->text(), "¥ 12.50");
+        EXPECT_EQ(cell->countLabel->text(), "数量:2");
+        owner->seen.clear();
+        cell->handlePayAction();
+        EXPECT_EQ(owner->seen.size(), c.presses ? 1u : 0u);
+        if (c.presses)
+            EXPECT_EQ(owner->seen[0], c.status.dump() + "@3");
+    }
 }
