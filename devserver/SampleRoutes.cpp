@@ -17,6 +17,7 @@
 #include "devserver/SampleCoins.h"
 #include "devserver/SampleDiscover.h"
 #include "devserver/SampleMallRoutes.h"
+#include "devserver/SampleFavourites.h"
 #include "devserver/SampleOrders.h"
 #include "devserver/SampleReplies.h"
 #include "devserver/SampleSettings.h"
@@ -376,6 +377,7 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
     SampleMallRoutes::install(server, folder, accounts);
     auto addresses = SampleOrders::install(server, folder, accounts);
     SampleCoins::install(server, folder, accounts, addresses);
+    SampleFavourites::install(server, folder, accounts);
     SampleComments::install(server, folder, accounts);
     SampleSettings::install(server, accounts);
     SampleDiscover::install(server, folder);

@@ -100,6 +100,14 @@ void setSpacedText(const std::shared_ptr<platform::Label>& label, const std::str
 
 } // namespace
 
+void NewsListCell::markRowRead(platform::TableView& tableView, const platform::IndexPath& indexPath,
+                               const NewsListVO& article)
+{
+    ArticleReadMarks::mark(article.newsID);
+    if (auto cell = std::dynamic_pointer_cast<NewsListCell>(tableView.cellForRowAtIndexPath(indexPath)))
+        cell->markTitlesRead();
+}
+
 bool NewsListCell::hasOneRealPicture(const NewsListVO& article)
 {
     return article.newsImgUrl.size() == 1 && !isBareSiteUrl(article.newsImgUrl.front());

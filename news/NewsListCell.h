@@ -7,6 +7,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Rect.h"
+#include "platform/ui/IndexPath.h"
 #include "platform/ui/SwipeableTableViewCell.h"
 
 struct NewsListVO;
@@ -74,6 +75,10 @@ public:
     void fillWithArticle(const NewsListVO& article);
     // Greys the three title labels, as for an article already read.
     void markTitlesRead();
+    // The reader opened the article of that row: its read mark is kept and the
+    // row's titles turn grey at once.
+    static void markRowRead(platform::TableView& tableView, const platform::IndexPath& indexPath,
+                            const NewsListVO& article);
     // Fills the cell, fresh from the layout or reset, by the government
     // window's rules: live rows as in the lists; other rows with the article's
     // category in the comment count's label, the special-topic mark as the

@@ -7,7 +7,6 @@
 #include "core/NewsListBO.h"
 #include "core/RQAppDelegate.h"
 #include "core/UrlValue.h"
-#include "news/ArticleReadMarks.h"
 #include "news/ArticleRowRoute.h"
 #include "news/NewsListCell.h"
 #include "news/NewsTypeCode.h"
@@ -209,9 +208,7 @@ void NewsListViewController::didSelectRowAtIndexPath(platform::TableView& tableV
     if (indexPath.row < 0 || indexPath.row >= static_cast<int>(defaultModelArray.size()))
         return;
     auto record = defaultModelArray[static_cast<std::size_t>(indexPath.row)];
-    ArticleReadMarks::mark(record->newsID);
-    if (auto cell = std::dynamic_pointer_cast<NewsListCell>(tableView.cellForRowAtIndexPath(indexPath)))
-        cell->markTitlesRead();
+    NewsListCell::markRowRead(tableView, indexPath, *record);
 
     push(ArticleRowRoute::screenFor(record, kOpenedFromNewsList,
                                     [this](const NewsListVO& topic) { return topicListScreen(topic); }));

@@ -8,6 +8,7 @@
 #include "user/CacheUserInfo.h"
 #include "user/InviteCodeViewController.h"
 #include "user/MineViewController.h"
+#include "user/MyCollectViewController.h"
 #include "user/OrangeCoinOrdersDetailViewController.h"
 #include "user/OrangeCoinStoreViewController.h"
 #include "user/OrangeCoinSubmitOrdersViewController.h"
@@ -17,6 +18,8 @@
 void UserScreens::registerAll()
 {
     ScreenFactory::registerScreen("MineViewController", [] { return std::make_shared<MineViewController>(); });
+    // The user centre opens the favourites by class name.
+    ScreenFactory::registerScreen("MyCollectViewController", [] { return std::make_shared<MyCollectViewController>(); });
     // The core opens it after a registration through InviteCodeScreen.
     ScreenFactory::registerScreen("InviteCodeViewController",
                                   [] { return std::make_shared<InviteCodeViewController>(); });

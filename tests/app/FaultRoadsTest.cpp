@@ -46,6 +46,9 @@
 #include "orders/DuzedudaZozaSubmitOrdersViewController.h"
 #include "orders/OrdersClassifyTViewController.h"
 #include "platform/foundation/Json.h"
+#include "core/NewsListVO.h"
+#include "user/MyCollectViewController.h"
+#include "user/MyDefaultViewController.h"
 #include "platform/clients/AlipayClient.h"
 #include "platform/foundation/AppPaths.h"
 #include "platform/foundation/UserDefaults.h"
@@ -349,6 +352,21 @@ std::shared_ptr<AddressesListTViewController> openAddressBook(AppHarness& app, i
     return list;
 }
 
+// Opens the signed-in reader's favourites on their news tab and lets its rows appear.
+std::shared_ptr<MyCollectViewController> openFavourites(AppHarness& app, int run)
+{
+    if (run == 0) {
+        logIn(app);
+        settle(app);
+        app.ui().wait(2); // the toast of the login goes
+    }
+    auto favourites = std::make_shared<MyCollectViewController>();
+    selectedStack(app)->pushViewController(favourites, false);
+    settle(app);
+    app.ui().wait(1);
+    return favourites;
+}
+
 void payOrder(AppHarness& app, int run)
 {
     openOrderForm(app, run);
@@ -625,6 +643,33 @@ std::vector<Road> roads()
              app.ui().tap("保存");
          },
          .failureShows = mallFailure},
+        // The favourites: the articles, the shops and goods tabs, and a removal by a swipe.
+        {.name = "FavouriteArticles",
+         .paths = {"/webapi/Article/QueryUserCollections"},
+         .walk = [](AppHarness& app, int run) { openFavourites(app, run); }},
+        {.name = "FavouriteShopsAndGoods",
+         .paths = {"/api/Merchant/QueryFavoriteMerchants", "/api/Merchant/QueryFavoriteProduct"},
+         .walk = [](AppHarness& app, int run) {
+             openFavourites(app, run);
+             app.ui().tap("店铺");
+             settle(app);
+             app.ui().tap("商品");
+         }},
+        {.name = "FavouriteRemoval",
+         .paths = {"/webapi/Article/DeleteCollection"},
+         .walk = [](AppHarness& app, int run) {
+             auto favourites = openFavourites(app, run);
+             // The good walk removed an item; the fault walk takes the first one left.
+             if (favourites->classesVC->defaultModelArray.empty())
+                 return;
+             app.ui().swipeLeft(favourites->classesVC->defaultModelArray.front()->newsTitle);
+             app.ui().tap("取消收藏");
+         },
+         // The toast of a removal that got no reply; a reply without a message says nothing.
+         // With no server at all the list is empty, so there is nothing to remove.
+         .failureShows = [](Fault fault) {
+             return failsTheRequest(fault) && fault != Fault::Refused ? "操作失败!" : "";
+         }},
         // The order is made, prepaid for Alipay, paid and confirmed; only the
         // order itself says that it failed.
         {.name = "OrderCreation",
