@@ -11,6 +11,7 @@
 #include "news/ComListViewController.h"
 #include "news/NavigationView.h"
 #include "news/PageLinkCommand.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -139,11 +140,7 @@ void FoundActivePage::showRecommentList()
 void FoundActivePage::shareAction()
 {
     shareView_ = ActionSheetView::create("分享至", 0, false);
-    std::weak_ptr<platform::ViewController> weak = weak_from_this();
-    shareView_->btnClick = [weak](int index) {
-        if (auto page = std::static_pointer_cast<FoundActivePage>(weak.lock()))
-            page->shareWithTitle(index);
-    };
+    shareView_->btnClick = platform::weakCall(this, &FoundActivePage::shareWithTitle);
     if (auto window = platform::Application::shared().keyWindow())
         window->addSubview(shareView_);
 }

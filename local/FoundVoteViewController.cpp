@@ -1,6 +1,7 @@
 #include "local/FoundVoteViewController.h"
 
 #include "platform/clients/AnalyticsClient.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/WebView.h"
 
@@ -10,12 +11,8 @@ void FoundVoteViewController::viewDidLoad()
     makeBridge();
     if (previousInterface_ <= kFromMyActivities)
         platform::AnalyticsClient::event("ActivityRead", {{"VoteActivityRead", foundActiveVO()->ActiveID}}, true);
-    std::weak_ptr<FoundVoteViewController> weak = std::static_pointer_cast<FoundVoteViewController>(shared_from_this());
     loginObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        "voteloginSuccess", [weak](const platform::Notification&) {
-            if (auto page = weak.lock())
-                page->voteloginSuccess();
-        });
+        "voteloginSuccess", platform::weakCall(this, &FoundVoteViewController::voteloginSuccess));
     const platform::Size screen = platform::Device::screenSize();
     // The top bar lies over the page's first 20 points.
     loadPage({0, 44, screen.width, screen.height - 44});

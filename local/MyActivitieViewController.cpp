@@ -156,18 +156,17 @@ void MyActivitieViewController::requestFinished(platform::FormRequest& request)
         applyPage(page, data);
         return;
     }
-    const int generation = generation_;
-    std::weak_ptr<MyActivitieViewController> weak = std::static_pointer_cast<MyActivitieViewController>(shared_from_this());
-    platform::MainQueue::postAfter(kMyActivitieJoinedDelay, [weak, page, generation, data = std::move(data)] {
-        auto screen = weak.lock();
-        if (!screen)
-            return;
-        screen->requests_.hideProgress();
-        if (screen->TypeTag_ == kJoinedTab && screen->generation_ == generation)
-            screen->applyPage(page, data);
-        else
-            screen->endRefreshing();
-    });
+    platform::MainQueue::postAfter(kMyActivitieJoinedDelay, platform::weakCall(this, &MyActivitieViewController::showJoinedPage,
+                                                                               page, generation_, std::move(data)));
+}
+
+void MyActivitieViewController::showJoinedPage(int page, int generation, const nlohmann::json& data)
+{
+    requests_.hideProgress();
+    if (TypeTag_ == kJoinedTab && generation_ == generation)
+        applyPage(page, data);
+    else
+        endRefreshing();
 }
 
 void MyActivitieViewController::applyPage(int page, const nlohmann::json& data)
@@ -221,49 +220,54 @@ void MyActivitieViewController::DeleteCollectionRequest(const std::shared_ptr<Fo
 {
     requests_.showProgress();
     // Where the row was, so that a removal the server does not make can put it back.
-    const auto at = std::find(myActiveArray_.begin(), myActiveArray_.end(), activity);
-    const auto row = static_cast<std::size_t>(at - myActiveArray_.begin());
-    const int generation = generation_;
-    const auto& user = CommonInstance::instance().userBean;
+    const auto row = static_cast<std::size_t>(std::find(myActiveArray_.begin(), myActiveArray_.end(), activity) -
+                                              myActiveArray_.begin());
     auto request = ConnectionManager::getFormDataRequest(NavigationView::removeFavouriteUrl());
-    std::weak_ptr<MyActivitieViewController> weak = std::static_pointer_cast<MyActivitieViewController>(shared_from_this());
-    auto restore = [weak, activity, row, generation] {
-        auto screen = weak.lock();
-        if (!screen || screen->TypeTag_ != kFavouritesTab || screen->generation_ != generation ||
-            std::find(screen->myActiveArray_.begin(), screen->myActiveArray_.end(), activity) != screen->myActiveArray_.end())
-            return;
-        auto& rows = screen->myActiveArray_;
-        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(std::min(row, rows.size())), activity);
-        screen->activeTableView_->reloadData();
-    };
-    auto answered = [weak, restore](platform::FormRequest& done, bool failed) {
-        if (auto screen = weak.lock())
-            screen->requests_.hideProgress();
-        auto reply = failed ? std::nullopt : UserActionReply::read(done.responseString());
-        if (!reply) {
-            MessageTool::showMessage("操作失败", true);
-            restore();
-            return;
-        }
-        MessageTool::showMessage(reply->message, true);
-        if (!reply->hasResult || reply->result == 0)
-            restore();
-    };
     if (!request) {
         requests_.hideProgress();
-        restore();
+        restoreFavourite(activity, row, generation_);
         return;
     }
+    const auto& user = CommonInstance::instance().userBean;
     request->setRequestMethod("POST");
     request->addPostValue("TypeIndex", activity->ActiveID);
     request->addPostValue("Token", user.loginToken);
     request->addPostValue("UserIdx", std::to_string(user.userId));
     request->addPostValue("TypeValue", std::to_string(ContentTypeValue::Activity));
     request->addPostValue("DeviceKey", platform::UserDefaults::standard().stringForKey("DeviceKey").value_or(""));
-    request->onFinished = [answered](platform::FormRequest& done) { answered(done, false); };
-    request->onFailed = [answered](platform::FormRequest& done) { answered(done, true); };
+    request->onFinished =
+        platform::weakCall(this, &MyActivitieViewController::removalAnswered, activity, row, generation_, false);
+    request->onFailed =
+        platform::weakCall(this, &MyActivitieViewController::removalAnswered, activity, row, generation_, true);
     requests_.add(request);
     request->startAsynchronous();
+}
+
+void MyActivitieViewController::removalAnswered(const std::shared_ptr<FoundActiveVO>& activity, std::size_t row,
+                                                int generation, bool failed, platform::FormRequest& request)
+{
+    requests_.hideProgress();
+    auto reply = failed ? std::nullopt : UserActionReply::read(request.responseString());
+    if (!reply) {
+        MessageTool::showMessage("操作失败", true);
+        restoreFavourite(activity, row, generation);
+        return;
+    }
+    MessageTool::showMessage(reply->message, true);
+    if (!reply->hasResult || reply->result == 0)
+        restoreFavourite(activity, row, generation);
+}
+
+void MyActivitieViewController::restoreFavourite(const std::shared_ptr<FoundActiveVO>& activity, std::size_t row,
+                                                 int generation)
+{
+    // Only into the list it left: not after a tab change or a refresh, and never twice.
+    if (TypeTag_ != kFavouritesTab || generation_ != generation ||
+        std::find(myActiveArray_.begin(), myActiveArray_.end(), activity) != myActiveArray_.end())
+        return;
+    myActiveArray_.insert(myActiveArray_.begin() + static_cast<std::ptrdiff_t>(std::min(row, myActiveArray_.size())),
+                          activity);
+    activeTableView_->reloadData();
 }
 
 bool MyActivitieViewController::shouldHideUtilityButtonsOnSwipe(platform::SwipeableTableViewCell&) { return true; }

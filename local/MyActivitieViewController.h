@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "core/BaseViewController.h"
 #include "core/MyActiveDelegate.h"
@@ -80,7 +83,10 @@ private:
     int& pageOf(int tab) { return tab == kFavouritesTab ? CollePage_ : ParPage_; }
     void stepBack(int tab);
     void endRefreshing();
-    void removalAnswered(platform::FormRequest& request, bool failed);
+    void showJoinedPage(int page, int generation, const nlohmann::json& data);
+    void removalAnswered(const std::shared_ptr<FoundActiveVO>& activity, std::size_t row, int generation, bool failed,
+                         platform::FormRequest& request);
+    void restoreFavourite(const std::shared_ptr<FoundActiveVO>& activity, std::size_t row, int generation);
 
     std::shared_ptr<platform::TableView> activeTableView_;
     std::shared_ptr<MyActiveView> myActiveView_;
