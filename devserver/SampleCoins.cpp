@@ -1,17 +1,21 @@
 #include "devserver/SampleCoins.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "devserver/DevServer.h"
 #include "devserver/SampleAccounts.h"
+#include "devserver/SampleData.h"
 #include "devserver/SampleReplies.h"
 #include "platform/foundation/Json.h"
 
@@ -49,6 +53,12 @@ std::string coinServerNow()
 
 // Every reader starts with this many coins while the server runs.
 constexpr long long kStartingCoins = 5000;
+constexpr int kCoinPageSize = 20;
+
+Reply coinSessionEnded()
+{
+    return coinRefusal(40001, "登录已失效，请重新登录");
+}
 
 class Coins {
 public:
@@ -125,6 +135,74 @@ public:
         return coinSuccess(found->second);
     }
 
+    // The store's banner ("Top", `coin/top.json`) and a page of its goods.
+    Reply commodities(const RecordedRequest& request) const
+    {
+        const nlohmann::json all = sample::readJson(folder_ / "coin" / "goods.json", server_.baseUrl());
+        return coinSuccess({{"Top", sample::readJson(folder_ / "coin" / "top.json", server_.baseUrl())},
+                            {"List", sample::slice(all, request, "Page", "PageSize", kCoinPageSize)}});
+    }
+
+    Reply todayIntegral(const RecordedRequest& request)
+    {
+        auto user = reader(request);
+        if (!user)
+            return coinSessionEnded();
+        std::lock_guard lock(mutex_);
+        return coinSuccess(countsOf(*user));
+    }
+
+    // The daily sign-in: once while the server runs.
+    Reply signIn(const RecordedRequest& request)
+    {
+        auto user = reader(request);
+        if (!user)
+            return coinSessionEnded();
+        std::lock_guard lock(mutex_);
+        if (!signedIn_.insert(*user).second)
+            return coinRefusal(10001, "今天已经签到过了，明天再来吧");
+        coins_.try_emplace(*user, kStartingCoins).first->second += SampleCoins::kSignInCoins;
+        today_[*user] += SampleCoins::kSignInCoins;
+        return coinSuccess(countsOf(*user));
+    }
+
+    // The reader's exchanges, newest first, each with the keys of a record row.
+    Reply records(const RecordedRequest& request)
+    {
+        auto user = reader(request);
+        if (!user)
+            return coinSessionEnded();
+        std::lock_guard lock(mutex_);
+        loadSamples();
+        std::vector<nlohmann::json> mine;
+        for (const auto& [id, order] : orders_[*user])
+            mine.push_back(order);
+        std::sort(mine.begin(), mine.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
+            return json::textValue(a["CreateDateTime"]) > json::textValue(b["CreateDateTime"]);
+        });
+        nlohmann::json list = nlohmann::json::array();
+        for (auto& order : mine) {
+            order["OrderId"] = order["OrderIdx"];
+            order["CommodityImage"] = json::member(goodsById(json::textValue(order["CommodityIdx"])), "Image");
+            order["OrdersState"] = 1;
+            list.push_back(std::move(order));
+        }
+        return coinSuccess({{"Data", sample::slice(list, request, "Page", "PageSize", kCoinPageSize)},
+                            {"Total", list.size()}});
+    }
+
+    // A server page of the folder `coin`, whatever the address's id.
+    Reply page(const char* name) const
+    {
+        auto text = SampleData::readText(folder_ / "coin" / name, server_.baseUrl());
+        if (!text)
+            return {404, "", "text/plain; charset=utf-8", {}};
+        Reply reply;
+        reply.contentType = "text/html; charset=utf-8";
+        reply.body = std::move(*text);
+        return reply;
+    }
+
 private:
     std::optional<std::string> reader(const RecordedRequest& request) const
     {
@@ -142,6 +220,14 @@ private:
                 if (json::textValue(json::member(goods, "Idx")) == id)
                     return goods;
         return nullptr;
+    }
+
+    // The reader's total and today's coins and whether the reader signed in. The mutex is held.
+    nlohmann::json countsOf(const std::string& user)
+    {
+        return {{"AllIntegral", coins_.try_emplace(user, kStartingCoins).first->second},
+                {"ToDayIntegral", today_[user]},
+                {"IsSignIn", signedIn_.count(user) > 0}};
     }
 
     // The sample orders of `coin/orders.json`, by reader, once.
@@ -165,6 +251,8 @@ private:
     std::mutex mutex_;
     bool samplesLoaded_ = false;
     std::map<std::string, long long> coins_;
+    std::map<std::string, long long> today_;
+    std::set<std::string> signedIn_;
     std::map<std::string, std::map<std::string, nlohmann::json>> orders_;
     long long nextOrder_ = 20261214800001LL;
 };
@@ -175,6 +263,16 @@ void SampleCoins::install(DevServer& server, const std::filesystem::path& folder
                           std::shared_ptr<SampleAccounts> accounts, SampleOrders::AddressLookup addresses)
 {
     auto coins = std::make_shared<Coins>(server, folder, std::move(accounts), std::move(addresses));
+    server.handle("GET", "/api/User/QueryIntegralCommodity",
+                  [coins](const RecordedRequest& request) { return coins->commodities(request); });
+    server.handle("GET", "/api/User/GetUserToDayIntegral",
+                  [coins](const RecordedRequest& request) { return coins->todayIntegral(request); });
+    server.handle("GET", "/api/User/SignIn", [coins](const RecordedRequest& request) { return coins->signIn(request); });
+    server.handle("GET", "/api/User/QueryMyIntegralOrders",
+                  [coins](const RecordedRequest& request) { return coins->records(request); });
+    server.handlePrefix("GET", "/ui/Activity/rules/", [coins](const RecordedRequest&) { return coins->page("rules.html"); });
+    server.handlePrefix("GET", "/ui/Activity/UserCoinDetails/",
+                        [coins](const RecordedRequest&) { return coins->page("details.html"); });
     server.handle("GET", "/api/User/GetIntegralCommodityDetail",
                   [coins](const RecordedRequest& request) { return coins->goodsDetail(request); });
     server.handle("POST", "/api/User/GenerateIntegralOrders",

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/SampleCoins.h"
+#include "devserver/SampleRoutes.h"
+#include "platform/foundation/Json.h"
+#include "platform/net/FormRequest.h"
+#include "platform/testing/ServerTest.h"
+
+namespace sample_coins_test {
+
+namespace json = platform::json;
+
+constexpr const char* kToken = "c0ffee15-sample-token-13800138000";
+
+std::string sampleFolder()
+{
+    const char* source = std::getenv("QUELMORA_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/devserver/data";
+}
+
+class SampleCoinsTest : public platform::testing::ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        server.loadSampleData(sampleFolder());
+        devserver::SampleRoutes::install(server, sampleFolder());
+    }
+
+    nlohmann::json send(const std::string& method, const std::string& pathAndQuery,
+                        const std::vector<std::pair<std::string, std::string>>& fields = {})
+    {
+        auto request = platform::FormRequest::create(url(pathAndQuery));
+        request->setRequestMethod(method);
+        for (const auto& [key, value] : fields)
+            request->addPostValue(key, value);
+        request->startSynchronous();
+        return json::parse(request->responseString()).value_or(nullptr);
+    }
+    long long code(const nlohmann::json& reply) { return json::intValue(json::member(reply, "Code")); }
+    nlohmann::json counts() { return send("GET", std::string("/api/User/GetUserToDayIntegral?Token=") + kToken)["Data"]; }
+    nlohmann::json records()
+    {
+        return send("GET", std::string("/api/User/QueryMyIntegralOrders?Page=1&PageSize=15&Token=") + kToken)["Data"]["Data"];
+    }
+    nlohmann::json exchange(const std::string& goods, const std::string& count, const std::string& price,
+                            const std::string& address = "")
+    {
+        return send("POST", std::string("/api/User/GenerateIntegralOrders?Token=") + kToken,
+                    {{"NewsPaperGroupId", "1"}, {"Coupon_Idx", goods}, {"Count", count}, {"Price", price},
+                     {"UserAddressIdx", address}, {"LeaveWord", "放门口"}});
+    }
+};
+
+TEST_F(SampleCoinsTest, TheStorePagesItsGoodsUnderTheBanner)
+{
+    const auto first = send("GET", "/api/User/QueryIntegralCommodity?NewspaperGroupIdx=1&Page=1&PageSize=5");
+    EXPECT_EQ(code(first), 0);
+    EXPECT_EQ(first["Data"]["Top"].size(), 2u);
+    EXPECT_EQ(first["Data"]["List"].size(), 5u);
+    EXPECT_EQ(send("GET", "/api/User/QueryIntegralCommodity?NewspaperGroupIdx=1&Page=2&PageSize=5")["Data"]["List"].size(), 1u);
+    EXPECT_TRUE(send("GET", "/api/User/QueryIntegralCommodity?Page=3&PageSize=5")["Data"]["List"].empty());
+}
+
+TEST_F(SampleCoinsTest, AReaderSignsInOnceAndSeesExchangesNewestFirst)
+{
+    EXPECT_EQ(code(send("GET", "/api/User/SignIn?Token=other")), 40001);
+    EXPECT_EQ(code(send("GET", "/api/User/QueryMyIntegralOrders?Page=1&PageSize=15&Token=other")), 40001);
+    EXPECT_EQ(counts(), (nlohmann::json{{"AllIntegral", 5000}, {"ToDayIntegral", 0}, {"IsSignIn", false}}));
+
+    EXPECT_EQ(code(send("GET", std::string("/api/User/SignIn?Token=") + kToken)), 0);
+    EXPECT_EQ(code(send("GET", std::string("/api/User/SignIn?Token=") + kToken)), 10001);
+    EXPECT_EQ(counts(), (nlohmann::json{{"AllIntegral", 5010}, {"ToDayIntegral", 10}, {"IsSignIn", true}}));
+
+    auto list = records();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(json::textValue(list[0]["OrderId"]), "8802");
+    EXPECT_EQ(json::textValue(list[1]["OrderId"]), "8801");
+    EXPECT_NE(json::textValue(list[1]["CommodityImage"]).find("thumb01.jpg"), std::string::npos);
+
+    // A new exchange spends its coins and comes first, and its order opens from the record.
+    const auto made = exchange("701", "1", "100", "501");
+    ASSERT_EQ(code(made), 0);
+    const std::string order = json::textValue(made["Data"]["Order_Idx"]);
+    EXPECT_EQ(counts()["AllIntegral"], 4910);
+    list = records();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(json::textValue(list[0]["OrderId"]), order);
+    EXPECT_EQ(list[0]["TotalFee"], 100);
+    const auto detail = send("GET", std::string("/api/User/GetOrderDetail?Token=") + kToken + "&OrderIdx=" + order);
+    EXPECT_EQ(json::textValue(detail["Data"]["CommodityName"]), "霁川保温杯");
+}
+
+TEST_F(SampleCoinsTest, TheCoinPagesAreServed)
+{
+    for (const char* path : {"/ui/Integral/Goods/704.html", "/ui/Activity/rules/1",
+                             "/ui/Activity/UserCoinDetails/10086?type=day"}) {
+        SCOPED_TRACE(path);
+        auto request = platform::FormRequest::create(url(path));
+        request->startSynchronous();
+        EXPECT_EQ(request->responseStatusCode(), 200);
+        EXPECT_NE(request->responseString().find("</html>"), std::string::npos);
+    }
+}
+
+} // namespace sample_coins_test
