@@ -8,6 +8,9 @@
 #include "user/CacheUserInfo.h"
 #include "user/InviteCodeViewController.h"
 #include "user/MineViewController.h"
+#include "user/MyCenterViewController.h"
+#include "user/MyIntegralViewController.h"
+#include "user/MyRecordViewController.h"
 #include "user/MyCollectViewController.h"
 #include "user/OrangeCoinOrdersDetailViewController.h"
 #include "user/OrangeCoinStoreViewController.h"
@@ -26,6 +29,11 @@ void UserScreens::registerAll()
     // The titled web page of the local library opens the coin store.
     ScreenFactory::registerScreen("OrangeCoinStoreViewController",
                                   [] { return std::make_shared<OrangeCoinStoreViewController>(); });
+    // The coin centre and its screens, which the user tab opens for a signed-in reader.
+    ScreenFactory::registerScreen("MyCenterViewController", [] { return std::make_shared<MyCenterViewController>(); });
+    ScreenFactory::registerScreen("MyIntegralViewController",
+                                  [] { return std::make_shared<MyIntegralViewController>(); });
+    ScreenFactory::registerScreen("MyRecordViewController", [] { return std::make_shared<MyRecordViewController>(); });
     // The goods page of the mall opens it for coin goods through GoodsOrderScreen.
     ScreenFactory::registerScreen("OrangeCoinSubmitOrdersViewController",
                                   [] { return std::make_shared<OrangeCoinSubmitOrdersViewController>(); });

@@ -68,6 +68,9 @@
 #include "user/OrangeCoinOrdersDetailViewController.h"
 #include "user/OrangeCoinSubmitOrdersViewController.h"
 #include "user/SetMyViewController.h"
+#include "user/MyCenterViewController.h"
+#include "user/MyRecordViewController.h"
+#include "user/OrangeCoinStoreViewController.h"
 
 namespace {
 
@@ -843,6 +846,52 @@ std::vector<Road> roads()
          },
          // The list's overlay stays a second after any answer.
          .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "操作失败,请稍后再试!" : "努力加载中..."; }},
+        {.name = "CoinStore",
+         .paths = {"/api/User/QueryIntegralCommodity"},
+         .walk = [](AppHarness& app, int) {
+             selectedStack(app)->pushViewController(std::make_shared<OrangeCoinStoreViewController>(), false);
+             settle(app);
+             app.ui().pullUp();
+         },
+         .failureShows = mallFailure},
+        // The coin centre's counts, for a reader signed in by the first walk.
+        {.name = "CoinCentre",
+         .paths = {"/api/User/GetUserToDayIntegral"},
+         .walk = [](AppHarness& app, int run) {
+             if (run == 0) {
+                 logIn(app);
+                 settle(app);
+                 app.ui().wait(2); // the toast of the login goes
+             }
+             selectedStack(app)->pushViewController(std::make_shared<MyCenterViewController>(), false);
+         },
+         .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "请求失败，请稍后再试!" : ""; }},
+        // The daily sign-in of a new reader each walk, so that neither has signed in yet.
+        {.name = "CoinSignIn",
+         .paths = {"/api/User/SignIn"},
+         .walk = [](AppHarness& app, int run) {
+             registerReader(app, run);
+             settle(app);
+             app.ui().wait(2); // the toast of the registration goes
+             auto centre = std::make_shared<MyCenterViewController>();
+             selectedStack(app)->pushViewController(centre, false);
+             settle(app);
+             centre->getMySignInActionRequest();
+         },
+         .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "请求失败，请稍后再试!" : ""; },
+         .changing = {"UserName", "loginToken"}},
+        {.name = "ExchangeRecords",
+         .paths = {"/api/User/QueryMyIntegralOrders"},
+         .walk = [](AppHarness& app, int run) {
+             if (run == 0) {
+                 logIn(app);
+                 settle(app);
+                 app.ui().wait(2); // the toast of the login goes
+             }
+             selectedStack(app)->pushViewController(std::make_shared<MyRecordViewController>(), false);
+             settle(app);
+             app.ui().pullUp();
+         }},
     };
 }
 
