@@ -228,8 +228,12 @@ public:
     Reply orderDetail(const RecordedRequest& request, const char* idKey, bool paying)
     {
         const std::string id = request.queryValue(idKey).value_or("");
+        const auto user = reader(request);
+        const auto reviews = server_.requestsTo("/api/Merchant/Comment/create");
         std::lock_guard lock(store_->mutex);
         loadOrders();
+        if (user)
+            markReviewed(*user, request.queryValue("Token").value_or(""), reviews);
         auto found = store_->orders.find(id);
         if (found == store_->orders.end()) {
             // Payments of orders this server did not make are answered with the sample reply.
@@ -269,8 +273,10 @@ public:
         int size = platform::json::intValue(request.queryValue("PageSize").value_or("20"));
         if (size < 1 || size > 100)
             size = 20;
+        const auto reviews = server_.requestsTo("/api/Merchant/Comment/create");
         std::lock_guard lock(store_->mutex);
         loadOrders();
+        markReviewed(*user, request.queryValue("Token").value_or(""), reviews);
         int unpaid = 0;
         int unused = 0;
         int uncommented = 0;
@@ -323,6 +329,24 @@ private:
             if (platform::json::textValue(address["ID"]) == addressId && !addressId.empty())
                 return address;
         return nullptr;
+    }
+
+    // A used order to be commented counts as commented once its reader has
+    // posted a goods review for it that the review route takes: the reader's
+    // token and a grade of 1 to 5.
+    void markReviewed(const std::string& user, const std::string& token, const std::vector<RecordedRequest>& reviews)
+    {
+        const auto& own = store_->ordersOf[user];
+        for (const auto& review : reviews) {
+            const int grade = platform::json::intValue(review.formValue("Value").value_or("0"));
+            const std::string id = review.queryValue("OrderId").value_or("");
+            if (review.queryValue("Type") != "2" || review.formValue("Token") != token || grade < 1 || grade > 5
+                || std::find(own.begin(), own.end(), id) == own.end())
+                continue;
+            nlohmann::json& order = store_->orders[id];
+            if (platform::json::intValue(order["OrderStatus"]) == 2)
+                order["OrderStatus"] = 3;
+        }
     }
 
     void loadOrders()
