@@ -6,6 +6,7 @@
 #include "core/MallRequest.h"
 #include "orders/OrderFormRows.h"
 #include "orders/PurchaseCountTCell.h"
+#include "orders/SubmitOrdersConfirmThePaymentTCell.h"
 #include "orders/SubmitOrdersContactsModel.h"
 #include "orders/SubmitOrdersGoodsDetailModel.h"
 #include "platform/foundation/Json.h"
@@ -137,8 +138,12 @@ std::shared_ptr<platform::TableViewCell> CoinForm::cellForRowAtIndexPath(platfor
     }
     case Row::Remark:
         return messageCell(table, indexPath);
-    case Row::Confirm:
-        return confirmCell(table, indexPath, "确 认 兑 换");
+    case Row::Confirm: {
+        auto cell = confirmCell(table, indexPath, "确 认 兑 换");
+        // The row's prompt speaks of paying in time, and an exchange has nothing to pay.
+        std::static_pointer_cast<SubmitOrdersConfirmThePaymentTCell>(cell)->overduePromptLabel->setText("");
+        return cell;
+    }
     case Row::Empty:
         break;
     }

@@ -118,6 +118,7 @@ TEST_F(CoinExchangeTest, GoodsForAnAddressShowConsigneeCountTotalAndRemark)
     EXPECT_TRUE(app.ui().shows("兑换数量"));
     EXPECT_TRUE(app.ui().shows("订单合计"));
     EXPECT_EQ(app.ui().findAll(" 100").size(), 2u) << "the price and the total";
+    EXPECT_FALSE(app.ui().shows("订单提交后请尽快付款，超时订单将自动关闭")) << "there is nothing to pay";
 
     ASSERT_TRUE(app.ui().tap("arrow_highlighted"));
     EXPECT_EQ(coinRowsPerSection(*form->tableView), (std::vector<int>{1, 1, 2, 2, 1, 1, 1}));
