@@ -99,6 +99,39 @@ TEST_F(SampleCoinsTest, AReaderSignsInOnceAndSeesExchangesNewestFirst)
     EXPECT_EQ(json::textValue(detail["Data"]["CommodityName"]), "霁川保温杯");
 }
 
+TEST_F(SampleCoinsTest, AnExchangeIsRefusedUnlessCountPriceAddressAndCoinsHold)
+{
+    struct Case {
+        const char* goods;
+        const char* count;
+        const char* price;
+        const char* address;
+        long long code;
+    };
+    const Case cases[] = {
+        {"701", "1", "100", "501", 0},
+        {"702", "2", "24", "", 0},      // a coupon priced 12.5 costs 12 whole coins
+        {"702", "2", "25", "", 10003},  // never the rounded-up price
+        {"701", "4", "400", "501", 10002},
+        {"701", "0", "0", "501", 10002},
+        {"701", "1", "100", "", 10004},
+        {"701", "1", "100", "999", 10004},
+        {"703", "1", "80", "501", 10001}, // ended
+        {"9", "1", "1", "501", 10001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.goods) + " x" + c.count + " for " + c.price);
+        EXPECT_EQ(code(exchange(c.goods, c.count, c.price, c.address)), c.code);
+    }
+    EXPECT_EQ(code(send("POST", "/api/User/GenerateIntegralOrders?Token=other", {{"Coupon_Idx", "701"}})), 40001);
+    // The coins run out: 4876 are left after the two exchanges above, enough for 16 times 300.
+    EXPECT_EQ(counts()["AllIntegral"], 4876);
+    for (int i = 0; i < 16; ++i)
+        ASSERT_EQ(code(exchange("701", "3", "300", "501")), 0) << i;
+    EXPECT_EQ(code(exchange("701", "3", "300", "501")), 10005);
+    EXPECT_EQ(counts()["AllIntegral"], 76);
+}
+
 TEST_F(SampleCoinsTest, TheCoinPagesAreServed)
 {
     for (const char* path : {"/ui/Integral/Goods/704.html", "/ui/Activity/rules/1",
