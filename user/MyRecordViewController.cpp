@@ -90,9 +90,10 @@ bool MyRecordViewController::isCurrent(const platform::FormRequest& request) con
 
 void MyRecordViewController::requestFinished(platform::FormRequest& request)
 {
-    requests_.hideProgress();
+    // A superseded page leaves the overlay to the request that replaced it.
     if (!isCurrent(request))
         return;
+    requests_.hideProgress();
     const auto reply = json::parse(request.responseString()).value_or(nullptr);
     const auto code = ReplyCode::of(reply);
     if (code && *code == 0) {
@@ -116,9 +117,9 @@ void MyRecordViewController::showReply()
 
 void MyRecordViewController::requestFailed(platform::FormRequest& request)
 {
-    requests_.hideProgress();
     if (!isCurrent(request))
         return;
+    requests_.hideProgress();
     endRefreshing();
     if (pageIndex_ >= 2)
         --pageIndex_;
