@@ -72,7 +72,7 @@ std::string sampleActivityHtmlText(const std::string& text)
 } // namespace
 
 void SampleActivities::install(DevServer& server, const std::filesystem::path& folder,
-                               std::shared_ptr<SampleAccounts> accounts)
+                               std::shared_ptr<SampleAccounts> accounts, DevServer::Handler otherRemovals)
 {
     auto lists = std::make_shared<SampleActivityLists>();
     const std::filesystem::path file = folder / "activities" / "mine.json";
@@ -93,11 +93,13 @@ void SampleActivities::install(DevServer& server, const std::filesystem::path& f
         lists->loadOnce(file, server.baseUrl());
         return sampleActivityPage(lists->joined, request);
     });
-    // Every removal is taken, as the sample replies take every user action;
-    // a signed-in reader's removal of a favourite activity also leaves the list.
-    server.handle("POST", "/webapi/Article/DeleteCollection", [&server, lists, file, signedIn](const RecordedRequest& request) {
-        if (json::intValue(request.formValue("TypeValue").value_or("")) == kSampleActivityType &&
-            signedIn(request.formValue("Token").value_or(""))) {
+    // Every removal of an activity is taken, as the sample replies take every
+    // user action; a signed-in reader's removal also leaves the list.
+    server.handle("POST", "/webapi/Article/DeleteCollection", [&server, lists, file, signedIn,
+                                                               otherRemovals](const RecordedRequest& request) {
+        if (json::intValue(request.formValue("TypeValue").value_or("")) != kSampleActivityType && otherRemovals)
+            return otherRemovals(request);
+        if (signedIn(request.formValue("Token").value_or(""))) {
             const std::string id = request.formValue("TypeIndex").value_or("");
             std::lock_guard<std::mutex> lock(lists->mutex);
             lists->loadOnce(file, server.baseUrl());

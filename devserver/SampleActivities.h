@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "devserver/DevServer.h"
+
 namespace devserver {
 
-class DevServer;
 class SampleAccounts;
 
 // The reader's activities on the stand-in vote and activity server, read
@@ -15,9 +16,11 @@ class SampleAccounts;
 // memory while the server runs, and the sign-up form page.
 class SampleActivities {
 public:
-    // Registers the handlers on `server`, which must outlive them.
+    // Registers the handlers on `server`, which must outlive them. The one
+    // "Article/DeleteCollection" route removes activities ("TypeValue" 12)
+    // itself and hands the removals of every other kind to `otherRemovals`.
     static void install(DevServer& server, const std::filesystem::path& folder,
-                        std::shared_ptr<SampleAccounts> accounts);
+                        std::shared_ptr<SampleAccounts> accounts, DevServer::Handler otherRemovals);
 };
 
 } // namespace devserver

@@ -118,7 +118,7 @@ private:
 
 } // namespace
 
-void SampleFavourites::install(DevServer& server, const std::filesystem::path& folder,
+DevServer::Handler SampleFavourites::install(DevServer& server, const std::filesystem::path& folder,
                                std::shared_ptr<SampleAccounts> accounts)
 {
     auto favourites = std::make_shared<Favourites>(server, folder, std::move(accounts));
@@ -130,8 +130,9 @@ void SampleFavourites::install(DevServer& server, const std::filesystem::path& f
     server.handle("GET", "/api/Merchant/QueryFavoriteProduct", [favourites](const RecordedRequest& request) {
         return favourites->mallList(request, &FavouriteStore::goods);
     });
-    server.handle("POST", "/webapi/Article/DeleteCollection",
-                  [favourites](const RecordedRequest& request) { return favourites->remove(request); });
+    DevServer::Handler removal = [favourites](const RecordedRequest& request) { return favourites->remove(request); };
+    server.handle("POST", "/webapi/Article/DeleteCollection", removal);
+    return removal;
 }
 
 } // namespace devserver

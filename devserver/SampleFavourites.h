@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "devserver/DevServer.h"
+
 namespace devserver {
 
-class DevServer;
 class SampleAccounts;
 
 // The signed-in reader's favourites: the articles of `favourites/articles.json`
@@ -18,7 +19,9 @@ class SampleAccounts;
 // request without a reader's session token is refused with Code 40001.
 class SampleFavourites {
 public:
-    static void install(DevServer& server, const std::filesystem::path& folder,
+    // Gives back the removal handler, so that a route that shares
+    // "Article/DeleteCollection" can hand it the favourites of other kinds.
+    static DevServer::Handler install(DevServer& server, const std::filesystem::path& folder,
                         std::shared_ptr<SampleAccounts> accounts);
 };
 

@@ -377,11 +377,11 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
     SampleMallRoutes::install(server, folder, accounts);
     auto addresses = SampleOrders::install(server, folder, accounts);
     SampleCoins::install(server, folder, accounts, addresses);
-    SampleFavourites::install(server, folder, accounts);
+    auto favouriteRemoval = SampleFavourites::install(server, folder, accounts);
     SampleComments::install(server, folder, accounts);
     SampleSettings::install(server, accounts);
     SampleDiscover::install(server, folder);
-    SampleActivities::install(server, folder, accounts);
+    SampleActivities::install(server, folder, accounts, favouriteRemoval);
     server.handle("GET", "/api/Merchant/SercherHistorys",
                   [&server, folder](const RecordedRequest&) { return hotWords(folder, server.baseUrl()); });
     server.handle("GET", "/api/Merchant/QueryProductsSeach", [&server, folder](const RecordedRequest& request) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -331,4 +332,38 @@ TEST_F(SampleRoutesTest, TheReadersActivitiesNeedTheSessionAndARemovedFavouriteS
     auto after = getJson(favourites + "1")["Data"];
     EXPECT_EQ(platform::json::textValue(after[0]["ActivityID"]), platform::json::textValue(first[1]["ActivityID"]));
     EXPECT_TRUE(getJson(favourites + "2")["Data"].empty());
+}
+
+TEST_F(SampleRoutesTest, OneRemovalRouteTakesOutActivitiesAndEveryOtherKindOfFavourite)
+{
+    const std::string digest = "183970DD1CEFA6CE2FBC4DDF3235B4E6";
+    const std::string token = platform::json::textValue(login({{"Uid", "13800138000"}, {"Pwd", digest}})["Token"]);
+    ASSERT_FALSE(token.empty());
+    const std::string shops = "/api/Merchant/QueryFavoriteMerchants?Page=1&PageSize=15&Token=" + token;
+    const auto shopIds = [&] {
+        std::vector<std::string> ids;
+        const auto reply = getJson(shops);
+        for (const auto& shop : platform::json::member(platform::json::member(reply, "Data"), "Data"))
+            ids.push_back(platform::json::textValue(shop["Idx"]));
+        return ids;
+    };
+    ASSERT_FALSE(shopIds().empty());
+    ASSERT_EQ(shopIds().front(), "301");
+
+    // An activity removal leaves the shops alone, however its id reads.
+    auto reply = post("/webapi/Article/DeleteCollection",
+                      {{"TypeIndex", "301"}, {"Token", token}, {"UserIdx", "10086"}, {"TypeValue", "12"}});
+    EXPECT_EQ(platform::json::intValue(reply["Result"]), 1);
+    EXPECT_EQ(shopIds().front(), "301");
+
+    reply = post("/webapi/Article/DeleteCollection",
+                 {{"TypeIndex", "301"}, {"Token", token}, {"UserIdx", "10086"}, {"TypeValue", "1"}});
+    EXPECT_EQ(platform::json::intValue(reply["Result"]), 1);
+    const auto left = shopIds();
+    EXPECT_EQ(std::find(left.begin(), left.end(), "301"), left.end());
+    EXPECT_EQ(left.front(), "302");
+
+    // Without a session the favourites' own refusal answers.
+    reply = post("/webapi/Article/DeleteCollection", {{"TypeIndex", "302"}, {"Token", "x"}, {"TypeValue", "1"}});
+    EXPECT_EQ(platform::json::intValue(reply["Result"]), 0);
 }
