@@ -39,16 +39,17 @@ bool isAppCommand(const std::string& link, const char* name)
     return url && text::startsWith(url->path(), std::string("/") + name);
 }
 
-// The text after the n-th "=" (from 1) up to `end` (npos: to the end of the
-// link); empty when the link has fewer "=".
+// Value n (from 1) of a link cut at every "=": the text between the n-th "="
+// and the next one (or the end of the link), then up to `end` when it is set;
+// empty when the link has fewer "=".
 std::string afterEquals(const std::string& link, int n, char end)
 {
     std::size_t at = std::string::npos;
     for (std::size_t from = 0; n > 0; --n, from = at + 1)
         if ((at = link.find('=', from)) == std::string::npos)
             return {};
-    std::string rest = link.substr(at + 1);
-    return end ? rest.substr(0, rest.find(end)) : rest;
+    std::string value = link.substr(at + 1, link.find('=', at + 1) - (at + 1));
+    return end ? value.substr(0, value.find(end)) : value;
 }
 
 // A page of the outlet's servers whose path holds `text`.

@@ -52,10 +52,10 @@ public:
         std::string title;
         std::string address;
     };
-    // The values by position: the text after each "=", the first three up to
-    // the next "&", the fourth to the end; title and address as the link
-    // gives them, which the map decodes once. Nothing without a longitude and
-    // a latitude.
+    // The values by position: the text after each "=" up to the next "=",
+    // the first three also up to their first "&", the fourth whole; title and
+    // address as the link gives them, which the map decodes once. Nothing
+    // without a longitude and a latitude.
     static std::optional<MapPlace> mapPlace(const std::string& link);
 
     // The phone numbers: the text after the first "=" up to the second,

@@ -383,7 +383,8 @@ TEST_F(ActivityPagesTest, TheSignUpPageTakesOverEveryTappedLink)
         {"http://app.quelmora.local/", "ComListViewController"},
         {"http://vote/", "FoundSignUpViewController"},
         {"quelmora://app.quelmora.local/Map?lng=121.5&lat=29.8IsLogin", "FoundSignUpViewController"},
-        {map + "a&b", "MapViewController"},
+        // The address keeps what follows an "&" and ends at a further "=".
+        {map + "a&b=c", "MapViewController"},
         {"quelmora://app.quelmora.local/Map?lng=121.5", "FoundSignUpViewController"},
         {"quelmora://app.quelmora.local/Map", "FoundSignUpViewController"},
         {app.server().url("/ui/Page/Other.html"), "NewsWebViewController"},
