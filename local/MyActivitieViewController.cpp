@@ -1,6 +1,7 @@
 #include "local/MyActivitieViewController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/CommonInstance.h"
 #include "core/ConnectionManager.h"
@@ -72,11 +73,17 @@ void MyActivitieViewController::headerRereshing()
 {
     pageOf(TypeTag_) = 1;
     ++generation_;
+    loadingFirstPage_ = true;
+    pullUpWaiting_ = false;
     TypeTag_ == kFavouritesTab ? getMyColleActivityRequest() : getMyParActivityRequest();
 }
 
 void MyActivitieViewController::footerRereshing()
 {
+    if (loadingFirstPage_) {
+        pullUpWaiting_ = true;
+        return;
+    }
     ++pageOf(TypeTag_);
     TypeTag_ == kFavouritesTab ? getMyColleActivityRequest() : getMyParActivityRequest();
 }
@@ -91,6 +98,8 @@ void MyActivitieViewController::MyActiveViewdidSelect(int index)
     ParPage_ = 1;
     TypeTag_ = index == kFavouritesTab ? kFavouritesTab : kJoinedTab;
     ++generation_;
+    loadingFirstPage_ = true;
+    pullUpWaiting_ = false;
     TypeTag_ == kFavouritesTab ? getMyColleActivityRequest() : getMyParActivityRequest();
 }
 
@@ -110,6 +119,8 @@ void MyActivitieViewController::requestTab(int tab, const char* path)
     if (!request) {
         requests_.hideProgress();
         stepBack(tab);
+        if (page == 1)
+            firstPageAnswered(false);
         endRefreshing();
         return;
     }
@@ -147,6 +158,8 @@ void MyActivitieViewController::requestFinished(platform::FormRequest& request)
     if (!code || *code != 0) {
         // The rows stay; the page that was refused is asked for again next time.
         stepBack(tab);
+        if (page == 1)
+            firstPageAnswered(false);
         CodeEncipherChoice(json::member(reply, "Code"), json::textValue(json::member(reply, "Message")));
         endRefreshing();
         return;
@@ -177,14 +190,27 @@ void MyActivitieViewController::applyPage(int page, const nlohmann::json& data)
     myActiveArray_.insert(myActiveArray_.end(), records.begin(), records.end());
     endRefreshing();
     activeTableView_->reloadData();
+    if (page == 1)
+        firstPageAnswered(true);
+}
+
+void MyActivitieViewController::firstPageAnswered(bool withRows)
+{
+    loadingFirstPage_ = false;
+    // A pull-up that waited for a first page that did not come is dropped.
+    if (std::exchange(pullUpWaiting_, false) && withRows)
+        footerRereshing();
 }
 
 void MyActivitieViewController::requestFailed(platform::FormRequest& request)
 {
     requests_.hideProgress();
     endRefreshing();
-    if (isCurrent(request))
-        stepBack(json::intValue(json::member(request.userInfo, "tab")));
+    if (!isCurrent(request))
+        return;
+    stepBack(json::intValue(json::member(request.userInfo, "tab")));
+    if (json::intValue(json::member(request.userInfo, "page")) == 1)
+        firstPageAnswered(false);
 }
 
 void MyActivitieViewController::endRefreshing()

@@ -82,6 +82,8 @@ private:
     bool isCurrent(const platform::FormRequest& request) const;
     int& pageOf(int tab) { return tab == kFavouritesTab ? CollePage_ : ParPage_; }
     void stepBack(int tab);
+    // Page 1 of the list shown has answered, with rows or not.
+    void firstPageAnswered(bool withRows);
     void endRefreshing();
     void showJoinedPage(int page, int generation, const nlohmann::json& data);
     void removalAnswered(const std::shared_ptr<FoundActiveVO>& activity, std::size_t row, int generation, bool failed,
@@ -99,5 +101,9 @@ private:
     // Raised by every refresh from page 1 and every tab change: a reply or a
     // refused removal of an older list no longer has a place in the list shown.
     int generation_ = 0;
+    // While the first page of the list loads, a pull-up waits for it: a later
+    // page that came first would go with the list that the first page replaces.
+    bool loadingFirstPage_ = false;
+    bool pullUpWaiting_ = false;
     ScreenRequests requests_;
 };

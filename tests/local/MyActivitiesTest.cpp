@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -148,6 +150,31 @@ TEST_F(MyActivitiesTest, AReplyOfATabNoLongerShownIsDropped)
     app.ui().wait(1.5);
     EXPECT_EQ(titles(*screen), (std::vector<std::string>{"读书会"}));
     EXPECT_EQ(screen->TypeTag(), MyActivitieViewController::kJoinedTab);
+}
+
+TEST_F(MyActivitiesTest, APullUpWhileTheFirstPageLoadsWaitsForIt)
+{
+    // The first page answers late, the second at once: the second must not
+    // land in the list that the first page then replaces.
+    app.server().handle("GET", kFavouritesPath, [](const devserver::RecordedRequest& request) {
+        if (request.queryValue("PageIndex") == "1") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            return devserver::Reply{200, myActivityPage(json::array({myActivity(1, 1, "亲子徒步"), myActivity(2, 0, "地标投票")})),
+                                    "application/json", {}};
+        }
+        return devserver::Reply{200, myActivityPage(json::array({myActivity(7, 0, "第二页")})), "application/json", {}};
+    });
+    auto screen = std::make_shared<MyActivitieViewController>();
+    stack->pushViewController(screen, false);
+    app.ui().wait(0.1);
+    screen->footerRereshing();
+    ASSERT_TRUE(waitFor([&] { return app.server().requestsTo(kFavouritesPath).size() == 2; }, 3));
+    settle();
+    auto asked = app.server().requestsTo(kFavouritesPath);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].queryValue("PageIndex"), "2");
+    EXPECT_EQ(titles(*screen), (std::vector<std::string>{"亲子徒步", "地标投票", "第二页"}));
+    EXPECT_EQ(screen->CollePage(), 2);
 }
 
 TEST_F(MyActivitiesTest, ARefusedOrFailedNextPageIsAskedForAgain)
