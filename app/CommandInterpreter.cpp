@@ -127,10 +127,12 @@ bool CommandInterpreter::execute(const std::string& line)
         scroll(argument);
     else if (command == "swipe")
         swipe(argument);
+    else if (command == "scan")
+        scan(argument);
     else
         out_ << "unknown command \"" << command
              << "\" (commands: screen, tap, tapclass, type, return, back, tab, alert, sheet, pulldown, pullup, wait, defaults, events, "
-                "location, push, devicetoken, login, open, photo, received, shot, share, openurl, link, pay, scroll, swipe, quit)\n";
+                "location, push, devicetoken, login, open, photo, received, shot, share, openurl, link, pay, scroll, swipe, scan, quit)\n";
     return true;
 }
 
@@ -392,6 +394,16 @@ void CommandInterpreter::photo(const std::string& file)
     }
     if (!platform::testing::handInPhoto(image))
         out_ << "photo: no photo picker or camera is showing\n";
+}
+
+void CommandInterpreter::scan(const std::string& text)
+{
+    if (text.empty()) {
+        out_ << "scan: give the text of the code, e.g. scan http://127.0.0.1/ui/page\n";
+        return;
+    }
+    if (!platform::testing::showCodeToScanner(text))
+        out_ << "scan: no code scanner is running\n";
 }
 
 void CommandInterpreter::received(const std::string& path)

@@ -42,6 +42,7 @@ private:
     void login();
     void open(const std::string& className);
     void photo(const std::string& file);
+    void scan(const std::string& text);
     void received(const std::string& path);
     void shot(const std::string& argument);
     void share(const std::string& argument);

@@ -1,5 +1,12 @@
 #include "platform/testing/StandIns.h"
 
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <cstdint>
+#include <exception>
+#include <vector>
+
 #include "platform/clients/AlipayClient.h"
 #include "platform/clients/ClientEvents.h"
 #include "platform/clients/PushClient.h"
@@ -93,6 +100,29 @@ bool cancelPhotoPicker()
 bool showToScanner(const std::shared_ptr<Image>& picture)
 {
     return CodeScanner::show(picture) > 0;
+}
+
+bool showCodeToScanner(const std::string& text)
+{
+    // A white picture of 400 x 400 pixels with the code in the part the
+    // scanners of the app search (from a fifth of the width and height on).
+    constexpr int kSide = 400, kCode = 200, kOffset = 140;
+    ZXing::BitMatrix matrix;
+    try {
+        matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
+                     .setMargin(8)
+                     .setEncoding(ZXing::CharacterSet::UTF8)
+                     .encode(text, kCode, kCode);
+    } catch (const std::exception&) {
+        return false;
+    }
+    RgbaBitmap bitmap{kSide, kSide, std::vector<std::uint8_t>(kSide * kSide * 4, 255)};
+    for (int y = 0; y < matrix.height() && y + kOffset < kSide; ++y)
+        for (int x = 0; x < matrix.width() && x + kOffset < kSide; ++x)
+            if (matrix.get(x, y))
+                for (int k = 0; k < 3; ++k)
+                    bitmap.pixels[((y + kOffset) * kSide + x + kOffset) * 4 + k] = 0;
+    return showToScanner(Image::fromBitmap(bitmap, 1, ImageOrientation::Up));
 }
 
 void setWebPage(const std::string& url, WebPage page)

@@ -32,6 +32,9 @@ bool handInPhoto(const std::shared_ptr<Image>& image, ImageOrientation orientati
 bool cancelPhotoPicker();
 // The camera sees a picture; running scanners read it.
 bool showToScanner(const std::shared_ptr<Image>& picture);
+// The camera sees a QR code of `text` in the middle of its picture; false also
+// when the text is too long for a QR code.
+bool showCodeToScanner(const std::string& text);
 // The page a web view shows for `url` (and its scripts' answers).
 void setWebPage(const std::string& url, WebPage page);
 
