@@ -21,6 +21,7 @@
 #include "devserver/SampleOrders.h"
 #include "devserver/SampleReplies.h"
 #include "devserver/SampleSettings.h"
+#include "devserver/SampleUserCentre.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Json.h"
 
@@ -347,6 +348,7 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
                           {"Data", {{"Data", slice(entries, request, "Page", "PageSize", kDefaultPageSize)}}}});
     });
     auto accounts = std::make_shared<SampleAccounts>(folder);
+    SampleUserCentre::install(server, folder, accounts);
     server.handle("POST", "/api/Auth/CheckUserPWD", [&server, accounts](const RecordedRequest& request) {
         return login(request, *accounts, server.baseUrl());
     });

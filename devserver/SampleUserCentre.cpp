@@ -1,0 +1,86 @@
+#include "devserver/SampleUserCentre.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "devserver/DevServer.h"
+#include "devserver/SampleAccounts.h"
+#include "devserver/SampleReplies.h"
+
+namespace devserver {
+
+namespace {
+
+Reply userCentreRefusal(int code, const std::string& message)
+{
+    return sample::jsonReply({{"Code", code}, {"Message", message}});
+}
+
+// The avatars uploaded while the server runs, by reader id.
+struct UploadedAvatars {
+    std::mutex mutex;
+    std::map<std::string, std::string> jpegById;
+};
+
+std::string userCentreFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+void SampleUserCentre::install(DevServer& server, const std::filesystem::path& folder,
+                               std::shared_ptr<SampleAccounts> accounts)
+{
+    server.handle("GET", "/weather/weatherinfo/GetMoreWeather", [&server, folder](const RecordedRequest& request) {
+        const auto cities = sample::readJson(folder / "weather" / "cities.json", server.baseUrl());
+        const std::string code = request.queryValue("cityCode").value_or("");
+        const auto& city = cities.is_object() && cities.contains(code) ? cities[code] : cities.value("default", nlohmann::json());
+        return sample::jsonReply({{"weatherinfo", city}});
+    });
+
+    server.handle("GET", "/api/User/ApplyInviteCode", [&server, accounts](const RecordedRequest& request) {
+        auto user = accounts->byToken(request.queryValue("Token").value_or(""), server.baseUrl());
+        if (!user)
+            return userCentreRefusal(40001, "登录已失效，请重新登录");
+        const std::string code = request.queryValue("InviteCode").value_or("");
+        if (code.empty())
+            return userCentreRefusal(10001, "请输入邀请码");
+        if (code == (*user)["Data"].value("InviteCode", std::string()))
+            return userCentreRefusal(10002, "不能填写自己的邀请码");
+        return userCentreRefusal(0, "邀请码填写成功");
+    });
+
+    auto avatars = std::make_shared<UploadedAvatars>();
+    server.handle("POST", "/api/User/UploadUserAvatar", [&server, accounts, avatars](const RecordedRequest& request) {
+        auto user = accounts->byToken(request.queryValue("Token").value_or(""), server.baseUrl());
+        if (!user)
+            return userCentreRefusal(40001, "登录已失效，请重新登录");
+        for (const auto& file : request.files) {
+            if (file.field != "File" || file.bytes.empty())
+                continue;
+            std::lock_guard lock(avatars->mutex);
+            avatars->jpegById[(*user)["Data"]["ID"].dump()] = file.bytes;
+            return userCentreRefusal(0, "头像上传成功");
+        }
+        return userCentreRefusal(10001, "请选择头像图片");
+    });
+    server.handlePrefix("GET", "/site/upload/avatar/", [folder, avatars](const RecordedRequest& request) {
+        std::string id = request.path.substr(std::string("/site/upload/avatar/").size());
+        id = id.substr(0, id.find('.'));
+        Reply reply;
+        reply.contentType = "image/jpeg";
+        std::lock_guard lock(avatars->mutex);
+        auto uploaded = avatars->jpegById.find(id);
+        reply.body = uploaded != avatars->jpegById.end()
+                         ? uploaded->second
+                         : userCentreFile(folder / "static" / "site" / "upload" / "news" / "thumb08.jpg");
+        return reply;
+    });
+}
+
+} // namespace devserver

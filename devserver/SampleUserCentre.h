@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace devserver {
+
+class DevServer;
+class SampleAccounts;
+
+// The stand-in servers' side of the user centre: the outside weather service's
+// "/weather/weatherinfo/GetMoreWeather" (from `weather/cities.json` by
+// "cityCode", with its "default" entry for any other city), the invitation code
+// "User/ApplyInviteCode", the avatar upload "User/UploadUserAvatar", and the
+// avatar pictures at "/site/upload/avatar/ID.jpg": the last one uploaded for
+// that reader while the server runs (kept in memory only), else a sample
+// picture. A request without a reader's session token is refused with Code 40001.
+class SampleUserCentre {
+public:
+    static void install(DevServer& server, const std::filesystem::path& folder,
+                        std::shared_ptr<SampleAccounts> accounts);
+};
+
+} // namespace devserver

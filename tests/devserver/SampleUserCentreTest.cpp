@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/SampleRoutes.h"
+#include "platform/foundation/Json.h"
+#include "platform/net/FormRequest.h"
+#include "platform/testing/ServerTest.h"
+
+using platform::FormRequest;
+
+namespace {
+
+constexpr const char* kUserCentreToken = "c0ffee15-sample-token-13800138000";
+
+class SampleUserCentreTest : public platform::testing::ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        const char* source = std::getenv("QUELMORA_SOURCE_DIR");
+        const std::string folder = std::string(source ? source : ".") + "/devserver/data";
+        server.loadSampleData(folder);
+        devserver::SampleRoutes::install(server, folder);
+    }
+
+    std::shared_ptr<FormRequest> send(const std::string& method, const std::string& pathAndQuery,
+                                      const std::string& upload = "")
+    {
+        auto request = FormRequest::create(url(pathAndQuery));
+        request->setRequestMethod(method);
+        if (!upload.empty())
+            request->addData(std::vector<std::uint8_t>(upload.begin(), upload.end()), "avatar.png", "image/png", "File");
+        request->startSynchronous();
+        return request;
+    }
+
+    std::string bytes(const std::string& pathAndQuery)
+    {
+        auto request = send("GET", pathAndQuery);
+        return std::string(request->responseData().begin(), request->responseData().end());
+    }
+
+    nlohmann::json json(const std::string& method, const std::string& pathAndQuery, const std::string& upload = "")
+    {
+        return platform::json::parse(send(method, pathAndQuery, upload)->responseString()).value_or(nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(SampleUserCentreTest, WeatherOfTheCityAskedOrOfTheDefaultEntry)
+{
+    auto ningbo = json("GET", "/weather/weatherinfo/GetMoreWeather?weatherType=0&cityCode=101210401");
+    EXPECT_EQ(ningbo["weatherinfo"]["weather1"], "小雨转中雨");
+    auto other = json("GET", "/weather/weatherinfo/GetMoreWeather?weatherType=0&cityCode=999");
+    EXPECT_EQ(other["weatherinfo"]["temp1"], "12℃~20℃");
+}
+
+TEST_F(SampleUserCentreTest, InvitationCodesAndAvatarsNeedASessionAndAnUploadedAvatarIsServed)
+{
+    struct Case {
+        std::string query;
+        int code;
+    };
+    const Case cases[] = {
+        {"Token=x&InviteCode=AB12", 40001},
+        {std::string("Token=") + kUserCentreToken + "&InviteCode=", 10001},
+        {std::string("Token=") + kUserCentreToken + "&InviteCode=JC10086", 10002},
+        {std::string("Token=") + kUserCentreToken + "&InviteCode=AB12", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        EXPECT_EQ(json("GET", "/api/User/ApplyInviteCode?" + c.query)["Code"], c.code);
+    }
+
+    const std::string before = bytes("/site/upload/avatar/10086.jpg");
+    EXPECT_EQ(before.substr(0, 2), "\xFF\xD8") << "a sample picture";
+    EXPECT_EQ(json("POST", "/api/User/UploadUserAvatar?Token=x", "\xFF\xD8new")["Code"], 40001);
+    EXPECT_EQ(json("POST", std::string("/api/User/UploadUserAvatar?Token=") + kUserCentreToken)["Code"], 10001);
+    EXPECT_EQ(json("POST", std::string("/api/User/UploadUserAvatar?Token=") + kUserCentreToken, "\xFF\xD8new")["Code"], 0);
+    EXPECT_EQ(bytes("/site/upload/avatar/10086.jpg"), "\xFF\xD8new");
+    EXPECT_EQ(json("GET", std::string("/api/User/GetUserinfoByToken?Token=") + kUserCentreToken)["Data"]["Image"],
+              url("/site/upload/avatar/10086.jpg"));
+}
