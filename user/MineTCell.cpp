@@ -1,6 +1,7 @@
 #include "user/MineTCell.h"
 
 #include <functional>
+#include <utility>
 
 #include "core/CellParts.h"
 #include "core/RQAppDelegate.h"
@@ -45,7 +46,8 @@ std::shared_ptr<platform::Button> mineButton(platform::View& parent, const Rect&
 // the bottom.
 std::shared_ptr<MineTCell> mineBuildHeader(double width)
 {
-    auto cell = std::make_shared<MineTCell>(platform::TableViewCellStyle::Default, MineTCell::kReuseIdentifier);
+    auto cell =
+        std::make_shared<MineTCell>(platform::TableViewCellStyle::Default, MineTCell::kHeaderReuseIdentifier);
     cell->setFrame({0, 0, width, MineTCell::kHeaderHeight});
     auto& content = *cell->contentView();
     content.setBackgroundColor(mineGrey(236));
@@ -185,7 +187,7 @@ std::string MineTCell::displayedCityName(const std::string& cityName)
 }
 
 void MineTCell::setHeader(const UserInfoVO& info, const std::string& cityName, const std::string& temperature,
-                          const std::string& weatherIcon)
+                          const std::string& weatherIcon, std::shared_ptr<platform::Image> avatar)
 {
     const Color theme = RQAppDelegate::getChooseColor();
     if (areaButton) {
@@ -206,7 +208,7 @@ void MineTCell::setHeader(const UserInfoVO& info, const std::string& cityName, c
                                 : UIImage_Tint::imageWithTintColor(platform::Image::named(weatherIcon), theme));
     if (avatarButton) {
         // No cache: a new avatar under the same address shows at the next fill.
-        avatarButton->setImage(nullptr);
+        avatarButton->setImage(std::move(avatar));
         platform::WebImageManager::shared().cancel(avatarButton.get());
         std::weak_ptr<platform::Button> button = avatarButton;
         platform::WebImageManager::shared().load(avatarButton, info.userImgUrl,

@@ -10,6 +10,7 @@ struct UserInfoVO;
 
 namespace platform {
 class Button;
+class Image;
 class ImageView;
 class Label;
 } // namespace platform
@@ -22,6 +23,7 @@ class MineTCell : public platform::TableViewCell {
 public:
     static constexpr const char* kLayoutName = "MineTCell";
     static constexpr const char* kReuseIdentifier = "Cell";
+    static constexpr const char* kHeaderReuseIdentifier = "MineHeaderCell";
     static constexpr double kHeaderHeight = 215;
     static constexpr double kRowHeight = 50;
 
@@ -35,9 +37,10 @@ public:
     // Fills the header. A text the profile or the weather has not given shows
     // as the empty text and a count as "0"; the default city "宁波" shows as the
     // home town's name of the settings. The avatar is fetched anew at every fill
-    // and put on the button when it arrives; a later fill replaces an earlier.
+    // and put on the button when it arrives, over `avatar` meanwhile; a later
+    // fill replaces an earlier.
     void setHeader(const UserInfoVO& info, const std::string& cityName, const std::string& temperature,
-                   const std::string& weatherIcon);
+                   const std::string& weatherIcon, std::shared_ptr<platform::Image> avatar = nullptr);
     // Fills menu row `row` (1 to 8): row 1 details "vu商城/签到", row 4 the
     // reader's invitation code, the other rows no detail.
     void setMenuRow(int row, const std::string& iconName, const std::string& caption, const UserInfoVO& info);
