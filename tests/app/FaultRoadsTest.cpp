@@ -52,6 +52,7 @@
 #include "platform/clients/AlipayClient.h"
 #include "platform/foundation/AppPaths.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Image.h"
 #include "platform/net/NetSettings.h"
 #include "platform/testing/StandIns.h"
 #include "platform/testing/Wait.h"
@@ -65,12 +66,15 @@
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
-#include "user/OrangeCoinOrdersDetailViewController.h"
-#include "user/OrangeCoinSubmitOrdersViewController.h"
-#include "user/SetMyViewController.h"
+#include "user/InviteCodeViewController.h"
+#include "user/MineTCell.h"
+#include "user/MineViewController.h"
 #include "user/MyCenterViewController.h"
 #include "user/MyRecordViewController.h"
+#include "user/OrangeCoinOrdersDetailViewController.h"
 #include "user/OrangeCoinStoreViewController.h"
+#include "user/OrangeCoinSubmitOrdersViewController.h"
+#include "user/SetMyViewController.h"
 
 namespace {
 
@@ -891,6 +895,51 @@ std::vector<Road> roads()
              selectedStack(app)->pushViewController(std::make_shared<MyRecordViewController>(), false);
              settle(app);
              app.ui().pullUp();
+         }},
+        // The user tab of a signed-in reader: the weather and the profile.
+        {.name = "UserCentre",
+         .paths = {"/api/User/GetUserinfoByToken", "/weather/weatherinfo/GetMoreWeather"},
+         .walk = [](AppHarness& app, int) {
+             logIn(app);
+             settle(app);
+             // The login screen goes with its toast.
+             app.ui().wait(2);
+             // Without a server the login screen stays over the tab bar.
+             app.ui().selectTab(4);
+         }},
+        // A new avatar taken on the user tab and uploaded.
+        {.name = "AvatarUpload",
+         .paths = {"/api/User/UploadUserAvatar"},
+         .walk = [](AppHarness& app, int) {
+             logIn(app);
+             settle(app);
+             // The login screen goes with its toast.
+             app.ui().wait(2);
+             if (!app.ui().selectTab(4))
+                 return;
+             settle(app);
+             auto mine = std::dynamic_pointer_cast<MineViewController>(selectedStack(app)->viewControllers().front());
+             ASSERT_TRUE(mine && mine->cell);
+             ASSERT_TRUE(app.ui().tap(mine->cell->avatarButton));
+             ASSERT_TRUE(app.ui().answerSheet("拍照"));
+             app.ui().wait(platform::Transition::kDuration);
+             ASSERT_TRUE(platform::testing::handInPhoto(platform::Image::filled(40, 30, platform::Color::white())));
+             // The upload starts once the picker has gone.
+             app.ui().wait(platform::Transition::kDuration);
+         }},
+        // An invitation code sent from the user tab.
+        {.name = "InviteCode",
+         .paths = {"/api/User/ApplyInviteCode"},
+         .walk = [](AppHarness& app, int) {
+             logIn(app);
+             settle(app);
+             // The login screen goes with its toast.
+             app.ui().wait(2);
+             auto invite = std::make_shared<InviteCodeViewController>();
+             invite->setStrTag(InviteCodeViewController::kFromUserCentre);
+             selectedStack(app)->pushViewController(invite, false);
+             app.ui().type("ABC123");
+             ASSERT_TRUE(app.ui().tap(invite->determineButton()));
          }},
     };
 }

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/graphics/Image.h"
+#include "platform/testing/TempHome.h"
+#include "tests/app/RunnerScript.h"
+
+TEST(AppRunnerUserCentreTest, APersonSignsInOnTheUserTabScansAPageAndChangesTheAvatar)
+{
+    platform::testing::TempHome home;
+    const auto picture = home.path() / "face.jpg";
+    std::ofstream(picture, std::ios::binary) << platform::Image::filled(120, 90, platform::Color::red())->jpegData(0.8);
+    runner::RunnerOptions options;
+    options.homeDir = home.path();
+
+    const std::string script = "wait 4\n"
+                               "scan http://127.0.0.1/ui/x\n"
+                               "tab 4\n"
+                               "wait 2\n"
+                               // Signed out, the profile's refusal asks for a login.
+                               "alert 确认\n"
+                               "wait 1\n"
+                               "type 13800138000\ntap 请输入密码\ntype quelmora1\ntap logInImg\n"
+                               "wait 3\n"
+                               "screen\n"
+                               "tap 扫一扫\n"
+                               "wait 1\n"
+                               "scan 5901234123457\n"
+                               "wait 1\n"
+                               "tap 扫一扫\n"
+                               "wait 1\n"
+                               "scan http://127.0.0.1/ui/page?id=7\n"
+                               "wait 1\n"
+                               "screen\n"
+                               "back\n"
+                               "wait 1\n"
+                               "tapclass Button 1\n"
+                               "sheet 拍照\n"
+                               "wait 1\n"
+                               "photo " + picture.string() + "\n"
+                               "wait 2\n"
+                               "received User/UploadUserAvatar\n"
+                               "quit\n";
+    const Transcript transcript = runScript(options, script);
+    EXPECT_EQ(transcript.status, 0);
+    const std::string& out = transcript.out;
+    EXPECT_NE(out.find("> scan http://127.0.0.1/ui/x\nscan: no code scanner is running\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("screen: MineViewController"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"林小川\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"邀请码:JC10086\""), std::string::npos) << out;
+    // A bar code's digits open nothing; a web address opens as a page.
+    EXPECT_NE(out.find("screen: NewsWebViewController"), std::string::npos) << out;
+    EXPECT_NE(out.find("POST /api/User/UploadUserAvatar?Token="), std::string::npos) << out;
+    EXPECT_NE(out.find("File: file \"avatar.png\" (image/png, "), std::string::npos) << out;
+}
