@@ -44,6 +44,8 @@ std::shared_ptr<SetMyViewController> signedInSettings(AppHarness& app)
     auto settings = std::make_shared<SetMyViewController>();
     if (auto tabs = std::dynamic_pointer_cast<platform::TabBarController>(app.window()->rootViewController())) {
         tabs->setSelectedIndex(4);
+        // The user tab asks for the profile and the weather as it first shows.
+        platform::testing::waitForRequests();
         auto stack = std::dynamic_pointer_cast<platform::NavigationController>(tabs->selectedViewController());
         stack->pushViewController(settings, false);
     }

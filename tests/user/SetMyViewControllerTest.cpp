@@ -63,6 +63,8 @@ protected:
         auto tabs = std::dynamic_pointer_cast<platform::TabBarController>(app.window()->rootViewController());
         ASSERT_TRUE(tabs);
         tabs->setSelectedIndex(4);
+        // The user tab asks for the profile and the weather as it first shows.
+        platform::testing::waitForRequests();
         auto stack = std::dynamic_pointer_cast<platform::NavigationController>(tabs->selectedViewController());
         stack->pushViewController(settings, false);
         app.ui().wait(platform::Transition::kDuration);

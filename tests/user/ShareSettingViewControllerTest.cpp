@@ -6,6 +6,7 @@
 #include "platform/clients/ClientEvents.h"
 #include "platform/clients/ShareClient.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/testing/Wait.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
@@ -41,6 +42,8 @@ protected:
         auto tabs = std::dynamic_pointer_cast<platform::TabBarController>(app.window()->rootViewController());
         ASSERT_TRUE(tabs);
         tabs->setSelectedIndex(4);
+        // The user tab asks for the profile and the weather as it first shows.
+        platform::testing::waitForRequests();
         std::dynamic_pointer_cast<platform::NavigationController>(tabs->selectedViewController())
             ->pushViewController(screen, false);
         app.ui().wait(platform::Transition::kDuration);
