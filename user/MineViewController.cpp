@@ -1,6 +1,7 @@
 #include "user/MineViewController.h"
 
 #include <any>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -43,6 +44,7 @@
 #include "user/InviteCodeViewController.h"
 #include "user/MineTCell.h"
 #include "user/ScanViewController.h"
+#include "user/SetMyViewController.h"
 #include "user/UserInfoBO.h"
 #include "user/UserInfoVO.h"
 #include "user/WeatherInfo.h"
@@ -178,11 +180,14 @@ void MineViewController::didSelectRowAtIndexPath(platform::TableView& tableView,
 
 // Opening screens
 
-std::shared_ptr<platform::ViewController> MineViewController::pushScreen(const std::string& className)
+std::shared_ptr<platform::ViewController> MineViewController::pushScreen(
+    const std::string& className, const std::function<void(platform::ViewController&)>& prepare)
 {
     if (!ScreenFactory::isRegistered(className))
         return nullptr;
     auto screen = ScreenFactory::make(className);
+    if (prepare)
+        prepare(*screen);
     if (auto stack = navigationController())
         stack->pushViewController(screen, true);
     return screen;
@@ -253,8 +258,13 @@ void MineViewController::handleAreaAction(platform::Button&)
 
 void MineViewController::handleSettingsAction(platform::Button&)
 {
-    if (loginGate())
-        pushScreen("SetMyViewController");
+    if (!loginGate())
+        return;
+    // The settings screen changes the very record the header shows.
+    pushScreen("SetMyViewController", [this](platform::ViewController& screen) {
+        if (auto* settings = dynamic_cast<SetMyViewController*>(&screen))
+            settings->userInfoVO = userInfoVO_;
+    });
 }
 
 void MineViewController::handleFavoritesAction(platform::Button&)

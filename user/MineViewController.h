@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -136,9 +137,10 @@ public:
     const nlohmann::json& shareDic() const { return *shareDic_; }
 
 private:
-    // Pushes the screen of `className` on the tab's stack; nothing when no
-    // library has registered it yet.
-    std::shared_ptr<platform::ViewController> pushScreen(const std::string& className);
+    // Pushes the screen of `className` on the tab's stack, handed its data by
+    // `prepare` first; nothing when no library has registered it yet.
+    std::shared_ptr<platform::ViewController> pushScreen(
+        const std::string& className, const std::function<void(platform::ViewController&)>& prepare = {});
     // True when a session exists; otherwise opens the login screen.
     bool loginGate();
     void getUserinfoRequest(bool showProgress);

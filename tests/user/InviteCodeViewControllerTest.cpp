@@ -156,3 +156,23 @@ TEST_F(InviteCodeTest, FromTheUserCentreThereIsNoSkipAndBackReturns)
     EXPECT_EQ(app.ui().navigationStack(),
               (std::vector<std::string>{"MainClassViewController", "LoginViewController", "RegistViewController"}));
 }
+
+TEST_F(InviteCodeTest, FromTheUserCentreAGoodCodeReturnsToTheRootOrInLoginFirstModeToANewTabFrame)
+{
+    app.server().setReply(kApplyPath, 200, R"({"Code":0,"Message":"ok"})");
+    for (bool loginFirst : {false, true}) {
+        SCOPED_TRACE(loginFirst ? "login first" : "normal");
+        auto invite = open(loginFirst, "填写邀请码");
+        auto oldRoot = app.window()->rootViewController();
+        send(*invite, "JC42");
+        app.ui().wait(platform::Transition::kDuration);
+        auto root = app.window()->rootViewController();
+        if (loginFirst) {
+            EXPECT_TRUE(std::dynamic_pointer_cast<BaseTabBarController>(root));
+            EXPECT_NE(root, oldRoot);
+        } else {
+            EXPECT_EQ(root, oldRoot);
+            EXPECT_EQ(app.ui().navigationStack(), std::vector<std::string>{"MainClassViewController"});
+        }
+    }
+}

@@ -33,6 +33,7 @@
 #include "user/InviteCodeViewController.h"
 #include "user/MineTCell.h"
 #include "user/MineViewController.h"
+#include "user/SetMyViewController.h"
 #include "user/UserInfoVO.h"
 
 namespace {
@@ -331,6 +332,11 @@ TEST_F(MineTest, EntriesThatNeedASessionOpenTheLoginScreenWithoutOne)
                 ASSERT_TRUE(page);
                 EXPECT_EQ(page->urlStr, app.server().url("/ui/Activity/UserCoinDetails/42?type=day"));
                 EXPECT_EQ(page->titleStr, "我的任务");
+            }
+            if (signedIn && c.entry == Button && c.index == 1) {
+                auto settings = std::dynamic_pointer_cast<SetMyViewController>(app.ui().topScreen());
+                ASSERT_TRUE(settings);
+                EXPECT_EQ(settings->userInfoVO, tab->userInfoVO()) << "the very record of the header";
             }
             if (signedIn && c.entry == Row && c.index == 8) {
                 auto invite = std::dynamic_pointer_cast<InviteCodeViewController>(app.ui().topScreen());
