@@ -342,13 +342,22 @@ void MineViewController::getUserinfoRequest(bool showProgress)
     // Only the newest request is answered: the header shows one reader's profile.
     if (profileRequest_)
         profileRequest_->clearDelegatesAndCancel();
+    profileRequest_.reset();
     updateUi();
     hideProgress();
+    // Without a session there is no profile to fetch, and the server's answer
+    // to an empty token would tell a reader who never signed in that the
+    // session has ended.
+    const std::string& token = CommonInstance::instance().userBean.loginToken;
+    if (token.empty()) {
+        profileEnded();
+        return;
+    }
     if (showProgress)
         weakProgressHUD_ = MessageTool::showProcessMessage("努力加载中...");
     profileRequest_ = ConnectionManager::getFormDataRequest(
         platform::Settings::value("CmsApiBaseUrl") + "User/GetUserinfoByToken",
-        {{"Token", CommonInstance::instance().userBean.loginToken}});
+        {{"Token", token}});
     profileRequest_->setRequestMethod("GET");
     profileRequest_->setDelegate(weak_from_this());
     profileRequest_->onFinished = platform::weakCall(this, &MineViewController::profileFinished);

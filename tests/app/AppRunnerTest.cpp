@@ -39,7 +39,7 @@ TEST(AppRunnerTest, RunsAScriptInAKeptHomeAgainstTheStandInServerUntilQuit)
               "> \n"
               "> frobnicate now\nunknown command \"frobnicate\" (commands: screen, tap, tapclass, type, return, back, tab, alert, "
               "sheet, pulldown, pullup, wait, defaults, events, location, push, devicetoken, login, open, photo, received, "
-              "shot, share, openurl, link, pay, scroll, swipe, quit)\n"
+              "shot, share, openurl, link, pay, scroll, swipe, scan, quit)\n"
               "> tap Nothing shows this\ntap: no visible view shows \"Nothing shows this\"\n"
               "> wait soon\nwait: give a number of seconds, e.g. wait 1.5\n"
               "> wait 0.01\n"

@@ -19,8 +19,8 @@ TEST(AppRunnerUserCentreTest, APersonSignsInOnTheUserTabScansAPageAndChangesTheA
                                "scan http://127.0.0.1/ui/x\n"
                                "tab 4\n"
                                "wait 2\n"
-                               // Signed out, the profile's refusal asks for a login.
-                               "alert 确认\n"
+                               // Signed out, the coin centre asks for a login first.
+                               "tap vu中心\n"
                                "wait 1\n"
                                "type 13800138000\ntap 请输入密码\ntype quelmora1\ntap logInImg\n"
                                "wait 3\n"

@@ -161,6 +161,28 @@ TEST_F(MineTest, FirstShowFetchesWeatherAndProfileAndReportsOneLogin)
     EXPECT_EQ(events("analytics", "signIn").size(), 2u);
 }
 
+TEST_F(MineTest, WithoutASessionOnlyTheWeatherIsAskedAndNothingIsSaid)
+{
+    auto tab = openTab();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(app.server().requestCount(kProfilePath), 0u);
+    EXPECT_EQ(app.server().requestCount(kWeatherPath), 1u);
+    EXPECT_FALSE(app.ui().alert()) << "no session-ended prompt for a reader who never signed in";
+    EXPECT_EQ(app.ui().overlayText(), "");
+    EXPECT_EQ(label(tab->cell->nicknameLabel), "");
+    EXPECT_EQ(label(tab->cell->commentsCountLabel()), "0");
+    EXPECT_EQ(label(tab->cell->weatherLabel), "12℃~20℃");
+    // A pull-down ends at once; a login then fetches the profile.
+    ASSERT_TRUE(app.ui().pullDown());
+    settle();
+    EXPECT_EQ(app.server().requestCount(kProfilePath), 0u);
+    signIn();
+    platform::NotificationCenter::defaultCenter().post("loginSuccessUpdataUser");
+    settle();
+    EXPECT_EQ(app.server().requestCount(kProfilePath), 1u);
+    EXPECT_EQ(label(tab->cell->nicknameLabel), "林小川");
+}
+
 TEST_F(MineTest, OnlyANonEmptyTokenOfAGoodProfileReplacesTheSessionToken)
 {
     struct Case {
@@ -243,7 +265,6 @@ TEST_F(MineTest, AProfileReplyArrivingAfterALogoutIsNotShown)
 TEST_F(MineTest, WeatherAlertsOfflineAndShowsClearSkiesForAReplyWithoutWeather)
 {
     auto tab = openTab();
-    app.ui().answerAlert("取消");
     app.server().clearRequests();
     app.server().setReply(kWeatherPath, 200, R"({"error": "no city"})");
     CommonInstance::instance().cityCode = "101210401";
@@ -303,7 +324,6 @@ TEST_F(MineTest, EntriesThatNeedASessionOpenTheLoginScreenWithoutOne)
         {Button, 6, "LoginViewController", "MyIntegralViewController"},
     };
     auto tab = openTab();
-    app.ui().answerAlert("取消");
     for (bool signedIn : {false, true}) {
         if (signedIn) {
             signIn();
