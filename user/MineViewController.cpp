@@ -43,6 +43,8 @@
 #include "platform/ui/Window.h"
 #include "user/InviteCodeViewController.h"
 #include "user/MineTCell.h"
+#include "user/MyCenterViewController.h"
+#include "user/MyIntegralViewController.h"
 #include "user/ScanViewController.h"
 #include "user/SetMyViewController.h"
 #include "user/UserInfoBO.h"
@@ -204,19 +206,24 @@ bool MineViewController::loginGate()
 
 void MineViewController::MyCenterAction()
 {
-    if (loginGate())
-        pushScreen("MyCenterViewController");
+    if (!loginGate())
+        return;
+    pushScreen("MyCenterViewController", [this](platform::ViewController& screen) {
+        if (auto* centre = dynamic_cast<MyCenterViewController*>(&screen)) {
+            centre->integralStr = userInfoVO_->IntegralCount;
+            centre->userIdx = userInfoVO_->userIDX;
+        }
+    });
 }
 
 void MineViewController::myAction()
 {
     if (!loginGate())
         return;
-    auto page = std::make_shared<FoundUpViewController>();
-    page->urlStr = platform::Settings::value("CmsUiBaseUrl") + "Activity/UserCoinDetails/" +
-                   platform::text::escapeQueryValue(userInfoVO_->userIDX) + "?type=day";
-    page->titleStr = "我的任务";
-    if (auto stack = navigationController())
+    // No page for a user id that is not a number, which could change its address.
+    auto page = MyCenterViewController::coinDetailsPage(userInfoVO_->userIDX, "day", "我的任务");
+    auto stack = navigationController();
+    if (page && stack)
         stack->pushViewController(page, true);
 }
 
@@ -287,8 +294,14 @@ void MineViewController::handleCommentsAction(platform::Button&)
 
 void MineViewController::handleOrangeCoinAction(platform::Button&)
 {
-    if (loginGate())
-        pushScreen("MyIntegralViewController");
+    if (!loginGate())
+        return;
+    pushScreen("MyIntegralViewController", [this](platform::ViewController& screen) {
+        if (auto* coins = dynamic_cast<MyIntegralViewController*>(&screen)) {
+            coins->userIdx = userInfoVO_->userIDX;
+            coins->integralStr = userInfoVO_->IntegralCount;
+        }
+    });
 }
 
 void MineViewController::ScanViewPushAction(const std::string& text)

@@ -33,6 +33,8 @@
 #include "user/InviteCodeViewController.h"
 #include "user/MineTCell.h"
 #include "user/MineViewController.h"
+#include "user/MyCenterViewController.h"
+#include "user/MyIntegralViewController.h"
 #include "user/SetMyViewController.h"
 #include "user/UserInfoVO.h"
 
@@ -352,6 +354,18 @@ TEST_F(MineTest, EntriesThatNeedASessionOpenTheLoginScreenWithoutOne)
                 ASSERT_TRUE(page);
                 EXPECT_EQ(page->urlStr, app.server().url("/ui/Activity/UserCoinDetails/42?type=day"));
                 EXPECT_EQ(page->titleStr, "我的任务");
+            }
+            if (signedIn && c.entry == Row && c.index == 1) {
+                auto centre = std::dynamic_pointer_cast<MyCenterViewController>(app.ui().topScreen());
+                ASSERT_TRUE(centre);
+                EXPECT_EQ(centre->userIdx, "42");
+                EXPECT_EQ(centre->integralStr, "120");
+            }
+            if (signedIn && c.entry == Button && c.index == 6) {
+                auto coins = std::dynamic_pointer_cast<MyIntegralViewController>(app.ui().topScreen());
+                ASSERT_TRUE(coins);
+                EXPECT_EQ(coins->userIdx, "42");
+                EXPECT_EQ(coins->integralStr, "120");
             }
             if (signedIn && c.entry == Button && c.index == 1) {
                 auto settings = std::dynamic_pointer_cast<SetMyViewController>(app.ui().topScreen());
