@@ -20,6 +20,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/testing/StandIns.h"
+#include "platform/testing/Wait.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
@@ -29,6 +30,9 @@
 namespace runner {
 
 namespace {
+
+// How much longer than asked a wait may run for replies still on their way.
+constexpr double kWaitForRepliesSeconds = 10.0;
 
 // The value of a text made only of decimal digits (at most nine), else nothing.
 std::optional<int> wholeNumber(const std::string& text)
@@ -269,6 +273,10 @@ void CommandInterpreter::wait(const std::string& argument)
         return;
     }
     platform::RunLoop::main().runFor(seconds);
+    // Replies still on their way are waited for too (at most a little longer),
+    // so that what a script sees after a wait does not depend on how busy the
+    // machine is: a reply that a quiet machine has in time, a busy one has too.
+    platform::testing::waitForRequests(kWaitForRepliesSeconds);
 }
 
 void CommandInterpreter::defaults(const std::string& key)
