@@ -55,3 +55,44 @@ TEST(AppRunnerUserCentreTest, APersonSignsInOnTheUserTabScansAPageAndChangesTheA
     EXPECT_NE(out.find("POST /api/User/UploadUserAvatar?Token="), std::string::npos) << out;
     EXPECT_NE(out.find("File: file \"avatar.png\" (image/png, "), std::string::npos) << out;
 }
+
+TEST(AppRunnerUserCentreTest, EveryScreenOfTheUserCentreOpensFromTheUserTab)
+{
+    struct Entry {
+        const char* command;
+        const char* screen;
+        const char* leave;
+    };
+    const Entry entries[] = {
+        {"tap vu中心", "MyCenterViewController", "back"},
+        {"tap 我的任务", "FoundUpViewController", "back"},
+        {"tap 我的活动", "MyActivitieViewController", "back"},
+        {"tap 收货地址", "AddressesListTViewController", "back"},
+        {"tap 报    料", "BaoliaoViewController", "back\nalert 是"},
+        {"tap 设置", "SetMyViewController", "back"},
+        {"tap 收藏", "MyCollectViewController", "back"},
+        {"tap 订单", "OrdersClassifyTViewController", "back"},
+        {"tap 评论", "MyComViewController", "back"},
+        {"tap vu", "MyIntegralViewController", "back"},
+        {"tapclass Button 0", "CityViewController", "back"},
+        {"tap 扫一扫", "ScanViewController", "tap 取  消"},
+    };
+    // Signed out, the coin centre asks for a login first.
+    std::string script = "wait 4\ntab 4\nwait 2\ntap vu中心\nwait 1\n"
+                         "type 13800138000\ntap 请输入密码\ntype quelmora1\ntap logInImg\nwait 3\n";
+    for (const auto& entry : entries)
+        script += std::string(entry.command) + "\nwait 1\nscreen\n" + entry.leave + "\nwait 1\n";
+    script += "scroll 200\nwait 1\ntap 邀请码\nwait 1\nscreen\nquit\n";
+    const Transcript transcript = runScript({}, script);
+    EXPECT_EQ(transcript.status, 0);
+    const std::string& out = transcript.out;
+    std::size_t at = 0;
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.command);
+        at = out.find("> " + std::string(entry.command) + "\n", at);
+        ASSERT_NE(at, std::string::npos) << out;
+        EXPECT_EQ(out.find("screen: " + std::string(entry.screen) + "\n", at), out.find("screen: ", at)) << out;
+    }
+    EXPECT_NE(out.find("screen: InviteCodeViewController\n", at), std::string::npos) << out;
+    EXPECT_EQ(out.find("tap: "), std::string::npos) << out;
+}
