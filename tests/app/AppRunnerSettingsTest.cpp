@@ -6,17 +6,18 @@
 
 TEST(AppRunnerSettingsTest, APersonChangesNicknameAndSexEmptiesTheCacheSwitchesThePictureSaverAndLogsOut)
 {
-    auto transcript = runScript({}, "wait 4\ntab 4\n"
-                                    "login\nwait 1\ntap 请输入用户名\ntype 13800138000\ntap 请输入密码\n"
-                                    "type quelmora1\ntap logInImg\nwait 2\n"
-                                    "open SetMyViewController\nwait 1\n"
+    // The user tab's settings button asks for a login first, then opens the settings.
+    auto transcript = runScript({}, "wait 4\ntab 4\nwait 2\ntap 设置\nwait 1\n"
+                                    "tap 请输入用户名\ntype 13800138000\ntap 请输入密码\n"
+                                    "type quelmora1\ntap logInImg\nwait 3\n"
+                                    "tap 设置\nwait 1\n"
                                     "tap 昵称\ntype 川川\ntap determineImg\nwait 2\n"
                                     "tap 性别\ntap 女\ntap 完成\nwait 2\n"
                                     "tap 清除缓存\nsheet 确认\nalert 确定\n"
                                     "tap NotChooseImg\ndefaults downloadPictureFlg\n"
                                     "screen\n"
                                     "received User/Update\n"
-                                    "tap 退出登录\nwait 1\n"
+                                    "tap 退出登录\nwait 2\n"
                                     "screen\ndefaults loginToken\ndefaults YZ_bid\n"
                                     "quit\n");
     EXPECT_EQ(transcript.status, 0);
@@ -25,12 +26,17 @@ TEST(AppRunnerSettingsTest, APersonChangesNicknameAndSexEmptiesTheCacheSwitchesT
     auto settings = out.find("screen: SetMyViewController\n");
     ASSERT_NE(settings, std::string::npos) << out;
     EXPECT_NE(out.find("\"川川\"", settings), std::string::npos) << out;
+    EXPECT_NE(out.find("\"女\"", settings), std::string::npos) << out;
     EXPECT_NE(out.find("\"0.00M\"", settings), std::string::npos) << out;
     EXPECT_NE(out.find("image=setChooseImg", settings), std::string::npos) << out;
     EXPECT_NE(out.find("  User_RealName=川川\n"), std::string::npos) << out;
     EXPECT_NE(out.find("  Sex=0\n"), std::string::npos) << out;
-    // Logged out: back on the user tab, no token kept, the shop's guest cached.
-    EXPECT_NE(out.find("screen: MineViewController\n", settings), std::string::npos) << out;
+    // Logged out: back on the user tab with its header cleared, no token kept,
+    // the shop's guest cached.
+    auto userTab = out.find("screen: MineViewController\n", settings);
+    ASSERT_NE(userTab, std::string::npos) << out;
+    EXPECT_EQ(out.find("\"川川\"", userTab), std::string::npos) << out;
+    EXPECT_EQ(out.find("\"林小川\"", userTab), std::string::npos) << out;
     EXPECT_NE(out.find("> defaults loginToken\n\n"), std::string::npos) << out;
     EXPECT_NE(out.find("> defaults YZ_bid\n0\n"), std::string::npos) << out;
 }
