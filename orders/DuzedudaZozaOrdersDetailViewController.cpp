@@ -183,6 +183,10 @@ void Detail::parseDetail(const nlohmann::json& reply)
     if (MallReplyCheck::responseDataIsNormalWithInfo(reply, shared_from_this()) != "0")
         return;
     const nlohmann::json& data = json::member(reply, "Data");
+    // A reply without an order describes nothing to show or to pay: the
+    // opener's record stays, rather than an empty one that reads as unpaid.
+    if (!data.is_object())
+        return;
     const nlohmann::json& offered = json::member(data, "PayWays");
     payWays = offered.is_array() ? offered : nlohmann::json::array();
     model = std::make_shared<OrdersClassifyModel>();

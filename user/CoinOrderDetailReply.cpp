@@ -17,7 +17,11 @@ bool CoinOrderDetailReply::read(const nlohmann::json& reply, const std::shared_p
 {
     if (MallReplyCheck::responseDataIsNormalWithInfo(reply, screen) != "0")
         return false;
-    fill(platform::json::member(reply, "Data"));
+    // A reply without an order leaves the page without rows, as a refusal does.
+    const nlohmann::json& data = platform::json::member(reply, "Data");
+    if (!data.is_object())
+        return false;
+    fill(data);
     return true;
 }
 

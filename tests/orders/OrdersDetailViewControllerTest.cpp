@@ -275,6 +275,10 @@ TEST_F(OrdersDetailViewControllerTest, FailuresAndRefusalsOfTheDetailLeaveItEmpt
         {R"({"Code":40001,"Message":"x"})", "账号已在其他设备登陆，请重新登陆"},
         {R"({"Code":"OK","Data":{"OrderType":1}})", ""},
         {"<html>", ""},
+        // An accepted reply that carries no order shows no empty one.
+        {R"({"Code":0})", ""},
+        {R"({"Code":0,"Data":null})", ""},
+        {R"({"Code":"0","Data":["31002"]})", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);

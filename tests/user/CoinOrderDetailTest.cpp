@@ -161,4 +161,15 @@ TEST_F(CoinOrderDetailTest, AFailedOrRefusedRequestLeavesAnEmptyTableUnderItsAle
     ASSERT_TRUE(app.ui().alert());
     EXPECT_EQ(app.ui().alert()->message(), "请求超时, 请检查网络连接");
     EXPECT_FALSE(failed->weakProgressHUD);
+    app.ui().answerAlert("确认");
+    app.server().clearFaults();
+
+    // An accepted reply that carries no order lays out no empty one.
+    for (const nlohmann::json& data : {nlohmann::json(), nlohmann::json::array({"8801"}), nlohmann::json("8801")}) {
+        SCOPED_TRACE(data.dump());
+        auto empty = open(data);
+        EXPECT_EQ(empty->tableView->numberOfRowsInSection(0), 0);
+        EXPECT_EQ(empty->tableView->numberOfRowsInSection(1), 0);
+        EXPECT_FALSE(app.ui().alert());
+    }
 }
