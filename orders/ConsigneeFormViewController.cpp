@@ -161,8 +161,13 @@ void ConsigneeForm::parseGoods(const nlohmann::json& reply)
 {
     if (MallReplyCheck::responseDataIsNormalWithInfo(reply, shared_from_this()) != "0")
         return;
+    // Without the goods there is nothing to order: an empty record would offer
+    // the goods asked for at no price.
+    const nlohmann::json& data = json::member(reply, "Data");
+    if (!data.is_object())
+        return;
     goodsModel = std::make_shared<SubmitOrdersGoodsDetailModel>();
-    goodsModel->initWithDictionary(json::member(reply, "Data"));
+    goodsModel->initWithDictionary(data);
     goodsModel->goodsCount = "1";
     isDefaultInformation = 0;
     isMaterial = goodsModel->isMaterial();

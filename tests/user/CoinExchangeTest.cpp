@@ -128,6 +128,21 @@ TEST_F(CoinExchangeTest, GoodsForAnAddressShowConsigneeCountTotalAndRemark)
     EXPECT_EQ(platform::json::textValue(form->contactModel->ID), "502");
 }
 
+TEST_F(CoinExchangeTest, AnAcceptedReplyWithoutTheGoodsOffersNothingToExchange)
+{
+    for (const nlohmann::json& reply : {nlohmann::json{{"Code", 0}}, nlohmann::json{{"Code", 0}, {"Data", nullptr}},
+                                        nlohmann::json{{"Code", "0"}, {"Data", {701}}}}) {
+        SCOPED_TRACE(reply.dump());
+        app.server().handle("GET", "/api/User/GetIntegralCommodityDetail",
+                            [reply](const devserver::RecordedRequest&) { return coinReply(reply); });
+        auto form = open("701");
+        for (int rows : coinRowsPerSection(*form->tableView))
+            EXPECT_EQ(rows, 0);
+        EXPECT_FALSE(app.ui().shows("确 认 兑 换"));
+        stack()->popViewControllerAnimated(false);
+    }
+}
+
 TEST_F(CoinExchangeTest, TheQuestionAndTheOrderCarryTheSameWholeCoins)
 {
     auto form = open("701");
