@@ -107,9 +107,12 @@ void Form::parseOrder(const nlohmann::json& reply)
     if (MallReplyCheck::responseDataIsNormalWithInfo(reply, shared_from_this()) != "0")
         return;
     const nlohmann::json& data = json::member(reply, "Data");
-    if (data.is_null())
+    // Without the order's id there is no order to pay, and the stored order
+    // that the payment confirmation reads stays as it was.
+    const std::string created = json::textValue(json::member(data, "Order_Idx"));
+    if (created.empty())
         return;
-    orderId = json::textValue(json::member(data, "Order_Idx"));
+    orderId = created;
     const nlohmann::json& offered = json::member(data, "PayWays");
     payWays = offered.is_array() ? offered : nlohmann::json::array();
     // The payment confirmation reads the order to confirm from here.

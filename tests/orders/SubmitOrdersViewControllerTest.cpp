@@ -149,6 +149,17 @@ TEST_F(SubmitOrdersViewControllerTest, ConfirmSendsTheQuantityAndTheTotalShownAn
     EXPECT_EQ(platform::UserDefaults::standard().stringForKey("OrderId"), "89");
     EXPECT_FALSE(form->payView_->isHidden()) << "0.000 is a price to pay";
     EXPECT_TRUE(app.server().requestsTo("/api/Pay/GetOrderPayDetail").empty());
+
+    // A reply without the order's id opens no chooser and keeps the stored order.
+    for (const nlohmann::json& data : {nlohmann::json{{"PayWays", {"zfb"}}, {"Price", "34.70"}}, nlohmann::json("89")}) {
+        SCOPED_TRACE(data.dump());
+        app.server().handle("POST", "/api/Pay/GenerateOrders",
+                            [data](const devserver::RecordedRequest&) { return reply({{"Code", 0}, {"Data", data}}); });
+        form->payView_->setHidden(true);
+        confirm();
+        EXPECT_EQ(platform::UserDefaults::standard().stringForKey("OrderId"), "89");
+        EXPECT_TRUE(form->payView_->isHidden());
+    }
 }
 
 TEST_F(SubmitOrdersViewControllerTest, APaidOrderGoesFromAlipayToTheSuccessPage)
