@@ -438,7 +438,9 @@ bool UiDriver::pull(bool down)
     const auto& inset = list->contentInset();
     double top = -inset.top;
     double end = std::max(top, list->contentSize().height + inset.bottom - list->bounds().height);
-    list->setContentOffset({list->contentOffset().x, down ? top : end});
+    // Put the list at its edge the way code does, which stops a scroll animation
+    // or a settling drag that would otherwise carry it off while the finger drags.
+    list->setContentOffset({list->contentOffset().x, down ? top : end}, false);
     Point middle{visible.midX(), visible.midY()};
     double distance = 2 * RefreshComponent::kHeight;
     return pan(middle, {middle.x, middle.y + (down ? distance : -distance)});

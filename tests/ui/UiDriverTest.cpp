@@ -12,6 +12,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
@@ -144,4 +146,47 @@ TEST(UiDriverTest, FindsFieldsByPlaceholderAndPicturesByTheirImageName)
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(ui.find("iphoneImg"), picture);
     EXPECT_NE(ui.dump().find("Button (10,200,100,30) image=logInImg"), std::string::npos) << ui.dump();
+}
+
+TEST(UiDriverTest, PullsReachTheirEdgeThoughTheListIsStillMoving)
+{
+    struct Case {
+        const char* name;
+        bool down;
+        bool animating; // else a released drag is still settling
+    };
+    const Case cases[] = {
+        {"pull-up during a scroll to the top", false, true},
+        {"pull-down during a scroll to the end", true, true},
+        {"pull-up while a drag settles", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = std::make_shared<Window>();
+        auto screen = std::make_shared<ViewController>();
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+        auto list = std::make_shared<ScrollView>(Rect{0, 64, 375, 554});
+        list->setContentSize({375, 3000});
+        screen->view()->addSubview(list);
+        int loads = 0;
+        RefreshHeader::attach(*list, [&loads] { ++loads; });
+        RefreshFooter::attach(*list, [&loads] { ++loads; });
+        UiDriver ui;
+        if (c.animating) {
+            list->setContentOffset({0, c.down ? 1500.0 : 1000.0});
+            list->setContentOffset({0, c.down ? 2446.0 : 0.0}, true);
+        } else {
+            // Dragged a little past the top, short of a refresh, and let go: it settles back.
+            list->setContentOffset({0, -20});
+            ASSERT_TRUE(ui.pan({100, 300}, {100, 320}));
+            ASSERT_TRUE(list->isDecelerating());
+        }
+        // Part way, so that the movement's next step falls due as the pull's finger goes down.
+        Clock::advance(0.09);
+
+        EXPECT_TRUE(c.down ? ui.pullDown() : ui.pullUp());
+        EXPECT_EQ(loads, 1);
+        Clock::advance(1);
+    }
 }
