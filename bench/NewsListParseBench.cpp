@@ -1,5 +1,6 @@
-// Parsing one page of an article list (15 articles) into NewsListVO records,
-// beside a bare nlohmann parse of the same reply text.
+// Reading one page of an article list (15 articles) into NewsListVO records
+// with the streaming reader, beside the same records built from a parsed JSON
+// value, and beside a bare nlohmann parse of the same reply text.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -23,6 +24,19 @@ void BM_NewsListBO(benchmark::State& state)
     state.SetLabel(std::to_string(reply.size()) + " bytes");
 }
 BENCHMARK(BM_NewsListBO)->Unit(benchmark::kMicrosecond);
+
+void BM_NewsListBOFromParsedValue(benchmark::State& state)
+{
+    platform::Settings::setOverrides({{"CmsSiteBaseUrl", "http://site.example.test"}});
+    const std::string reply = listPageReply();
+    for (auto _ : state) {
+        auto value = nlohmann::json::parse(reply);
+        auto records = NewsListBO().getNewsDetailsData(value["ArticleList"]);
+        benchmark::DoNotOptimize(records);
+    }
+    state.SetLabel(std::to_string(reply.size()) + " bytes");
+}
+BENCHMARK(BM_NewsListBOFromParsedValue)->Unit(benchmark::kMicrosecond);
 
 void BM_BareNlohmannParse(benchmark::State& state)
 {

@@ -1,28 +1,25 @@
-// Pictures of the news home, against the stand-in server with its sample data
-// on loopback and the virtual clock.
+// Pictures of the news home with its first page of rows and their pictures, at
+// scale 2 (750 x 1334 pixels), against the stand-in server with its sample
+// data on loopback and the virtual clock, the launch advert gone.
 //
-// Drawing: the whole screen of the news home with its first page of rows and
-// their pictures, at scale 2 (750 x 1334 pixels), as the runner's `shot` does.
-//
-// First impression: from the launch (the start requests, blocking, then the
-// channel's first page and its pictures, asynchronous) to the app's window
-// drawn at scale 1 with the first page of rows in it. Each launch starts in a
-// home that has run once, as a reader's second day does. The counters split
-// each launch into the app's own work (CPU time of the main thread, where the
-// app runs: building screens, reading replies, configuring cells, drawing) and
-// waiting (the rest of the wall time: the server answering and the transfers).
+// Shot: the runner's `shot` command end to end: the screen drawn, written as
+// PNG, the file written. Its two parts beside it: the drawing alone, and the
+// PNG writing alone, next to cairo's own PNG writer on the same picture.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
-#include <memory>
-#include <stdexcept>
+#include <cairo.h>
 
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "app/CommandInterpreter.h"
 #include "devserver/SampleRoutes.h"
 #include "platform/foundation/Clock.h"
 #include "platform/graphics/Image.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/ViewRenderer.h"
-#include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
 
 namespace {
@@ -30,74 +27,91 @@ namespace {
 // The launch advert covers the screen for its first 3 seconds.
 constexpr double kAdvertSeconds = 3.5;
 
-double threadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-void useSampleData(AppHarness& app)
+// The app on the news home with its first page of rows.
+void launchToNewsHome(AppHarness& app)
 {
     app.server().loadSampleData(QUELMORA_SAMPLE_DATA_DIR);
     devserver::SampleRoutes::install(app.server(), QUELMORA_SAMPLE_DATA_DIR);
+    app.launch();
+    platform::Clock::advance(kAdvertSeconds);
+    if (!platform::testing::waitForRequests(10.0) || app.ui().findAllByClass("NewsListCell").empty())
+        throw std::runtime_error("the news home did not show its first page");
 }
 
-// How many rows of news the app's window shows.
-std::size_t newsRows(AppHarness& app)
+std::shared_ptr<platform::Image> screenPicture()
 {
-    return app.ui().findAllByClass("NewsListCell").size();
+    auto picture = platform::ViewRenderer::screen(2);
+    if (!picture || picture->pixelWidth() != 750)
+        throw std::runtime_error("no picture of the screen");
+    return picture;
 }
+
+void BM_ShotNewsHome(benchmark::State& state)
+{
+    AppHarness app;
+    launchToNewsHome(app);
+    const auto file = std::filesystem::temp_directory_path() / "quelmora-bench-shot.png";
+    std::ostringstream out;
+    runner::CommandInterpreter commands(out);
+    for (auto _ : state) {
+        commands.execute("shot " + file.string() + " 2");
+        state.PauseTiming();
+        if (out.str().find("1334 pixels") == std::string::npos)
+            throw std::runtime_error("shot wrote no picture: " + out.str());
+        out.str("");
+        state.ResumeTiming();
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_ShotNewsHome)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_DrawNewsHome(benchmark::State& state)
 {
     AppHarness app;
-    useSampleData(app);
-    app.launch();
-    platform::Clock::advance(kAdvertSeconds);
-    if (!platform::testing::waitForRequests(10.0) || newsRows(app) == 0)
-        throw std::runtime_error("the news home did not show its first page");
-    for (auto _ : state) {
-        auto picture = platform::ViewRenderer::screen(2);
-        if (!picture || picture->pixelWidth() != 750)
-            throw std::runtime_error("no picture of the screen");
-        benchmark::DoNotOptimize(picture);
-    }
+    launchToNewsHome(app);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(screenPicture());
 }
-BENCHMARK(BM_DrawNewsHome)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawNewsHome)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_LaunchToFirstPageDrawn(benchmark::State& state)
+void BM_NewsHomeToPng(benchmark::State& state)
 {
     AppHarness app;
-    useSampleData(app);
-    app.launch();
-    double own = 0;
-    double wall = 0;
+    launchToNewsHome(app);
+    auto picture = screenPicture();
+    std::size_t bytes = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        app.endProcess();
-        state.ResumeTiming();
-
-        double wallStart = platform::Clock::monotonic();
-        double cpuStart = threadSeconds();
-        app.launch();
-        auto window = app.window();
-        if (!window)
-            throw std::runtime_error("the launch made no window");
-        window->layoutIfNeeded();
-        auto picture = platform::ViewRenderer::image(*window, 1);
-        own += threadSeconds() - cpuStart;
-        wall += platform::Clock::monotonic() - wallStart;
-
-        state.PauseTiming();
-        if (!picture || newsRows(app) == 0)
-            throw std::runtime_error("the launch did not draw a first page of rows");
-        state.ResumeTiming();
+        std::string png = picture->pngData();
+        bytes = png.size();
+        benchmark::DoNotOptimize(png);
     }
-    state.counters["own_ms"] = benchmark::Counter(own * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["waiting_ms"] = benchmark::Counter((wall - own) * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_LaunchToFirstPageDrawn)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_NewsHomeToPng)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Baseline: cairo's own PNG writer on the same drawn picture.
+void BM_NewsHomeToPngWithCairo(benchmark::State& state)
+{
+    AppHarness app;
+    launchToNewsHome(app);
+    auto picture = screenPicture();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string png;
+        if (cairo_surface_write_to_png_stream(picture->surface(), &appendToString, &png) != CAIRO_STATUS_SUCCESS)
+            throw std::runtime_error("cairo wrote no PNG");
+        bytes = png.size();
+        benchmark::DoNotOptimize(png);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_NewsHomeToPngWithCairo)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

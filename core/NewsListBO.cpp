@@ -40,7 +40,8 @@ std::vector<std::shared_ptr<NewsListVO>> NewsListBO::getNewsDetailsData(const nl
 std::vector<std::shared_ptr<NewsListVO>> NewsListBO::listOfReply(std::string_view reply, std::string_view key) const
 {
     // List replies are read straight into records, without building the whole
-    // JSON value first: a page of articles is read about twice as fast.
+    // JSON value first: a page of articles is read about a tenth faster, in
+    // about the time a bare parse of its text takes (bench/NewsListParseBench.cpp).
     return ArticleListReader(fields_, key).read(reply);
 }
 

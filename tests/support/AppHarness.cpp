@@ -13,6 +13,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/WebImageCache.h"
+#include "platform/net/WebImageManager.h"
 #include "platform/testing/TestEnvironment.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/Application.h"
@@ -59,6 +61,9 @@ void AppHarness::endProcess()
     // Requests still in flight would answer into the next process.
     platform::testing::waitForRequests(10.0);
     platform::Application::shared().reset();
+    // A new process starts with no picture decoded; the disk cache stays with the home.
+    platform::WebImageManager::shared().cancelAll();
+    platform::WebImageCache::shared().clearMemory();
     platform::RunLoop::main().reset();
     platform::NotificationCenter::defaultCenter().reset();
     CommonInstance::reset();
