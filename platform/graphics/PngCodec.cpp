@@ -2,6 +2,9 @@
 
 #include <png.h>
 
+#include <memory>
+#include <new>
+
 namespace platform {
 
 std::optional<RgbaBitmap> PngCodec::decode(std::string_view data)
@@ -37,14 +40,14 @@ std::string PngCodec::encode(const RgbaBitmap& bitmap)
     image.width = static_cast<png_uint_32>(bitmap.width);
     image.height = static_cast<png_uint_32>(bitmap.height);
     image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, bitmap.pixels.data(), 0, nullptr))
+    // Compressing is nearly all the cost, so it runs once, into a buffer of the
+    // largest size the picture could take; asking libpng for the size first
+    // would compress the whole picture twice. Only the pages written are touched.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);
+    if (!buffer || !png_image_write_to_memory(&image, buffer.get(), &size, 0, bitmap.pixels.data(), 0, nullptr))
         return {};
-    std::string out(size, '\0');
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, bitmap.pixels.data(), 0, nullptr))
-        return {};
-    out.resize(size);
-    return out;
+    return std::string(buffer.get(), size);
 }
 
 } // namespace platform
