@@ -3,6 +3,7 @@
 #include "core/CommonInstance.h"
 #include "core/ConnectionManager.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/Reachability.h"
@@ -18,6 +19,13 @@ bool picturesHeldBack()
 {
     auto flag = platform::UserDefaults::standard().stringForKey("downloadPictureFlg");
     return flag && *flag == "open" && ConnectionManager::checkNetwork() == platform::Reachability::kViaMobile;
+}
+
+// The replies give a picture they lack as its empty path joined to the site's
+// address: that address alone is the site's front page, never a picture.
+bool isNoPicture(const std::string& url)
+{
+    return url.empty() || url == platform::Settings::value("CmsSiteBaseUrl");
 }
 
 } // namespace
@@ -42,7 +50,7 @@ void setImageWithURL(const std::shared_ptr<platform::ImageView>& imageView, cons
         return;
     cancelCurrentImageLoad(*imageView);
     imageView->setImage(std::move(placeholder));
-    if (url.empty())
+    if (isNoPicture(url))
         return;
     std::weak_ptr<platform::ImageView> weakView = imageView;
     platform::WebImageManager::shared().load(

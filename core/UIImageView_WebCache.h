@@ -26,7 +26,8 @@ void setImageWithURL(const std::shared_ptr<platform::ImageView>& imageView, cons
 void setImageWithURL(const std::shared_ptr<platform::ImageView>& imageView, const std::string& url,
                      std::shared_ptr<platform::Image> placeholder);
 // Without the picture switch: shows the placeholder (none clears the image)
-// and loads the URL with the web-image loader's options; an empty URL loads nothing.
+// and loads the URL with the web-image loader's options; an empty URL, or the
+// bare CmsSiteBaseUrl that a reply's empty picture path becomes, loads nothing.
 void setImageWithURL(const std::shared_ptr<platform::ImageView>& imageView, const std::string& url,
                      std::shared_ptr<platform::Image> placeholder, unsigned options);
 

@@ -7,6 +7,7 @@
 #include "core/CommonInstance.h"
 #include "core/UIImageView_WebCache.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/Reachability.h"
@@ -122,4 +123,23 @@ TEST_F(UIImageViewWebCacheTest, PlaceholderStaysWhenThereIsNoPicture)
     UIImageView_WebCache::cancelCurrentImageLoad(*view);
     ASSERT_TRUE(waitForRequests());
     EXPECT_FALSE(showsRed());
+}
+
+TEST_F(UIImageViewWebCacheTest, NoAddressAndTheBareSiteAddressAreNotAskedFor)
+{
+    // A reply's empty picture path becomes the bare site address, the site's front page.
+    Settings::setOverrides({{"CmsSiteBaseUrl", url("/site")}});
+    server.setReply("/site", 200, "<html>front page</html>", "text/html");
+    server.setReply("/site/upload/red.png", 200, Image::filled(4, 3, Color::red())->pngData(), "image/png");
+    for (const std::string& address : {std::string(), url("/site")}) {
+        SCOPED_TRACE(address);
+        UIImageView_WebCache::setImageWithURL(view, address);
+        ASSERT_TRUE(waitForRequests());
+        EXPECT_EQ(view->image(), Image::named("placeholderImage"));
+    }
+    EXPECT_EQ(server.requestCount("/site"), 0u);
+
+    UIImageView_WebCache::setImageWithURL(view, url("/site/upload/red.png"));
+    ASSERT_TRUE(waitForRequests());
+    EXPECT_TRUE(showsRed()) << "a picture under the site is asked for as usual";
 }
