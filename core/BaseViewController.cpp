@@ -1,6 +1,9 @@
 #include "core/BaseViewController.h"
 
 #include <cstdio>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
 
 #include "core/CommonInstance.h"
 #include "core/MessageTool.h"
@@ -35,6 +38,29 @@ const platform::DateFormatter& dayFormatter()
 {
     static const platform::DateFormatter formatter("yyyy-MM-dd");
     return formatter;
+}
+
+// The date of a publication time. A list fills its visible rows again at every
+// page it appends and every scroll, with the same few texts each time, and
+// reading a text with the date formatter was the dearest part of a row; so each
+// text is read once and its date remembered, while the time zone stays, for a
+// bounded number of texts.
+std::optional<double> publicationDate(const std::string& dateTime)
+{
+    static constexpr std::size_t kRememberedTexts = 1024;
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::optional<double>> dates;
+    static unsigned zone = 0;
+    std::lock_guard lock(mutex);
+    const unsigned currentZone = platform::DateFormatter::timeZoneGeneration();
+    if (zone != currentZone || dates.size() >= kRememberedTexts) {
+        dates.clear();
+        zone = currentZone;
+    }
+    auto [entry, added] = dates.try_emplace(dateTime);
+    if (added)
+        entry->second = dateTimeFormatter().dateFromString(dateTime);
+    return entry->second;
 }
 
 // A quotient written with six decimals and cut at the point: 29.9 gives "29",
@@ -166,7 +192,7 @@ void BaseViewController::alertViewClickedButtonAtIndex(platform::AlertView&, int
 std::string BaseViewController::intervalSinceNow(const std::string& dateTime)
 {
     // A text that is not a time counts as the start of the epoch, far too old to show.
-    const double published = dateTimeFormatter().dateFromString(dateTime).value_or(0);
+    const double published = publicationDate(dateTime).value_or(0);
     const double age = platform::Clock::now() - published;
     if (age < 1800)
         return wholePartAtPoint(age / 60) + "分钟前";

@@ -112,6 +112,11 @@ void DateFormatter::setTimeZone(std::string_view identifier)
     ++zoneGeneration;
 }
 
+unsigned DateFormatter::timeZoneGeneration()
+{
+    return zoneGeneration.load();
+}
+
 std::string DateFormatter::timeZone()
 {
     icu::UnicodeString id;

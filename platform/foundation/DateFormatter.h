@@ -38,6 +38,9 @@ public:
     // identifier reads as GMT. An empty identifier returns to the system's zone.
     static void setTimeZone(std::string_view identifier);
     static std::string timeZone();
+    // Raised by every setTimeZone(), so that a date remembered from a text read
+    // in the former zone can be told stale without asking for the zone.
+    static unsigned timeZoneGeneration();
 
 private:
     explicit DateFormatter(std::unique_ptr<icu::DateFormat> format);

@@ -383,6 +383,15 @@ TEST_F(TimeTextTest, AgeOfAPublicationTime)
     }
 }
 
+TEST_F(TimeTextTest, AgeOfATextReadBeforeFollowsTheTimeZoneOfTheMoment)
+{
+    platform::Clock::useVirtual(1434254400); // 2015-06-14 12:00:00 +08:00
+    EXPECT_EQ(BaseViewController::intervalSinceNow("2015-06-14 11:00:00"), "1小时前");
+    // In UTC the same text is seven hours ahead of the clock.
+    platform::DateFormatter::setTimeZone("UTC");
+    EXPECT_EQ(BaseViewController::intervalSinceNow("2015-06-14 11:00:00"), "-420分钟前");
+}
+
 TEST_F(TimeTextTest, StartOfALiveReport)
 {
     platform::Clock::useVirtual(1434074400); // 2015-06-12 10:00:00 +08:00
