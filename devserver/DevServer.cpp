@@ -274,7 +274,7 @@ void DevServer::clearFaults()
 std::vector<RecordedRequest> DevServer::requests() const
 {
     std::lock_guard lock(mutex_);
-    return requests_;
+    return {requests_.begin(), requests_.end()};
 }
 
 std::vector<RecordedRequest> DevServer::requestsTo(const std::string& path) const
@@ -290,16 +290,15 @@ std::vector<RecordedRequest> DevServer::requestsTo(const std::string& path) cons
 std::size_t DevServer::requestCount(const std::string& path) const
 {
     std::lock_guard lock(mutex_);
-    std::size_t count = 0;
-    for (const auto& request : requests_)
-        count += request.path == path ? 1 : 0;
-    return count;
+    auto found = requestCounts_.find(path);
+    return found == requestCounts_.end() ? 0 : found->second;
 }
 
 void DevServer::clearRequests()
 {
     std::lock_guard lock(mutex_);
     requests_.clear();
+    requestCounts_.clear();
 }
 
 void DevServer::serve(const httplib::Request& request, httplib::Response& response,
@@ -310,6 +309,9 @@ void DevServer::serve(const httplib::Request& request, httplib::Response& respon
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(recorded);
+        if (requests_.size() > kKeptRequests)
+            requests_.pop_front();
+        ++requestCounts_[recorded.path];
         if (auto found = faults_.find(recorded.path); found != faults_.end())
             faults = found->second;
     }

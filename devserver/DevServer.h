@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -27,7 +28,9 @@ namespace devserver {
 
 // The local stand-in of the outlet's servers: an HTTP server on 127.0.0.1 with
 // a free port that answers from handlers, canned replies and sample data, can
-// misbehave on chosen paths, and records every request it receives.
+// misbehave on chosen paths, and records the requests it receives: it counts
+// every one by path and keeps the latest kKeptRequests whole, so a server
+// that runs for long stays within its memory.
 //
 // A request is answered by the first of: the faults of its path, a handler for
 // its method and path, a canned reply for its path, the handler of the longest
@@ -36,6 +39,8 @@ namespace devserver {
 class DevServer {
 public:
     using Handler = std::function<Reply(const RecordedRequest&)>;
+
+    static constexpr std::size_t kKeptRequests = 1000;
 
     DevServer();
     ~DevServer();
@@ -78,8 +83,10 @@ public:
     void rewriteBody(const std::string& path, std::function<std::string(const std::string&)> rewrite);
     void clearFaults();
 
+    // The requests kept, oldest first.
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string& path) const;
+    // Every request to the path since the last clearRequests(), kept or not.
     std::size_t requestCount(const std::string& path) const;
     void clearRequests();
 
@@ -120,7 +127,8 @@ private:
     std::map<std::string, Reply> replies_;
     std::map<std::string, Faults> faults_;
     std::optional<SampleData> sampleData_;
-    std::vector<RecordedRequest> requests_;
+    std::deque<RecordedRequest> requests_;
+    std::map<std::string, std::size_t> requestCounts_;
 };
 
 } // namespace devserver

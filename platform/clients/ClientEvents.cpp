@@ -12,12 +12,14 @@ void ClientEvents::record(const std::string& client, const std::string& call, nl
 {
     std::lock_guard lock(mutex_);
     events_.push_back({client, call, std::move(args)});
+    if (events_.size() > kKept)
+        events_.pop_front();
 }
 
 std::vector<ClientEvent> ClientEvents::all() const
 {
     std::lock_guard lock(mutex_);
-    return events_;
+    return {events_.begin(), events_.end()};
 }
 
 std::vector<ClientEvent> ClientEvents::of(const std::string& client) const

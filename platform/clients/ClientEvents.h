@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -11,9 +13,13 @@
 namespace platform {
 
 // The one record of what the app asked of the outside clients, in order, read by
-// tests and by the runner's `events` command.
+// tests and by the runner's `events` command. It keeps the latest kKept events:
+// the analytics client alone records some sixteen for every article read, so a
+// long run would otherwise grow the record without end.
 class ClientEvents {
 public:
+    static constexpr std::size_t kKept = 500;
+
     static ClientEvents& shared();
 
     void record(const std::string& client, const std::string& call,
@@ -27,7 +33,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::vector<ClientEvent> events_;
+    std::deque<ClientEvent> events_;
 };
 
 } // namespace platform

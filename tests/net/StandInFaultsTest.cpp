@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "devserver/DevServer.h"
 #include "platform/net/FormRequest.h"
 #include "platform/testing/ServerTest.h"
 
@@ -34,6 +35,30 @@ TEST_F(StandInFaultsTest, ABodyCutOffMidwayFailsAndARewrittenBodyArrivesRewritte
     auto plain = FormRequest::create(url("/cut"));
     plain->startSynchronous();
     EXPECT_EQ(plain->responseString(), std::string(4000, 'a'));
+}
+
+// A long run keeps the server's memory flat: the latest requests are kept
+// whole, and every one is counted.
+TEST_F(StandInFaultsTest, TheRequestLogKeepsTheLatestRequestsAndCountsEveryOne)
+{
+    server.setReply("/ping", 200, "pong");
+    const std::size_t total = devserver::DevServer::kKeptRequests + 10;
+    for (std::size_t i = 0; i < total; ++i) {
+        auto request = FormRequest::create(url("/ping?n=" + std::to_string(i)));
+        request->setShouldAttemptPersistentConnection(true);
+        request->startSynchronous();
+        ASSERT_EQ(request->responseStatusCode(), 200);
+    }
+    EXPECT_EQ(server.requestCount("/ping"), total);
+    auto kept = server.requestsTo("/ping");
+    ASSERT_EQ(kept.size(), devserver::DevServer::kKeptRequests);
+    EXPECT_EQ(kept.front().query, "n=10");
+    EXPECT_EQ(kept.back().query, "n=" + std::to_string(total - 1));
+    EXPECT_EQ(server.requests().size(), devserver::DevServer::kKeptRequests);
+
+    server.clearRequests();
+    EXPECT_EQ(server.requestCount("/ping"), 0u);
+    EXPECT_TRUE(server.requests().empty());
 }
 
 } // namespace
