@@ -112,22 +112,33 @@ Image::~Image()
 
 std::shared_ptr<Image> Image::fromBitmap(const RgbaBitmap& bitmap, double scale, ImageOrientation orientation)
 {
-    if (!RgbaBitmap::acceptableSize(bitmap.width, bitmap.height)
-        || bitmap.pixels.size() != static_cast<std::size_t>(bitmap.width) * bitmap.height * 4)
+    return fromBitmap(RgbaBitmap(bitmap), scale, orientation);
+}
+
+std::shared_ptr<Image> Image::fromBitmap(RgbaBitmap&& bitmap, double scale, ImageOrientation orientation)
+{
+    const std::size_t stride = static_cast<std::size_t>(bitmap.width) * 4;
+    if (!RgbaBitmap::acceptableSize(bitmap.width, bitmap.height) || bitmap.pixels.size() != stride * bitmap.height
+        || cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, bitmap.width) != static_cast<int>(stride))
         return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.width, bitmap.height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    // Each pixel becomes cairo's word in its own four bytes, and the surface
+    // draws from the bitmap's memory: a picture is held once, not decoded and
+    // then copied.
+    for (std::uint8_t* pixel = bitmap.pixels.data(), *end = pixel + bitmap.pixels.size(); pixel != end; pixel += 4) {
+        const std::uint32_t word = premultiplied(pixel);
+        std::memcpy(pixel, &word, 4);
+    }
+    auto* pixels = new std::vector<std::uint8_t>(std::move(bitmap.pixels));
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels->data(), CAIRO_FORMAT_ARGB32, bitmap.width,
+                                                                   bitmap.height, static_cast<int>(stride));
+    static cairo_user_data_key_t pixelsKey;
+    auto release = [](void* data) { delete static_cast<std::vector<std::uint8_t>*>(data); };
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS
+        || cairo_surface_set_user_data(surface, &pixelsKey, pixels, release) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
+        delete pixels;
         return nullptr;
     }
-    cairo_surface_flush(surface);
-    const std::uint8_t* source = bitmap.pixels.data();
-    for (int y = 0; y < bitmap.height; ++y) {
-        std::uint32_t* out = row(surface, y);
-        for (int x = 0; x < bitmap.width; ++x, source += 4)
-            out[x] = premultiplied(source);
-    }
-    cairo_surface_mark_dirty(surface);
     return std::make_shared<Image>(surface, scale, orientation);
 }
 
@@ -155,7 +166,7 @@ std::shared_ptr<Image> Image::decode(std::string_view data)
         bitmap = JpegCodec::decode(data);
     if (!bitmap)
         return nullptr;
-    return fromBitmap(*bitmap);
+    return fromBitmap(std::move(*bitmap));
 }
 
 std::shared_ptr<Image> Image::contentsOfFile(const std::string& path)

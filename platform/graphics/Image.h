@@ -33,8 +33,11 @@ public:
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 
-    // Nothing when the bitmap is empty, too large or its pixel count does not match.
+    // Nothing when the bitmap is empty, too large or its pixel count does not
+    // match. The second takes the pixels over (the image draws from them).
     static std::shared_ptr<Image> fromBitmap(const RgbaBitmap& bitmap, double scale = 1,
+                                             ImageOrientation orientation = ImageOrientation::Up);
+    static std::shared_ptr<Image> fromBitmap(RgbaBitmap&& bitmap, double scale = 1,
                                              ImageOrientation orientation = ImageOrientation::Up);
     // A bitmap of the given pixel size in one colour.
     static std::shared_ptr<Image> filled(int pixelWidth, int pixelHeight, Color color, double scale = 1);

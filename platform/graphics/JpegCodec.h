@@ -8,8 +8,11 @@
 
 namespace platform {
 
-// JPEG through TurboJPEG. Decoding stops at the first warning, so a truncated
-// or damaged file is refused rather than shown half grey.
+// JPEG through libjpeg (decoding) and TurboJPEG (encoding). Decoding stops at
+// the first warning, so a truncated or damaged file is refused rather than shown
+// half grey; arithmetic-coded files, whose truncation cannot be told, are
+// refused too. Decoding takes at most RgbaBitmap::kMaxDecoderBytes besides
+// the pixels.
 class JpegCodec {
 public:
     static std::optional<RgbaBitmap> decode(std::string_view data);

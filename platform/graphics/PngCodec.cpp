@@ -2,33 +2,188 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
 namespace platform {
 
+namespace {
+
+// Deflate spends at least two bits on a run of 258 bytes, so no compressed
+// byte stands for more than this many inflated ones.
+constexpr std::uint64_t kDeflateMostBytesPerByte = 1032;
+
+// libpng's and zlib's memory for one picture, counted, so that no chunk or row
+// a file declares can take more than the decoder's budget: an allocation beyond
+// it fails, and libpng refuses the picture.
+struct PngMemory {
+    std::size_t used = 0;
+};
+
+constexpr std::size_t kPngBlockHeader = alignof(std::max_align_t);
+
+png_voidp pngBudgetAllocate(png_structp png, png_alloc_size_t size)
+{
+    auto* memory = static_cast<PngMemory*>(png_get_mem_ptr(png));
+    if (size > RgbaBitmap::kMaxDecoderBytes - memory->used)
+        return nullptr;
+    auto* block = static_cast<unsigned char*>(std::malloc(size + kPngBlockHeader));
+    if (!block)
+        return nullptr;
+    std::memcpy(block, &size, sizeof size);
+    memory->used += size;
+    return block + kPngBlockHeader;
+}
+
+void pngBudgetFree(png_structp png, png_voidp pointer)
+{
+    if (!pointer)
+        return;
+    auto* block = static_cast<unsigned char*>(pointer) - kPngBlockHeader;
+    png_alloc_size_t size = 0;
+    std::memcpy(&size, block, sizeof size);
+    static_cast<PngMemory*>(png_get_mem_ptr(png))->used -= size;
+    std::free(block);
+}
+
+[[noreturn]] void pngFail(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void pngIgnoreWarning(png_structp, png_const_charp) {}
+
+struct PngInput {
+    std::string_view data;
+    std::size_t position = 0;
+};
+
+void pngReadInput(png_structp png, png_bytep out, png_size_t length)
+{
+    auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
+    if (length > input->data.size() - input->position)
+        png_error(png, "the picture ends early");
+    std::memcpy(out, input->data.data() + input->position, length);
+    input->position += length;
+}
+
+std::uint32_t pngBigEndian(std::string_view data, std::size_t at)
+{
+    auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + i])); };
+    return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+}
+
+// The compressed pixel bytes the file holds: the IDAT chunks' bodies, as far
+// as the data reaches.
+std::uint64_t pngImageDataBytes(std::string_view data)
+{
+    std::uint64_t total = 0;
+    for (std::uint64_t at = 8; at + 8 <= data.size();) {
+        std::uint64_t length = pngBigEndian(data, at);
+        std::string_view type = data.substr(at + 4, 4);
+        if (type == "IDAT")
+            total += std::min<std::uint64_t>(length, data.size() - at - 8);
+        else if (type == "IEND")
+            break;
+        at += length + 12;
+    }
+    return total;
+}
+
+// What the decoder keeps across libpng's jump out on a fault, so that it is
+// released as usual: the first row, decoded before anything as large as the
+// picture is taken, and the picture.
+struct PngDecoding {
+    std::vector<png_byte> firstRow;
+    RgbaBitmap bitmap;
+};
+
+// The reading itself, in a function of its own: libpng leaves it by a long
+// jump on any fault, so it owns nothing that needs destroying.
+bool pngReadPicture(png_structp png, png_infop info, PngInput& input, PngDecoding& decoding)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_read_fn(png, &input, pngReadInput);
+    png_set_user_limits(png, RgbaBitmap::kMaxSide, RgbaBitmap::kMaxSide);
+    png_set_chunk_malloc_max(png, RgbaBitmap::kMaxDecoderBytes);
+    // Text, profiles and every other chunk the pixels do not need are skipped
+    // unread (a zTXt chunk is never inflated); the gamma chunks are kept, as
+    // they change the colours.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    static const png_byte kGammaChunks[] = "gAMA\0sRGB";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, kGammaChunks, 2);
+    png_read_info(png, info);
+
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (!RgbaBitmap::acceptableSize(width, height))
+        return false;
+    // A file too short to hold the rows it declares is refused before they are decoded.
+    const std::uint64_t filteredBytes = (static_cast<std::uint64_t>(png_get_rowbytes(png, info)) + 1) * height;
+    if (pngImageDataBytes(input.data) * kDeflateMostBytesPerByte < filteredBytes)
+        return false;
+
+    // Eight-bit sRGB with straight alpha, converted as libpng's simplified reader
+    // does: sixteen-bit samples without a gamma chunk count as linear.
+    const png_byte colorType = png_get_color_type(png, info);
+    const bool sixteenBit = png_get_bit_depth(png, info) == 16;
+    const bool hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+    png_set_expand(png);
+    if (!(colorType & PNG_COLOR_MASK_COLOR))
+        png_set_gray_to_rgb(png);
+    png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, sixteenBit ? PNG_GAMMA_LINEAR : PNG_DEFAULT_sRGB);
+    if (sixteenBit)
+        png_set_scale_16(png);
+    if (!hasAlpha)
+        png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    if (png_get_rowbytes(png, info) != stride)
+        return false;
+
+    // The first row (of the first pass) is decoded before the picture's pixels
+    // are taken, so a file whose data is broken from the start costs a row.
+    decoding.firstRow.assign(stride, 0);
+    png_read_row(png, decoding.firstRow.data(), nullptr);
+    RgbaBitmap& bitmap = decoding.bitmap;
+    bitmap.pixels.assign(stride * height, 0);
+    std::memcpy(bitmap.pixels.data(), decoding.firstRow.data(), stride);
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = pass == 0 ? 1 : 0; y < height; ++y)
+            png_read_row(png, bitmap.pixels.data() + y * stride, nullptr);
+    bitmap.width = static_cast<int>(width);
+    bitmap.height = static_cast<int>(height);
+    return true;
+}
+
+} // namespace
+
 std::optional<RgbaBitmap> PngCodec::decode(std::string_view data)
 {
-    if (data.empty())
+    if (data.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(data.data()), 0, 8) != 0)
         return std::nullopt;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data.data(), data.size()))
+    PngMemory memory;
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngIgnoreWarning, &memory,
+                                               pngBudgetAllocate, pngBudgetFree);
+    if (!png)
         return std::nullopt;
-    if (!RgbaBitmap::acceptableSize(image.width, image.height)) {
-        png_image_free(&image);
+    png_infop info = png_create_info_struct(png);
+    PngInput input{data, 0};
+    PngDecoding decoding;
+    const bool decoded = info && pngReadPicture(png, info, input, decoding);
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (!decoded)
         return std::nullopt;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    RgbaBitmap bitmap;
-    bitmap.width = static_cast<int>(image.width);
-    bitmap.height = static_cast<int>(image.height);
-    bitmap.pixels.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bitmap.pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    return bitmap;
+    return std::move(decoding.bitmap);
 }
 
 std::string PngCodec::encode(const RgbaBitmap& bitmap)

@@ -8,8 +8,9 @@
 
 namespace platform {
 
-// PNG through libpng's simplified API, which reports every fault of the input
-// as a failed call instead of a jump out of our code.
+// PNG through libpng. Decoding skips the chunks the pixels do not need and
+// takes at most RgbaBitmap::kMaxDecoderBytes besides the pixels, whatever the
+// file declares; colours come out as libpng's simplified reader gives them.
 class PngCodec {
 public:
     // Nothing for data that is not a whole, valid PNG of an acceptable size.

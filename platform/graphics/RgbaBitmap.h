@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct RgbaBitmap {
         return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide
             && width * height <= kMaxPixels;
     }
+
+    // The most a decoder's own work (chunks, rows, inflate and coefficient
+    // buffers) may take besides the pixels it returns; a picture that needs
+    // more is refused, whatever its bytes declare.
+    static constexpr std::size_t kMaxDecoderBytes = std::size_t{48} << 20;
 };
 
 } // namespace platform

@@ -3,10 +3,16 @@
 #include <cstdint>
 #include <string>
 
+#include <png.h>
+
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ImageContext.h"
+#include "platform/graphics/JpegCodec.h"
+#include "platform/graphics/PngCodec.h"
+#include "tests/pictures/TestPictures.h"
 
 using namespace platform;
+using namespace platform::testing;
 
 namespace {
 
@@ -20,43 +26,6 @@ std::shared_ptr<Image> sample()
                                  {static_cast<std::uint8_t>(x * 16), static_cast<std::uint8_t>(y * 32), 200,
                                   static_cast<std::uint8_t>(y < 2 ? 0 : 255)});
     return Image::fromBitmap(bitmap);
-}
-
-std::uint32_t crc32(const std::string& bytes)
-{
-    std::uint32_t crc = 0xffffffffu;
-    for (unsigned char b : bytes) {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void putBigEndian(std::string& s, std::size_t at, std::uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        s[at + i] = static_cast<char>(v >> (8 * (bytes - 1 - i)));
-}
-
-// A valid PNG whose header claims a picture far beyond the decoder's limit.
-std::string pngClaiming(std::uint32_t width, std::uint32_t height)
-{
-    std::string png = Image::filled(1, 1, Color::black())->pngData();
-    putBigEndian(png, 16, width, 4);
-    putBigEndian(png, 20, height, 4);
-    putBigEndian(png, 29, crc32(png.substr(12, 17)), 4);
-    return png;
-}
-
-// A JPEG whose frame header claims another size.
-std::string jpegClaiming(std::uint16_t width, std::uint16_t height)
-{
-    std::string jpeg = Image::filled(8, 8, Color::black())->jpegData(0.5);
-    auto sof = jpeg.find("\xff\xc0");
-    putBigEndian(jpeg, sof + 5, height, 2);
-    putBigEndian(jpeg, sof + 7, width, 2);
-    return jpeg;
 }
 
 } // namespace
@@ -114,7 +83,107 @@ TEST(ImageCodecTest, DamagedTruncatedOrHugeImagesAreRefused)
         {"jpeg header only", jpeg.substr(0, 20)},
         {"huge png", pngClaiming(100000, 100000)},
         {"huge jpeg", jpegClaiming(60000, 60000)},
+        {"png declaring more rows than its data holds", pngClaiming(5000, 5000)},
+        {"jpeg declaring more blocks than its data holds", jpegClaiming(5000, 5000)},
     };
     for (const auto& [name, data] : cases)
         EXPECT_FALSE(Image::decode(data)) << name;
+}
+
+TEST(ImageCodecTest, PngColoursMatchLibpngsSimplifiedReaderInEveryLayout)
+{
+    // Samples from a fixed pseudo-random sequence, so every layout meets many values.
+    auto samples = [](std::size_t count, unsigned below) {
+        std::vector<std::uint8_t> out(count);
+        std::uint32_t state = 12345;
+        for (auto& byte : out) {
+            state = state * 1103515245u + 12345u;
+            byte = static_cast<std::uint8_t>((state >> 16) % below);
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        PngLayout layout;
+        int bitsPerPixel;
+        unsigned sampleBelow = 256;
+    };
+    const Case cases[] = {
+        {"gray 1 bit", {13, 5, PNG_COLOR_TYPE_GRAY, 1}, 1},
+        {"gray 4 bit interlaced", {13, 11, PNG_COLOR_TYPE_GRAY, 4, true}, 4},
+        {"gray 8 bit", {13, 5, PNG_COLOR_TYPE_GRAY, 8}, 8},
+        {"gray 16 bit", {13, 5, PNG_COLOR_TYPE_GRAY, 16}, 16},
+        {"gray and alpha", {13, 5, PNG_COLOR_TYPE_GRAY_ALPHA, 8}, 16},
+        {"gray and alpha 16 bit, gamma 1.0", {13, 5, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, 1.0}, 32},
+        {"palette with transparency", {13, 5, PNG_COLOR_TYPE_PALETTE, 8, false, 0, 16}, 8, 16},
+        {"palette 4 bit", {13, 5, PNG_COLOR_TYPE_PALETTE, 4, false, 0, 16}, 4},
+        {"rgb", {13, 5, PNG_COLOR_TYPE_RGB, 8}, 24},
+        {"rgb, gamma 1.0", {13, 5, PNG_COLOR_TYPE_RGB, 8, false, 1.0}, 24},
+        {"rgb 16 bit", {13, 5, PNG_COLOR_TYPE_RGB, 16}, 48},
+        {"rgba interlaced", {13, 11, PNG_COLOR_TYPE_RGB_ALPHA, 8, true}, 32},
+        {"rgba 16 bit, gamma 0.8", {13, 5, PNG_COLOR_TYPE_RGB_ALPHA, 16, false, 0.8}, 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t rowBytes = (static_cast<std::size_t>(c.layout.width) * c.bitsPerPixel + 7) / 8;
+        const std::string png = pngOf(c.layout, samples(rowBytes * c.layout.height, c.sampleBelow));
+
+        png_image reference{};
+        reference.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_memory(&reference, png.data(), png.size()));
+        reference.format = PNG_FORMAT_RGBA;
+        std::vector<std::uint8_t> expected(PNG_IMAGE_SIZE(reference));
+        ASSERT_TRUE(png_image_finish_read(&reference, nullptr, expected.data(), 0, nullptr));
+
+        auto decoded = PngCodec::decode(png);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->width, c.layout.width);
+        EXPECT_EQ(decoded->height, c.layout.height);
+        EXPECT_EQ(decoded->pixels, expected);
+    }
+}
+
+TEST(ImageCodecTest, APictureCutShortIsRefusedInEveryCoding)
+{
+    const RgbaBitmap picture = gradient(96, 64);
+    auto withEnd = [](const std::string& jpeg, std::size_t length) { return jpeg.substr(0, length) + "\xff\xd9"; };
+    struct Case {
+        std::string name;
+        std::string whole;
+        std::string cut;
+    };
+    std::vector<Case> cases;
+    for (bool interlaced : {false, true}) {
+        std::string png = pngOf({96, 64, PNG_COLOR_TYPE_RGB_ALPHA, 8, interlaced}, picture.pixels);
+        cases.push_back({interlaced ? "interlaced png" : "png", png, png.substr(0, png.size() * 3 / 4)});
+    }
+    for (auto coding : {JpegCoding::Baseline, JpegCoding::ScanPerComponent, JpegCoding::Progressive}) {
+        std::string jpeg = jpegOf(picture, coding);
+        std::string name = nameOf(coding);
+        cases.push_back({name + " jpeg cut", jpeg, jpeg.substr(0, jpeg.size() / 2)});
+        cases.push_back({name + " jpeg cut, with its end marker", jpeg, withEnd(jpeg, jpeg.size() / 2)});
+    }
+    // A file with one scan a component that ends after the first scan: whole
+    // scans, but the colour components were never sent.
+    std::string perComponent = jpegOf(picture, JpegCoding::ScanPerComponent);
+    std::size_t secondScan = perComponent.find("\xff\xda", perComponent.find("\xff\xda") + 2);
+    cases.push_back({"jpeg ending after its first component's scan", perComponent, withEnd(perComponent, secondScan)});
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto whole = Image::decode(c.whole);
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole->pixelWidth(), 96);
+        EXPECT_EQ(whole->pixelHeight(), 64);
+        EXPECT_FALSE(Image::decode(c.cut));
+    }
+}
+
+TEST(ImageCodecTest, ArithmeticCodedJpegIsRefusedAsItsTruncationCannotBeTold)
+{
+    // Half the data and an end marker decode without a warning as a whole
+    // picture with junk rows, exactly as a whole file does.
+    const std::string jpeg = jpegOf(gradient(96, 64), JpegCoding::Arithmetic);
+    EXPECT_FALSE(JpegCodec::decode(jpeg));
+    EXPECT_FALSE(JpegCodec::decode(jpeg.substr(0, jpeg.size() / 2) + "\xff\xd9"));
 }

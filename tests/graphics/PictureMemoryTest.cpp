@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/pictures/TestPictures.h"
+
+using namespace platform::testing;
+
+namespace {
+
+struct DecodeCost {
+    long long peakBytes = -1;
+    bool decoded = false;
+};
+
+// Decodes `picture` in a process of its own (tests/tools/PicturePeak.cpp): its
+// peak above its own baseline is what this one picture cost, whatever else
+// this test program holds or has freed.
+DecodeCost decodeInOwnProcess(const std::string& picture)
+{
+    static int serial = 0;
+    const auto path = std::filesystem::temp_directory_path()
+        / ("picture-cost-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+    std::ofstream(path, std::ios::binary) << picture;
+    DecodeCost cost;
+    const std::string command = std::string(QUELMORA_PICTURE_PEAK) + " '" + path.string() + "'";
+    if (FILE* out = ::popen(command.c_str(), "r")) {
+        char line[256] = {};
+        long peakKib = -1;
+        char outcome[64] = {};
+        if (std::fgets(line, sizeof line, out)
+            && std::sscanf(line, "peak_kib=%ld ms=%*d picture=%63s", &peakKib, outcome) == 2) {
+            cost.peakBytes = peakKib * 1024;
+            cost.decoded = std::string(outcome) != "refused";
+        }
+        ::pclose(out);
+    }
+    std::filesystem::remove(path);
+    return cost;
+}
+
+constexpr long long kMB = 1'000'000;
+
+} // namespace
+
+TEST(PictureMemoryTest, HostilePicturesCostLittleAndAValidLargeOneIsHeldOnce)
+{
+    struct Case {
+        const char* name;
+        std::string picture;
+        bool decoded;
+        long long budget;
+    };
+    const Case cases[] = {
+        // Each zTXt chunk would inflate to 7.8 MB of text: 2.3 GB for the file.
+        {"png with 300 zTXt chunks of 7.8 MB of text", manyTextPng(300, 7'800'000), true, 20 * kMB},
+        {"png with an sPLT chunk declaring 1.6 GB", hugeChunkPng("sPLT", 1'600'000'000), false, 20 * kMB},
+        {"png with a tEXt chunk declaring 1.6 GB", hugeChunkPng("tEXt", 1'600'000'000), false, 20 * kMB},
+        {"png declaring 5000 x 5000 with the data of one pixel", pngClaiming(5000, 5000), false, 20 * kMB},
+        {"jpeg declaring 5000 x 5000 with the data of 8 x 8", jpegClaiming(5000, 5000), false, 20 * kMB},
+        // 100 MB of pixels: held twice, it would cost 200 MB.
+        {"valid png of 5000 x 5000", blankPng(5000, 5000), true, 120 * kMB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodeCost cost = decodeInOwnProcess(c.picture);
+        ASSERT_GE(cost.peakBytes, 0) << "the measuring program gave no figure";
+        EXPECT_EQ(cost.decoded, c.decoded);
+        EXPECT_LT(cost.peakBytes, c.budget);
+    }
+}

@@ -1,0 +1,246 @@
+#include "tests/pictures/TestPictures.h"
+
+#include <algorithm>
+#include <cstdio>  // jpeglib.h needs FILE declared before it
+#include <cstdlib>
+#include <stdexcept>
+
+#include <jpeglib.h>
+#include <png.h>
+#include <zlib.h>
+
+namespace platform::testing {
+
+namespace {
+
+void appendBigEndian(std::string& out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>(value >> shift);
+}
+
+void putBigEndian(std::string& s, std::size_t at, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        s[at + i] = static_cast<char>(value >> (8 * (bytes - 1 - i)));
+}
+
+// Deflates `total` zero bytes a slice at a time, so no buffer of their size is needed.
+std::string deflatedZeros(std::uint64_t total)
+{
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK)
+        throw std::runtime_error("deflateInit failed");
+    std::vector<unsigned char> zeros(1 << 20, 0);
+    std::string out;
+    unsigned char buffer[1 << 16];
+    int flush = Z_NO_FLUSH;
+    do {
+        std::uint64_t slice = std::min<std::uint64_t>(total, zeros.size());
+        total -= slice;
+        flush = total == 0 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = zeros.data();
+        stream.avail_in = static_cast<uInt>(slice);
+        do {
+            stream.next_out = buffer;
+            stream.avail_out = sizeof buffer;
+            deflate(&stream, flush);
+            out.append(reinterpret_cast<char*>(buffer), sizeof buffer - stream.avail_out);
+        } while (stream.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&stream);
+    return out;
+}
+
+std::string header(std::uint32_t width, std::uint32_t height, int bitDepth, int colorType)
+{
+    std::string body;
+    appendBigEndian(body, width);
+    appendBigEndian(body, height);
+    body += {static_cast<char>(bitDepth), static_cast<char>(colorType), 0, 0, 0};
+    return pngChunk("IHDR", body);
+}
+
+const std::string kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+void appendPngBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+} // namespace
+
+std::string pngChunk(std::string_view type, std::string_view body)
+{
+    std::string out;
+    appendBigEndian(out, static_cast<std::uint32_t>(body.size()));
+    std::string typed = std::string(type) + std::string(body);
+    out += typed;
+    appendBigEndian(out, static_cast<std::uint32_t>(
+                             crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+    return out;
+}
+
+std::string withChunksAfterHeader(const std::string& png, std::string_view chunks)
+{
+    const std::size_t afterHeader = 8 + 25;
+    return png.substr(0, afterHeader) + std::string(chunks) + png.substr(afterHeader);
+}
+
+std::string pngOf(const PngLayout& layout, const std::vector<std::uint8_t>& rows)
+{
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, appendPngBytes, nullptr);
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> palette;
+    std::vector<png_byte> alphas;
+    for (int i = 0; i < layout.paletteEntries; ++i) {
+        palette.push_back({static_cast<png_byte>(i * 37), static_cast<png_byte>(255 - i * 11),
+                           static_cast<png_byte>(i * 97)});
+        alphas.push_back(static_cast<png_byte>(255 - i * 23));
+    }
+    if (!palette.empty()) {
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+        png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+    }
+    if (layout.gamma > 0)
+        png_set_gAMA(png, info, layout.gamma);
+    png_write_info(png, info);
+    const std::size_t rowBytes = rows.size() / layout.height;
+    std::vector<png_bytep> pointers;
+    for (int y = 0; y < layout.height; ++y)
+        pointers.push_back(const_cast<png_bytep>(rows.data() + y * rowBytes));
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+std::string blankPng(int width, int height)
+{
+    const std::uint64_t filtered = (static_cast<std::uint64_t>(width) * 4 + 1) * height;
+    return kPngSignature + header(width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA) + pngChunk("IDAT", deflatedZeros(filtered))
+        + pngChunk("IEND", "");
+}
+
+std::string manyTextPng(int count, std::size_t textBytes)
+{
+    std::string text(textBytes, 'a');
+    uLongf compressedSize = compressBound(static_cast<uLong>(text.size()));
+    std::string compressed(compressedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(compressed.data()), &compressedSize,
+              reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()), Z_BEST_COMPRESSION);
+    compressed.resize(compressedSize);
+    // Keyword, its end, the compression method (0, deflate), the text.
+    const std::string chunk = pngChunk("zTXt", std::string("Comment\0\0", 9) + compressed);
+    std::string chunks;
+    chunks.reserve(chunk.size() * count);
+    for (int i = 0; i < count; ++i)
+        chunks += chunk;
+    return withChunksAfterHeader(blankPng(4, 4), chunks);
+}
+
+std::string hugeChunkPng(std::string_view type, std::uint32_t declaredLength)
+{
+    std::string chunk;
+    appendBigEndian(chunk, declaredLength);
+    chunk += type;
+    chunk += std::string("palette\0\x08", 9) + "abc";
+    return kPngSignature + header(1, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA) + chunk;
+}
+
+std::string pngClaiming(std::uint32_t width, std::uint32_t height)
+{
+    std::string png = blankPng(1, 1);
+    putBigEndian(png, 16, width, 4);
+    putBigEndian(png, 20, height, 4);
+    putBigEndian(png, 29, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)), 4);
+    return png;
+}
+
+std::string jpegClaiming(std::uint16_t width, std::uint16_t height)
+{
+    std::string jpeg = jpegOf(gradient(8, 8), JpegCoding::Baseline);
+    auto frame = jpeg.find("\xff\xc0");
+    putBigEndian(jpeg, frame + 5, height, 2);
+    putBigEndian(jpeg, frame + 7, width, 2);
+    return jpeg;
+}
+
+const char* nameOf(JpegCoding coding)
+{
+    switch (coding) {
+    case JpegCoding::Baseline:
+        return "baseline";
+    case JpegCoding::ScanPerComponent:
+        return "a scan per component";
+    case JpegCoding::Progressive:
+        return "progressive";
+    case JpegCoding::Arithmetic:
+        return "arithmetic";
+    }
+    return "";
+}
+
+std::string jpegOf(const RgbaBitmap& bitmap, JpegCoding coding)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(bitmap.width);
+    info.image_height = static_cast<JDIMENSION>(bitmap.height);
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_RGBA;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_scan_info scans[3];
+    switch (coding) {
+    case JpegCoding::Baseline:
+        break;
+    case JpegCoding::ScanPerComponent:
+        for (int c = 0; c < 3; ++c)
+            scans[c] = {1, {c, 0, 0, 0}, 0, 63, 0, 0};
+        info.scan_info = scans;
+        info.num_scans = 3;
+        break;
+    case JpegCoding::Progressive:
+        jpeg_simple_progression(&info);
+        break;
+    case JpegCoding::Arithmetic:
+        info.arith_code = TRUE;
+        break;
+    }
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        auto* row = const_cast<JSAMPROW>(bitmap.pixels.data() + info.next_scanline * bitmap.width * 4);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string result(reinterpret_cast<const char*>(out), size);
+    std::free(out);
+    return result;
+}
+
+RgbaBitmap gradient(int width, int height)
+{
+    RgbaBitmap bitmap{width, height, {}};
+    bitmap.pixels.reserve(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bitmap.pixels.insert(bitmap.pixels.end(),
+                                 {static_cast<std::uint8_t>(x * 255 / std::max(1, width - 1)),
+                                  static_cast<std::uint8_t>(y * 255 / std::max(1, height - 1)),
+                                  static_cast<std::uint8_t>((x + y) * 7), 255});
+    return bitmap;
+}
+
+} // namespace platform::testing

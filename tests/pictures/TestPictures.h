@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics/RgbaBitmap.h"
+
+// Pictures the tests and benchmarks make themselves: files in every layout and
+// coding the decoders take, and hostile files built to cost memory or to end
+// early, as a server could send them.
+namespace platform::testing {
+
+// One PNG chunk: its length, type, body and checksum.
+std::string pngChunk(std::string_view type, std::string_view body);
+// `png` with `chunks` put right after its header chunk.
+std::string withChunksAfterHeader(const std::string& png, std::string_view chunks);
+
+// A PNG written by libpng's own writer from rows already in the file's sample
+// layout (`rows`: height rows of the packed samples, no filter bytes).
+struct PngLayout {
+    int width = 1;
+    int height = 1;
+    int colorType = 0;  // libpng's PNG_COLOR_TYPE_*
+    int bitDepth = 8;
+    bool interlaced = false;
+    double gamma = 0;            // file gamma of a gAMA chunk; 0 writes none
+    int paletteEntries = 0;      // palette pictures: entries of PLTE, each with an alpha in tRNS
+};
+std::string pngOf(const PngLayout& layout, const std::vector<std::uint8_t>& rows);
+
+// A valid eight-bit RGBA PNG of fully transparent pixels: millions of them fit in
+// a few kilobytes.
+std::string blankPng(int width, int height);
+// A small valid PNG preceded by `count` zTXt chunks of `textBytes` of text each.
+std::string manyTextPng(int count, std::size_t textBytes);
+// A small PNG with a chunk of `type` that declares `declaredLength` bytes and holds twelve.
+std::string hugeChunkPng(std::string_view type, std::uint32_t declaredLength);
+// A small valid PNG or JPEG whose header claims another size, with the data of the small one.
+std::string pngClaiming(std::uint32_t width, std::uint32_t height);
+std::string jpegClaiming(std::uint16_t width, std::uint16_t height);
+
+enum class JpegCoding {
+    Baseline,            // sequential Huffman, one interleaved scan
+    ScanPerComponent,    // sequential Huffman, each colour component in a scan of its own
+    Progressive,
+    Arithmetic,
+};
+const char* nameOf(JpegCoding coding);
+std::string jpegOf(const RgbaBitmap& bitmap, JpegCoding coding);
+
+// A picture with colour and alpha changing across it, so that every row differs.
+RgbaBitmap gradient(int width, int height);
+
+} // namespace platform::testing
