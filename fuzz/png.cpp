@@ -1,15 +1,43 @@
-// A PNG picture from the network or a file. What decodes must encode and
-// decode again to the same pixels.
+// A PNG picture from the network or a file. Decoding costs at most the budget
+// above the pixels the header declares; what decodes must encode and decode
+// again to the same pixels.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/HeapPeak.h"
 #include "platform/graphics/PngCodec.h"
+
+namespace {
+
+// The pixel bytes the header chunk declares, when the decoder would accept its size.
+long long declaredPixelBytes(std::string_view png)
+{
+    if (png.size() < 24 || png.substr(12, 4) != "IHDR")
+        return 0;
+    auto bigEndian = [&](std::size_t at) {
+        long long value = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            value = value << 8 | static_cast<unsigned char>(png[at + i]);
+        return value;
+    };
+    const long long width = bigEndian(16), height = bigEndian(20);
+    return platform::RgbaBitmap::acceptableSize(width, height) ? width * height * 4 : 0;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto bitmap = platform::PngCodec::decode(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view png(reinterpret_cast<const char*>(data), size);
+    std::optional<platform::RgbaBitmap> bitmap;
+    {
+        const fuzzheap::PeakRise heap;
+        bitmap = platform::PngCodec::decode(png);
+        FUZZ_CHECK(heap.rise() <= declaredPixelBytes(png) + fuzzheap::kMostAbovePixels);
+    }
     if (!bitmap)
         return 0;
     FUZZ_CHECK(platform::RgbaBitmap::acceptableSize(bitmap->width, bitmap->height));

@@ -1,0 +1,48 @@
+#pragma once
+
+// The heap one fuzz input costs, from the sanitizer allocator's own figures:
+// every allocation and release of the process passes these hooks, so the peak
+// of the bytes in use is exact, whatever the process held before the input.
+#include <sanitizer/allocator_interface.h>
+
+#include <atomic>
+#include <cstddef>
+
+namespace fuzzheap {
+
+inline std::atomic<long long> bytesInUse{0};
+inline std::atomic<long long> peakInUse{0};
+
+inline void onAllocate(const volatile void*, std::size_t size)
+{
+    const long long now = bytesInUse.fetch_add(static_cast<long long>(size)) + static_cast<long long>(size);
+    long long seen = peakInUse.load();
+    while (now > seen && !peakInUse.compare_exchange_weak(seen, now)) {
+    }
+}
+
+inline void onFree(const volatile void* pointer)
+{
+    bytesInUse.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(const_cast<const void*>(pointer))));
+}
+
+// The rise of the heap's peak from construction to `rise()`.
+class PeakRise {
+public:
+    PeakRise()
+    {
+        static const int installed = __sanitizer_install_malloc_and_free_hooks(onAllocate, onFree);
+        (void)installed;
+        start_ = bytesInUse.load();
+        peakInUse.store(start_);
+    }
+    long long rise() const { return peakInUse.load() - start_; }
+
+private:
+    long long start_ = 0;
+};
+
+// What decoding one picture may cost above the pixels its header declares.
+constexpr long long kMostAbovePixels = 64'000'000;
+
+} // namespace fuzzheap
