@@ -56,6 +56,11 @@ TEST(PictureMemoryTest, HostilePicturesCostLittleAndAValidLargeOneIsHeldOnce)
         bool decoded;
         long long budget;
     };
+    const std::string large = blankPng(5000, 5000);
+    const platform::RgbaBitmap photo = gradient(2000, 1500);
+    const std::string progressive = jpegOf(photo, JpegCoding::Progressive);
+    const std::string arithmetic = jpegOf(photo, JpegCoding::Arithmetic);
+    const long long photoPixels = 2000 * 1500 * 4;
     const Case cases[] = {
         // Each zTXt chunk would inflate to 7.8 MB of text: 2.3 GB for the file.
         {"png with 300 zTXt chunks of 7.8 MB of text", manyTextPng(300, 7'800'000), true, 20 * kMB},
@@ -64,7 +69,13 @@ TEST(PictureMemoryTest, HostilePicturesCostLittleAndAValidLargeOneIsHeldOnce)
         {"png declaring 5000 x 5000 with the data of one pixel", pngClaiming(5000, 5000), false, 20 * kMB},
         {"jpeg declaring 5000 x 5000 with the data of 8 x 8", jpegClaiming(5000, 5000), false, 20 * kMB},
         // 100 MB of pixels: held twice, it would cost 200 MB.
-        {"valid png of 5000 x 5000", blankPng(5000, 5000), true, 120 * kMB},
+        {"valid png of 5000 x 5000", large, true, 120 * kMB},
+        {"png of 5000 x 5000 cut short", large.substr(0, large.size() / 2), false, 20 * kMB},
+        // The first rows decode, so the pixels may be taken before the data runs out.
+        {"progressive jpeg cut short", progressive.substr(0, progressive.size() / 2) + "\xff\xd9", false,
+         photoPixels + 64 * kMB},
+        {"arithmetic-coded jpeg cut short", arithmetic.substr(0, arithmetic.size() / 2) + "\xff\xd9", false,
+         20 * kMB},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
