@@ -259,6 +259,14 @@ void DevServer::closeMidBody(const std::string& path)
     faults_[path].closeMidBody = true;
 }
 
+void DevServer::redirect(const std::string& path, std::string location, int status, bool keepQuery)
+{
+    std::lock_guard lock(mutex_);
+    faults_[path].redirectTo = std::move(location);
+    faults_[path].redirectStatus = status;
+    faults_[path].redirectKeepsQuery = keepQuery;
+}
+
 void DevServer::rewriteBody(const std::string& path, std::function<std::string(const std::string&)> rewrite)
 {
     std::lock_guard lock(mutex_);
@@ -327,7 +335,12 @@ void DevServer::serve(const httplib::Request& request, httplib::Response& respon
         sendFlood(response, faults.floodBytes, faults.floodDeclared);
         return;
     }
-    if (faults.failStatus != 0) {
+    if (!faults.redirectTo.empty()) {
+        std::string location = faults.redirectTo;
+        if (faults.redirectKeepsQuery && !recorded.query.empty())
+            location += (location.find('?') == std::string::npos ? "?" : "&") + recorded.query;
+        reply = Reply{faults.redirectStatus, "moved", "text/plain; charset=utf-8", {{"Location", location}}};
+    } else if (faults.failStatus != 0) {
         reply = Reply{faults.failStatus, "injected failure", "text/plain; charset=utf-8", {}};
     } else if (faults.garbage) {
         reply.body = kGarbage;

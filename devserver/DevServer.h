@@ -79,6 +79,10 @@ public:
     // Sends the status, the headers and the first half of the body the path
     // would get, then closes the connection: a reply cut off mid-body.
     void closeMidBody(const std::string& path);
+    // Answers the path with a redirect of that status to `location`; with
+    // `keepQuery`, the query the request came with goes on to the new address
+    // too, as servers that move a page keep its parameters.
+    void redirect(const std::string& path, std::string location, int status = 302, bool keepQuery = false);
     // Answers the path as usual, with the body passed through `rewrite`.
     void rewriteBody(const std::string& path, std::function<std::string(const std::string&)> rewrite);
     void clearFaults();
@@ -100,6 +104,9 @@ private:
         std::size_t floodBytes = 0;
         bool floodDeclared = false;
         bool closeMidBody = false;
+        std::string redirectTo;
+        int redirectStatus = 0;
+        bool redirectKeepsQuery = false;
         std::function<std::string(const std::string&)> rewrite;
     };
 

@@ -70,15 +70,17 @@ std::shared_ptr<CurlTransfer> CurlTransfer::create(const FormRequest& request, R
     curl_easy_setopt(easy, CURLOPT_URL, request.url_.c_str());
     // An address that does not parse fails on its own when the transfer runs.
     auto address = Url::parse(request.url_);
-    if (address)
+    if (address) {
         transfer->hostKey_ = address->host() + ":" + std::to_string(address->port());
-    const bool secure = address && address->scheme() == "https";
+        transfer->secure_ = address->scheme() == "https";
+        transfer->redirectRule_ = NetSettings::redirectRuleFor(*address);
+    }
+    transfer->method_ = request.method_;
     // Only the web's own schemes: a URL from a reply must never read local files.
-    // A secure request stays secure: its redirects may not fall back to plain http.
+    // Redirects are followed by followRedirect(), so that the redirect rule
+    // sees every address before a request goes there.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer_);
@@ -188,12 +190,53 @@ void CurlTransfer::markStarted()
     lastUp_ = 0;
 }
 
+bool CurlTransfer::followRedirect()
+{
+    long status = 0;
+    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    char* location = nullptr;
+    curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &location);
+    const bool redirects = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    if (!redirects || !location)
+        return false;
+    auto next = Url::parse(location);
+    // A secure request stays secure: its redirects may not fall back to plain http.
+    if (!next || !next->isWeb() || (secure_ && next->scheme() != "https")) {
+        refusedRedirect_ = {RequestError::kUnableToBuild, std::string("The redirect to ") + location + " is refused"};
+        return false;
+    }
+    if (redirectsLeft_ <= 0) {
+        refusedRedirect_ = {RequestError::kOtherFailure, "The request was redirected too many times"};
+        return false;
+    }
+    --redirectsLeft_;
+    const std::string address = redirectRule_ ? redirectRule_(*next) : next->text();
+    // As browsers do: a form posted to a page that has moved is not posted
+    // again; the new page is fetched.
+    if (method_ == "POST" && (status == 301 || status == 302 || status == 303)) {
+        method_ = "GET";
+        curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+    }
+    curl_easy_setopt(easy_, CURLOPT_URL, address.c_str());
+    auto followed = Url::parse(address);
+    hostKey_ = followed ? followed->host() + ":" + std::to_string(followed->port()) : std::string();
+    outcome_ = TransferOutcome{};
+    tooLarge_ = false;
+    return true;
+}
+
 void CurlTransfer::finish(CURLcode result)
 {
-    if (result == CURLE_OK) {
+    if (result == CURLE_OK && refusedRedirect_.code != 0) {
+        outcome_ = TransferOutcome{};
+        outcome_.error = refusedRedirect_;
+    } else if (result == CURLE_OK) {
         long status = 0;
         curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
         outcome_.statusCode = static_cast<int>(status);
+        char* url = nullptr;
+        curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &url);
+        outcome_.url = url ? url : "";
     } else if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
         outcome_.body.clear();
         outcome_.error = {RequestError::kTooLarge,

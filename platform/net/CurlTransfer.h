@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include "platform/net/NetSettings.h"
 #include "platform/net/TransferOutcome.h"
 
 namespace platform {
@@ -47,6 +48,12 @@ public:
     // Restarts the time-out for a new attempt.
     void markStarted();
 
+    // After a reply that redirects: points the transfer at the address it
+    // goes on to and answers true, so that the driver starts it again. Any
+    // other reply answers false, and so does a redirect that may not be
+    // followed, which finish() then reports as the failure.
+    bool followRedirect();
+
     // Ends the transfer with curl's result, or with an error of our own, and
     // hands the outcome to the completion once.
     void finish(CURLcode result);
@@ -76,6 +83,11 @@ private:
     std::size_t maxBodyBytes_ = 0;
     bool tooLarge_ = false;
     std::string hostKey_;
+    std::string method_;
+    bool secure_ = false;
+    int redirectsLeft_ = 10;
+    NetSettings::RedirectRule redirectRule_;
+    RequestError refusedRedirect_;
     double lastActivity_ = 0;
     curl_off_t lastDown_ = 0;
     curl_off_t lastUp_ = 0;

@@ -71,7 +71,7 @@ void FormRequest::startSynchronous()
     RequestError error;
     auto transfer = makeTransfer(error);
     if (!transfer) {
-        deliver(TransferOutcome{0, {}, {}, error});
+        deliver(TransferOutcome{.error = error});
         return;
     }
     TransferOutcome result;
@@ -103,7 +103,7 @@ void FormRequest::startAsynchronous()
     RequestError error;
     auto transfer = makeTransfer(error);
     if (!transfer) {
-        MainQueue::post([self, error] { self->deliver(TransferOutcome{0, {}, {}, error}); });
+        MainQueue::post([self, error] { self->deliver(TransferOutcome{.error = error}); });
         return;
     }
     // The completion holds the request, so that a request nobody else keeps
@@ -137,6 +137,7 @@ void FormRequest::deliver(TransferOutcome outcome)
     responseStatusCode_ = outcome.statusCode;
     responseData_ = std::move(outcome.body);
     responseHeaders_ = std::move(outcome.headers);
+    effectiveUrl_ = std::move(outcome.url);
     responseStringMade_ = false;
     error_ = std::move(outcome.error);
     runCallbacks();

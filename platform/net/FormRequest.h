@@ -37,6 +37,8 @@ public:
     ~FormRequest();
 
     const std::string& url() const { return url_; }
+    // The address the reply came from: url(), or where its redirects led.
+    const std::string& effectiveUrl() const { return effectiveUrl_.empty() ? url_ : effectiveUrl_; }
 
     // "GET" (the default), "POST", or another method; form values and files are
     // sent in the body of every method except GET and HEAD, which send none.
@@ -168,6 +170,7 @@ private:
     mutable std::string responseString_;
     mutable bool responseStringMade_ = false;
     int responseStatusCode_ = 0;
+    std::string effectiveUrl_;
     Headers responseHeaders_;
     RequestError error_;
 };

@@ -9,6 +9,7 @@ namespace {
 std::atomic<double> scale{1.0};
 std::mutex mutex;
 std::string authorityFile;
+NetSettings::RedirectRuleMaker redirectRuleMaker;
 } // namespace
 
 double NetSettings::timeoutScale()
@@ -31,6 +32,22 @@ void NetSettings::setCertificateAuthorityFile(std::string path)
 {
     std::lock_guard lock(mutex);
     authorityFile = std::move(path);
+}
+
+void NetSettings::setRedirectRuleMaker(RedirectRuleMaker maker)
+{
+    std::lock_guard lock(mutex);
+    redirectRuleMaker = std::move(maker);
+}
+
+NetSettings::RedirectRule NetSettings::redirectRuleFor(const Url& requested)
+{
+    RedirectRuleMaker maker;
+    {
+        std::lock_guard lock(mutex);
+        maker = redirectRuleMaker;
+    }
+    return maker ? maker(requested) : RedirectRule();
 }
 
 } // namespace platform

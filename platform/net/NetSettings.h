@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace platform {
+
+class Url;
 
 // Settings of the HTTP client for the whole process.
 class NetSettings {
@@ -17,6 +20,17 @@ public:
     // default) for the system's own.
     static std::string certificateAuthorityFile();
     static void setCertificateAuthorityFile(std::string path);
+
+    // Where a redirected request goes on: the rule turns each address a server
+    // redirects the request to into the address it follows. It runs on the
+    // thread that drives the request, so it holds whatever it reads.
+    using RedirectRule = std::function<std::string(const Url& next)>;
+    // Makes the rule of one request from the address it was started with, on
+    // the thread that starts it; an empty rule, or no maker (the default),
+    // follows the server's addresses as they are.
+    using RedirectRuleMaker = std::function<RedirectRule(const Url& requested)>;
+    static void setRedirectRuleMaker(RedirectRuleMaker maker);
+    static RedirectRule redirectRuleFor(const Url& requested);
 };
 
 } // namespace platform

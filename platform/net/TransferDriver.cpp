@@ -101,7 +101,11 @@ void TransferDriver::step(double maxWait)
             retryOrFail(index);
             continue;
         }
-        release(index)->finish(result);
+        auto transfer = release(index);
+        if (result == CURLE_OK && transfer->followRedirect())
+            add(std::move(transfer));
+        else
+            transfer->finish(result);
     }
 
     now = Clock::monotonic();

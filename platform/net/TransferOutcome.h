@@ -15,6 +15,8 @@ struct TransferOutcome {
     std::vector<uint8_t> body;
     std::vector<std::pair<std::string, std::string>> headers;
     RequestError error;
+    // The address the reply came from, after any redirects.
+    std::string url;
 };
 
 } // namespace platform

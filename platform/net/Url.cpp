@@ -99,6 +99,38 @@ Url Url::withQueryItem(std::string_view name, std::string_view value) const
     return Url(std::move(handle));
 }
 
+Url Url::withoutQueryItem(std::string_view name, std::string_view value) const
+{
+    const std::string_view query = query_;
+    std::string kept;
+    bool keptAny = false;
+    bool removed = false;
+    for (std::size_t start = 0;;) {
+        const auto end = query.find('&', start);
+        const std::string_view item = query.substr(start, end == std::string_view::npos ? end : end - start);
+        const auto equals = item.find('=');
+        if (equals != std::string_view::npos && item.substr(0, equals) == name &&
+            text::percentDecode(item.substr(equals + 1)) == value) {
+            removed = true;
+        } else {
+            kept += keptAny ? "&" : "";
+            kept += item;
+            keptAny = true;
+        }
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    if (!removed)
+        return *this;
+    CURLU* copy = curl_url_dup(handle_->url);
+    if (!copy)
+        return *this;
+    auto handle = std::make_shared<const Handle>(copy);
+    curl_url_set(copy, CURLUPART_QUERY, keptAny ? kept.c_str() : nullptr, 0);
+    return Url(std::move(handle));
+}
+
 std::string Url::text() const
 {
     return part(handle_->url, CURLUPART_URL).value_or("");

@@ -45,6 +45,10 @@ public:
     // add parameters nor start a fragment.
     Url withQueryItem(std::string_view name, std::string_view value) const;
 
+    // The address without the query items "name=value" whose name is `name`
+    // and whose value, unescaped, is `value`; every other item stays as it stands.
+    Url withoutQueryItem(std::string_view name, std::string_view value) const;
+
     // The whole address as libcurl writes it back (host case and path as
     // given; "http://h?q" gains its "/").
     std::string text() const;

@@ -37,6 +37,7 @@ class ResetBetweenTests : public ::testing::EmptyTestEventListener {
         Reachability::reset();
         NetSettings::setTimeoutScale(1.0);
         NetSettings::setCertificateAuthorityFile({});
+        NetSettings::setRedirectRuleMaker({});
         Settings::reset();
     }
 };

@@ -181,8 +181,14 @@ bool WebView::navigate(const Entry& entry, WebNavigationType type, std::optional
     } else if (isHttp(entry.url)) {
         request_ = FormRequest::create(entry.url);
         request_->onFinished = [self, load](FormRequest& r) {
-            if (auto view = self())
-                view->finish(load, HtmlDigest::digest(r.responseString(), r.url()));
+            auto view = self();
+            if (!view || view->load_ != load)
+                return;
+            // The page is the one its redirects led to: its links resolve
+            // against that address, and whoever asks whose page it is reads it.
+            view->url_ = r.effectiveUrl();
+            view->history_[view->index_].url = view->url_;
+            view->finish(load, HtmlDigest::digest(r.responseString(), view->url_));
         };
         request_->onFailed = [self, load](FormRequest& r) {
             if (auto view = self())

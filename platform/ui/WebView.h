@@ -44,7 +44,8 @@ public:
     bool canGoBack() const { return index_ > 0; }
     bool canGoForward() const { return index_ + 1 < history_.size(); }
     bool isLoading() const { return loading_; }
-    // The address of the page shown or being loaded.
+    // The address of the page being loaded, and once it has loaded, the
+    // address it came from after any redirects.
     const std::string& url() const { return url_; }
 
     bool scalesPageToFit() const { return scalesPageToFit_; }

@@ -12,6 +12,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/FormRequest.h"
 #include "platform/net/NetSettings.h"
+#include "platform/net/Url.h"
 #include "platform/testing/ServerTest.h"
 #include "platform/testing/TempHome.h"
 #include "platform/testing/Wait.h"
@@ -328,6 +329,71 @@ TEST_P(FormRequestStartTest, PersistentConnectionsAreReusedOnlyWhenAllowed)
 }
 
 INSTANTIATE_TEST_SUITE_P(, FormRequestStartTest, ::testing::Values(Start::Blocking, Start::Asynchronous), startName);
+
+TEST_P(FormRequestStartTest, RedirectsAreFollowedAndTheReplyTellsWhereItCameFrom)
+{
+    server.setReply("/landing", 200, "here");
+    server.redirect("/moved", "/landing?a=1", 301);
+    server.redirect("/twice", url("/moved"), 302);
+    server.redirect("/loop", url("/loop"));
+
+    auto request = FormRequest::create(url("/twice"));
+    EXPECT_EQ(perform(request, GetParam()).finished, 1);
+    EXPECT_EQ(request->responseStatusCode(), 200);
+    EXPECT_EQ(request->responseString(), "here");
+    EXPECT_EQ(request->url(), url("/twice"));
+    EXPECT_EQ(request->effectiveUrl(), url("/landing?a=1"));
+
+    auto looping = FormRequest::create(url("/loop"));
+    EXPECT_EQ(perform(looping, GetParam()).failed, 1);
+    EXPECT_EQ(looping->error().code, RequestError::kOtherFailure);
+    EXPECT_EQ(server.requestCount("/loop"), 11u);
+}
+
+TEST_F(FormRequestTest, AFormPostedToAMovedPageIsPostedAgainOnlyWhereTheServerSaysSo)
+{
+    struct Case {
+        int status;
+        const char* method;
+        bool fieldsSent;
+    };
+    const Case cases[] = {{301, "GET", false}, {302, "GET", false}, {303, "GET", false},
+                          {307, "POST", true}, {308, "POST", true}};
+    server.setReply("/landing", 200, "here");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        server.clearRequests();
+        server.redirect("/form", url("/landing"), c.status);
+        auto request = FormRequest::create(url("/form"));
+        request->setRequestMethod("POST");
+        request->addPostValue("name", "川");
+        EXPECT_EQ(perform(request).finished, 1);
+        auto landed = server.requestsTo("/landing");
+        ASSERT_EQ(landed.size(), 1u);
+        EXPECT_EQ(landed[0].method, c.method);
+        EXPECT_EQ(landed[0].formValue("name").has_value(), c.fieldsSent);
+    }
+}
+
+TEST_F(FormRequestTest, TheRedirectRuleOfTheRequestDecidesWhereItGoesOn)
+{
+    server.setReply("/landing", 200, "here");
+    server.redirect("/ruled", url("/landing"));
+    server.redirect("/unruled", url("/landing"));
+    NetSettings::setRedirectRuleMaker([](const Url& requested) -> NetSettings::RedirectRule {
+        if (requested.path() != "/ruled")
+            return {};
+        return [](const Url& next) { return next.withQueryItem("via", "rule").text(); };
+    });
+
+    auto ruled = FormRequest::create(url("/ruled"));
+    EXPECT_EQ(perform(ruled).finished, 1);
+    EXPECT_EQ(ruled->effectiveUrl(), url("/landing?via=rule"));
+    auto unruled = FormRequest::create(url("/unruled"));
+    EXPECT_EQ(perform(unruled).finished, 1);
+    EXPECT_EQ(unruled->effectiveUrl(), url("/landing"));
+    NetSettings::setRedirectRuleMaker({});
+}
 
 TEST_F(FormRequestTest, FewConnectionsGoToOneHostAndTheRestWaitWithoutTheirTimeOutRunning)
 {

@@ -77,3 +77,26 @@ TEST(UrlTest, AddsAQueryValueBeforeTheFragment)
         EXPECT_EQ(url->withQueryItem("Token", c.value).text(), c.expected);
     }
 }
+
+TEST(UrlTest, TakesOutTheQueryItemsOfANameAndValue)
+{
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    // Items named Token whose value reads "5&x=9" go; every other item stays as it stands.
+    const Case cases[] = {
+        {"http://a.cn/p?x=1&Token=5%26x%3d9&y=2", "http://a.cn/p?x=1&y=2"},
+        {"http://a.cn/p?Token=5%26x%3D9", "http://a.cn/p"},
+        {"http://a.cn/p?Token=5%26x%3d9&Token=5%26x%3d9#f", "http://a.cn/p#f"},
+        {"http://a.cn/p?Token=other&Token=5%26x%3d9&b=%20", "http://a.cn/p?Token=other&b=%20"},
+        {"http://a.cn/p?token=5%26x%3d9&XToken=5%26x%3d9&Token=5", "http://a.cn/p?token=5%26x%3d9&XToken=5%26x%3d9&Token=5"},
+        {"http://a.cn/p#Token=5%26x%3d9", "http://a.cn/p#Token=5%26x%3d9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto url = Url::parse(c.text);
+        ASSERT_TRUE(url);
+        EXPECT_EQ(url->withoutQueryItem("Token", "5&x=9").text(), c.expected);
+    }
+}
