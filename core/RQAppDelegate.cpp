@@ -17,6 +17,7 @@
 #include "core/ConnectionManager.h"
 #include "core/LoginViewController.h"
 #include "core/ReplyCode.h"
+#include "core/SessionTokenUrl.h"
 #include "platform/clients/AnalyticsClient.h"
 #include "platform/clients/ShareClient.h"
 #include "platform/clients/WeChatClient.h"
@@ -78,6 +79,8 @@ std::string withoutHashes(std::string text)
 
 bool RQAppDelegate::didFinishLaunchingWithOptions(platform::Application& app, const nlohmann::json& options)
 {
+    // Before the first request: no redirect may carry the session elsewhere.
+    SessionTokenUrl::guardRedirects();
     configureMallClient();
     initSharePlats();
     startStatistics();

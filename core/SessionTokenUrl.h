@@ -3,9 +3,9 @@
 #include <string>
 
 // The session token in the address of a server page. Only the outlet's own
-// servers get it: a page on any other host loads without it, so a link in a
-// page, a scanned code or a server's list can never carry the reader's session
-// to a third party.
+// pages get it: a page on any other host loads without it, so a link in a
+// page, a scanned code, a server's list or a server's redirect can never carry
+// the reader's session to a third party.
 class SessionTokenUrl {
 public:
     // The address with "Token=" and the session's login token added to its
@@ -13,11 +13,20 @@ public:
     // an outlet page; any other address unchanged.
     static std::string appendingToken(const std::string& url);
 
-    // Whether the address is http or https on a host of the outlet's servers
-    // and carries no user part: the hosts of CmsWebApiBaseUrl, CmsApiBaseUrl,
-    // CmsUiBaseUrl, CmsSiteBaseUrl, VoteApiBaseUrl and MallShopHomeUrl, and
-    // WebBridgeHost. The host is the one the HTTP client connects to (see
+    // Whether the address is an outlet page: http or https, no user part, on
+    // the host of one of the outlet's servers (CmsWebApiBaseUrl, CmsApiBaseUrl,
+    // CmsUiBaseUrl, CmsSiteBaseUrl, VoteApiBaseUrl, and WebBridgeHost, which
+    // names a host alone). The web shop (MallShopHomeUrl) is another company's
+    // and not among them. The host is the one the HTTP client connects to (see
     // platform::Url); names compare without regard to case; the port is not
-    // part of the host.
+    // part of the host. A plain http address is no outlet page on a host whose
+    // servers, those whose setting names a scheme, are all https: the token
+    // would cross the network in clear.
     static bool isOutletPage(const std::string& url);
+
+    // From now on, a request whose address carries "Token" query items loses
+    // them (those of the values it was sent with) whenever a redirect takes it
+    // to an address that is no outlet page; the redirect is still followed.
+    // The launch calls it.
+    static void guardRedirects();
 };

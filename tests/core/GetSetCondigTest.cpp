@@ -7,6 +7,8 @@
 #include "core/CommonInstance.h"
 #include "core/GetSetCondig.h"
 #include "core/LoginViewController.h"
+#include "core/SessionTokenUrl.h"
+#include "devserver/DevServer.h"
 #include "platform/device/Keychain.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Wait.h"
@@ -87,6 +89,33 @@ TEST_F(GetSetCondigTest, OnlyTheOutletsPagesAreHandedTheSessionWithOneDeviceId)
 
     EXPECT_TRUE(scriptsFor("http://example.com/page.html").empty());
     EXPECT_TRUE(scriptsFor("http://app.quelmora.local.example.com/x").empty());
+}
+
+TEST_F(GetSetCondigTest, APageRedirectedOffTheOutletIsTakenForThePageItCameFrom)
+{
+    devserver::DevServer other;
+    other.start("127.0.0.2");
+    other.setReply("/landing", 200, R"(<html><head><title>别处</title></head><body><a href="next.html">下一页</a></body></html>)",
+                   "text/html; charset=utf-8");
+    app.server().redirect("/ui/Article/Moved.html", other.url("/landing"), 302, true);
+
+    auto webView = std::make_shared<platform::WebView>();
+    webView->loadRequest(SessionTokenUrl::appendingToken(app.server().url("/ui/Article/Moved.html?Id=1")));
+    ASSERT_TRUE(platform::testing::waitFor([&] { return !webView->isLoading(); }));
+    EXPECT_EQ(app.server().requestsTo("/ui/Article/Moved.html").at(0).queryValue("Token"), "T-1");
+
+    // The other host's page shows under its own address, without the token,
+    // is not handed the session, and its links lead from where it came from.
+    EXPECT_EQ(webView->page().title, "别处");
+    EXPECT_EQ(webView->url(), other.url("/landing?Id=1"));
+    auto landed = other.requestsTo("/landing");
+    ASSERT_EQ(landed.size(), 1u);
+    EXPECT_FALSE(landed[0].queryValue("Token"));
+    bridge->getSetConfigData(*webView);
+    EXPECT_TRUE(webView->evaluatedScripts().empty());
+    webView->tapLink("next.html");
+    EXPECT_EQ(webView->url(), other.url("/next.html"));
+    other.stop();
 }
 
 TEST_F(GetSetCondigTest, TheTokenCheckSetsTheSessionFromTheServersAnswer)

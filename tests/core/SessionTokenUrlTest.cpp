@@ -8,6 +8,7 @@
 #include "devserver/DevServer.h"
 #include "platform/foundation/Settings.h"
 #include "platform/net/FormRequest.h"
+#include "platform/net/Url.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ protected:
             {"CmsWebApiBaseUrl", "http://cms.example.cn/webapi/"},
             {"CmsApiBaseUrl", "http://api.example.cn:8081/api/"},
             {"CmsUiBaseUrl", "https://ui.example.cn/ui/"},
-            {"CmsSiteBaseUrl", "http://img.example.cn/site"},
+            {"CmsSiteBaseUrl", "https://api.example.cn/site"},
             {"VoteApiBaseUrl", "http://vote.example.cn/vote/"},
             {"WebBridgeHost", "bridge.example.cn"},
             {"MallShopHomeUrl", "https://shop.example.cn/home"},
@@ -43,15 +44,26 @@ TEST_F(SessionTokenUrlTest, OnlyPagesOfTheOutletsHostsGetTheToken)
         const char* expected;
     };
     const Case cases[] = {
-        // Every configured server, by host alone: scheme, port and path do not matter.
+        // Every configured server by its host: port and path do not matter.
         {"http://cms.example.cn/webapi/x", "http://cms.example.cn/webapi/x?Token=tok"},
         {"http://api.example.cn/other", "http://api.example.cn/other?Token=tok"},
-        {"http://ui.example.cn/Article/1?a=1", "http://ui.example.cn/Article/1?a=1&Token=tok"},
-        {"https://IMG.Example.CN/p", "https://IMG.Example.CN/p?Token=tok"},
+        {"https://CMS.Example.CN/p", "https://CMS.Example.CN/p?Token=tok"},
         {"http://vote.example.cn:9000/v", "http://vote.example.cn:9000/v?Token=tok"},
         {"http://bridge.example.cn/", "http://bridge.example.cn/?Token=tok"},
-        {"https://shop.example.cn/goods?id=3", "https://shop.example.cn/goods?id=3&Token=tok"},
-        {"http://ui.example.cn/p#top", "http://ui.example.cn/p?Token=tok#top"},
+        {"https://ui.example.cn/p#top", "https://ui.example.cn/p?Token=tok#top"},
+        // https where a server is http; but http, in clear, where the host's servers are all https.
+        {"https://vote.example.cn/v", "https://vote.example.cn/v?Token=tok"},
+        {"https://ui.example.cn/Article/1?a=1", "https://ui.example.cn/Article/1?a=1&Token=tok"},
+        {"http://ui.example.cn/Article/1?a=1", "http://ui.example.cn/Article/1?a=1"},
+        {"http://ui.example.cn/p#top", "http://ui.example.cn/p#top"},
+        // A host served both ways, and a host named without a scheme, take either.
+        {"http://api.example.cn/p", "http://api.example.cn/p?Token=tok"},
+        {"https://api.example.cn/p", "https://api.example.cn/p?Token=tok"},
+        {"https://bridge.example.cn/", "https://bridge.example.cn/?Token=tok"},
+        // The web shop is another company's, its subdomains too.
+        {"https://shop.example.cn/goods?id=3", "https://shop.example.cn/goods?id=3"},
+        {"http://shop.example.cn/goods?id=3", "http://shop.example.cn/goods?id=3"},
+        {"https://m.shop.example.cn/home", "https://m.shop.example.cn/home"},
         // Anything else loads as it is, a user part even before an outlet host.
         {"http://user@ui.example.cn/p", "http://user@ui.example.cn/p"},
         {"http://ui.example.cn\\@evil.cn/p", "http://ui.example.cn\\@evil.cn/p"},
@@ -76,10 +88,10 @@ TEST_F(SessionTokenUrlTest, OnlyPagesOfTheOutletsHostsGetTheToken)
 TEST_F(SessionTokenUrlTest, FollowsTheSettingsAndTheSessionOfTheMoment)
 {
     CommonInstance::instance().userBean.loginToken.clear();
-    EXPECT_EQ(SessionTokenUrl::appendingToken("http://ui.example.cn/p"), "http://ui.example.cn/p?Token=");
+    EXPECT_EQ(SessionTokenUrl::appendingToken("https://ui.example.cn/p"), "https://ui.example.cn/p?Token=");
 
     platform::Settings::setOverrides({{"CmsUiBaseUrl", "http://pages.example.cn/ui/"}});
-    EXPECT_FALSE(SessionTokenUrl::isOutletPage("http://ui.example.cn/p"));
+    EXPECT_FALSE(SessionTokenUrl::isOutletPage("https://ui.example.cn/p"));
     EXPECT_TRUE(SessionTokenUrl::isOutletPage("http://pages.example.cn/p"));
 }
 
@@ -101,12 +113,25 @@ protected:
         }
         ASSERT_GT(other.port(), 0);
         port = std::to_string(outlet.port());
+        // "localhost" reaches the outlet's server too, but its only server
+        // that names a scheme is https, so plain http there gets no token.
         platform::Settings::setOverrides({
             {"CmsUiBaseUrl", "http://127.0.0.1:" + port + "/ui/"},
+            {"CmsApiBaseUrl", "https://localhost:" + port + "/api/"},
             {"WebBridgeHost", "localhost"},
+            {"MallShopHomeUrl", "http://127.0.0.2:" + port + "/shop/"},
         });
         CommonInstance::reset();
         CommonInstance::instance().userBean.loginToken = "tok";
+        SessionTokenUrl::guardRedirects();
+    }
+
+    // The address with "P" standing for the servers' port.
+    std::string withPort(std::string url) const
+    {
+        for (auto at = url.find(":P"); at != std::string::npos; at = url.find(":P", at + 1))
+            url.replace(at + 1, 1, port);
+        return url;
     }
     void TearDown() override
     {
@@ -133,7 +158,7 @@ TEST_F(SessionTokenReachTest, TheTokenGoesOnlyWhereTheLoaderConnectsToTheOutlet)
     };
     const Case cases[] = {
         {"http://127.0.0.1:P/p", Outlet, true},
-        {"http://LOCALHOST:P/p", Outlet, true},
+        {"http://LOCALHOST:P/p", Outlet, false},
         {"http://0x7f.0.0.1:P/p", Outlet, true},
         {"http://127.0.0.1:P/p#frag", Outlet, true},
         {"http://127.0.0.1:P/p?a=1#x?b=2", Outlet, true},
@@ -148,6 +173,8 @@ TEST_F(SessionTokenReachTest, TheTokenGoesOnlyWhereTheLoaderConnectsToTheOutlet)
         {"http://127.0.0.2%40127.0.0.1:P/p", Nowhere, false},
         {"http://127.0.0.2:P/p\\@127.0.0.1:P/", Other, false},
         {"http://127.0.0.2:P/?next=http://127.0.0.1:P/", Other, false},
+        // The web shop's host is not the outlet's.
+        {"http://127.0.0.2:P/shop/home", Other, false},
         {"http://[::ffff:127.0.0.2]:P/p", Other, false},
         {"http://[::ffff:127.0.0.1]:P/p", Outlet, false},
         {"http://127.0.0.1.127.0.0.2:P/p", Nowhere, false},
@@ -155,9 +182,7 @@ TEST_F(SessionTokenReachTest, TheTokenGoesOnlyWhereTheLoaderConnectsToTheOutlet)
         {"http://localhost.:P/p", Nowhere, false},
     };
     for (const auto& c : cases) {
-        std::string url = c.url;
-        for (auto at = url.find(":P"); at != std::string::npos; at = url.find(":P", at + 1))
-            url.replace(at + 1, 1, port);
+        const std::string url = withPort(c.url);
         SCOPED_TRACE(url);
         outlet.clearRequests();
         other.clearRequests();
@@ -178,5 +203,53 @@ TEST_F(SessionTokenReachTest, TheTokenGoesOnlyWhereTheLoaderConnectsToTheOutlet)
         if (!atOther.empty()) {
             EXPECT_FALSE(atOther.front().queryValue("Token"));
         }
+    }
+}
+
+TEST_F(SessionTokenReachTest, ARedirectOffTheOutletIsFollowedWithoutTheToken)
+{
+    enum Reach { Outlet, Other };
+    struct Case {
+        const char* location; // where the outlet's page sends the request, its query kept
+        Reach reach;
+        const char* path;
+        bool token;
+    };
+    const Case cases[] = {
+        {"/landing?a=1", Outlet, "/landing", true},
+        {"http://127.0.0.1:P/landing?a=1", Outlet, "/landing", true},
+        {"http://127.0.0.2:P/landing?a=1", Other, "/landing", false},
+        {"http://127.0.0.2:P/shop/landing?a=1", Other, "/shop/landing", false},
+        // The outlet's own host, but plain http where its servers are all https.
+        {"http://localhost:P/landing?a=1", Outlet, "/landing", false},
+        // A server that writes the token into the new address itself.
+        {"http://127.0.0.2:P/landing?a=1&Token=tok", Other, "/landing", false},
+        {"http://127.0.0.1:P\\@127.0.0.2:P/landing?a=1", Other, "/landing", false},
+    };
+    for (const auto& c : cases) {
+        const std::string location = withPort(c.location);
+        SCOPED_TRACE(location);
+        outlet.clearRequests();
+        other.clearRequests();
+        outlet.redirect("/moved", location, 302, true);
+
+        const std::string page = "http://127.0.0.1:" + port + "/moved?a=1";
+        auto request = platform::FormRequest::create(SessionTokenUrl::appendingToken(page));
+        request->setTimeOutSeconds(5);
+        request->startSynchronous();
+
+        auto asked = outlet.requestsTo("/moved");
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].queryValue("Token"), "tok");
+        auto landed = (c.reach == Outlet ? outlet : other).requestsTo(c.path);
+        ASSERT_EQ(landed.size(), 1u);
+        EXPECT_EQ(landed[0].queryValue("a"), "1");
+        EXPECT_EQ(landed[0].queryValue("Token"), c.token ? std::optional<std::string>("tok") : std::nullopt);
+        EXPECT_EQ(other.requests().size(), c.reach == Other ? 1u : 0u);
+        // The reply tells where it came from, and that address holds no token either.
+        auto effective = platform::Url::parse(request->effectiveUrl());
+        ASSERT_TRUE(effective);
+        EXPECT_EQ(effective->path(), c.path);
+        EXPECT_EQ(effective->query().find("Token") != std::string::npos, c.token);
     }
 }
