@@ -8,6 +8,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "orders/OrderMoney.h"
 #include "orders/PrePayReply.h"
+#include "platform/foundation/Json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -23,8 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!read.weChatRequest.partnerId.empty() && !read.weChatRequest.prepayId.empty()
                    && !read.weChatRequest.package.empty() && !read.weChatRequest.nonceStr.empty()
                    && !read.weChatRequest.sign.empty());
-    if (read.outcome == PrePayReply::Outcome::Alipay)
+    if (read.outcome == PrePayReply::Outcome::Alipay) {
         FUZZ_CHECK(!read.alipayOrder.empty());
+        // The order string is the server's text or number, never a boolean or a container read as text.
+        const auto parsed = platform::json::parse(reply);
+        FUZZ_CHECK(parsed);
+        const auto& package = platform::json::member(platform::json::member(*parsed, "Data"), "Package");
+        FUZZ_CHECK(package.is_string() || package.is_number());
+    }
 
     const long long cents = OrderMoney::cents(std::string(reply));
     FUZZ_CHECK(cents <= OrderMoney::kLargestCents && cents >= -OrderMoney::kLargestCents);

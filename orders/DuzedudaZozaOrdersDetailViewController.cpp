@@ -7,6 +7,7 @@
 #include "core/MallRequest.h"
 #include "core/NSString_CreateNewString.h"
 #include "core/RQAppDelegate.h"
+#include "core/ReplyId.h"
 #include "mall/DuzedudaZozaCommentViewController.h"
 #include "mall/DuzedudaZozaGoodsDetailViewController.h"
 #include "mall/DuzedudaZozaShopsDetailViewController.h"
@@ -428,7 +429,7 @@ void Detail::alertViewClickedButtonAtIndex(platform::AlertView& alert, int butto
     // Only "确认" sends the request; "取消" leaves the order as it is.
     if (buttonIndex != alert.firstOtherButtonIndex() || !model)
         return;
-    start(MallRequest::urlWithPath("Pay/Order/Refund", {{"OrderId", json::textValue(model->OrderID)}, {"Token", token}}),
+    start(MallRequest::urlWithPath("Pay/Order/Refund", {{"OrderId", ReplyId::read(model->OrderID).value_or("")}, {"Token", token}}),
           kRefundTag);
 }
 

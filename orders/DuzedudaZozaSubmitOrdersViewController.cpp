@@ -7,6 +7,7 @@
 #include "core/MallReplyCheck.h"
 #include "core/MallRequest.h"
 #include "core/MessageTool.h"
+#include "core/ReplyId.h"
 #include "orders/DuzedudaZozaAddNewAddressViewController.h"
 #include "orders/DuzedudaZozaPayOKViewController.h"
 #include "orders/GoodsNameTCell.h"
@@ -109,10 +110,10 @@ void Form::parseOrder(const nlohmann::json& reply)
     const nlohmann::json& data = json::member(reply, "Data");
     // Without the order's id there is no order to pay, and the stored order
     // that the payment confirmation reads stays as it was.
-    const std::string created = json::textValue(json::member(data, "Order_Idx"));
-    if (created.empty())
+    const auto created = ReplyId::read(json::member(data, "Order_Idx"));
+    if (!created)
         return;
-    orderId = created;
+    orderId = *created;
     const nlohmann::json& offered = json::member(data, "PayWays");
     payWays = offered.is_array() ? offered : nlohmann::json::array();
     // The payment confirmation reads the order to confirm from here.
@@ -140,11 +141,12 @@ void Form::parseOrder(const nlohmann::json& reply)
 
 void Form::parseFreeOrder(const nlohmann::json& reply)
 {
-    // Only a detail the server vouches for counts as a paid order.
+    // Only a detail the server vouches for counts as a paid order, and only
+    // an order detail, an object, makes the payment-success page.
     if (MallReplyCheck::responseDataIsNormalWithInfo(reply, shared_from_this()) != "0")
         return;
     const nlohmann::json& data = json::member(reply, "Data");
-    if (!data.is_null())
+    if (data.is_object())
         platform::NotificationCenter::defaultCenter().post(kPaySucceeded, std::any(data));
 }
 

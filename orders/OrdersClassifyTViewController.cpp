@@ -8,6 +8,7 @@
 #include "core/MessageTool.h"
 #include "core/RQAppDelegate.h"
 #include "core/ReloginPrompt.h"
+#include "core/ReplyId.h"
 #include "mall/DuzedudaZozaCommentViewController.h"
 #include "orders/DuzedudaZozaOrdersDetailViewController.h"
 #include "orders/DuzedudaZozaPayOKViewController.h"
@@ -421,7 +422,7 @@ void Orders::optionAction(int orderStatus, const platform::IndexPath& at)
     chosenOrder_ = list[static_cast<std::size_t>(at.row)];
     if (orderStatus == OrderStatusCode::Unpaid) {
         // The payment confirmation reads the order to confirm from here.
-        platform::UserDefaults::standard().setString("OrderId", json::textValue(chosenOrder_->OrderID));
+        platform::UserDefaults::standard().setString("OrderId", ReplyId::read(chosenOrder_->OrderID).value_or(""));
         CommonInstance::instance().payWayArray = payWays;
         chooser().getPayMent(payWays);
         chooser().setHidden(false);

@@ -12,11 +12,15 @@ namespace json = platform::json;
 
 namespace {
 
-// A value of "Data" as the text a payment app is given; nothing when it is
-// missing or empty.
+// A value of "Data" as the text a payment app is given: a JSON text or
+// number; nothing when it is missing, empty or of another kind (true is no
+// order string).
 std::optional<std::string> required(const nlohmann::json& data, std::string_view key)
 {
-    std::string text = json::textValue(json::member(data, key));
+    const nlohmann::json& value = json::member(data, key);
+    if (!value.is_string() && !value.is_number())
+        return std::nullopt;
+    std::string text = json::textValue(value);
     if (text.empty())
         return std::nullopt;
     return text;

@@ -4,6 +4,7 @@
 
 #include "core/MallReplyCheck.h"
 #include "core/MallRequest.h"
+#include "core/ReplyId.h"
 #include "orders/OrderFormRows.h"
 #include "orders/PurchaseCountTCell.h"
 #include "orders/SubmitOrdersConfirmThePaymentTCell.h"
@@ -221,10 +222,10 @@ void CoinForm::parseOwnReply(platform::FormRequest&, const nlohmann::json& reply
         return;
     // Without the order's id there is no order to store or to show: the form
     // stays as it was, so the reader can confirm again.
-    const std::string created = json::textValue(json::member(json::member(reply, "Data"), "Order_Idx"));
-    if (created.empty())
+    const auto created = ReplyId::read(json::member(json::member(reply, "Data"), "Order_Idx"));
+    if (!created)
         return;
-    orderId = created;
+    orderId = *created;
     platform::UserDefaults::standard().setString("OrderId", orderId);
     exchangeOK();
 }

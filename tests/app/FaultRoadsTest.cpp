@@ -684,6 +684,20 @@ std::vector<Road> roads()
          .walk = payOrder,
          .failureShows = mallFailure,
          .changing = {"OrderId"}},
+        // A free voucher is ordered, and the paid order's detail fetched at
+        // once opens the payment-success page.
+        {.name = "FreeOrder",
+         .paths = {"/api/Pay/GetOrderPayDetail"},
+         .walk = [](AppHarness& app, int run) {
+             signedIn(app, run);
+             auto form = std::make_shared<DuzedudaZozaSubmitOrdersViewController>();
+             form->setGoodsId("2002");
+             selectedStack(app)->pushViewController(form, false);
+             settle(app);
+             app.ui().tap("确 认 支 付");
+         },
+         .failureShows = mallFailure,
+         .changing = {"OrderId"}},
         {.name = "OrderPayment",
          .paths = {"/api/Pay/PrePay", "/api/Pay/GetOrderPayResult"},
          .walk = payOrder,

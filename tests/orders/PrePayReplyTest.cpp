@@ -35,6 +35,13 @@ TEST(PrePayReplyTest, OnlyAWholeGoodPrepaymentGoesToAPaymentApp)
         {"alipay", reply("0", R"("Data":{"Package":"app_id=1&sign=x"})"), "ZFB", Outcome::Alipay},
         {"alipay without order string", reply("0", R"("Data":{"Package":""})"), "ZFB", Outcome::Nothing},
         {"alipay with null data", reply("0", R"("Data":null)"), "ZFB", Outcome::Nothing},
+        // Payment values are texts or numbers: true is no order string "1".
+        {"alipay order string true", reply("0", R"("Data":{"Package":true})"), "ZFB", Outcome::Nothing},
+        {"alipay order string an object", reply("0", R"("Data":{"Package":{"a":1}})"), "ZFB", Outcome::Nothing},
+        {"alipay order string a number", reply("0", R"("Data":{"Package":1234})"), "ZFB", Outcome::Alipay},
+        {"wechat sign true", reply("0", R"("Data":{"Mch_Id":"m","PrePayID":"p","Package":"k","Nonce_Str":"n","Time_Stamp":"1","Sign":true})"), "WX", Outcome::Nothing},
+        {"wechat time stamp a number", reply("0", R"("Data":{"Mch_Id":"m","PrePayID":"p","Package":"k","Nonce_Str":"n","Time_Stamp":1,"Sign":"s"})"), "WX", Outcome::WeChat},
+        {"wechat time stamp true", reply("0", R"("Data":{"Mch_Id":"m","PrePayID":"p","Package":"k","Nonce_Str":"n","Time_Stamp":true,"Sign":"s"})"), "WX", Outcome::Nothing},
         {"another method", reply("0", kWeChatData), "wx", Outcome::Nothing},
         {"no code", R"({"Data":{"Package":"x"}})", "ZFB", Outcome::Nothing},
         {"code as a fraction", reply("0.0", R"("Data":{"Package":"x"})"), "ZFB", Outcome::Nothing},

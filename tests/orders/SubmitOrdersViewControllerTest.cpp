@@ -151,7 +151,9 @@ TEST_F(SubmitOrdersViewControllerTest, ConfirmSendsTheQuantityAndTheTotalShownAn
     EXPECT_TRUE(app.server().requestsTo("/api/Pay/GetOrderPayDetail").empty());
 
     // A reply without the order's id opens no chooser and keeps the stored order.
-    for (const nlohmann::json& data : {nlohmann::json{{"PayWays", {"zfb"}}, {"Price", "34.70"}}, nlohmann::json("89")}) {
+    // Nor does an id of another kind: true is no order 1.
+    for (const nlohmann::json& data : {nlohmann::json{{"PayWays", {"zfb"}}, {"Price", "34.70"}}, nlohmann::json("89"),
+                                       nlohmann::json{{"Order_Idx", true}, {"PayWays", {"zfb"}}, {"Price", "34.70"}}}) {
         SCOPED_TRACE(data.dump());
         app.server().handle("POST", "/api/Pay/GenerateOrders",
                             [data](const devserver::RecordedRequest&) { return reply({{"Code", 0}, {"Data", data}}); });
@@ -197,9 +199,19 @@ TEST_F(SubmitOrdersViewControllerTest, AFreeVoucherGoesStraightToTheSuccessPageO
     EXPECT_EQ(page->goodsType, 0);
     EXPECT_EQ(page->ordersModel->ValidTime, "2027-06-30 23:59:59");
 
-    // A detail the server refuses is no paid order.
+    // Only an order detail, an object, is a paid order.
     stack()->popViewControllerAnimated(false);
     app.ui().wait(1);
+    for (const nlohmann::json& data : {nlohmann::json("not an order"), nlohmann::json::array({1}), nlohmann::json(true)}) {
+        SCOPED_TRACE(data.dump());
+        app.server().handle("GET", "/api/Pay/GetOrderPayDetail", [data](const devserver::RecordedRequest&) {
+            return reply({{"Code", 0}, {"Data", data}});
+        });
+        confirm();
+        EXPECT_EQ(app.ui().topScreen(), form);
+    }
+
+    // A detail the server refuses is no paid order.
     app.server().handle("GET", "/api/Pay/GetOrderPayDetail", [](const devserver::RecordedRequest&) {
         return reply({{"Code", 10001}, {"Message", "订单不存在"}, {"Data", {{"OrderID", "1"}}}});
     });

@@ -226,6 +226,11 @@ TEST_F(CoinExchangeTest, AnOrderIsOnlyStoredAndShownWithItsId)
         {{"Code", 0}, {"Data", {{"Order_Idx", nullptr}}}},
         {{"Code", 0}, {"Data", {{"Order_Idx", ""}}}},
         {{"Code", 0}, {"Data", {{"Order_Idx", {1, 2}}}}},
+        // Ids are integers or digits: true is no order 1.
+        {{"Code", 0}, {"Data", {{"Order_Idx", true}}}},
+        {{"Code", 0}, {"Data", {{"Order_Idx", -3}}}},
+        {{"Code", 0}, {"Data", {{"Order_Idx", 8.5}}}},
+        {{"Code", 0}, {"Data", {{"Order_Idx", "88 "}}}},
         {{"Code", "01x"}},
         {{"Code", 10005}, {"Message", "您的vu不足"}, {"Data", {{"Order_Idx", "9"}}}},
     };
