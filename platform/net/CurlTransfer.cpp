@@ -61,6 +61,7 @@ CurlTransfer::~CurlTransfer()
 std::shared_ptr<CurlTransfer> CurlTransfer::create(const FormRequest& request, RequestError& error)
 {
     initializeLibrary();
+    NetSettings::requestStarting(request.url_);
     std::shared_ptr<CurlTransfer> transfer(new CurlTransfer);
     CURL* easy = transfer->easy_ = curl_easy_init();
     if (!easy) {

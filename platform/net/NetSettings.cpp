@@ -10,6 +10,7 @@ std::atomic<double> scale{1.0};
 std::mutex mutex;
 std::string authorityFile;
 NetSettings::RedirectRuleMaker redirectRuleMaker;
+std::function<void(const std::string&)> requestObserver;
 } // namespace
 
 double NetSettings::timeoutScale()
@@ -48,6 +49,23 @@ NetSettings::RedirectRule NetSettings::redirectRuleFor(const Url& requested)
         maker = redirectRuleMaker;
     }
     return maker ? maker(requested) : RedirectRule();
+}
+
+void NetSettings::setRequestObserver(std::function<void(const std::string& url)> observer)
+{
+    std::lock_guard lock(mutex);
+    requestObserver = std::move(observer);
+}
+
+void NetSettings::requestStarting(const std::string& url)
+{
+    std::function<void(const std::string&)> observer;
+    {
+        std::lock_guard lock(mutex);
+        observer = requestObserver;
+    }
+    if (observer)
+        observer(url);
 }
 
 } // namespace platform

@@ -31,6 +31,12 @@ public:
     using RedirectRuleMaker = std::function<RedirectRule(const Url& requested)>;
     static void setRedirectRuleMaker(RedirectRuleMaker maker);
     static RedirectRule redirectRuleFor(const Url& requested);
+
+    // Told the address of every request as it starts, on the thread that
+    // starts it, so that a test sees what the app asks of a server that
+    // refuses every connection. None by default.
+    static void setRequestObserver(std::function<void(const std::string& url)> observer);
+    static void requestStarting(const std::string& url);
 };
 
 } // namespace platform

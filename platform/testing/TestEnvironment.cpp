@@ -38,6 +38,7 @@ class ResetBetweenTests : public ::testing::EmptyTestEventListener {
         NetSettings::setTimeoutScale(1.0);
         NetSettings::setCertificateAuthorityFile({});
         NetSettings::setRedirectRuleMaker({});
+        NetSettings::setRequestObserver({});
         Settings::reset();
     }
 };

@@ -3,9 +3,11 @@
 // the road once against the sample data, so that everything a good reply
 // stores is stored; then it walks it again with the fault and checks that the
 // app did not crash, showed what it shows for a failure there (or, for a reply
-// that still reads as the good one, what the good walk showed), and left every
-// stored value (user defaults, keychain items) as it was or as a good reply
-// leaves it.
+// that still reads as the good one, what the good walk showed), opened nothing
+// that only a good reply opens, and left every stored value (user defaults,
+// keychain items, the tip store) and the session in memory as it was or as a
+// good reply leaves it. Every case checks that the road asked its path; with
+// the server refusing every connection the HTTP client tells what was asked.
 //
 // To add a road: add one Road to roads() below, with its name, whether the
 // launch walks it, the paths its requests go to, how a person walks it
@@ -26,7 +28,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <mutex>
+#include <typeinfo>
+
+#include "core/CommonInstance.h"
 #include "core/LoginViewController.h"
+#include "news/BaseDao.h"
+#include "platform/net/Url.h"
 #include "core/RegistViewController.h"
 #include "devserver/SampleRoutes.h"
 #include "local/FoundClassifyViewController.h"
@@ -42,6 +53,7 @@
 #include "news/ReplyView.h"
 #include "orders/AddressesListTModel.h"
 #include "orders/AddressesListTViewController.h"
+#include "orders/DuzedudaZozaAddNewAddressViewController.h"
 #include "orders/DuzedudaZozaOrdersDetailViewController.h"
 #include "orders/DuzedudaZozaSubmitOrdersViewController.h"
 #include "orders/OrdersClassifyTViewController.h"
@@ -50,7 +62,9 @@
 #include "user/MyCollectViewController.h"
 #include "user/MyDefaultViewController.h"
 #include "platform/clients/AlipayClient.h"
+#include "platform/clients/WeChatClient.h"
 #include "platform/foundation/AppPaths.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/NetSettings.h"
@@ -94,6 +108,12 @@ enum class Fault {
     ObjectForList,  // every list of the good reply an object
     NumbersForTexts,// every text of digits of the good reply a number
     Huge,           // a 10 MB reply
+    HugeUndeclared, // a 10 MB reply of no declared length
+    Trickling,      // the reply comes a byte at a time, never within its deadline
+    Status500Html,  // a 500 whose body is a web page
+    Status404,
+    Redirected,     // a redirect to a page that is not there
+    Empty,          // a 200 with an empty body
 };
 
 const char* nameOf(Fault fault)
@@ -112,21 +132,29 @@ const char* nameOf(Fault fault)
     case Fault::ObjectForList: return "ObjectForList";
     case Fault::NumbersForTexts: return "NumbersForTexts";
     case Fault::Huge: return "Huge";
+    case Fault::HugeUndeclared: return "HugeUndeclared";
+    case Fault::Trickling: return "Trickling";
+    case Fault::Status500Html: return "Status500Html";
+    case Fault::Status404: return "Status404";
+    case Fault::Redirected: return "Redirected";
+    case Fault::Empty: return "Empty";
     }
     return "?";
 }
 
-constexpr Fault kFaults[] = {Fault::Refused, Fault::Dropped,   Fault::ClosedMidBody, Fault::Status500,
-                             Fault::TimedOut, Fault::NotJson,  Fault::Array,         Fault::Number,
-                             Fault::Text,     Fault::Null,     Fault::ObjectForList, Fault::NumbersForTexts,
-                             Fault::Huge};
+constexpr Fault kFaults[] = {Fault::Refused,        Fault::Dropped,       Fault::ClosedMidBody, Fault::Status500,
+                             Fault::TimedOut,       Fault::NotJson,       Fault::Array,         Fault::Number,
+                             Fault::Text,           Fault::Null,          Fault::ObjectForList, Fault::NumbersForTexts,
+                             Fault::Huge,           Fault::HugeUndeclared, Fault::Trickling,    Fault::Status500Html,
+                             Fault::Status404,      Fault::Redirected,    Fault::Empty};
 
 // Whether a fault makes the request fail, rather than bring a reply that reads
 // badly. A reply larger than the HTTP client takes fails by its size.
 bool failsTheRequest(Fault fault)
 {
     return fault == Fault::Refused || fault == Fault::Dropped || fault == Fault::ClosedMidBody ||
-           fault == Fault::TimedOut || fault == Fault::Huge;
+           fault == Fault::TimedOut || fault == Fault::Huge || fault == Fault::HugeUndeclared ||
+           fault == Fault::Trickling;
 }
 
 // The value with every list made an object, or every text made a number.
@@ -193,6 +221,23 @@ void apply(AppHarness& app, const std::string& path, Fault fault, const std::sha
         platform::NetSettings::setTimeoutScale(0.05);
         server.delay(path, 30);
         break;
+    case Fault::HugeUndeclared: server.flood(path, 10 * 1024 * 1024, false); break;
+    case Fault::Trickling:
+        // A byte every 0.4 s keeps each attempt alive past its time-out of
+        // half a second, but no reply of the app is short enough to end
+        // within the attempt's deadline, 3 s at this scale.
+        platform::NetSettings::setTimeoutScale(0.05);
+        server.trickle(path, 0.4);
+        break;
+    case Fault::Status500Html: {
+        const devserver::Reply error{500, "<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html", {}};
+        for (const char* method : {"GET", "POST"})
+            server.handle(method, path, [error](const devserver::RecordedRequest&) { return error; });
+        break;
+    }
+    case Fault::Status404: server.fail(path, 404); break;
+    case Fault::Redirected: server.redirect(path, server.url("/moved" + path)); break;
+    case Fault::Empty: server.rewriteBody(path, [](const std::string&) { return std::string(); }); break;
     case Fault::NotJson: server.garbage(path); break;
     case Fault::Array: server.rewriteBody(path, [](const std::string&) { return "[]"; }); break;
     case Fault::Number: server.rewriteBody(path, [](const std::string&) { return "42"; }); break;
@@ -217,10 +262,12 @@ std::string sampleFolder()
     return std::string(source ? source : ".") + "/devserver/data";
 }
 
-// What the app keeps between runs: every user default and keychain item.
+// What the app keeps between runs: every user default and keychain item,
+// and the readers' tips in their store.
 struct Stored {
     json defaults;
     std::map<std::string, std::string> keychain;
+    std::vector<std::vector<std::string>> tips;
 
     static Stored now()
     {
@@ -236,9 +283,40 @@ struct Stored {
             bytes << item.rdbuf();
             stored.keychain[entry.path().filename().string()] = bytes.str();
         }
+        const auto tipFile = platform::AppPaths::documents() / "BrevantoNews_2.db";
+        if (std::filesystem::exists(tipFile)) {
+            SQLite::Database store(tipFile.string(), SQLite::OPEN_READONLY);
+            SQLite::Statement rows(store, std::string("SELECT * FROM ") + BaseDao::kTableName);
+            while (rows.executeStep()) {
+                std::vector<std::string> row;
+                for (int i = 0; i < rows.getColumnCount(); ++i)
+                    row.push_back(rows.getColumn(i).getString());
+                stored.tips.push_back(std::move(row));
+            }
+        }
         return stored;
     }
 };
+
+// The session in memory.
+struct Session {
+    bool isLogin = false;
+    std::string token;
+
+    static Session now()
+    {
+        const auto& common = CommonInstance::instance();
+        return {common.isLogin, common.userBean.loginToken};
+    }
+    bool operator==(const Session&) const = default;
+};
+
+// The kind of the screen on top, as a test tells screens apart.
+std::string topScreenKind(AppHarness& app)
+{
+    auto top = app.ui().topScreen();
+    return top ? typeid(*top).name() : "";
+}
 
 // What the app shows when the road has been walked: an alert, or the text of
 // the front-most overlay; empty when it shows neither.
@@ -284,6 +362,12 @@ struct Road {
     std::function<void()> beforeFault = [] {};
     // Defaults that the road changes on every walk, by design.
     std::vector<std::string> changing;
+    // Whether the good walk ends on a screen that only a good reply opens,
+    // so that a fault leaves the reader elsewhere.
+    bool goodReplyMovesOn = false;
+    // Whether the road still asks its paths when the server refuses every
+    // connection; false where an earlier refused request leaves nothing to act on.
+    bool askedWhenRefused = true;
 };
 
 void logIn(AppHarness& app)
@@ -383,6 +467,37 @@ void payOrder(AppHarness& app, int run)
     app.ui().tap("payTreImg");
     settle(app);
     platform::AlipayClient::shared().answerPayment(9000);
+}
+
+// The same order paid through WeChat.
+void payOrderByWeChat(AppHarness& app, int run)
+{
+    platform::WeChatClient::setInstalled(true);
+    openOrderForm(app, run);
+    settle(app);
+    app.ui().tap("确 认 支 付");
+    settle(app);
+    app.ui().tap("weChatImg");
+    settle(app);
+    platform::testing::answerWeChatPayment(0);
+}
+
+// Opens the new-address form, signed in, types an address and saves it.
+void saveNewAddress(AppHarness& app, int run)
+{
+    signedIn(app, run);
+    selectedStack(app)->pushViewController(std::make_shared<DuzedudaZozaAddNewAddressViewController>(), false);
+    app.ui().wait(platform::Transition::kDuration);
+    const char* labels[] = {"收货人姓名：", "电话号码：", "邮政编码：", "详细地址："};
+    const char* values[] = {"林小川", "13800138000", "321000", "霁川市江南路8号"};
+    for (std::size_t i = 0; i < std::size(labels); ++i) {
+        auto label = app.ui().find(labels[i]);
+        ASSERT_TRUE(label) << labels[i];
+        // The field is the label's neighbour in its row.
+        app.ui().tap(label->superview()->subviews().at(1));
+        app.ui().type(values[i]);
+    }
+    app.ui().tap("保存");
 }
 
 // Opens the coin exchange form for the sample coin goods, signed in.
@@ -532,7 +647,8 @@ std::vector<Road> roads()
         {.name = "Login",
          .paths = {"/api/Auth/CheckUserPWD"},
          .walk = [](AppHarness& app, int) { logIn(app); },
-         .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "" : "系统错误"; }},
+         .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "" : "系统错误"; },
+         .goodReplyMovesOn = true},
         {.name = "SmsCode",
          .paths = {"/api/User/GetRegisterPhoneCode"},
          .walk = [](AppHarness& app, int run) { askForCode(app, run); }},
@@ -617,7 +733,9 @@ std::vector<Road> roads()
              if (app.ui().tap("申请退款"))
                  app.ui().answerAlert("确认");
          },
-         .failureShows = mallFailure},
+         .failureShows = mallFailure,
+         // Without a server there is no order to refund.
+         .askedWhenRefused = false},
         // The order form loads the goods and the reader's addresses together.
         {.name = "OrderForm",
          .paths = {"/api/Merchant/GetSalesPromotionsDetail", "/api/User/QueryAddress"},
@@ -639,7 +757,9 @@ std::vector<Road> roads()
              app.ui().swipeLeft(platform::json::textValue(list->addressModels.front()->Name));
              app.ui().tap("删除");
          },
-         .failureShows = mallFailure},
+         .failureShows = mallFailure,
+         // Without a server there is no address to delete.
+         .askedWhenRefused = false},
         {.name = "AddressSave",
          .paths = {"/api/User/Address/update"},
          .walk = [](AppHarness& app, int run) {
@@ -649,7 +769,9 @@ std::vector<Road> roads()
              settle(app);
              app.ui().tap("保存");
          },
-         .failureShows = mallFailure},
+         .failureShows = mallFailure,
+         // Without a server there is no address to edit.
+         .askedWhenRefused = false},
         // The favourites: the articles, the shops and goods tabs, and a removal by a swipe.
         {.name = "FavouriteArticles",
          .paths = {"/webapi/Article/QueryUserCollections"},
@@ -676,14 +798,19 @@ std::vector<Road> roads()
          // With no server at all the list is empty, so there is nothing to remove.
          .failureShows = [](Fault fault) {
              return failsTheRequest(fault) && fault != Fault::Refused ? "操作失败!" : "";
-         }},
+         },
+         // Without a server there is no favourite to remove.
+         .askedWhenRefused = false},
         // The order is made, prepaid for Alipay, paid and confirmed; only the
         // order itself says that it failed.
         {.name = "OrderCreation",
          .paths = {"/api/Pay/GenerateOrders"},
          .walk = payOrder,
          .failureShows = mallFailure,
-         .changing = {"OrderId"}},
+         .changing = {"OrderId"},
+         .goodReplyMovesOn = true,
+         // Without a server the form has no goods to order.
+         .askedWhenRefused = false},
         // A free voucher is ordered, and the paid order's detail fetched at
         // once opens the payment-success page.
         {.name = "FreeOrder",
@@ -697,13 +824,32 @@ std::vector<Road> roads()
              app.ui().tap("确 认 支 付");
          },
          .failureShows = mallFailure,
-         .changing = {"OrderId"}},
+         .changing = {"OrderId"},
+         .goodReplyMovesOn = true,
+         // Without a server no order is made to fetch.
+         .askedWhenRefused = false},
         {.name = "OrderPayment",
          .paths = {"/api/Pay/PrePay", "/api/Pay/GetOrderPayResult"},
          .walk = payOrder,
          // A refusal refuses the order form's own requests as well.
          .failureShows = [](Fault fault) { return fault == Fault::Refused ? mallFailure(fault) : ""; },
-         .changing = {"OrderId"}},
+         .changing = {"OrderId"},
+         .goodReplyMovesOn = true,
+         // Without a server no order is made to prepay.
+         .askedWhenRefused = false},
+        {.name = "WeChatPayment",
+         .paths = {"/api/Pay/PrePay"},
+         .walk = payOrderByWeChat,
+         // A refusal refuses the order form's own requests as well.
+         .failureShows = [](Fault fault) { return fault == Fault::Refused ? mallFailure(fault) : ""; },
+         .changing = {"OrderId"},
+         .goodReplyMovesOn = true,
+         // Without a server no order is made to prepay.
+         .askedWhenRefused = false},
+        {.name = "AddressCreate",
+         .paths = {"/api/User/Address/create"},
+         .walk = saveNewAddress,
+         .failureShows = mallFailure},
         // The coin exchange form loads the coin goods and the reader's addresses together.
         {.name = "CoinExchangeForm",
          .paths = {"/api/User/GetIntegralCommodityDetail", "/api/User/QueryAddress"},
@@ -714,7 +860,9 @@ std::vector<Road> roads()
          .paths = {"/api/User/GenerateIntegralOrders", "/api/User/GetOrderDetail"},
          .walk = exchangeCoins,
          .failureShows = mallFailure,
-         .changing = {"OrderId"}},
+         .changing = {"OrderId"},
+         // Without a server the form has no goods to exchange.
+         .askedWhenRefused = false},
         // A coin order's detail, as the exchange records open it.
         {.name = "CoinOrderDetail",
          .paths = {"/api/User/GetOrderDetail"},
@@ -803,7 +951,9 @@ std::vector<Road> roads()
                  app.ui().tap("取消收藏");
              settle(app);
          },
-         .failureShows = [](Fault fault) { return fault == Fault::Refused ? "" : "操作失败"; }},
+         .failureShows = [](Fault fault) { return fault == Fault::Refused ? "" : "操作失败"; },
+         // Without a server there is no favourite to remove.
+         .askedWhenRefused = false},
         {.name = "ServiceLinks",
          .paths = {"/webapi/ServiceLinkApi/GetServiceLinkTypeList"},
          .walk = [](AppHarness& app, int) {
@@ -818,7 +968,9 @@ std::vector<Road> roads()
              settle(app);
              // Without a server the tab shows no link to tap.
              app.ui().tap("办事指南");
-         }},
+         },
+         // Without a server the tab shows no link to tap.
+         .askedWhenRefused = false},
         {.name = "GovernmentWindow",
          .paths = {"/webapi/GovWindowLinkApi/GetGovWindowTypeList", "/webapi/GovWindowLinkApi/GetGovList"},
          .walk = [](AppHarness& app, int) {
@@ -920,7 +1072,9 @@ std::vector<Road> roads()
              app.ui().wait(2);
              // Without a server the login screen stays over the tab bar.
              app.ui().selectTab(4);
-         }},
+         },
+         // Without a server the login screen stays over the user tab.
+         .askedWhenRefused = false},
         // A new avatar taken on the user tab and uploaded.
         {.name = "AvatarUpload",
          .paths = {"/api/User/UploadUserAvatar"},
@@ -940,7 +1094,9 @@ std::vector<Road> roads()
              ASSERT_TRUE(platform::testing::handInPhoto(platform::Image::filled(40, 30, platform::Color::white())));
              // The upload starts once the picker has gone.
              app.ui().wait(platform::Transition::kDuration);
-         }},
+         },
+         // Without a server the login screen stays over the user tab.
+         .askedWhenRefused = false},
         // An invitation code sent from the user tab.
         {.name = "InviteCode",
          .paths = {"/api/User/ApplyInviteCode"},
@@ -1009,11 +1165,14 @@ TEST_P(FaultRoadsTest, NoCrashTheFailureShownAndNothingStoredLost)
     c.road.walk(app, 0);
     settle(app);
     std::string goodShows = shownBy(app);
+    const std::string goodScreen = topScreenKind(app);
+    Session goodSession = Session::now();
     app.endProcess();
     if (c.road.atLaunch) {
         // What a good launch shows, when the launch is the road.
         launch(app);
         goodShows = shownBy(app);
+        goodSession = Session::now();
         app.endProcess();
     }
     const Stored good = Stored::now();
@@ -1022,6 +1181,21 @@ TEST_P(FaultRoadsTest, NoCrashTheFailureShownAndNothingStoredLost)
     Stored before;
     c.road.beforeFault();
     std::size_t asked = 0;
+    Session sessionBefore;
+    // A refused request never reaches the server, so the client tells what was asked.
+    struct Asked {
+        std::mutex mutex;
+        std::size_t count = 0;
+    };
+    auto askedRefused = std::make_shared<Asked>();
+    if (c.fault == Fault::Refused)
+        platform::NetSettings::setRequestObserver([askedRefused, path = c.path](const std::string& url) {
+            auto parsed = platform::Url::parse(url);
+            if (parsed && platform::text::percentDecode(parsed->path()) == path) {
+                std::lock_guard lock(askedRefused->mutex);
+                ++askedRefused->count;
+            }
+        });
     if (c.road.atLaunch) {
         before = Stored::now();
         asked = app.server().requestCount(c.path);
@@ -1030,20 +1204,36 @@ TEST_P(FaultRoadsTest, NoCrashTheFailureShownAndNothingStoredLost)
     } else {
         launch(app);
         before = Stored::now();
+        sessionBefore = Session::now();
         asked = app.server().requestCount(c.path);
         apply(app, c.path, c.fault, reshapedAny);
         c.road.walk(app, 1);
     }
     settle(app);
     // The road asked the faulty path, or the case would prove nothing.
-    if (c.fault != Fault::Refused)
+    if (c.fault != Fault::Refused) {
         EXPECT_GT(app.server().requestCount(c.path), asked) << "the road never asked " << c.path;
+    } else if (c.road.askedWhenRefused) {
+        std::lock_guard lock(askedRefused->mutex);
+        EXPECT_GT(askedRefused->count, 0u) << "the road never asked " << c.path;
+    }
 
     // Digits as numbers, or lists made objects where the reply had none: the
     // reply still reads as the good one.
     const bool readsAsGood =
         c.fault == Fault::NumbersForTexts || (c.fault == Fault::ObjectForList && !*reshapedAny);
     EXPECT_EQ(shownBy(app), readsAsGood ? goodShows : c.road.failureShows(c.fault));
+    // A fault that leaves the reply's shape gone (not one that only reshapes its lists or texts).
+    if (c.road.goodReplyMovesOn && c.fault != Fault::ObjectForList && c.fault != Fault::NumbersForTexts)
+        EXPECT_NE(topScreenKind(app), goodScreen) << "a fault opened what only a good reply opens";
+    // The session in memory is the one from before, or the one a good reply makes.
+    const bool sessionChanges = std::find(c.road.changing.begin(), c.road.changing.end(), "loginToken") !=
+                                c.road.changing.end();
+    if (!c.road.atLaunch && !sessionChanges) {
+        const Session session = Session::now();
+        EXPECT_TRUE(session == sessionBefore || session == goodSession)
+            << "session " << session.isLogin << " " << session.token;
+    }
     // Each value stored is the one from before, or the one a good reply
     // stores (a reply that reads well despite the fault, such as a big one).
     const Stored after = Stored::now();
@@ -1060,6 +1250,7 @@ TEST_P(FaultRoadsTest, NoCrashTheFailureShownAndNothingStoredLost)
             << "user default " << key;
     }
     EXPECT_TRUE(after.keychain == before.keychain || after.keychain == good.keychain);
+    EXPECT_TRUE(after.tips == before.tips || after.tips == good.tips);
 }
 
 INSTANTIATE_TEST_SUITE_P(, FaultRoadsTest, ::testing::ValuesIn(cases()), caseName);
