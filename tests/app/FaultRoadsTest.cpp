@@ -794,10 +794,15 @@ std::vector<Road> roads()
              app.ui().swipeLeft(favourites->classesVC->defaultModelArray.front()->newsTitle);
              app.ui().tap("取消收藏");
          },
-         // The toast of a removal that got no reply; a reply without a message says nothing.
-         // With no server at all the list is empty, so there is nothing to remove.
+         // The toast of a removal that got no answer of the server (no reply,
+         // a server error, a body that is not JSON); a reply without a message
+         // says nothing. With no server at all the list is empty, so there is
+         // nothing to remove.
          .failureShows = [](Fault fault) {
-             return failsTheRequest(fault) && fault != Fault::Refused ? "操作失败!" : "";
+             const bool noAnswer = failsTheRequest(fault) || fault == Fault::Status500 || fault == Fault::NotJson ||
+                                   fault == Fault::Status500Html || fault == Fault::Status404 ||
+                                   fault == Fault::Redirected || fault == Fault::Empty;
+             return noAnswer && fault != Fault::Refused ? "操作失败!" : "";
          },
          // Without a server there is no favourite to remove.
          .askedWhenRefused = false},

@@ -1,6 +1,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -197,15 +198,34 @@ TEST_F(FavouritesTest, ASwipeRemovesTheItemItShowsAtOnceAndAFailedRemovalBringsI
     EXPECT_EQ(sent[0].formValue("UserIdx"), "7");
     app.ui().wait(2);
 
-    // No reply: the item comes back where it was, and the reader is told.
-    app.server().closeConnection("/webapi/Article/DeleteCollection");
-    ASSERT_TRUE(app.ui().swipeLeft(after[0]));
-    ASSERT_TRUE(app.ui().tap("取消收藏"));
-    EXPECT_EQ(articleTitles(*favourites).front(), after[1]);
-    ASSERT_TRUE(platform::testing::waitForRequests());
-    EXPECT_EQ(articleTitles(*favourites), after);
-    EXPECT_EQ(list->newsTableView->numberOfRowsInSection(0), static_cast<int>(after.size()));
-    EXPECT_EQ(app.ui().toastText(), "操作失败!");
+    // No answer of the server (no reply, a server error, a page that is not
+    // JSON): the item comes back where it was, and the reader is told.
+    const std::function<void()> noAnswers[] = {
+        [&] { app.server().closeConnection("/webapi/Article/DeleteCollection"); },
+        [&] {
+            app.server().handle("POST", "/webapi/Article/DeleteCollection", [](const devserver::RecordedRequest&) {
+                return devserver::Reply{500, R"({"Result":0,"Message":"已取消"})"};
+            });
+        },
+        [&] {
+            app.server().handle("POST", "/webapi/Article/DeleteCollection", [](const devserver::RecordedRequest&) {
+                return devserver::Reply{200, "<html>维护中</html>", "text/html"};
+            });
+        },
+    };
+    for (std::size_t i = 0; i < std::size(noAnswers); ++i) {
+        SCOPED_TRACE(i);
+        app.server().clearFaults();
+        noAnswers[i]();
+        ASSERT_TRUE(app.ui().swipeLeft(after[0]));
+        ASSERT_TRUE(app.ui().tap("取消收藏"));
+        EXPECT_EQ(articleTitles(*favourites).front(), after[1]);
+        ASSERT_TRUE(platform::testing::waitForRequests());
+        EXPECT_EQ(articleTitles(*favourites), after);
+        EXPECT_EQ(list->newsTableView->numberOfRowsInSection(0), static_cast<int>(after.size()));
+        EXPECT_EQ(app.ui().toastText(), "操作失败!");
+        app.ui().wait(2);
+    }
 }
 
 TEST_F(FavouritesTest, AReplyForAnotherTabNeverFillsTheTabOnShow)
