@@ -34,3 +34,10 @@ void MallRequest::showFailureAlert()
                                                        std::vector<std::string>{"确认"});
     alert->show();
 }
+
+ListState::Rules MallRequest::listRules(double refreshEndDelay)
+{
+    ListState::Rules rules;
+    rules.pullEndsAfter = refreshEndDelay;
+    return rules;
+}

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ListState.h"
+
 namespace platform {
 class FormRequest;
 }
@@ -18,6 +20,14 @@ class FormRequest;
 class MallRequest {
 public:
     using QueryValues = std::vector<std::pair<std::string, std::string>>;
+
+    // The page size of the mall's paged lists.
+    static constexpr int kPageSize = 20;
+    // The paging of the mall's lists: a pull-down asks for page 1, each pull-up
+    // for the page after the last one that held entries (an empty later page
+    // is asked for again), and the pull indicators end `refreshEndDelay`
+    // seconds after the pull (0: at once), whether or not the reply has come.
+    static ListState::Rules listRules(double refreshEndDelay);
 
     // The address of `path` (such as "Merchant/Index") under CmsApiBaseUrl with
     // the query in the order given. Every value is escaped as one query value,

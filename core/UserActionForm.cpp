@@ -52,6 +52,19 @@ std::shared_ptr<platform::FormRequest> UserActionForm::makeRequest(const std::st
     return request;
 }
 
+std::shared_ptr<platform::FormRequest> UserActionForm::makeRemovalRequest(const std::string& url,
+                                                                          const nlohmann::json& contentRef)
+{
+    auto request = ConnectionManager::getFormDataRequest(url);
+    request->setRequestMethod("POST");
+    request->addPostValue(ContentRefDic::TypeIndex, entry(contentRef, ContentRefDic::TypeIndex));
+    request->addPostValue("Token", CommonInstance::instance().userBean.loginToken);
+    request->addPostValue("UserIdx", userIdx());
+    request->addPostValue(ContentRefDic::TypeValue, entry(contentRef, ContentRefDic::TypeValue));
+    request->addPostValue("DeviceKey", deviceKey());
+    return request;
+}
+
 std::string UserActionForm::failureText(const platform::FormRequest& request)
 {
     return request.error().code == platform::RequestError::kUnableToBuild ? "系统错误" : "操作失败!";

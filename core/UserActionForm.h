@@ -14,12 +14,17 @@ class FormRequest;
 class UserActionForm {
 public:
     // An unstarted POST of the request factory to `url` with the five fields
-    // of addTo: the request of a like, a favourite or its removal.
+    // of addTo: the request of a like or a favourite.
     static std::shared_ptr<platform::FormRequest> makeRequest(const std::string& url,
                                                               const nlohmann::json& contentRef);
-    // The five fields of a like, a favourite or its removal, in the order
-    // "TypeIndex", "UserIdx", "Token", "TypeValue", "DeviceKey".
+    // The five fields of a like or a favourite, in the order "TypeIndex",
+    // "UserIdx", "Token", "TypeValue", "DeviceKey".
     static void addTo(platform::FormRequest& request, const nlohmann::json& contentRef);
+    // An unstarted POST of the removal of a favourite to `url`: the same five
+    // fields in the removal's own order, "TypeIndex", "Token", "UserIdx",
+    // "TypeValue", "DeviceKey".
+    static std::shared_ptr<platform::FormRequest> makeRemovalRequest(const std::string& url,
+                                                                     const nlohmann::json& contentRef);
     // The share report's fields: "TypeValue", "TypeIndex", "ShareType",
     // "UserIdx", "Token", "DeviceKey".
     static void addShareReportTo(platform::FormRequest& request, const nlohmann::json& contentRef);

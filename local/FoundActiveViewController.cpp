@@ -24,29 +24,19 @@
 #include "platform/foundation/WeakCall.h"
 #include "platform/net/FormRequest.h"
 #include "platform/ui/Device.h"
-#include "platform/ui/Hud.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutBundle.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/RefreshFooter.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 
 namespace {
 
 constexpr const char* kCityActivityCellIds[] = {"Cell", "CellNoVenue"};
-// The indicators stay a moment after each answer.
-constexpr double kCityActivityEndDelay = 1.0;
+// A reply's rows, the overlay and the indicators wait a moment after it.
+constexpr double kCityActivityShowDelay = 1.0;
 
 } // namespace
-
-FoundActiveViewController::~FoundActiveViewController()
-{
-    // The list's overlay does not outlive it over the screen below.
-    if (auto hud = weakProgressHUD.lock())
-        hud->hide(false);
-}
 
 void FoundActiveViewController::viewDidLoad()
 {
@@ -61,92 +51,45 @@ void FoundActiveViewController::viewDidLoad()
 
     dicData = {{ContentRefDic::TypeValue, "12"}};
     colTubView = std::make_shared<ColTubView>();
-    allPage = 1;
-    foundActiveArray.clear();
 
-    footer_ = platform::RefreshFooter::attach(*activeTableView_,
-                                              platform::weakCall(this, &FoundActiveViewController::footerRereshing));
-    header_ = platform::RefreshHeader::attach(*activeTableView_,
-                                              platform::weakCall(this, &FoundActiveViewController::headerRereshing));
-    header_->beginRefreshing();
+    ListState::Rules rules;
+    rules.emptyPageCounts = true;
+    rules.showDelay = kCityActivityShowDelay;
+    rules.showsProgress = true;
+    list_ = PagedList<FoundActiveVO>::create(sharedAs<PagedListDelegate<FoundActiveVO>>(), rules);
+    list_->install(*activeTableView_);
 }
 
-void FoundActiveViewController::headerRereshing()
+std::shared_ptr<platform::FormRequest> FoundActiveViewController::pageRequest(int, int page)
 {
-    pages_.restart();
-    getFoundActiveRequest();
-}
-
-void FoundActiveViewController::footerRereshing()
-{
-    if (pages_.advance())
-        getFoundActiveRequest();
-}
-
-void FoundActiveViewController::getFoundActiveRequest()
-{
-    weakProgressHUD = MessageTool::showProcessMessage("努力加载中...");
     const std::string url = platform::Settings::value("VoteApiBaseUrl") + "api/CityActivity" +
                             "?NewsPaperGroupId=" + UrlValue::inQuery(platform::Settings::value("NewspaperGroupIdx")) +
-                            "&PageSize=" + std::to_string(kPageSize) + "&PageIndex=" + std::to_string(allPage);
+                            "&PageSize=" + std::to_string(kPageSize) + "&PageIndex=" + std::to_string(page);
     auto request = ConnectionManager::getFormDataRequestOfEscapedUrl(url);
     request->setRequestMethod("GET");
-    request->onFinished = platform::weakCall(this, &FoundActiveViewController::getFoundActiveRequestFinished);
-    request->onFailed = platform::weakCall(this, &FoundActiveViewController::getFoundActiveRequestFailed);
-    pages_.track(request);
-    request->startAsynchronous();
+    return request;
 }
 
-void FoundActiveViewController::endRequest()
+ListPage<FoundActiveVO> FoundActiveViewController::readPage(int, int, platform::FormRequest& request)
 {
-    if (auto hud = weakProgressHUD.lock())
-        hud->hide(true);
-    if (footer_)
-        footer_->endRefreshing();
-    if (header_)
-        header_->endRefreshing();
-}
-
-void FoundActiveViewController::getFoundActiveRequestFinished(platform::FormRequest& request)
-{
-    auto keep = request.shared_from_this();
-    if (!pages_.takeCurrent(request))
-        return;
     const auto reply = platform::json::parse(request.responseString()).value_or(nullptr);
-    if (ReplyCode::of(reply) == 0) {
-        const bool firstPage = ListPages::isFirstPage(request);
-        const bool pullUpWaited = firstPage && pages_.firstPageCame();
-        if (firstPage)
-            foundActiveArray.clear();
-        auto page = FoundActiveBO::getFoundActiveListData(platform::json::member(reply, "Data"));
-        foundActiveArray.insert(foundActiveArray.end(), page.begin(), page.end());
-        activeTableView_->reloadData();
-        if (pullUpWaited)
-            footerRereshing();
-    } else {
-        // A refusal, or a reply that cannot be read, brings no page: the
-        // rows stay and the next pull-up asks for the same page again.
-        pages_.stepBack(request);
-    }
-    // The indicators end a moment later, unless another request has begun
-    // meanwhile; the overlay goes even when the list has been closed by then.
-    std::weak_ptr<FoundActiveViewController> weakSelf = sharedAs<FoundActiveViewController>();
-    platform::MainQueue::postAfter(kCityActivityEndDelay, [weakSelf, answered = weakProgressHUD] {
-        if (auto hud = answered.lock())
-            hud->hide(true);
-        auto self = weakSelf.lock();
-        if (self && !self->pages_.running())
-            self->endRequest();
-    });
+    // A refusal, or a reply that cannot be read, brings no page: the rows stay
+    // and the next pull-up asks for the same page again. Nothing is shown.
+    const auto code = ReplyCode::of(reply);
+    if (!code)
+        return ListPage<FoundActiveVO>::unreadable();
+    if (*code != 0)
+        return ListPage<FoundActiveVO>::refused();
+    return ListPage<FoundActiveVO>::of(FoundActiveBO::getFoundActiveListData(platform::json::member(reply, "Data")));
 }
 
-void FoundActiveViewController::getFoundActiveRequestFailed(platform::FormRequest& request)
+void FoundActiveViewController::reloadRows()
 {
-    auto keep = request.shared_from_this();
-    if (!pages_.takeCurrent(request))
-        return;
-    pages_.stepBack(request);
-    endRequest();
+    activeTableView_->reloadData();
+}
+
+void FoundActiveViewController::pageFailed(int, int, platform::FormRequest& request)
+{
     MessageTool::showMessage(request.error().code == platform::RequestError::kUnableToBuild ? "系统错误"
                                                                                               : "操作失败,请稍后再试!",
                              true);
@@ -177,7 +120,7 @@ void FoundActiveViewController::sendUserAction(const std::shared_ptr<FoundActive
 
 int FoundActiveViewController::numberOfRowsInSection(platform::TableView&, int)
 {
-    return static_cast<int>(foundActiveArray.size());
+    return static_cast<int>(shownRows(list_).size());
 }
 
 double FoundActiveViewController::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&)
@@ -188,9 +131,9 @@ double FoundActiveViewController::heightForRowAtIndexPath(platform::TableView&, 
 std::shared_ptr<platform::TableViewCell> FoundActiveViewController::cellForRowAtIndexPath(
     platform::TableView& tableView, const platform::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(foundActiveArray.size()))
+    auto activity = list_->recordAt(indexPath.row);
+    if (!activity)
         return std::make_shared<platform::TableViewCell>();
-    const auto& activity = foundActiveArray[static_cast<std::size_t>(indexPath.row)];
     const int layout = activity->ActiveAdd.empty() ? FoundActiveCell::WithoutVenue : FoundActiveCell::WithVenue;
     auto cell = std::dynamic_pointer_cast<FoundActiveCell>(tableView.dequeueReusableCell(kCityActivityCellIds[layout]));
     if (!cell) {
@@ -215,8 +158,8 @@ std::shared_ptr<platform::TableViewCell> FoundActiveViewController::cellForRowAt
 
 void FoundActiveViewController::didSelectRowAtIndexPath(platform::TableView&, const platform::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(foundActiveArray.size()))
+    auto activity = list_->recordAt(indexPath.row);
+    if (!activity)
         return;
-    FoundActiveRoute::open(*this, foundActiveArray[static_cast<std::size_t>(indexPath.row)],
-                           FoundVoteViewController::kFromCityList);
+    FoundActiveRoute::open(*this, activity, FoundVoteViewController::kFromCityList);
 }

@@ -18,121 +18,68 @@
 #include "platform/foundation/WeakCall.h"
 #include "platform/net/FormRequest.h"
 #include "platform/ui/Device.h"
-#include "platform/ui/Hud.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutBundle.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/RefreshFooter.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 
 void FoundClassifyViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setBackTitle(foundClassifyVO ? foundClassifyVO->ClassifyName : "", true);
-    allPage = 1;
-    foundListArray.clear();
     foundListTableView_ = std::make_shared<platform::TableView>(platform::Device::screenBounds());
     foundListTableView_->setDelegate(sharedAs<platform::TableViewDelegate>());
     foundListTableView_->setDataSource(sharedAs<platform::TableViewDataSource>());
     foundListTableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
     view()->addSubview(foundListTableView_);
     BarsInset::adjust(*foundListTableView_);
-    pullUpLoadMore();
-    pullDownRefresh();
+    ListState::Rules rules;
+    rules.emptyPageCounts = true;
+    rules.showsProgress = true;
+    list_ = PagedList<FoundListVO>::create(sharedAs<PagedListDelegate<FoundListVO>>(), rules);
+    list_->install(*foundListTableView_);
 }
 
-void FoundClassifyViewController::pullDownRefresh()
+std::shared_ptr<platform::FormRequest> FoundClassifyViewController::pageRequest(int, int page)
 {
-    header_ = platform::RefreshHeader::attach(*foundListTableView_,
-                                              platform::weakCall(this, &FoundClassifyViewController::headerRereshing));
-    header_->beginRefreshing();
-}
-
-void FoundClassifyViewController::pullUpLoadMore()
-{
-    footer_ = platform::RefreshFooter::attach(*foundListTableView_,
-                                              platform::weakCall(this, &FoundClassifyViewController::footerRereshing));
-}
-
-void FoundClassifyViewController::headerRereshing()
-{
-    pages_.restart();
-    getFoundListRequest();
-}
-
-void FoundClassifyViewController::footerRereshing()
-{
-    if (pages_.advance())
-        getFoundListRequest();
-}
-
-void FoundClassifyViewController::getFoundListRequest()
-{
-    weakProgressHUD = MessageTool::showProcessMessage("努力加载中...");
     const std::string url = platform::Settings::value("CmsApiBaseUrl") + "ClassifiedAds/QueryPage" +
                             "/?NewspaperCodeIdx=" + UrlValue::inQuery(platform::Settings::value("NewspaperGroupIdx")) +
                             "&CityID=" + UrlValue::inQuery(CommonInstance::instance().regionID) +
                             "&ClassifyId=" + UrlValue::inQuery(foundClassifyVO ? foundClassifyVO->ClassifyIdx : "") +
-                            "&PageSize=" + std::to_string(kPageSize) + "&Page=" + std::to_string(allPage);
+                            "&PageSize=" + std::to_string(kPageSize) + "&Page=" + std::to_string(page);
     auto request = ConnectionManager::getFormDataRequestOfEscapedUrl(url);
     request->setRequestMethod("GET");
-    request->onFinished = platform::weakCall(this, &FoundClassifyViewController::getFoundListRequestFinished);
-    request->onFailed = platform::weakCall(this, &FoundClassifyViewController::getFoundListRequestFailed);
-    pages_.track(request);
-    request->startAsynchronous();
+    return request;
 }
 
-void FoundClassifyViewController::endRequest()
+ListPage<FoundListVO> FoundClassifyViewController::readPage(int, int, platform::FormRequest& request)
 {
-    if (auto hud = weakProgressHUD.lock())
-        hud->hide(true);
-    if (footer_)
-        footer_->endRefreshing();
-    if (header_)
-        header_->endRefreshing();
-}
-
-void FoundClassifyViewController::getFoundListRequestFinished(platform::FormRequest& request)
-{
-    auto keep = request.shared_from_this();
-    if (!pages_.takeCurrent(request))
-        return;
     const auto reply = platform::json::parse(request.responseString()).value_or(nullptr);
     // Only a reply whose code reads 0 holds a page; any other (a refusal, or a
     // reply that cannot be read) changes nothing and the page is asked for again.
-    if (ReplyCode::of(reply) != 0) {
-        pages_.stepBack(request);
-        endRequest();
-        return;
-    }
-    const bool firstPage = ListPages::isFirstPage(request);
-    const bool pullUpWaited = firstPage && pages_.firstPageCame();
-    if (firstPage)
-        foundListArray.clear();
-    auto entries = FoundListBO::getFoundListData(platform::json::member(reply, "Data"));
-    foundListArray.insert(foundListArray.end(), entries.begin(), entries.end());
-    foundListTableView_->reloadData();
-    endRequest();
-    if (pullUpWaited)
-        footerRereshing();
+    const auto code = ReplyCode::of(reply);
+    if (!code)
+        return ListPage<FoundListVO>::unreadable();
+    if (*code != 0)
+        return ListPage<FoundListVO>::refused();
+    return ListPage<FoundListVO>::of(FoundListBO::getFoundListData(platform::json::member(reply, "Data")));
 }
 
-void FoundClassifyViewController::getFoundListRequestFailed(platform::FormRequest& request)
+void FoundClassifyViewController::reloadRows()
 {
-    auto keep = request.shared_from_this();
-    if (!pages_.takeCurrent(request))
-        return;
-    pages_.stepBack(request);
-    endRequest();
+    foundListTableView_->reloadData();
+}
+
+void FoundClassifyViewController::pageFailed(int, int, platform::FormRequest& request)
+{
     MessageTool::showMessage(request.error().code == platform::RequestError::kUnableToBuild ? "系统错误" : "操作失败",
                              true);
 }
 
 int FoundClassifyViewController::numberOfRowsInSection(platform::TableView&, int)
 {
-    return static_cast<int>(foundListArray.size());
+    return static_cast<int>(shownRows(list_).size());
 }
 
 double FoundClassifyViewController::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&)
@@ -152,7 +99,10 @@ std::shared_ptr<platform::TableViewCell> FoundClassifyViewController::cellForRow
     if (!cell)
         return std::make_shared<platform::TableViewCell>();
     cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
-    const auto& entry = *foundListArray.at(static_cast<std::size_t>(indexPath.row));
+    auto shown = list_->recordAt(indexPath.row);
+    if (!shown)
+        return cell;
+    const auto& entry = *shown;
     UIImageView_WebCache::setImageWithURL(cell->foundCImgView, entry.ListCImage);
     cell->foundCTitLab->setText(entry.ListCTitle);
     cell->foundCPhoneLab->setText(entry.ListCphone);
@@ -162,10 +112,11 @@ std::shared_ptr<platform::TableViewCell> FoundClassifyViewController::cellForRow
 
 void FoundClassifyViewController::didSelectRowAtIndexPath(platform::TableView&, const platform::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(foundListArray.size()))
+    auto entry = list_->recordAt(indexPath.row);
+    if (!entry)
         return;
     auto page = std::make_shared<FoundDetaViewController>();
-    page->setFoundListVO(foundListArray[static_cast<std::size_t>(indexPath.row)]);
+    page->setFoundListVO(entry);
     if (auto stack = navigationController())
         stack->pushViewController(page, true);
 }

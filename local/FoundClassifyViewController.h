@@ -7,15 +7,12 @@
 #include "core/BaseViewController.h"
 #include "local/FoundClassifyVO.h"
 #include "local/FoundListVO.h"
-#include "local/ListPages.h"
+#include "core/PagedList.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
 namespace platform {
 class FormRequest;
-class Hud;
-class RefreshFooter;
-class RefreshHeader;
 class TableView;
 } // namespace platform
 
@@ -23,12 +20,14 @@ class TableView;
 // a pull-down loads the first page anew, a pull-up the next; a tapped entry
 // opens its page. The opener sets the category before the push.
 //
-// A page the server refuses, or that does not come, is asked for again by the
-// next pull-up. A pull-down starts the list anew: replies to earlier requests
-// are dropped, and a pull-up made while the first page loads waits for it.
+// A paged list (PagedList): a page the server refuses, or that does not come,
+// is asked for again by the next pull-up, an empty one stays counted. A
+// pull-down starts the list anew: replies to earlier requests are dropped, and
+// a pull-up made while a page loads waits for it.
 class FoundClassifyViewController : public BaseViewController,
                                     public platform::TableViewDataSource,
-                                    public platform::TableViewDelegate {
+                                    public platform::TableViewDelegate,
+                                    public PagedListDelegate<FoundListVO> {
 public:
     static constexpr int kPageSize = 15;
     static constexpr double kRowHeight = 90;
@@ -37,13 +36,10 @@ public:
 
     void viewDidLoad() override;
 
-    void pullDownRefresh();
-    void pullUpLoadMore();
-    void headerRereshing();
-    void footerRereshing();
-    void getFoundListRequest();
-    void getFoundListRequestFinished(platform::FormRequest& request);
-    void getFoundListRequestFailed(platform::FormRequest& request);
+    std::shared_ptr<platform::FormRequest> pageRequest(int segment, int page) override;
+    ListPage<FoundListVO> readPage(int segment, int page, platform::FormRequest& reply) override;
+    void reloadRows() override;
+    void pageFailed(int segment, int page, platform::FormRequest& request) override;
 
     int numberOfRowsInSection(platform::TableView& tableView, int section) override;
     double heightForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
@@ -54,18 +50,11 @@ public:
     // The category shown; set by the opener.
     std::shared_ptr<FoundClassifyVO> foundClassifyVO;
     // The entries loaded so far, in server order.
-    std::vector<std::shared_ptr<FoundListVO>> foundListArray;
-    // The page last asked for, from 1.
-    int allPage = 1;
+    const std::vector<std::shared_ptr<FoundListVO>>& foundListArray() const { return shownRows(list_); }
+    const std::shared_ptr<PagedList<FoundListVO>>& paging() const { return list_; }
     const std::shared_ptr<platform::TableView>& foundListTableView() const { return foundListTableView_; }
 
 private:
-    // Ends the overlay and both refreshing strips.
-    void endRequest();
-
     std::shared_ptr<platform::TableView> foundListTableView_;
-    std::shared_ptr<platform::RefreshHeader> header_;
-    std::shared_ptr<platform::RefreshFooter> footer_;
-    std::weak_ptr<platform::Hud> weakProgressHUD;
-    ListPages pages_{allPage};
+    std::shared_ptr<PagedList<FoundListVO>> list_;
 };

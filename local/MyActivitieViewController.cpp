@@ -5,12 +5,14 @@
 
 #include "core/CommonInstance.h"
 #include "core/ConnectionManager.h"
+#include "core/ContentRefDic.h"
 #include "core/ContentTypeValue.h"
 #include "core/MessageTool.h"
 #include "core/MyActiveView.h"
 #include "core/ReplyCode.h"
 #include "core/UIImageView_WebCache.h"
 #include "core/UrlValue.h"
+#include "core/UserActionForm.h"
 #include "core/UserActionReply.h"
 #include "local/FoundActiveBO.h"
 #include "local/FoundActiveRoute.h"
@@ -18,9 +20,7 @@
 #include "local/MyActivitieCell.h"
 #include "news/NavigationView.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/net/FormRequest.h"
 #include "platform/ui/Button.h"
@@ -28,8 +28,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutBundle.h"
-#include "platform/ui/RefreshFooter.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 
 namespace json = platform::json;
@@ -59,164 +57,61 @@ void MyActivitieViewController::viewDidLoad()
     activeTableView_->setDelegate(sharedAs<platform::TableViewDelegate>());
     activeTableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
     view()->addSubview(activeTableView_);
-    TypeTag_ = kFavouritesTab;
 
-    footer_ = platform::RefreshFooter::attach(*activeTableView_,
-                                              platform::weakCall(this, &MyActivitieViewController::footerRereshing));
-    myActiveArray_.clear();
-    header_ = platform::RefreshHeader::attach(*activeTableView_,
-                                              platform::weakCall(this, &MyActivitieViewController::headerRereshing));
-    header_->beginRefreshing();
-}
-
-void MyActivitieViewController::headerRereshing()
-{
-    pageOf(TypeTag_) = 1;
-    ++generation_;
-    loadingFirstPage_ = true;
-    pullUpWaiting_ = false;
-    TypeTag_ == kFavouritesTab ? getMyColleActivityRequest() : getMyParActivityRequest();
-}
-
-void MyActivitieViewController::footerRereshing()
-{
-    if (loadingFirstPage_) {
-        pullUpWaiting_ = true;
-        return;
-    }
-    ++pageOf(TypeTag_);
-    TypeTag_ == kFavouritesTab ? getMyColleActivityRequest() : getMyParActivityRequest();
+    ListState::Rules rules;
+    rules.segments = 2;
+    rules.emptyPageCounts = true;
+    rules.segmentShowDelays = {0, kMyActivitieJoinedDelay};
+    rules.showsProgress = true;
+    list_ = PagedList<FoundActiveVO>::create(sharedAs<PagedListDelegate<FoundActiveVO>>(), rules);
+    list_->install(*activeTableView_);
 }
 
 void MyActivitieViewController::MyActiveViewdidSelect(int index)
 {
-    myActiveArray_.clear();
-    activeTableView_->reloadData();
+    const int tab = index == kFavouritesTab ? kFavouritesTab : kJoinedTab;
+    // Both tabs start again from page 1; the chosen one shows no rows until it comes.
+    ++generation_;
+    list_->reset(kFavouritesTab);
+    list_->reset(kJoinedTab);
+    list_->showSegment(tab);
     // The other tab's rows start from the top, wherever this tab was read to.
     activeTableView_->setContentOffset({0, 0});
-    CollePage_ = 1;
-    ParPage_ = 1;
-    TypeTag_ = index == kFavouritesTab ? kFavouritesTab : kJoinedTab;
-    ++generation_;
-    loadingFirstPage_ = true;
-    pullUpWaiting_ = false;
-    TypeTag_ == kFavouritesTab ? getMyColleActivityRequest() : getMyParActivityRequest();
+    list_->loadFirstPage(tab);
 }
 
-void MyActivitieViewController::getMyColleActivityRequest() { requestTab(kFavouritesTab, "api/MyColleActivity"); }
-
-void MyActivitieViewController::getMyParActivityRequest() { requestTab(kJoinedTab, "api/MyParActivity"); }
-
-void MyActivitieViewController::requestTab(int tab, const char* path)
+std::shared_ptr<platform::FormRequest> MyActivitieViewController::pageRequest(int tab, int page)
 {
-    requests_.showProgress();
-    const int page = pageOf(tab);
+    const char* path = tab == kFavouritesTab ? "api/MyColleActivity" : "api/MyParActivity";
     const std::string url = platform::Settings::value("VoteApiBaseUrl") + path +
                             "?NewsPaperGroupId=" + UrlValue::inQuery(platform::Settings::value("NewspaperGroupIdx")) +
                             "&PageIndex=" + std::to_string(page) + "&PageSize=" + std::to_string(kPageSize) +
                             "&Token=" + UrlValue::inQuery(CommonInstance::instance().userBean.loginToken);
     auto request = ConnectionManager::getFormDataRequestOfEscapedUrl(url);
-    if (!request) {
-        requests_.hideProgress();
-        stepBack(tab);
-        if (page == 1)
-            firstPageAnswered(false);
-        endRefreshing();
-        return;
-    }
     request->setRequestMethod("GET");
-    request->userInfo = {{"tab", tab}, {"page", page}, {"generation", generation_}};
-    request->onFinished = platform::weakCall(this, &MyActivitieViewController::requestFinished);
-    request->onFailed = platform::weakCall(this, &MyActivitieViewController::requestFailed);
-    requests_.add(request);
-    request->startAsynchronous();
+    return request;
 }
 
-bool MyActivitieViewController::isCurrent(const platform::FormRequest& request) const
+ListPage<FoundActiveVO> MyActivitieViewController::readPage(int, int, platform::FormRequest& request)
 {
-    return json::intValue(json::member(request.userInfo, "tab")) == TypeTag_ &&
-           json::intValue(json::member(request.userInfo, "generation")) == generation_;
-}
-
-void MyActivitieViewController::stepBack(int tab)
-{
-    if (pageOf(tab) >= 2)
-        --pageOf(tab);
-}
-
-void MyActivitieViewController::requestFinished(platform::FormRequest& request)
-{
-    requests_.hideProgress();
-    if (!isCurrent(request)) {
-        endRefreshing();
-        return;
-    }
-    const int tab = json::intValue(json::member(request.userInfo, "tab"));
-    const int page = json::intValue(json::member(request.userInfo, "page"));
     const auto reply = json::parse(request.responseString()).value_or(nullptr);
     const auto code = ReplyCode::of(reply);
     if (!code || *code != 0) {
-        // The rows stay; the page that was refused is asked for again next time.
-        stepBack(tab);
-        if (page == 1)
-            firstPageAnswered(false);
         CodeEncipherChoice(json::member(reply, "Code"), json::textValue(json::member(reply, "Message")));
-        endRefreshing();
-        return;
+        return code ? ListPage<FoundActiveVO>::refused() : ListPage<FoundActiveVO>::unreadable();
     }
-    nlohmann::json data = json::member(reply, "Data");
-    if (tab == kFavouritesTab) {
-        applyPage(page, data);
-        return;
-    }
-    platform::MainQueue::postAfter(kMyActivitieJoinedDelay, platform::weakCall(this, &MyActivitieViewController::showJoinedPage,
-                                                                               page, generation_, std::move(data)));
+    return ListPage<FoundActiveVO>::of(FoundActiveBO::getFoundActiveListData(json::member(reply, "Data")));
 }
 
-void MyActivitieViewController::showJoinedPage(int page, int generation, const nlohmann::json& data)
+void MyActivitieViewController::reloadRows()
 {
-    requests_.hideProgress();
-    if (TypeTag_ == kJoinedTab && generation_ == generation)
-        applyPage(page, data);
-    else
-        endRefreshing();
-}
-
-void MyActivitieViewController::applyPage(int page, const nlohmann::json& data)
-{
-    if (page == 1)
-        myActiveArray_.clear();
-    auto records = FoundActiveBO::getFoundActiveListData(data);
-    myActiveArray_.insert(myActiveArray_.end(), records.begin(), records.end());
-    endRefreshing();
     activeTableView_->reloadData();
-    if (page == 1)
-        firstPageAnswered(true);
 }
 
-void MyActivitieViewController::firstPageAnswered(bool withRows)
+void MyActivitieViewController::pageShown(int, int page, ListState::Outcome outcome)
 {
-    loadingFirstPage_ = false;
-    // A pull-up that waited for a first page that did not come is dropped.
-    if (std::exchange(pullUpWaiting_, false) && withRows)
-        footerRereshing();
-}
-
-void MyActivitieViewController::requestFailed(platform::FormRequest& request)
-{
-    requests_.hideProgress();
-    endRefreshing();
-    if (!isCurrent(request))
-        return;
-    stepBack(json::intValue(json::member(request.userInfo, "tab")));
-    if (json::intValue(json::member(request.userInfo, "page")) == 1)
-        firstPageAnswered(false);
-}
-
-void MyActivitieViewController::endRefreshing()
-{
-    header_->endRefreshing();
-    footer_->endRefreshing();
+    if (page == 1 && outcome == ListState::Outcome::Page)
+        ++generation_;
 }
 
 std::vector<std::shared_ptr<platform::Button>> MyActivitieViewController::rightButtons()
@@ -230,15 +125,16 @@ std::vector<std::shared_ptr<platform::Button>> MyActivitieViewController::rightB
 
 void MyActivitieViewController::didTriggerRightUtilityButtonWithIndex(platform::SwipeableTableViewCell& cell, int index)
 {
-    if (index != 0 || TypeTag_ != kFavouritesTab)
+    if (index != 0 || TypeTag() != kFavouritesTab)
         return;
     auto indexPath = activeTableView_->indexPathForCell(cell);
-    if (!indexPath || indexPath->row < 0 || indexPath->row >= static_cast<int>(myActiveArray_.size()))
+    if (!indexPath)
         return;
-    const auto row = static_cast<std::size_t>(indexPath->row);
-    auto record = myActiveArray_[row];
+    auto record = list_->recordAt(indexPath->row);
+    if (!record)
+        return;
     DeleteCollectionRequest(record);
-    myActiveArray_.erase(myActiveArray_.begin() + indexPath->row);
+    list_->removeRow(indexPath->row);
     activeTableView_->deleteRowsAtIndexPaths({*indexPath}, platform::TableViewRowAnimation::Fade);
 }
 
@@ -246,21 +142,16 @@ void MyActivitieViewController::DeleteCollectionRequest(const std::shared_ptr<Fo
 {
     requests_.showProgress();
     // Where the row was, so that a removal the server does not make can put it back.
-    const auto row = static_cast<std::size_t>(std::find(myActiveArray_.begin(), myActiveArray_.end(), activity) -
-                                              myActiveArray_.begin());
-    auto request = ConnectionManager::getFormDataRequest(NavigationView::removeFavouriteUrl());
+    const auto& rows = myActiveArray();
+    const auto row = static_cast<std::size_t>(std::find(rows.begin(), rows.end(), activity) - rows.begin());
+    auto request = UserActionForm::makeRemovalRequest(
+        NavigationView::removeFavouriteUrl(),
+        ContentRefDic::make(activity->ActiveID, std::to_string(ContentTypeValue::Activity)));
     if (!request) {
         requests_.hideProgress();
         restoreFavourite(activity, row, generation_);
         return;
     }
-    const auto& user = CommonInstance::instance().userBean;
-    request->setRequestMethod("POST");
-    request->addPostValue("TypeIndex", activity->ActiveID);
-    request->addPostValue("Token", user.loginToken);
-    request->addPostValue("UserIdx", std::to_string(user.userId));
-    request->addPostValue("TypeValue", std::to_string(ContentTypeValue::Activity));
-    request->addPostValue("DeviceKey", platform::UserDefaults::standard().stringForKey("DeviceKey").value_or(""));
     request->onFinished =
         platform::weakCall(this, &MyActivitieViewController::removalAnswered, activity, row, generation_, false);
     request->onFailed =
@@ -288,11 +179,11 @@ void MyActivitieViewController::restoreFavourite(const std::shared_ptr<FoundActi
                                                  int generation)
 {
     // Only into the list it left: not after a tab change or a refresh, and never twice.
-    if (TypeTag_ != kFavouritesTab || generation_ != generation ||
-        std::find(myActiveArray_.begin(), myActiveArray_.end(), activity) != myActiveArray_.end())
+    const auto& rows = myActiveArray();
+    if (TypeTag() != kFavouritesTab || generation_ != generation ||
+        std::find(rows.begin(), rows.end(), activity) != rows.end())
         return;
-    myActiveArray_.insert(myActiveArray_.begin() + static_cast<std::ptrdiff_t>(std::min(row, myActiveArray_.size())),
-                          activity);
+    list_->insertRow(row, activity);
     activeTableView_->reloadData();
 }
 
@@ -300,7 +191,7 @@ bool MyActivitieViewController::shouldHideUtilityButtonsOnSwipe(platform::Swipea
 
 int MyActivitieViewController::numberOfRowsInSection(platform::TableView&, int)
 {
-    return static_cast<int>(myActiveArray_.size());
+    return static_cast<int>(shownRows(list_).size());
 }
 
 std::shared_ptr<platform::TableViewCell> MyActivitieViewController::cellForRowAtIndexPath(platform::TableView& tableView,
@@ -316,16 +207,17 @@ std::shared_ptr<platform::TableViewCell> MyActivitieViewController::cellForRowAt
     }
     cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
     // A reused cell of the other tab gets the buttons of this one: none on the joined tab.
-    if (TypeTag_ == kFavouritesTab) {
+    if (TypeTag() == kFavouritesTab) {
         cell->setRightUtilityButtons(rightButtons());
         cell->setDelegate(std::weak_ptr<platform::SwipeableTableViewCellDelegate>(
             sharedAs<platform::SwipeableTableViewCellDelegate>()));
     } else {
         cell->setRightUtilityButtons({});
     }
-    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(myActiveArray_.size()))
+    auto shown = list_->recordAt(indexPath.row);
+    if (!shown)
         return cell;
-    const FoundActiveVO& activity = *myActiveArray_[static_cast<std::size_t>(indexPath.row)];
+    const FoundActiveVO& activity = *shown;
     UIImageView_WebCache::setImageWithURL(cell->myActiveImgView, activity.ActiveImgUrl);
     cell->myActivTitLab->setText(activity.ActiveTitle);
     cell->myActivDesLab->setText(activity.ActiveDes);
@@ -341,8 +233,8 @@ double MyActivitieViewController::heightForRowAtIndexPath(platform::TableView&, 
 void MyActivitieViewController::didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, false);
-    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(myActiveArray_.size()))
+    auto record = list_->recordAt(indexPath.row);
+    if (!record)
         return;
-    FoundActiveRoute::open(*this, myActiveArray_[static_cast<std::size_t>(indexPath.row)],
-                           FoundVoteViewController::kFromMyActivities);
+    FoundActiveRoute::open(*this, record, FoundVoteViewController::kFromMyActivities);
 }

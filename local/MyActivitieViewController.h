@@ -8,6 +8,7 @@
 
 #include "core/BaseViewController.h"
 #include "core/MyActiveDelegate.h"
+#include "core/PagedList.h"
 #include "local/FoundActiveVO.h"
 #include "news/ScreenRequests.h"
 #include "platform/ui/SwipeableTableViewCellDelegate.h"
@@ -19,8 +20,6 @@ class MyActiveView;
 namespace platform {
 class Button;
 class FormRequest;
-class RefreshFooter;
-class RefreshHeader;
 class TableView;
 } // namespace platform
 
@@ -30,13 +29,16 @@ class TableView;
 // or the removal fails, the row comes back to the list it left, if that list
 // still shows. A row opens the activity's sign-up or vote page.
 //
-// A reply is applied only to the tab and refresh it answers, as the page it
-// asked for; requests end with the screen.
+// The two tabs are the segments of one paged list (PagedList): a reply is
+// applied only to the tab and refresh it answers, as the page it asked for,
+// the joined tab's a second after its reply; its overlay and indicators end
+// with its own request. Requests end with the screen.
 class MyActivitieViewController : public BaseViewController,
                                   public platform::TableViewDataSource,
                                   public platform::TableViewDelegate,
                                   public platform::SwipeableTableViewCellDelegate,
-                                  public MyActiveDelegate {
+                                  public MyActiveDelegate,
+                                  public PagedListDelegate<FoundActiveVO> {
 public:
     static constexpr int kPageSize = 15;
     static constexpr int kFavouritesTab = 0;
@@ -46,18 +48,19 @@ public:
 
     void viewDidLoad() override;
 
-    const std::vector<std::shared_ptr<FoundActiveVO>>& myActiveArray() const { return myActiveArray_; }
-    int CollePage() const { return CollePage_; }
-    int ParPage() const { return ParPage_; }
-    int TypeTag() const { return TypeTag_; }
+    const std::vector<std::shared_ptr<FoundActiveVO>>& myActiveArray() const { return shownRows(list_); }
+    int CollePage() const { return list_->pageNumber(kFavouritesTab); }
+    int ParPage() const { return list_->pageNumber(kJoinedTab); }
+    int TypeTag() const { return list_->shownSegment(); }
+    const std::shared_ptr<PagedList<FoundActiveVO>>& paging() const { return list_; }
     const std::shared_ptr<platform::TableView>& activeTableView() const { return activeTableView_; }
     const std::shared_ptr<MyActiveView>& myActiveView() const { return myActiveView_; }
 
-    // The refresh header (the tab's first page) and the load-more footer (its next page).
-    void headerRereshing();
-    void footerRereshing();
-    void getMyColleActivityRequest();
-    void getMyParActivityRequest();
+    std::shared_ptr<platform::FormRequest> pageRequest(int tab, int page) override;
+    // A refused page changes no row and is asked for again next time.
+    ListPage<FoundActiveVO> readPage(int tab, int page, platform::FormRequest& reply) override;
+    void reloadRows() override;
+    void pageShown(int tab, int page, ListState::Outcome outcome) override;
     void MyActiveViewdidSelect(int index) override;
 
     // The utility buttons of a favourite row: "取消收藏" in red.
@@ -75,35 +78,15 @@ public:
     void didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
 
 private:
-    void requestTab(int tab, const char* path);
-    void requestFinished(platform::FormRequest& request);
-    void requestFailed(platform::FormRequest& request);
-    void applyPage(int page, const nlohmann::json& data);
-    bool isCurrent(const platform::FormRequest& request) const;
-    int& pageOf(int tab) { return tab == kFavouritesTab ? CollePage_ : ParPage_; }
-    void stepBack(int tab);
-    // Page 1 of the list shown has answered, with rows or not.
-    void firstPageAnswered(bool withRows);
-    void endRefreshing();
-    void showJoinedPage(int page, int generation, const nlohmann::json& data);
     void removalAnswered(const std::shared_ptr<FoundActiveVO>& activity, std::size_t row, int generation, bool failed,
                          platform::FormRequest& request);
     void restoreFavourite(const std::shared_ptr<FoundActiveVO>& activity, std::size_t row, int generation);
 
     std::shared_ptr<platform::TableView> activeTableView_;
     std::shared_ptr<MyActiveView> myActiveView_;
-    std::shared_ptr<platform::RefreshHeader> header_;
-    std::shared_ptr<platform::RefreshFooter> footer_;
-    int CollePage_ = 1;
-    int ParPage_ = 1;
-    int TypeTag_ = kFavouritesTab;
-    std::vector<std::shared_ptr<FoundActiveVO>> myActiveArray_;
-    // Raised by every refresh from page 1 and every tab change: a reply or a
-    // refused removal of an older list no longer has a place in the list shown.
+    std::shared_ptr<PagedList<FoundActiveVO>> list_;
+    // Raised by every tab change and every first page shown: a refused removal
+    // of an older list no longer has a place in the list shown.
     int generation_ = 0;
-    // While the first page of the list loads, a pull-up waits for it: a later
-    // page that came first would go with the list that the first page replaces.
-    bool loadingFirstPage_ = false;
-    bool pullUpWaiting_ = false;
     ScreenRequests requests_;
 };

@@ -15,20 +15,14 @@
 #include "news/ArticleRowRoute.h"
 #include "news/NewsDefaultViewController.h"
 #include "news/NewsListCell.h"
-#include "platform/foundation/Json.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/net/FormRequest.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/RefreshFooter.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 
 namespace {
-
-// What a request asks for: the link groups, or a page of the list.
-constexpr int kLinkRequest = 0;
 
 std::string webApi(const std::string& path)
 {
@@ -39,8 +33,8 @@ std::string webApi(const std::string& path)
 
 ServicePageViewController::~ServicePageViewController()
 {
-    for (const auto& request : requests_)
-        request->clearDelegatesAndCancel();
+    if (linksRequest_)
+        linksRequest_->clearDelegatesAndCancel();
 }
 
 void ServicePageViewController::viewDidLoad()
@@ -53,83 +47,30 @@ void ServicePageViewController::viewDidLoad()
     serviceTableView_->setDataSource(sharedAs<platform::TableViewDataSource>());
     view()->addSubview(serviceTableView_);
     BarsInset::adjust(*serviceTableView_);
-    offset = 1;
     index = 0;
-    pullUpLoadMore();
-    pullDownRefresh();
-}
-
-void ServicePageViewController::pullUpLoadMore()
-{
-    footer_ = platform::RefreshFooter::attach(*serviceTableView_,
-                                              platform::weakCall(this, &ServicePageViewController::footerRereshing));
-}
-
-void ServicePageViewController::pullDownRefresh()
-{
-    defaultModelArray.clear();
-    servicePageArray.clear();
-    header_ = platform::RefreshHeader::attach(*serviceTableView_,
-                                              platform::weakCall(this, &ServicePageViewController::headerRereshing));
-    header_->beginRefreshing();
-}
-
-void ServicePageViewController::headerRereshing()
-{
-    // Everything asked for before this pull-down answers a list that is being replaced.
-    ++listGeneration_;
-    for (const auto& request : requests_)
-        request->clearDelegatesAndCancel();
-    requests_.clear();
-    pullUpWaiting_ = false;
-    getGovWindowTypeListRequest();
-    offset = 1;
-    loadingFirstPage_ = true;
-    tableViewPullDownRequest();
-}
-
-void ServicePageViewController::footerRereshing()
-{
-    // A later page asked for before the first one has come would be dropped
-    // when the first page rebuilds the rows: the pull-up waits for it.
-    if (loadingFirstPage_) {
-        pullUpWaiting_ = true;
-        return;
-    }
-    ++offset;
-    tableViewPullDownRequest();
-}
-
-void ServicePageViewController::startRequest(const std::shared_ptr<platform::FormRequest>& request)
-{
-    request->setRequestMethod("GET");
-    request->tag = listGeneration_;
-    requests_.push_back(request);
-    request->startAsynchronous();
-}
-
-bool ServicePageViewController::takeCurrent(platform::FormRequest& request)
-{
-    std::erase_if(requests_, [&request](const auto& held) { return held.get() == &request; });
-    return request.tag == listGeneration_;
+    ListState::Rules rules;
+    rules.emptyPageCounts = true;
+    list_ = PagedList<NewsListVO>::create(sharedAs<PagedListDelegate<NewsListVO>>(), rules);
+    list_->install(*serviceTableView_);
 }
 
 void ServicePageViewController::getGovWindowTypeListRequest()
 {
-    auto request = ConnectionManager::getFormDataRequest(
+    if (linksRequest_)
+        linksRequest_->clearDelegatesAndCancel();
+    linksRequest_ = ConnectionManager::getFormDataRequest(
         webApi("GovWindowLinkApi/GetGovWindowTypeList") + "?Nid=" + platform::Settings::value("NewspaperGroupIdx") +
         "&TypeValue=" + std::to_string(ContentTypeValue::GovWindowArticle));
-    request->userInfo = kLinkRequest;
-    request->onFinished = platform::weakCall(this, &ServicePageViewController::requestGovWindowListFinished);
-    request->onFailed = platform::weakCall(this, &ServicePageViewController::requestGovWindowListFailed);
-    startRequest(request);
+    linksRequest_->setRequestMethod("GET");
+    linksRequest_->onFinished = platform::weakCall(this, &ServicePageViewController::requestGovWindowListFinished);
+    linksRequest_->onFailed = platform::weakCall(this, &ServicePageViewController::requestGovWindowListFailed);
+    linksRequest_->startAsynchronous();
 }
 
 void ServicePageViewController::requestGovWindowListFinished(platform::FormRequest& request)
 {
     auto keep = request.shared_from_this();
-    if (!takeCurrent(request))
-        return;
+    linksRequest_.reset();
     defaultModelArray = ServiceListBO::getServiceListData(request.responseString());
     serviceTableView_->reloadData();
 }
@@ -137,67 +78,50 @@ void ServicePageViewController::requestGovWindowListFinished(platform::FormReque
 void ServicePageViewController::requestGovWindowListFailed(platform::FormRequest& request)
 {
     auto keep = request.shared_from_this();
-    if (takeCurrent(request) && request.error().code == platform::RequestError::kUnableToBuild)
+    linksRequest_.reset();
+    if (request.error().code == platform::RequestError::kUnableToBuild)
         MessageTool::showMessage("系统错误", true);
 }
 
-void ServicePageViewController::tableViewPullDownRequest()
+std::shared_ptr<platform::FormRequest> ServicePageViewController::pageRequest(int, int page)
 {
+    if (page == 1)
+        getGovWindowTypeListRequest();
     auto request = ConnectionManager::getFormDataRequest(
         webApi("GovWindowLinkApi/GetGovList") + "?NewspaperIdx=" + platform::Settings::value("NewspaperGroupIdx") +
         "&ClassifyIdx=0&PageSize=" + std::to_string(kPageSize) +
-        "&ClassifyType=" + std::to_string(ContentTypeValue::GovWindowArticle) + "&PageIndex=" + std::to_string(offset) +
+        "&ClassifyType=" + std::to_string(ContentTypeValue::GovWindowArticle) + "&PageIndex=" + std::to_string(page) +
         "&IsFound=0");
-    request->userInfo = offset;
-    request->onFinished = platform::weakCall(this, &ServicePageViewController::requestNewsListFinished);
-    request->onFailed = platform::weakCall(this, &ServicePageViewController::requestNewsListFailed);
-    startRequest(request);
+    request->setRequestMethod("GET");
+    return request;
 }
 
-void ServicePageViewController::requestNewsListFinished(platform::FormRequest& request)
+ListPage<NewsListVO> ServicePageViewController::readPage(int, int page, platform::FormRequest& request)
 {
-    auto keep = request.shared_from_this();
-    if (!takeCurrent(request))
-        return;
+    // The reply's code is not examined: whatever lists it holds are shown.
     const std::string& reply = request.responseString();
     NewsListBO parser;
-    const bool firstPage = platform::json::intValue(request.userInfo) == 1;
-    if (firstPage) {
-        servicePageArray = parser.getNewsTopArticleData(reply);
-        index = static_cast<int>(servicePageArray.size());
-        servicePageArray.push_back(std::make_shared<NewsListVO>());
+    std::vector<std::shared_ptr<NewsListVO>> rows;
+    if (page == 1) {
+        rows = parser.getNewsTopArticleData(reply);
+        index = static_cast<int>(rows.size());
+        rows.push_back(std::make_shared<NewsListVO>());
         hasGridRow_ = true;
-        loadingFirstPage_ = false;
     }
-    auto rows = parser.getNewsArticleListData(reply);
-    servicePageArray.insert(servicePageArray.end(), rows.begin(), rows.end());
-    serviceTableView_->reloadData();
-    endRefreshing();
-    if (firstPage && std::exchange(pullUpWaiting_, false))
-        footerRereshing();
+    auto items = parser.getNewsArticleListData(reply);
+    rows.insert(rows.end(), items.begin(), items.end());
+    return ListPage<NewsListVO>::of(std::move(rows));
 }
 
-void ServicePageViewController::requestNewsListFailed(platform::FormRequest& request)
+void ServicePageViewController::reloadRows()
 {
-    auto keep = request.shared_from_this();
-    if (!takeCurrent(request))
-        return;
+    serviceTableView_->reloadData();
+}
+
+void ServicePageViewController::pageFailed(int, int, platform::FormRequest& request)
+{
     if (request.error().code == platform::RequestError::kUnableToBuild)
         MessageTool::showMessage("系统错误", true);
-    // A pull-up that waited for a first page that did not come is dropped.
-    loadingFirstPage_ = false;
-    pullUpWaiting_ = false;
-    endRefreshing();
-    if (offset >= 2)
-        --offset;
-}
-
-void ServicePageViewController::endRefreshing()
-{
-    if (header_)
-        header_->endRefreshing();
-    if (footer_)
-        footer_->endRefreshing();
 }
 
 void ServicePageViewController::serviceActiveActions(const std::shared_ptr<FoundClassifyVO>& link)
@@ -207,14 +131,15 @@ void ServicePageViewController::serviceActiveActions(const std::shared_ptr<Found
 
 int ServicePageViewController::numberOfRowsInSection(platform::TableView&, int)
 {
-    return static_cast<int>(servicePageArray.size());
+    return static_cast<int>(shownRows(list_).size());
 }
 
 double ServicePageViewController::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath& indexPath)
 {
     if (isGridRow(indexPath.row))
         return ServicePageView::heightForGroups(defaultModelArray);
-    return NewsListCell::heightForArticle(*servicePageArray.at(static_cast<std::size_t>(indexPath.row)));
+    auto record = list_->recordAt(indexPath.row);
+    return record ? NewsListCell::heightForArticle(*record) : 0;
 }
 
 std::shared_ptr<platform::TableViewCell> ServicePageViewController::cellForRowAtIndexPath(
@@ -226,18 +151,20 @@ std::shared_ptr<platform::TableViewCell> ServicePageViewController::cellForRowAt
                                      sharedAs<servicePageDelegate>());
         return cell;
     }
-    const auto& article = *servicePageArray.at(static_cast<std::size_t>(indexPath.row));
-    auto cell = NewsListCell::cellOfVariant(tableView, NewsListCell::variantByMediaType(article));
-    cell->fillGovWindowRow(article);
+    auto article = list_->recordAt(indexPath.row);
+    if (!article)
+        return NewsListCell::cellOfVariant(tableView, NewsListCell::Empty);
+    auto cell = NewsListCell::cellOfVariant(tableView, NewsListCell::variantByMediaType(*article));
+    cell->fillGovWindowRow(*article);
     return cell;
 }
 
 void ServicePageViewController::didSelectRowAtIndexPath(platform::TableView& tableView,
                                                         const platform::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(servicePageArray.size()) || isGridRow(indexPath.row))
+    auto record = list_->recordAt(indexPath.row);
+    if (!record || isGridRow(indexPath.row))
         return;
-    auto record = servicePageArray[static_cast<std::size_t>(indexPath.row)];
     ArticleReadMarks::mark(record->newsID);
     if (auto cell = std::dynamic_pointer_cast<NewsListCell>(tableView.cellForRowAtIndexPath(indexPath)))
         cell->markTitlesRead();

@@ -7,6 +7,7 @@
 
 #include "core/BaseViewController.h"
 #include "core/NewsListVO.h"
+#include "core/PagedList.h"
 #include "local/ServiceLinkGroup.h"
 #include "local/servicePageDelegate.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -14,8 +15,6 @@
 
 namespace platform {
 class FormRequest;
-class RefreshFooter;
-class RefreshHeader;
 class TableView;
 } // namespace platform
 
@@ -25,13 +24,15 @@ class TableView;
 // Every pull-down asks for the links and the first page side by side; a
 // pull-up asks for the next page.
 //
-// A pull-down starts the list anew: replies to requests made before it are
-// dropped, and a pull-up made while the first page loads waits for it, so the
-// rows always match the page counter. The requests end with the screen.
+// The list is a paged list (PagedList): a pull-down starts it anew, dropping
+// the replies of requests made before it, and a pull-up made while a page
+// loads waits for it, so pages come in their order. A page that brings no
+// items stays counted. The requests end with the screen.
 class ServicePageViewController : public BaseViewController,
                                   public servicePageDelegate,
                                   public platform::TableViewDataSource,
-                                  public platform::TableViewDelegate {
+                                  public platform::TableViewDelegate,
+                                  public PagedListDelegate<NewsListVO> {
 public:
     static constexpr int kPageSize = 15;
     // The opening screen's code that the vote page is given.
@@ -42,16 +43,15 @@ public:
 
     void viewDidLoad() override;
 
-    void pullDownRefresh();
-    void pullUpLoadMore();
-    void headerRereshing();
-    void footerRereshing();
     void getGovWindowTypeListRequest();
     void requestGovWindowListFinished(platform::FormRequest& request);
     void requestGovWindowListFailed(platform::FormRequest& request);
-    void tableViewPullDownRequest();
-    void requestNewsListFinished(platform::FormRequest& request);
-    void requestNewsListFailed(platform::FormRequest& request);
+    // The list request of `page`; page 1 asks for the links beside it.
+    std::shared_ptr<platform::FormRequest> pageRequest(int segment, int page) override;
+    // Page 1 puts the top items, the grid row and its list items in place of the rows.
+    ListPage<NewsListVO> readPage(int segment, int page, platform::FormRequest& reply) override;
+    void reloadRows() override;
+    void pageFailed(int segment, int page, platform::FormRequest& request) override;
 
     void serviceActiveActions(const std::shared_ptr<FoundClassifyVO>& link) override;
 
@@ -62,12 +62,11 @@ public:
     // Marks the article read, greys its titles and opens it; the grid row does nothing.
     void didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
 
-    // The page number the next list request sends; 1 is the first page.
-    int offset = 1;
     // The window's link groups, shown in the grid row.
     std::vector<ServiceLinkGroup> defaultModelArray;
     // The rows in display order; the grid row's place holds an empty record.
-    std::vector<std::shared_ptr<NewsListVO>> servicePageArray;
+    const std::vector<std::shared_ptr<NewsListVO>>& servicePageArray() const { return shownRows(list_); }
+    const std::shared_ptr<PagedList<NewsListVO>>& paging() const { return list_; }
     // The grid row's position, once a first page has come.
     int index = 0;
 
@@ -77,18 +76,9 @@ public:
     void setServiceTableView(std::shared_ptr<platform::TableView> table) { serviceTableView_ = std::move(table); }
 
 private:
-    void startRequest(const std::shared_ptr<platform::FormRequest>& request);
-    // Whether the request is one this screen still waits for; it is forgotten either way.
-    bool takeCurrent(platform::FormRequest& request);
-    void endRefreshing();
-
     std::shared_ptr<platform::TableView> serviceTableView_;
-    std::shared_ptr<platform::RefreshHeader> header_;
-    std::shared_ptr<platform::RefreshFooter> footer_;
+    std::shared_ptr<PagedList<NewsListVO>> list_;
     bool hasGridRow_ = false;
-    // Raised by every pull-down; a request carries the value it was made under.
-    int listGeneration_ = 0;
-    bool loadingFirstPage_ = false;
-    bool pullUpWaiting_ = false;
-    std::vector<std::shared_ptr<platform::FormRequest>> requests_;
+    // The link request of the last pull-down; a newer one replaces it.
+    std::shared_ptr<platform::FormRequest> linksRequest_;
 };

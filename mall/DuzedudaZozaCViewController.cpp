@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "core/MallListPaging.h"
 #include "core/MallRequest.h"
 #include "core/RQAppDelegate.h"
 #include "core/ScrollViewCell.h"
@@ -94,7 +93,8 @@ void DuzedudaZozaCViewController::viewDidLoad()
     setUpBarItems();
     registerCells();
     collectionView()->setBackgroundColor(platform::Color::white());
-    paging_ = MallListPaging::create(sharedAs<MallListPagingDelegate>(), kRefreshEndDelay);
+    paging_ = PagedList<RecommendModel>::create(sharedAs<PagedListDelegate<RecommendModel>>(),
+                                                MallRequest::listRules(kRefreshEndDelay));
     paging_->install(*collectionView());
 }
 
@@ -205,7 +205,7 @@ int DuzedudaZozaCViewController::numberOfItemsInSection(platform::CollectionView
     case kSubjectSection:
         return static_cast<int>(typesettingModels.size());
     case kRecommendSection:
-        return numberOfRecommendItems(recommendModels.size());
+        return numberOfRecommendItems(recommendModels().size());
     default:
         return 0;
     }
@@ -263,8 +263,8 @@ std::shared_ptr<platform::CollectionViewCell> DuzedudaZozaCViewController::cellF
         if (isSeparatorItem(indexPath.row))
             return collection.dequeueReusableCell("SeparatorCCell", indexPath);
         if (auto cell = std::dynamic_pointer_cast<RecommendCCell>(collection.dequeueReusableCell("RecommendCCell", indexPath));
-            cell && recordIndexOfItem(indexPath.row) < recommendModels.size()) {
-            const auto& record = recommendModels[recordIndexOfItem(indexPath.row)];
+            cell && recordIndexOfItem(indexPath.row) < recommendModels().size()) {
+            const auto& record = recommendModels()[recordIndexOfItem(indexPath.row)];
             cell->recommendModelType = RecommendCCell::kMallHome;
             record->indexPath = indexPath;
             cell->setModel(record);
@@ -285,7 +285,7 @@ std::shared_ptr<platform::CollectionReusableView> DuzedudaZozaCViewController::v
         return collection.dequeueReusableSupplementaryView(kind, kFooterIdentifier, indexPath);
     auto header = collection.dequeueReusableSupplementaryView(kind, kHeaderIdentifier, indexPath);
     if (auto recommend = std::dynamic_pointer_cast<RecommendSectionHeaderView>(header))
-        recommend->nameLabel->setText(recommendModels.empty() ? "" : "热门推荐");
+        recommend->nameLabel->setText(recommendModels().empty() ? "" : "热门推荐");
     return header;
 }
 
@@ -445,7 +445,7 @@ void DuzedudaZozaCViewController::handleRecommendAction(const platform::IndexPat
 {
     if (isSeparatorItem(indexPath.row))
         return;
-    const auto* record = recordAt(recommendModels, recordIndexOfItem(indexPath.row));
+    const auto* record = recordAt(recommendModels(), recordIndexOfItem(indexPath.row));
     if (!record)
         return;
     push(MallGoodsPage::forRecord(**record));
@@ -502,58 +502,44 @@ std::string DuzedudaZozaCViewController::requestUrlForPage(int page)
                                                            {"cityID", "0"}});
     return MallRequest::urlWithPath("Merchant/GetHotRecommend", {{"NewsPaperCodeIdx", newspaperGroupIdx},
                                                                  {"Page", std::to_string(page)},
-                                                                 {"PageSize", std::to_string(MallListPaging::kPageSize)}});
+                                                                 {"PageSize", std::to_string(MallRequest::kPageSize)}});
 }
 
-void DuzedudaZozaCViewController::removeAllObjectsWithCurrentPage(int page)
+std::shared_ptr<platform::FormRequest> DuzedudaZozaCViewController::pageRequest(int, int page)
 {
-    if (page != 1)
-        return;
-    scrollsModels.clear();
-    classifyModels.clear();
-    typesettingModels.clear();
-    recommendModels.clear();
-}
-
-std::size_t DuzedudaZozaCViewController::parserDataWithDictionary(const nlohmann::json& reply, int page)
-{
-    removeAllObjectsWithCurrentPage(page);
-    std::vector<std::shared_ptr<RecommendModel>> goods;
-    if (page <= 1) {
-        const nlohmann::json& slider = platform::json::member(reply, "MerchantSlider");
-        isHavingScroll = slider.is_array() && !slider.empty();
-        if (slider.is_array())
-            scrollsModels.push_back(std::make_shared<ScrollModel>(slider));
-        classifyModels = recordsOf<ClassifyModel>(platform::json::member(reply, "Classifys"));
-        // A new first page shows the grid folded.
-        isOpen = false;
-        if (classifyModels.size() > kFoldedItems)
-            classifyModels.insert(classifyModels.begin() + kUnfoldIndex, allClassifyModel());
-        typesettingModels = recordsOf<TypesettingModel>(platform::json::member(reply, "Subjects"));
-        goods = recordsOf<RecommendModel>(platform::json::member(reply, "HotRecommends"));
-    } else {
-        goods = recordsOf<RecommendModel>(platform::json::member(platform::json::member(reply, "Data"), "Data"));
-    }
-    recommendModels.insert(recommendModels.end(), goods.begin(), goods.end());
-    collectionView()->reloadData();
-    return goods.size();
-}
-
-void DuzedudaZozaCViewController::willRefresh()
-{
-    // The grid returns to its folded form at once, so the items on screen
-    // and the records behind them agree until the new first page comes.
-    if (isOpen)
+    if (page == 1 && isOpen)
         foldGrid();
-    isOpen = false;
+    if (page == 1)
+        isOpen = false;
+    return MallRequest::requestWithUrlStr(requestUrlForPage(page));
 }
 
-void DuzedudaZozaCViewController::requestFailed()
+ListPage<RecommendModel> DuzedudaZozaCViewController::readPage(int, int page, platform::FormRequest& request)
+{
+    const nlohmann::json reply = MallRequest::replyObject(request);
+    if (page > 1)
+        return ListPage<RecommendModel>::of(
+            recordsOf<RecommendModel>(platform::json::member(platform::json::member(reply, "Data"), "Data")));
+    const nlohmann::json& slider = platform::json::member(reply, "MerchantSlider");
+    isHavingScroll = slider.is_array() && !slider.empty();
+    scrollsModels.clear();
+    if (slider.is_array())
+        scrollsModels.push_back(std::make_shared<ScrollModel>(slider));
+    classifyModels = recordsOf<ClassifyModel>(platform::json::member(reply, "Classifys"));
+    // A new first page shows the grid folded.
+    isOpen = false;
+    if (classifyModels.size() > kFoldedItems)
+        classifyModels.insert(classifyModels.begin() + kUnfoldIndex, allClassifyModel());
+    typesettingModels = recordsOf<TypesettingModel>(platform::json::member(reply, "Subjects"));
+    return ListPage<RecommendModel>::of(recordsOf<RecommendModel>(platform::json::member(reply, "HotRecommends")));
+}
+
+void DuzedudaZozaCViewController::reloadRows()
+{
+    collectionView()->reloadData();
+}
+
+void DuzedudaZozaCViewController::pageFailed(int, int, platform::FormRequest&)
 {
     MallRequest::showFailureAlert();
-}
-
-void DuzedudaZozaCViewController::refreshDidEnd()
-{
-    collectionView()->reloadData();
 }

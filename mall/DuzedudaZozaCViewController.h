@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/BaseCollectionViewController.h"
-#include "core/MallListPagingDelegate.h"
+#include "core/PagedList.h"
 #include "core/ScrollModel.h"
 #include "core/ScrollViewCellDelegate.h"
 #include "mall/ClassifyCCellDelegate.h"
@@ -15,8 +15,6 @@
 #include "mall/RecommendModel.h"
 #include "mall/TypesettingCCellDelegate.h"
 #include "mall/TypesettingModel.h"
-
-class MallListPaging;
 
 namespace platform {
 class Button;
@@ -30,14 +28,15 @@ class SearchBar;
 // box in the navigation bar opens the mall search.
 //
 // Page 1 ("Merchant/Index") fills every section; later pages
-// ("Merchant/GetHotRecommend") add recommendations. The paging follows
-// MallListPaging, with the pull indicators ending 1 s after the pull.
+// ("Merchant/GetHotRecommend") add recommendations, the list's rows. The
+// paging follows the mall's list rules, with the pull indicators ending 1 s
+// after the pull.
 class DuzedudaZozaCViewController : public BaseCollectionViewController,
                                     public ScrollViewCellDelegate,
                                     public ClassifyCCellDelegate,
                                     public TypesettingCCellDelegate,
                                     public RecommendCCellDelegate,
-                                    public MallListPagingDelegate {
+                                    public PagedListDelegate<RecommendModel> {
 public:
     enum Section { kBannerSection = 0, kClassifySection = 1, kSubjectSection = 2, kRecommendSection = 3 };
     // The folded grid shows this many items, the unfold item last.
@@ -89,13 +88,14 @@ public:
     void tapAction();
     void YZEntrance();
 
-    std::string requestUrlForPage(int page) override;
-    std::size_t parserDataWithDictionary(const nlohmann::json& reply, int page) override;
-    void willRefresh() override;
-    void requestFailed() override;
-    void refreshDidEnd() override;
-    // A page-1 reply empties every list first.
-    void removeAllObjectsWithCurrentPage(int page);
+    std::string requestUrlForPage(int page);
+    // A new first page folds the grid at once, so the items on screen and the
+    // records behind them agree until it comes.
+    std::shared_ptr<platform::FormRequest> pageRequest(int segment, int page) override;
+    // Page 1 replaces the banner, the grid and the subjects as it comes.
+    ListPage<RecommendModel> readPage(int segment, int page, platform::FormRequest& reply) override;
+    void reloadRows() override;
+    void pageFailed(int segment, int page, platform::FormRequest& request) override;
 
     // Section 3 shows the records two to a row with a separator between rows:
     // item r is a separator when r + 1 is a multiple of 3, else record
@@ -110,7 +110,9 @@ public:
     // The categories without the unfold or fold item.
     std::vector<std::shared_ptr<ClassifyModel>> realClassifyModels() const;
 
-    const std::shared_ptr<MallListPaging>& paging() const { return paging_; }
+    const std::shared_ptr<PagedList<RecommendModel>>& paging() const { return paging_; }
+    // The hot recommendations of every page shown, the list's rows.
+    const std::vector<std::shared_ptr<RecommendModel>>& recommendModels() const { return shownRows(paging_); }
 
     std::shared_ptr<platform::SearchBar> mySearchBar;
     std::shared_ptr<platform::Button> titleButton;
@@ -119,7 +121,6 @@ public:
     std::vector<std::shared_ptr<ScrollModel>> scrollsModels;
     std::vector<std::shared_ptr<ClassifyModel>> classifyModels;
     std::vector<std::shared_ptr<TypesettingModel>> typesettingModels;
-    std::vector<std::shared_ptr<RecommendModel>> recommendModels;
     bool isHavingScroll = false;
     // The tenant id the requests carry.
     std::string newspaperGroupIdx;
@@ -131,7 +132,7 @@ private:
     void foldGrid();
     void push(const std::shared_ptr<platform::ViewController>& screen);
 
-    std::shared_ptr<MallListPaging> paging_;
+    std::shared_ptr<PagedList<RecommendModel>> paging_;
     std::shared_ptr<ClassifyModel> allClassifyModel_;
     std::shared_ptr<ClassifyModel> foldClassifyModel_;
 };

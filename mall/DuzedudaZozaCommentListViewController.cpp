@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "core/MallListPaging.h"
 #include "core/MallRequest.h"
 #include "mall/DuzedudaZozaCommentListTCell.h"
 #include "mall/DuzedudaZozaCommentListTModel.h"
@@ -60,56 +59,55 @@ void Screen::viewDidLoad()
     tableView->registerCellFactory(DuzedudaZozaCommentListTCell::kLayoutName,
                                    [] { return DuzedudaZozaCommentListTCell::loadFromLayout(); });
     // The table's pull indicators end right after each request starts.
-    paging_ = MallListPaging::create(sharedAs<MallListPagingDelegate>(), 0);
+    paging_ = PagedList<DuzedudaZozaCommentListTModel>::create(
+        sharedAs<PagedListDelegate<DuzedudaZozaCommentListTModel>>(), MallRequest::listRules(0));
     paging_->install(*tableView);
 }
 
 int Screen::currentPage() const
 {
-    return paging_ ? paging_->currentPage() : 1;
+    return paging_ ? paging_->pageNumber() : 1;
 }
 
-std::string Screen::requestUrlForPage(int page)
+std::shared_ptr<platform::FormRequest> Screen::pageRequest(int, int page)
 {
-    return MallRequest::urlWithPath("Merchant/QueryComments", {{"Id", saleId},
-                                                               {"Type", type},
-                                                               {"Page", std::to_string(page)},
-                                                               {"PageSize", std::to_string(MallListPaging::kPageSize)}});
+    return MallRequest::requestWithUrlStr(
+        MallRequest::urlWithPath("Merchant/QueryComments", {{"Id", saleId},
+                                                            {"Type", type},
+                                                            {"Page", std::to_string(page)},
+                                                            {"PageSize", std::to_string(MallRequest::kPageSize)}}));
 }
 
-std::size_t Screen::parserDataWithDictionary(const nlohmann::json& reply, int page)
+ListPage<DuzedudaZozaCommentListTModel> Screen::readPage(int, int, platform::FormRequest& request)
 {
-    if (page == 1)
-        commentContents.clear();
+    const nlohmann::json reply = MallRequest::replyObject(request);
     const nlohmann::json& list = platform::json::member(platform::json::member(reply, "Data"), "Data");
-    std::size_t added = 0;
+    std::vector<std::shared_ptr<DuzedudaZozaCommentListTModel>> records;
     if (list.is_array()) {
         for (const auto& entry : list) {
             auto record = std::make_shared<DuzedudaZozaCommentListTModel>();
             record->initWithDictionary(entry);
-            commentContents.push_back(std::move(record));
-            ++added;
+            records.push_back(std::move(record));
         }
     }
-    tableView->reloadData();
-    return added;
+    return ListPage<DuzedudaZozaCommentListTModel>::of(std::move(records));
 }
 
-void Screen::requestFailed()
+void Screen::reloadRows()
+{
+    tableView->reloadData();
+}
+
+void Screen::pageFailed(int, int, platform::FormRequest&)
 {
     MallRequest::showFailureAlert();
-}
-
-void Screen::refreshDidEnd()
-{
-    tableView->reloadData();
 }
 
 int Screen::numberOfRowsInSection(platform::TableView& table, int section)
 {
     (void)table;
     (void)section;
-    return static_cast<int>(commentContents.size());
+    return static_cast<int>(commentContents().size());
 }
 
 std::shared_ptr<platform::TableViewCell> Screen::cellForRowAtIndexPath(platform::TableView& table,
@@ -120,8 +118,8 @@ std::shared_ptr<platform::TableViewCell> Screen::cellForRowAtIndexPath(platform:
     if (!cell)
         cell = DuzedudaZozaCommentListTCell::loadFromLayout();
     auto row = static_cast<std::size_t>(indexPath.row);
-    if (row < commentContents.size())
-        cell->setModel(commentContents[row]);
+    if (row < commentContents().size())
+        cell->setModel(commentContents()[row]);
     return cell;
 }
 
@@ -129,11 +127,11 @@ double Screen::heightForRowAtIndexPath(platform::TableView& table, const platfor
 {
     (void)table;
     auto row = static_cast<std::size_t>(indexPath.row);
-    if (row >= commentContents.size())
+    if (row >= commentContents().size())
         return 0;
     if (!templateCell_)
         templateCell_ = DuzedudaZozaCommentListTCell::loadFromLayout();
-    templateCell_->setContentText(platform::json::textValue(commentContents[row]->Detail));
+    templateCell_->setContentText(platform::json::textValue(commentContents()[row]->Detail));
     return templateCell_->fittingHeight();
 }
 

@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "core/BaseViewController.h"
-#include "core/MallListPagingDelegate.h"
+#include "core/PagedList.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
 class DuzedudaZozaCommentListTCell;
 class DuzedudaZozaCommentListTModel;
-class MallListPaging;
 
 namespace platform {
 class TableView;
@@ -26,7 +25,7 @@ class TableView;
 class DuzedudaZozaCommentListViewController : public BaseViewController,
                                               public platform::TableViewDataSource,
                                               public platform::TableViewDelegate,
-                                              public MallListPagingDelegate {
+                                              public PagedListDelegate<DuzedudaZozaCommentListTModel> {
 public:
     static constexpr const char* kLayoutName = "DuzedudaZozaCommentListViewController";
 
@@ -40,10 +39,10 @@ public:
     void loadView() override;
     void viewDidLoad() override;
 
-    std::string requestUrlForPage(int page) override;
-    std::size_t parserDataWithDictionary(const nlohmann::json& reply, int page) override;
-    void requestFailed() override;
-    void refreshDidEnd() override;
+    std::shared_ptr<platform::FormRequest> pageRequest(int segment, int page) override;
+    ListPage<DuzedudaZozaCommentListTModel> readPage(int segment, int page, platform::FormRequest& reply) override;
+    void reloadRows() override;
+    void pageFailed(int segment, int page, platform::FormRequest& request) override;
 
     int numberOfRowsInSection(platform::TableView& table, int section) override;
     std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& table,
@@ -52,16 +51,17 @@ public:
     double heightForFooterInSection(platform::TableView& table, int section) override;
 
     int currentPage() const;
-    const std::shared_ptr<MallListPaging>& paging() const { return paging_; }
+    const std::shared_ptr<PagedList<DuzedudaZozaCommentListTModel>>& paging() const { return paging_; }
+    // The reviews of every page shown, the table's rows.
+    const std::vector<std::shared_ptr<DuzedudaZozaCommentListTModel>>& commentContents() const { return shownRows(paging_); }
 
     // The reviewed object's id (sent as "Id") and content type (as "Type").
     std::string saleId;
     std::string type;
-    std::vector<std::shared_ptr<DuzedudaZozaCommentListTModel>> commentContents;
     std::shared_ptr<platform::TableView> tableView;
 
 private:
-    std::shared_ptr<MallListPaging> paging_;
+    std::shared_ptr<PagedList<DuzedudaZozaCommentListTModel>> paging_;
     // Measures rows: a cell of the same layout, filled like the row.
     std::shared_ptr<DuzedudaZozaCommentListTCell> templateCell_;
 };

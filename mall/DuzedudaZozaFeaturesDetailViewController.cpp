@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/MallListPaging.h"
 #include "core/MallRequest.h"
 #include "core/NSString_CreateNewString.h"
 #include "mall/DuzedudaZozaCViewController.h"
@@ -61,7 +60,8 @@ void DuzedudaZozaFeaturesDetailViewController::viewDidLoad()
     collection->setAlwaysBounceVertical(true);
     newspaperGroupIdx = platform::Settings::value("NewspaperGroupIdx");
     registerCells();
-    paging_ = MallListPaging::create(sharedAs<MallListPagingDelegate>(), kRefreshEndDelay);
+    paging_ = PagedList<DuzedudaZozaFeaturesDetailRecommendModel>::create(
+        sharedAs<PagedListDelegate<DuzedudaZozaFeaturesDetailRecommendModel>>(), MallRequest::listRules(kRefreshEndDelay));
     paging_->install(*collection);
 }
 
@@ -121,7 +121,7 @@ int DuzedudaZozaFeaturesDetailViewController::numberOfItemsInSection(platform::C
     case kIntroductionSection:
         return showsIntroduction() ? static_cast<int>(introductionModels.size()) : 0;
     case kGoodsSection:
-        return DuzedudaZozaCViewController::numberOfRecommendItems(recommendModels.size());
+        return DuzedudaZozaCViewController::numberOfRecommendItems(recommendModels().size());
     default:
         return 0;
     }
@@ -154,8 +154,8 @@ std::shared_ptr<platform::CollectionViewCell> DuzedudaZozaFeaturesDetailViewCont
         if (DuzedudaZozaCViewController::isSeparatorItem(indexPath.row))
             return collection.dequeueReusableCell(SeparatorCCell::kLayoutName, indexPath);
         if (auto cell = std::dynamic_pointer_cast<RecommendCCell>(collection.dequeueReusableCell("RecommendCCell", indexPath));
-            cell && DuzedudaZozaCViewController::recordIndexOfItem(indexPath.row) < recommendModels.size()) {
-            const auto& record = recommendModels[DuzedudaZozaCViewController::recordIndexOfItem(indexPath.row)];
+            cell && DuzedudaZozaCViewController::recordIndexOfItem(indexPath.row) < recommendModels().size()) {
+            const auto& record = recommendModels()[DuzedudaZozaCViewController::recordIndexOfItem(indexPath.row)];
             cell->recommendModelType = RecommendCCell::kSubjectPage;
             record->indexPath = indexPath;
             cell->setModel(record);
@@ -223,10 +223,10 @@ void DuzedudaZozaFeaturesDetailViewController::didSelectItemAtIndexPath(platform
     if (indexPath.section != kGoodsSection || DuzedudaZozaCViewController::isSeparatorItem(indexPath.row))
         return;
     const std::size_t index = DuzedudaZozaCViewController::recordIndexOfItem(indexPath.row);
-    if (index >= recommendModels.size())
+    if (index >= recommendModels().size())
         return;
     if (auto stack = navigationController())
-        stack->pushViewController(MallGoodsPage::forRecord(*recommendModels[index]), true);
+        stack->pushViewController(MallGoodsPage::forRecord(*recommendModels()[index]), true);
 }
 
 std::string DuzedudaZozaFeaturesDetailViewController::requestUrlForPage(int page)
@@ -235,16 +235,22 @@ std::string DuzedudaZozaFeaturesDetailViewController::requestUrlForPage(int page
                                     {{"NewsPaperCodeIdx", newspaperGroupIdx},
                                      {"SubId", sid},
                                      {"Page", std::to_string(page)},
-                                     {"PageSize", std::to_string(MallListPaging::kPageSize)}});
+                                     {"PageSize", std::to_string(MallRequest::kPageSize)}});
 }
 
-std::size_t DuzedudaZozaFeaturesDetailViewController::parserDataWithDictionary(const nlohmann::json& reply, int page)
+std::shared_ptr<platform::FormRequest> DuzedudaZozaFeaturesDetailViewController::pageRequest(int, int page)
 {
+    return MallRequest::requestWithUrlStr(requestUrlForPage(page));
+}
+
+ListPage<DuzedudaZozaFeaturesDetailRecommendModel> DuzedudaZozaFeaturesDetailViewController::readPage(
+    int, int page, platform::FormRequest& request)
+{
+    const nlohmann::json reply = MallRequest::replyObject(request);
     const nlohmann::json& data = platform::json::member(reply, "Data");
     if (page == 1) {
         singleImageModels.clear();
         introductionModels.clear();
-        recommendModels.clear();
         // A missing subject gives a cover and an introduction with nothing set.
         const nlohmann::json& subject = platform::json::member(data, "Subject");
         auto cover = std::make_shared<DuzedudaZozaFeaturesDetailSingleImageModel>();
@@ -254,18 +260,16 @@ std::size_t DuzedudaZozaFeaturesDetailViewController::parserDataWithDictionary(c
         introduction->initWithDictionary(subject);
         introductionModels.push_back(std::move(introduction));
     }
-    auto goods = MallRecords::listOf<DuzedudaZozaFeaturesDetailRecommendModel>(platform::json::member(data, "SubjectProducts"));
-    recommendModels.insert(recommendModels.end(), goods.begin(), goods.end());
-    collectionView()->reloadData();
-    return goods.size();
+    return ListPage<DuzedudaZozaFeaturesDetailRecommendModel>::of(
+        MallRecords::listOf<DuzedudaZozaFeaturesDetailRecommendModel>(platform::json::member(data, "SubjectProducts")));
 }
 
-void DuzedudaZozaFeaturesDetailViewController::requestFailed()
+void DuzedudaZozaFeaturesDetailViewController::reloadRows()
+{
+    collectionView()->reloadData();
+}
+
+void DuzedudaZozaFeaturesDetailViewController::pageFailed(int, int, platform::FormRequest&)
 {
     MallRequest::showFailureAlert();
-}
-
-void DuzedudaZozaFeaturesDetailViewController::refreshDidEnd()
-{
-    collectionView()->reloadData();
 }

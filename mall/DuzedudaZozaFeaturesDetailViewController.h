@@ -8,14 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "core/BaseViewController.h"
-#include "core/MallListPagingDelegate.h"
+#include "core/PagedList.h"
 #include "mall/DuzedudaZozaFeaturesDetailIntroductionModel.h"
 #include "mall/DuzedudaZozaFeaturesDetailRecommendModel.h"
 #include "mall/DuzedudaZozaFeaturesDetailSingleImageModel.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
 
-class MallListPaging;
 
 namespace platform {
 class CollectionView;
@@ -25,13 +24,13 @@ struct Font;
 
 // A subject page of the mall: the subject's cover, its introduction and its
 // goods two to a row, page after page ("Merchant/GetSujectsDatail"). A goods
-// tile opens its goods page. The paging follows MallListPaging, with the pull
+// tile opens its goods page. The paging follows the mall's list rules, with the pull
 // indicators ending 1 s after the pull. The opener sets the title and the
 // subject id before pushing it.
 class DuzedudaZozaFeaturesDetailViewController : public BaseViewController,
                                                  public platform::CollectionViewDataSource,
                                                  public platform::CollectionViewDelegate,
-                                                 public MallListPagingDelegate {
+                                                 public PagedListDelegate<DuzedudaZozaFeaturesDetailRecommendModel> {
 public:
     enum Section { kCoverSection = 0, kIntroductionSection = 1, kGoodsSection = 2 };
     static constexpr double kRefreshEndDelay = 1.0;
@@ -67,13 +66,21 @@ public:
     // separators do nothing.
     void didSelectItemAtIndexPath(platform::CollectionView& collectionView, const platform::IndexPath& indexPath) override;
 
-    std::string requestUrlForPage(int page) override;
-    std::size_t parserDataWithDictionary(const nlohmann::json& reply, int page) override;
-    void requestFailed() override;
-    void refreshDidEnd() override;
+    std::string requestUrlForPage(int page);
+    std::shared_ptr<platform::FormRequest> pageRequest(int segment, int page) override;
+    // Page 1 replaces the cover and the introduction as it comes.
+    ListPage<DuzedudaZozaFeaturesDetailRecommendModel> readPage(int segment, int page,
+                                                               platform::FormRequest& reply) override;
+    void reloadRows() override;
+    void pageFailed(int segment, int page, platform::FormRequest& request) override;
 
     std::shared_ptr<platform::CollectionView> collectionView();
-    const std::shared_ptr<MallListPaging>& paging() const { return paging_; }
+    const std::shared_ptr<PagedList<DuzedudaZozaFeaturesDetailRecommendModel>>& paging() const { return paging_; }
+    // The subject's goods of every page shown, the list's rows.
+    const std::vector<std::shared_ptr<DuzedudaZozaFeaturesDetailRecommendModel>>& recommendModels() const
+    {
+        return shownRows(paging_);
+    }
 
     // The subject's title, shown as the page's title.
     std::string navigationBarTitle;
@@ -82,11 +89,10 @@ public:
     std::string newspaperGroupIdx;
     std::vector<std::shared_ptr<DuzedudaZozaFeaturesDetailSingleImageModel>> singleImageModels;
     std::vector<std::shared_ptr<DuzedudaZozaFeaturesDetailIntroductionModel>> introductionModels;
-    std::vector<std::shared_ptr<DuzedudaZozaFeaturesDetailRecommendModel>> recommendModels;
 
 private:
     bool showsIntroduction() const;
     void registerCells();
 
-    std::shared_ptr<MallListPaging> paging_;
+    std::shared_ptr<PagedList<DuzedudaZozaFeaturesDetailRecommendModel>> paging_;
 };

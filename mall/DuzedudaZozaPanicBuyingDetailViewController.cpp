@@ -1,7 +1,6 @@
 #include "mall/DuzedudaZozaPanicBuyingDetailViewController.h"
 
 #include "core/GoodsOrderScreen.h"
-#include "core/MallListPaging.h"
 #include "core/MallRequest.h"
 #include "core/ScreenFactory.h"
 #include "mall/DuzedudaZozaGoodsDetailViewController.h"
@@ -45,7 +44,8 @@ void DuzedudaZozaPanicBuyingDetailViewController::viewDidLoad()
     initializeProperties();
     setBackTitle("抢 城", true);
     tableView->registerCellFactory(PanicBuyingTCell::kLayoutName, [] { return PanicBuyingTCell::loadFromLayout(); });
-    paging_ = MallListPaging::create(sharedAs<MallListPagingDelegate>(), 0);
+    paging_ = PagedList<PanicBuyingModel>::create(sharedAs<PagedListDelegate<PanicBuyingModel>>(),
+                                                  MallRequest::listRules(0));
     paging_->install(*tableView);
 }
 
@@ -82,52 +82,47 @@ bool DuzedudaZozaPanicBuyingDetailViewController::isCountingDown() const
 
 const std::vector<std::shared_ptr<PanicBuyingModel>>& DuzedudaZozaPanicBuyingDetailViewController::shownModels() const
 {
-    return shownGrapType_ == kComing ? willStartModels : didStartModels;
+    return shownRows(paging_);
 }
 
 std::string DuzedudaZozaPanicBuyingDetailViewController::requestUrlForPage(int page)
 {
     return MallRequest::urlWithPath("Merchant/GrabProducts", {{"NewspaperGroupIdx", newspaperGroupIdx},
                                                               {"Page", std::to_string(page)},
-                                                              {"PageSize", std::to_string(MallListPaging::kPageSize)},
+                                                              {"PageSize", std::to_string(MallRequest::kPageSize)},
                                                               {"GrapType", std::to_string(grapType)}});
 }
 
-std::size_t DuzedudaZozaPanicBuyingDetailViewController::parserDataWithDictionary(const nlohmann::json& reply, int page)
+std::shared_ptr<platform::FormRequest> DuzedudaZozaPanicBuyingDetailViewController::pageRequest(int, int page)
+{
+    return MallRequest::requestWithUrlStr(requestUrlForPage(page));
+}
+
+ListPage<PanicBuyingModel> DuzedudaZozaPanicBuyingDetailViewController::readPage(int, int,
+                                                                                 platform::FormRequest& request)
 {
     stopTimer();
-    // Page 1 of either tab empties both lists.
-    if (page == 1) {
-        didStartModels.clear();
-        willStartModels.clear();
-    }
-    // The code is not read: whatever "Data" a reply holds is shown.
-    PanicBuyingReply read = PanicBuyingReply::read(reply);
+    PanicBuyingReply read = PanicBuyingReply::read(MallRequest::replyObject(request));
     startTime = std::move(read.startTime);
     timeStamp = std::move(read.timeStamp);
     anotherStartTime = std::move(read.anotherStartTime);
     endTime = std::move(read.endTime);
-
     // Only a newer first page replaces a running request, so this reply
-    // answers the tab asked for last.
+    // answers the tab asked for last; its rows show in the same step.
     shownGrapType_ = grapType;
-    auto& models = grapType == kComing ? willStartModels : didStartModels;
-    const std::size_t added = read.goods.size();
-    models.insert(models.end(), read.goods.begin(), read.goods.end());
-    tableView->reloadData();
-    return added;
+    return ListPage<PanicBuyingModel>::of(std::move(read.goods));
 }
 
-void DuzedudaZozaPanicBuyingDetailViewController::requestFailed()
+void DuzedudaZozaPanicBuyingDetailViewController::reloadRows()
+{
+    tableView->reloadData();
+}
+
+void DuzedudaZozaPanicBuyingDetailViewController::pageFailed(int, int, platform::FormRequest&)
 {
     // A tab whose first page never came was not switched to.
     grapType = shownGrapType_;
     MallRequest::showFailureAlert();
-}
-
-void DuzedudaZozaPanicBuyingDetailViewController::refreshDidEnd()
-{
-    tableView->reloadData();
 }
 
 int DuzedudaZozaPanicBuyingDetailViewController::numberOfRowsInSection(platform::TableView&, int)
@@ -287,7 +282,7 @@ void DuzedudaZozaPanicBuyingDetailViewController::tick()
         && reloadKey != reloadedTarget_) {
         reloadedTarget_ = reloadKey;
         grapType = shownGrapType_;
-        paging_->loadFirstPage();
+        paging_->loadFirstPage(0);
         return;
     }
     showDigits(kZeros);
@@ -297,7 +292,7 @@ void DuzedudaZozaPanicBuyingDetailViewController::switchToTab(int tab)
 {
     stopTimer();
     grapType = tab;
-    paging_->loadFirstPage();
+    paging_->loadFirstPage(0);
 }
 
 void DuzedudaZozaPanicBuyingDetailViewController::handleWillStartAction(platform::Button&)
@@ -326,11 +321,12 @@ void DuzedudaZozaPanicBuyingDetailViewController::handlePurchaseAction(platform:
     if (shownGrapType_ != kRunning)
         return;
     const int row = button.tag() - PanicBuyingTCell::kPurchaseTagBase;
-    if (row < 0 || static_cast<std::size_t>(row) >= didStartModels.size())
+    auto record = paging_->recordAt(row);
+    if (!record)
         return;
     auto screen = ScreenFactory::make("DuzedudaZozaSubmitOrdersViewController");
     if (auto form = std::dynamic_pointer_cast<GoodsOrderScreen>(screen))
-        form->setGoodsId(platform::json::textValue(didStartModels[static_cast<std::size_t>(row)]->ProductId));
+        form->setGoodsId(platform::json::textValue(record->ProductId));
     push(screen);
 }
 

@@ -9,14 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "core/BaseViewController.h"
-#include "core/MallListPagingDelegate.h"
+#include "core/PagedList.h"
 #include "mall/PanicBuyingDetailSectionHeaderViewDelegate.h"
 #include "mall/PanicBuyingModel.h"
 #include "mall/PanicBuyingTCellDelegate.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
-class MallListPaging;
 class PanicBuyingDetailSectionHeaderView;
 
 namespace platform {
@@ -33,17 +32,18 @@ class View;
 // the end of the running sale or the start of the coming one; one second after
 // that moment the tab shown is loaded again, once.
 //
-// The list ("Merchant/GrabProducts") pages by MallListPaging. A tab switch and
-// the countdown's reload ask for page 1 again, which drops whatever page was
-// still on its way, so a reply always answers the tab asked for last. The rows
-// and the header show the tab of the last reply applied, until the reply of a
-// newly chosen tab arrives.
+// The list ("Merchant/GrabProducts") pages by the mall's list rules: one list
+// whose rows are those of one tab at a time. A tab switch and the countdown's
+// reload ask for page 1 again, which drops whatever page was still on its way,
+// so a reply always answers the tab asked for last. The rows and the header
+// show the tab of the last reply applied, until the reply of a newly chosen
+// tab arrives.
 class DuzedudaZozaPanicBuyingDetailViewController : public BaseViewController,
                                                     public platform::TableViewDataSource,
                                                     public platform::TableViewDelegate,
                                                     public PanicBuyingDetailSectionHeaderViewDelegate,
                                                     public PanicBuyingTCellDelegate,
-                                                    public MallListPagingDelegate {
+                                                    public PagedListDelegate<PanicBuyingModel> {
 public:
     static constexpr int kRunning = 0;
     static constexpr int kComing = 1;
@@ -87,16 +87,18 @@ public:
     // A running-tab row's buy button opens the order form for its goods.
     void handlePurchaseAction(platform::Button& button) override;
 
-    std::string requestUrlForPage(int page) override;
-    std::size_t parserDataWithDictionary(const nlohmann::json& reply, int page) override;
-    void requestFailed() override;
-    void refreshDidEnd() override;
+    std::string requestUrlForPage(int page);
+    std::shared_ptr<platform::FormRequest> pageRequest(int segment, int page) override;
+    // The code is not read: whatever "Data" a reply holds is shown, with its times.
+    ListPage<PanicBuyingModel> readPage(int segment, int page, platform::FormRequest& reply) override;
+    void reloadRows() override;
+    void pageFailed(int segment, int page, platform::FormRequest& request) override;
 
     // The tab whose list the rows show: that of the last reply applied.
     int shownGrapType() const { return shownGrapType_; }
     // The records the rows show.
     const std::vector<std::shared_ptr<PanicBuyingModel>>& shownModels() const;
-    const std::shared_ptr<MallListPaging>& paging() const { return paging_; }
+    const std::shared_ptr<PagedList<PanicBuyingModel>>& paging() const { return paging_; }
     // The countdown strip and its eight digit cells (days, hours, minutes,
     // seconds, tens before units), made once and moved from header to header.
     const std::shared_ptr<platform::View>& countdownView();
@@ -111,8 +113,6 @@ public:
     std::string anotherStartTime;
     std::string endTime;
     nlohmann::json timeStamp;
-    std::vector<std::shared_ptr<PanicBuyingModel>> didStartModels;
-    std::vector<std::shared_ptr<PanicBuyingModel>> willStartModels;
     std::shared_ptr<PanicBuyingDetailSectionHeaderView> headerView;
     std::shared_ptr<platform::TableView> tableView;
 
@@ -123,7 +123,7 @@ private:
     void showDigits(const int (&digits)[8]);
     void push(const std::shared_ptr<platform::ViewController>& screen);
 
-    std::shared_ptr<MallListPaging> paging_;
+    std::shared_ptr<PagedList<PanicBuyingModel>> paging_;
     int shownGrapType_ = kRunning;
     std::weak_ptr<platform::Timer> timer_;
     // The tab and target whose expiry has already loaded the list again, so a

@@ -1,7 +1,6 @@
 #include "mall/DuzedudaZozaSeachResultViewController.h"
 
 #include "core/CommonInstance.h"
-#include "core/MallListPaging.h"
 #include "core/MallReplyCheck.h"
 #include "core/MallRequest.h"
 #include "core/MessageTool.h"
@@ -60,7 +59,6 @@ DuzedudaZozaSeachResultViewController::~DuzedudaZozaSeachResultViewController()
     // The drop-down list lives in the window, not in this screen's view.
     if (tableView_)
         tableView_->removeFromSuperview();
-    hideProgress();
 }
 
 void DuzedudaZozaSeachResultViewController::loadView()
@@ -89,7 +87,10 @@ void DuzedudaZozaSeachResultViewController::viewDidLoad()
     collection->setDataSource(sharedAs<platform::CollectionViewDataSource>());
     collection->setDelegate(sharedAs<platform::CollectionViewDelegate>());
     registerCells();
-    paging_ = MallListPaging::create(sharedAs<MallListPagingDelegate>(), 0);
+    auto rules = MallRequest::listRules(0);
+    rules.segments = 2;
+    rules.showsProgress = true;
+    paging_ = PagedList<BaseModel>::create(sharedAs<PagedListDelegate<BaseModel>>(), rules);
     paging_->install(*collection);
 }
 
@@ -141,7 +142,7 @@ const std::shared_ptr<platform::SegmentedControl>& DuzedudaZozaSeachResultViewCo
 
 int DuzedudaZozaSeachResultViewController::shownView() const
 {
-    return mySegment_ && mySegment_->selectedSegmentIndex() == kShops ? kShops : kGoods;
+    return paging_ ? paging_->shownSegment() : kGoods;
 }
 
 void DuzedudaZozaSeachResultViewController::viewWillAppear(bool animated)
@@ -153,7 +154,8 @@ void DuzedudaZozaSeachResultViewController::viewWillAppear(bool animated)
         selectedButton = kGoodsCategories;
         mySegment()->setSelectedSegmentIndex(kGoods);
         closeDropDown();
-        paging_->loadFirstPage();
+        paging_->showSegment(kGoods);
+        paging_->loadFirstPage(kGoods);
     }
     lastVCIndex = 0;
 }
@@ -188,8 +190,10 @@ std::string DuzedudaZozaSeachResultViewController::leftTextIdWithClassifys(
 void DuzedudaZozaSeachResultViewController::handleSegmentAction()
 {
     closeDropDown();
-    selectedButton = shownView() == kShops ? kShopCategories : kGoodsCategories;
-    paging_->loadFirstPage();
+    const int view = mySegment()->selectedSegmentIndex() == kShops ? kShops : kGoods;
+    selectedButton = view == kShops ? kShopCategories : kGoodsCategories;
+    paging_->showSegment(view);
+    paging_->loadFirstPage(view);
 }
 
 bool DuzedudaZozaSeachResultViewController::shouldShowSeparatorForItemAtIndexPath(const platform::IndexPath& indexPath)
@@ -202,13 +206,13 @@ bool DuzedudaZozaSeachResultViewController::shouldShowSeparatorForShopsItemAtInd
     return indexPath.row % 2 == 1;
 }
 
-std::string DuzedudaZozaSeachResultViewController::requestUrlForPage(int page)
+std::string DuzedudaZozaSeachResultViewController::requestUrlForPage(int view, int page)
 {
     const CommonInstance& shared = CommonInstance::instance();
     const std::string pageText = std::to_string(page);
-    const std::string pageSize = std::to_string(MallListPaging::kPageSize);
+    const std::string pageSize = std::to_string(MallRequest::kPageSize);
     // Every value, the reader's search text too, is escaped as one query value.
-    if (shownView() == kShops)
+    if (view == kShops)
         return MallRequest::urlWithPath("Merchant/QueryMerchantsNew",
                                         {{"NewsPaperCodeIdx", newspaperGroupIdx},
                                          {"Token", shared.userBean.loginToken},
@@ -234,66 +238,67 @@ std::string DuzedudaZozaSeachResultViewController::requestUrlForPage(int page)
                                      {"PageSize", pageSize}});
 }
 
-void DuzedudaZozaSeachResultViewController::requestWillStart(int)
+std::shared_ptr<platform::FormRequest> DuzedudaZozaSeachResultViewController::pageRequest(int view, int page)
 {
-    requestedView_ = shownView();
-    hideProgress();
-    weakProgressHUD = MessageTool::showProcessMessage("努力加载中...");
+    return MallRequest::requestWithUrlStr(requestUrlForPage(view, page));
 }
 
-void DuzedudaZozaSeachResultViewController::hideProgress()
+ListPage<BaseModel> DuzedudaZozaSeachResultViewController::readPage(int view, int, platform::FormRequest& request)
 {
-    if (auto hud = weakProgressHUD.lock())
-        hud->hide(true);
-    weakProgressHUD.reset();
-}
-
-std::size_t DuzedudaZozaSeachResultViewController::parserDataWithDictionary(const nlohmann::json& reply, int page)
-{
-    hideProgress();
-    // Results are read on a code of "0", and on a code that begins with "4"
-    // after the other-device prompt; any other reply changes no list.
+    const nlohmann::json reply = MallRequest::replyObject(request);
     if (platform::json::textValue(platform::json::member(reply, "Code")) != "0") {
         const auto self = std::static_pointer_cast<platform::ViewController>(shared_from_this());
         if (MallReplyCheck::responseDataIsNormalWithInfo(reply, self) != "4")
-            return 0;
+            return ListPage<BaseModel>::refused();
     }
-    if (page == 1) {
-        goods.clear();
-        shops.clear();
-    }
-    // The reply fills the view it was asked for.
     const nlohmann::json& list = platform::json::member(platform::json::member(reply, "Data"), "Data");
-    std::size_t added = 0;
-    if (requestedView_ == kShops) {
-        auto found = MallRecords::listOf<DuzedudaZozaSearchShopsListModel>(list);
-        added = found.size();
-        shops.insert(shops.end(), found.begin(), found.end());
-    } else {
-        auto found = MallRecords::listOf<DuzedudaZozaSearchGoodsListModel>(list);
-        added = found.size();
-        goods.insert(goods.end(), found.begin(), found.end());
-    }
-    collectionView()->reloadData();
-    return added;
+    std::vector<std::shared_ptr<BaseModel>> found;
+    if (view == kShops)
+        for (auto& shop : MallRecords::listOf<DuzedudaZozaSearchShopsListModel>(list))
+            found.push_back(std::move(shop));
+    else
+        for (auto& item : MallRecords::listOf<DuzedudaZozaSearchGoodsListModel>(list))
+            found.push_back(std::move(item));
+    return ListPage<BaseModel>::of(std::move(found));
 }
 
-void DuzedudaZozaSeachResultViewController::requestFailed()
+void DuzedudaZozaSeachResultViewController::reloadRows()
 {
-    hideProgress();
+    collectionView()->reloadData();
+}
+
+void DuzedudaZozaSeachResultViewController::pageShown(int view, int page, ListState::Outcome outcome)
+{
+    // A first page empties the other view's list too.
+    if (page == 1 && outcome == ListState::Outcome::Page)
+        paging_->reset(view == kShops ? kGoods : kShops);
+}
+
+void DuzedudaZozaSeachResultViewController::pageFailed(int, int, platform::FormRequest&)
+{
     MallRequest::showFailureAlert();
 }
 
-void DuzedudaZozaSeachResultViewController::refreshDidEnd()
+std::shared_ptr<DuzedudaZozaSearchGoodsListModel> DuzedudaZozaSeachResultViewController::goodsAt(std::size_t index) const
 {
-    collectionView()->reloadData();
+    if (shownView() != kGoods || index >= shownRows(paging_).size())
+        return nullptr;
+    return std::static_pointer_cast<DuzedudaZozaSearchGoodsListModel>(paging_->rows()[index]);
+}
+
+std::shared_ptr<DuzedudaZozaSearchShopsListModel> DuzedudaZozaSeachResultViewController::shopAt(std::size_t index) const
+{
+    if (shownView() != kShops || index >= shownRows(paging_).size())
+        return nullptr;
+    return std::static_pointer_cast<DuzedudaZozaSearchShopsListModel>(paging_->rows()[index]);
 }
 
 int DuzedudaZozaSeachResultViewController::numberOfItemsInSection(platform::CollectionView&, int)
 {
+    const std::size_t records = shownRows(paging_).size();
     if (shownView() == kShops)
-        return shops.empty() ? 0 : static_cast<int>(2 * shops.size() - 1);
-    return DuzedudaZozaCViewController::numberOfRecommendItems(goods.size());
+        return records == 0 ? 0 : static_cast<int>(2 * records - 1);
+    return DuzedudaZozaCViewController::numberOfRecommendItems(records);
 }
 
 std::shared_ptr<platform::CollectionViewCell> DuzedudaZozaSeachResultViewController::cellForItemAtIndexPath(
@@ -307,8 +312,8 @@ std::shared_ptr<platform::CollectionViewCell> DuzedudaZozaSeachResultViewControl
         }
         auto cell = std::dynamic_pointer_cast<ShopListCCell>(collection.dequeueReusableCell(ShopListCCell::kLayoutName, indexPath));
         const auto index = static_cast<std::size_t>(indexPath.row / 2);
-        if (cell && index < shops.size())
-            cell->setModel(shops[index]);
+        if (auto shop = shopAt(index); cell && shop)
+            cell->setModel(shop);
         return cell;
     }
     if (shouldShowSeparatorForItemAtIndexPath(indexPath)) {
@@ -319,10 +324,10 @@ std::shared_ptr<platform::CollectionViewCell> DuzedudaZozaSeachResultViewControl
     }
     auto cell = std::dynamic_pointer_cast<RecommendCCell>(collection.dequeueReusableCell("RecommendCCell", indexPath));
     const std::size_t index = DuzedudaZozaCViewController::recordIndexOfItem(indexPath.row);
-    if (cell && index < goods.size()) {
+    if (auto item = goodsAt(index); cell && item) {
         cell->recommendModelType = RecommendCCell::kSearchResults;
-        goods[index]->indexPath = indexPath;
-        cell->setModel(goods[index]);
+        item->indexPath = indexPath;
+        cell->setModel(item);
     }
     return cell;
 }
@@ -393,9 +398,10 @@ void DuzedudaZozaSeachResultViewController::didSelectItemAtIndexPath(platform::C
 {
     if (shownView() == kShops) {
         const auto index = static_cast<std::size_t>(indexPath.row / 2);
-        if (shouldShowSeparatorForShopsItemAtIndexPath(indexPath) || index >= shops.size())
+        auto record = shopAt(index);
+        if (shouldShowSeparatorForShopsItemAtIndexPath(indexPath) || !record)
             return;
-        const DuzedudaZozaSearchShopsListModel& shop = *shops[index];
+        const DuzedudaZozaSearchShopsListModel& shop = *record;
         auto page = std::make_shared<DuzedudaZozaShopsDetailViewController>();
         page->h5_urlStr = platform::json::textValue(shop.Url);
         page->isCollect = platform::json::textValue(shop.IsCollect);
@@ -406,9 +412,10 @@ void DuzedudaZozaSeachResultViewController::didSelectItemAtIndexPath(platform::C
         return;
     }
     const std::size_t index = DuzedudaZozaCViewController::recordIndexOfItem(indexPath.row);
-    if (shouldShowSeparatorForItemAtIndexPath(indexPath) || index >= goods.size())
+    auto item = goodsAt(index);
+    if (shouldShowSeparatorForItemAtIndexPath(indexPath) || !item)
         return;
-    push(MallGoodsPage::forRecord(*goods[index]));
+    push(MallGoodsPage::forRecord(*item));
 }
 
 void DuzedudaZozaSeachResultViewController::push(const std::shared_ptr<platform::ViewController>& screen)
@@ -564,7 +571,7 @@ void DuzedudaZozaSeachResultViewController::didSelectRowAtIndexPath(platform::Ta
         rightText = row == 0 ? kResultsByDistance : kResultsByPopularity;
     }
     closeDropDown();
-    paging_->loadFirstPage();
+    paging_->loadFirstPage(shownView());
 }
 
 void DuzedudaZozaSeachResultViewController::scrollViewWillBeginDragging(platform::ScrollView&)

@@ -8,7 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/BaseViewController.h"
-#include "core/MallListPagingDelegate.h"
+#include "core/BaseModel.h"
+#include "core/PagedList.h"
 #include "mall/ClassifyModel.h"
 #include "mall/DuzedudaZozaSearchGoodsListModel.h"
 #include "mall/DuzedudaZozaSearchResultSectionHeaderViewDelegate.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/TableViewDelegate.h"
 
 class DuzedudaZozaSearchResultSectionHeaderView;
-class MallListPaging;
 
 namespace platform {
 class CollectionView;
@@ -37,9 +37,11 @@ class TableView;
 // search, which hands a new text back. The opener sets the properties below
 // before pushing it.
 //
-// The paging follows MallListPaging: a change of view, category or order asks
-// for page 1 again, which drops whatever page was still on its way, so a reply
-// always fills the view and page it was asked for.
+// The paging follows the mall's list rules, the goods and the shops as two
+// segments of one list: a change of view, category or order asks for page 1
+// again, which drops whatever page its view still had on its way, so a reply
+// always fills the view and page it was asked for; the tiles drawn are always
+// those of the view shown, and a first page of either view empties the other.
 class DuzedudaZozaSeachResultViewController : public BaseViewController,
                                               public platform::CollectionViewDataSource,
                                               public platform::CollectionViewDelegate,
@@ -47,7 +49,7 @@ class DuzedudaZozaSeachResultViewController : public BaseViewController,
                                               public platform::TableViewDelegate,
                                               public DuzedudaZozaSearchResultSectionHeaderViewDelegate,
                                               public DuzedudaZozaSearchViewControllerDelegate,
-                                              public MallListPagingDelegate {
+                                              public PagedListDelegate<BaseModel> {
 public:
     static constexpr int kGoods = 0;
     static constexpr int kShops = 1;
@@ -116,18 +118,25 @@ public:
     void passValueWithSearchText(const std::string& searchText, const std::string& leftText,
                                  const std::vector<std::shared_ptr<ClassifyModel>>& classifys) override;
 
-    std::string requestUrlForPage(int page) override;
-    void requestWillStart(int page) override;
-    std::size_t parserDataWithDictionary(const nlohmann::json& reply, int page) override;
-    void requestFailed() override;
-    void refreshDidEnd() override;
+    std::string requestUrlForPage(int view, int page);
+    std::shared_ptr<platform::FormRequest> pageRequest(int view, int page) override;
+    // Results are read on a code of "0", and on a code that begins with "4"
+    // after the other-device prompt; any other reply changes no list.
+    ListPage<BaseModel> readPage(int view, int page, platform::FormRequest& reply) override;
+    void reloadRows() override;
+    void pageShown(int view, int page, ListState::Outcome outcome) override;
+    void pageFailed(int view, int page, platform::FormRequest& request) override;
+    // The goods or the shop a tile of the view shown stands for, or null.
+    std::shared_ptr<DuzedudaZozaSearchGoodsListModel> goodsAt(std::size_t index) const;
+    std::shared_ptr<DuzedudaZozaSearchShopsListModel> shopAt(std::size_t index) const;
 
     std::shared_ptr<platform::CollectionView> collectionView();
     // The drop-down list, made on first use in the key window.
     const std::shared_ptr<platform::TableView>& tableView();
     bool hasDropDownList() const { return static_cast<bool>(tableView_); }
     const std::shared_ptr<platform::SegmentedControl>& mySegment();
-    const std::shared_ptr<MallListPaging>& paging() const { return paging_; }
+    // Its segments are the views, kGoods and kShops.
+    const std::shared_ptr<PagedList<BaseModel>>& paging() const { return paging_; }
 
     // Set by the opener.
     std::string searchText;
@@ -135,8 +144,6 @@ public:
     std::vector<std::shared_ptr<ClassifyModel>> classifys;
 
     std::shared_ptr<DuzedudaZozaSearchResultSectionHeaderView> headerView;
-    std::vector<std::shared_ptr<DuzedudaZozaSearchGoodsListModel>> goods;
-    std::vector<std::shared_ptr<DuzedudaZozaSearchShopsListModel>> shops;
     std::vector<std::shared_ptr<ClassifyModel>> goodsLeftDataArray;
     std::vector<std::shared_ptr<ClassifyModel>> shopsLeftDataArray;
     std::vector<std::string> goodsRightDataArray;
@@ -147,7 +154,6 @@ public:
     bool isFirstAppear = true;
     int lastVCIndex = 0;
     std::string newspaperGroupIdx;
-    std::weak_ptr<platform::Hud> weakProgressHUD;
 
 private:
     void initializeProperties();
@@ -155,12 +161,9 @@ private:
     // Closes the drop-down list and lets the results scroll again.
     void closeDropDown();
     void openDropDown(unsigned choices);
-    void hideProgress();
     void push(const std::shared_ptr<platform::ViewController>& screen);
 
-    std::shared_ptr<MallListPaging> paging_;
+    std::shared_ptr<PagedList<BaseModel>> paging_;
     std::shared_ptr<platform::SegmentedControl> mySegment_;
     std::shared_ptr<platform::TableView> tableView_;
-    // The view of the request that runs (only one runs at a time).
-    int requestedView_ = kGoods;
 };

@@ -18,14 +18,11 @@ void NewsClassesViewController::loadView()
 void NewsClassesViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    offset = 1;
 }
 
 void NewsClassesViewController::classTableViewRequestWithUrl(const std::string& url)
 {
     view();
-    defaultModelArray.clear();
-    newsClassTableView_->reloadData();
     startList(url);
 }
 

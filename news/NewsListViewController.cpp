@@ -16,8 +16,6 @@
 #include "platform/net/FormRequest.h"
 #include "platform/ui/Carousel.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/RefreshFooter.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 
 namespace {
@@ -32,12 +30,6 @@ int code(const std::string& text)
 
 } // namespace
 
-NewsListViewController::~NewsListViewController()
-{
-    for (const auto& request : pageRequests_)
-        request->clearDelegatesAndCancel();
-}
-
 std::string NewsListViewController::subjectListUrl(const std::string& subjectId)
 {
     return platform::Settings::value("CmsWebApiBaseUrl") + "Article/SubjectList" +
@@ -47,118 +39,42 @@ std::string NewsListViewController::subjectListUrl(const std::string& subjectId)
 
 void NewsListViewController::startList(const std::string& url)
 {
-    pullUpLoadMore(url);
-    pullDownRefresh(url);
-    header_->beginRefreshing();
-}
-
-void NewsListViewController::pullUpLoadMore(const std::string& url)
-{
-    footer_ = platform::RefreshFooter::attach(*listTableView(),
-                                              platform::weakCall(this, &NewsListViewController::footerRereshing, url));
-}
-
-void NewsListViewController::pullDownRefresh(const std::string& url)
-{
-    header_ = platform::RefreshHeader::attach(*listTableView(),
-                                              platform::weakCall(this, &NewsListViewController::headerRereshing, url));
-    defaultModelArray.clear();
-    scrollModelArray.clear();
-}
-
-void NewsListViewController::headerRereshing(const std::string& url)
-{
-    ++listGeneration_;
-    offset = 1;
-    waitingPullUp_.reset();
-    loadingFirstPage_ = true;
-    tableViewPullDownRequest(url);
-}
-
-void NewsListViewController::footerRereshing(const std::string& url)
-{
-    // A later page asked for before the first one has come would be replaced by
-    // it while the counter stayed past it, so those rows would never come back:
-    // the pull-up waits for the first page and then asks for the page after it.
-    if (loadingFirstPage_) {
-        waitingPullUp_ = url;
-        return;
+    url_ = url;
+    if (!list_) {
+        ListState::Rules rules;
+        rules.emptyPageCounts = true;
+        list_ = PagedList<NewsListVO>::create(sharedAs<PagedListDelegate<NewsListVO>>(), rules);
     }
-    ++offset;
-    tableViewPullDownRequest(url);
+    list_->reset(0);
+    scrollModelArray.clear();
+    list_->install(*listTableView());
 }
 
-void NewsListViewController::tableViewPullDownRequest(const std::string& url)
+std::shared_ptr<platform::FormRequest> NewsListViewController::pageRequest(int, int page)
 {
     // List addresses carry their values escaped as they were put in.
-    auto request = ConnectionManager::getFormDataRequestOfEscapedUrl(url + std::to_string(offset));
+    auto request = ConnectionManager::getFormDataRequestOfEscapedUrl(url_ + std::to_string(page));
     request->setRequestMethod("GET");
-    request->tag = listGeneration_;
-    request->userInfo = offset;
-    request->onFinished = platform::weakCall(this, &NewsListViewController::requestNewsListFinished);
-    request->onFailed = platform::weakCall(this, &NewsListViewController::requestNewsListFailed);
-    pageRequests_.push_back(request);
-    request->startAsynchronous();
+    return request;
 }
 
-bool NewsListViewController::isCurrent(const platform::FormRequest& request) const
+ListPage<NewsListVO> NewsListViewController::readPage(int, int page, platform::FormRequest& request)
 {
-    return request.tag == listGeneration_;
-}
-
-void NewsListViewController::forget(const platform::FormRequest& request)
-{
-    std::erase_if(pageRequests_, [&request](const auto& held) { return held.get() == &request; });
-}
-
-void NewsListViewController::requestNewsListFinished(platform::FormRequest& request)
-{
-    // Keep the request alive while its reply is read: forgetting it may drop the last owner.
-    auto keep = request.shared_from_this();
-    forget(request);
-    if (!isCurrent(request))
-        return;
     const std::string& reply = request.responseString();
-    if (platform::json::intValue(request.userInfo) == 1) {
-        defaultModelArray.clear();
+    if (page == 1)
         showFirstPageHeader(reply);
-    }
-    auto rows = NewsListBO().getNewsArticleListData(reply);
-    defaultModelArray.insert(defaultModelArray.end(), rows.begin(), rows.end());
-    listTableView()->reloadData();
-    if (platform::json::intValue(request.userInfo) == 1)
-        loadingFirstPage_ = false;
-    if (auto waiting = std::exchange(waitingPullUp_, std::nullopt)) {
-        if (header_)
-            header_->endRefreshing();
-        footerRereshing(*waiting);
-        return;
-    }
-    endRefreshing();
+    return ListPage<NewsListVO>::of(NewsListBO().getNewsArticleListData(reply));
 }
 
-void NewsListViewController::requestNewsListFailed(platform::FormRequest& request)
+void NewsListViewController::reloadRows()
 {
-    auto keep = request.shared_from_this();
-    forget(request);
-    if (!isCurrent(request))
-        return;
+    listTableView()->reloadData();
+}
+
+void NewsListViewController::pageFailed(int, int, platform::FormRequest& request)
+{
     if (request.error().code == platform::RequestError::kUnableToBuild)
         MessageTool::showMessage("系统错误", true);
-    // A pull-up that waited for a first page that did not come is dropped.
-    loadingFirstPage_ = false;
-    waitingPullUp_.reset();
-    endRefreshing();
-    if (offset >= 2)
-        --offset;
-}
-
-void NewsListViewController::endRefreshing()
-{
-    if (header_)
-        header_->endRefreshing();
-    if (footer_)
-        footer_->endRefreshing();
 }
 
 std::shared_ptr<platform::Carousel> NewsListViewController::makeCarousel(double height)
@@ -186,28 +102,32 @@ int NewsListViewController::numberOfRowsInSection(platform::TableView& tableView
 {
     (void)tableView;
     (void)section;
-    return static_cast<int>(defaultModelArray.size());
+    return static_cast<int>(defaultModelArray().size());
 }
 
 std::shared_ptr<platform::TableViewCell> NewsListViewController::cellForRowAtIndexPath(
     platform::TableView& tableView, const platform::IndexPath& indexPath)
 {
-    return NewsListCell::cellForArticle(tableView, *defaultModelArray.at(static_cast<std::size_t>(indexPath.row)));
+    auto record = list_->recordAt(indexPath.row);
+    if (!record)
+        return NewsListCell::cellOfVariant(tableView, NewsListCell::Empty);
+    return NewsListCell::cellForArticle(tableView, *record);
 }
 
 double NewsListViewController::heightForRowAtIndexPath(platform::TableView& tableView,
                                                         const platform::IndexPath& indexPath)
 {
     (void)tableView;
-    return NewsListCell::heightForArticle(*defaultModelArray.at(static_cast<std::size_t>(indexPath.row)));
+    auto record = list_->recordAt(indexPath.row);
+    return record ? NewsListCell::heightForArticle(*record) : 0;
 }
 
 void NewsListViewController::didSelectRowAtIndexPath(platform::TableView& tableView,
                                                      const platform::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(defaultModelArray.size()))
+    auto record = list_ ? list_->recordAt(indexPath.row) : nullptr;
+    if (!record)
         return;
-    auto record = defaultModelArray[static_cast<std::size_t>(indexPath.row)];
     NewsListCell::markRowRead(tableView, indexPath, *record);
 
     push(ArticleRowRoute::screenFor(record, kOpenedFromNewsList,

@@ -8,6 +8,7 @@
 
 #include "core/BaseViewController.h"
 #include "core/NewsListVO.h"
+#include "core/PagedList.h"
 #include "platform/ui/CarouselDelegate.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -15,8 +16,6 @@
 namespace platform {
 class Carousel;
 class FormRequest;
-class RefreshFooter;
-class RefreshHeader;
 class TableView;
 class View;
 class ViewController;
@@ -29,30 +28,27 @@ class ViewController;
 // pull-down and extended by a pull-up, the rows' taps routed by the article's
 // codes, and the taps of the headline carousel above the rows.
 //
-// Every pull-down starts the list anew: a reply to a request made before it
-// (an older page, or the list of an earlier address) is dropped, so a slow
-// reply never mixes into the list that replaced it. A reply is read as the page
-// it asked for. A pull-up made while a first page loads waits for that page, so
-// the page counter always matches the pages shown. Page requests end with the
-// screen.
+// The rows are a paged list (PagedList): every pull-down starts the list anew,
+// so a reply to a request made before it (an older page, or the list of an
+// earlier address) is dropped and a slow reply never mixes into the list that
+// replaced it; a pull-up made while a page loads waits for it; a page that
+// brings nothing stays counted. Page requests end with the screen.
 class NewsListViewController : public BaseViewController,
                                public platform::TableViewDataSource,
                                public platform::TableViewDelegate,
-                               public platform::CarouselDelegate {
+                               public platform::CarouselDelegate,
+                               public PagedListDelegate<NewsListVO> {
 public:
     static constexpr int kPageSize = 15;
-
-    ~NewsListViewController() override;
 
     // The address of the list of a special topic, without its page number.
     static std::string subjectListUrl(const std::string& subjectId);
 
     // The rows, in display order.
-    std::vector<std::shared_ptr<NewsListVO>> defaultModelArray;
+    const std::vector<std::shared_ptr<NewsListVO>>& defaultModelArray() const { return shownRows(list_); }
+    const std::shared_ptr<PagedList<NewsListVO>>& paging() const { return list_; }
     // The items of the headline carousel.
     std::vector<std::shared_ptr<NewsListVO>> scrollModelArray;
-    // The page number the next request sends; 1 is the first page.
-    int offset = 1;
     // The view above the rows that holds the carousel, and the carousel.
     std::shared_ptr<platform::View> headerView;
     std::shared_ptr<platform::Carousel> cycleScrollView;
@@ -77,16 +73,16 @@ protected:
     // none of them.
     virtual std::shared_ptr<platform::ViewController> topicListScreen(const NewsListVO& record) const = 0;
 
-    // Puts the pull-up footer and the pull-down header for `url` on the table and
-    // begins the header's refreshing, which loads the first page.
+    // Starts the list of `url` anew, without rows: puts the pull-up footer and
+    // the pull-down header on the table and begins the header's refreshing,
+    // which loads the first page.
     void startList(const std::string& url);
-    void pullUpLoadMore(const std::string& url);
-    void pullDownRefresh(const std::string& url);
-    void headerRereshing(const std::string& url);
-    void footerRereshing(const std::string& url);
-    void tableViewPullDownRequest(const std::string& url);
-    void requestNewsListFinished(platform::FormRequest& request);
-    void requestNewsListFailed(platform::FormRequest& request);
+
+    std::shared_ptr<platform::FormRequest> pageRequest(int segment, int page) override;
+    // A first page also fills what shows above the rows.
+    ListPage<NewsListVO> readPage(int segment, int page, platform::FormRequest& reply) override;
+    void reloadRows() override;
+    void pageFailed(int segment, int page, platform::FormRequest& request) override;
 
     // A carousel made for this list: dots in the theme colour, this screen as its delegate.
     std::shared_ptr<platform::Carousel> makeCarousel(double height);
@@ -97,18 +93,8 @@ private:
     // Pushes the screen of a row or carousel item.
     void openArticle(const std::shared_ptr<NewsListVO>& record);
     void push(const std::shared_ptr<platform::ViewController>& screen);
-    // Whether the request belongs to the list as it is now.
-    bool isCurrent(const platform::FormRequest& request) const;
-    void forget(const platform::FormRequest& request);
-    void endRefreshing();
 
-    std::shared_ptr<platform::RefreshHeader> header_;
-    std::shared_ptr<platform::RefreshFooter> footer_;
-    // Raised by every pull-down; a request carries the value it was made under.
-    int listGeneration_ = 0;
-    // Whether the first page of the list is being asked for, and the address of
-    // a pull-up made meanwhile, which is started once that page has come.
-    bool loadingFirstPage_ = false;
-    std::optional<std::string> waitingPullUp_;
-    std::vector<std::shared_ptr<platform::FormRequest>> pageRequests_;
+    // The address of the list, up to and including "PageIndex=".
+    std::string url_;
+    std::shared_ptr<PagedList<NewsListVO>> list_;
 };

@@ -59,38 +59,13 @@ constexpr double kOrdersTableTop = 107;
 
 Orders::~OrdersClassifyTViewController()
 {
-    for (const auto& request : requests_)
-        request->clearDelegatesAndCancel();
     if (payView_)
         payView_->removeFromSuperview();
-    if (weakProgressHUD)
-        weakProgressHUD->hide(false);
-}
-
-std::vector<std::shared_ptr<OrdersClassifyModel>>& Orders::listOf(int index)
-{
-    switch (index) {
-    case 1: return nonPaymentArray;
-    case 2: return unUsedArray;
-    case 3: return noCommentArray;
-    default: return dataSourceArray;
-    }
-}
-
-long& Orders::pageOf(int index)
-{
-    switch (index) {
-    case 1: return nonPaymentPage;
-    case 2: return unUsedPage;
-    case 3: return noCommentPage;
-    default: return allSelectedPage;
-    }
 }
 
 int Orders::shownSegment() const
 {
-    const int index = segment ? segment->selectedSegmentIndex() : 0;
-    return index >= 0 && index < kSegments ? index : 0;
+    return list_ ? list_->shownSegment() : 0;
 }
 
 void Orders::viewDidLoad()
@@ -145,12 +120,17 @@ void Orders::viewDidLoad()
 
     token = CommonInstance::instance().userBean.loginToken;
     newspaperGroupIdx = platform::Settings::value("NewspaperGroupIdx");
-    for (int i = 0; i < kSegments; ++i)
-        pageOf(i) = 1;
 
-    header_ = platform::RefreshHeader::attach(*usingTableView, platform::weakCall(this, &Orders::headerRefreshing));
-    footer_ = platform::RefreshFooter::attach(*usingTableView, platform::weakCall(this, &Orders::footerRefreshing));
-    header_->beginRefreshing();
+    // A failed or empty page, or one the server refused, stays counted; the
+    // table is redrawn and the pull ends a second after each pull.
+    ListState::Rules rules;
+    rules.segments = kSegments;
+    rules.emptyPageCounts = true;
+    rules.refusedPageCounts = true;
+    rules.pullEndsAfter = kOrdersPullEndDelay;
+    rules.showsProgress = true;
+    list_ = PagedList<OrdersClassifyModel>::create(sharedAs<PagedListDelegate<OrdersClassifyModel>>(), rules);
+    list_->install(*usingTableView);
 }
 
 void Orders::viewWillAppear(bool animated)
@@ -197,45 +177,14 @@ void Orders::observeComments()
 
 void Orders::segmentValueChanged()
 {
-    const int index = shownSegment();
+    const int chosen = segment->selectedSegmentIndex();
+    const int index = chosen >= 0 && chosen < kSegments ? chosen : 0;
     if (index > 0)
         setDot(index, false);
-    reloadSegment(index);
-}
-
-void Orders::headerRefreshing()
-{
-    reloadSegment(shownSegment());
-    endPull(true);
-}
-
-void Orders::footerRefreshing()
-{
-    const int index = shownSegment();
-    ++pageOf(index);
-    requestPage(index);
-    endPull(false);
-}
-
-void Orders::endPull(bool header)
-{
-    platform::MainQueue::postAfter(kOrdersPullEndDelay, [weak = weak_from_this(), header] {
-        auto screen = std::static_pointer_cast<Orders>(weak.lock());
-        if (!screen)
-            return;
-        screen->usingTableView->reloadData();
-        if (header && screen->header_)
-            screen->header_->endRefreshing();
-        if (!header && screen->footer_)
-            screen->footer_->endRefreshing();
-    });
-}
-
-void Orders::reloadSegment(int index)
-{
-    pageOf(index) = 1;
-    ++generation_[static_cast<std::size_t>(index)];
-    requestPage(index);
+    // The segment's own rows show at once, so no row of another segment stays
+    // under this segment's taps while its first page loads.
+    list_->showSegment(index);
+    list_->loadFirstPage(index);
 }
 
 void Orders::reloadShownIf(std::initializer_list<int> segments)
@@ -243,76 +192,43 @@ void Orders::reloadShownIf(std::initializer_list<int> segments)
     const int index = shownSegment();
     for (int candidate : segments)
         if (candidate == index) {
-            reloadSegment(index);
+            list_->loadFirstPage(index);
             return;
         }
 }
 
-void Orders::requestPage(int index)
+std::shared_ptr<platform::FormRequest> Orders::pageRequest(int index, int page)
 {
-    const long page = pageOf(index);
-    auto request = MallRequest::requestWithUrlStr(MallRequest::urlWithPath(
+    return MallRequest::requestWithUrlStr(MallRequest::urlWithPath(
         "Pay/QueryUserOrders", {{"Token", token},
                                 {"NewspaperGroupIdx", newspaperGroupIdx},
                                 {"Type", kOrdersSegmentTypes[index]},
                                 {"Page", std::to_string(page)},
                                 {"PageSize", kPageSize}}));
-    request->userInfo = {{"segment", index}, {"page", page}, {"generation", generation_[static_cast<std::size_t>(index)]}};
-    request->onFinished = platform::weakCall(this, &Orders::requestFinished);
-    request->onFailed = platform::weakCall(this, &Orders::requestFailed);
-    hideProgress();
-    weakProgressHUD = MessageTool::showProcessMessage("努力加载中...");
-    requests_.push_back(request);
-    request->startAsynchronous();
 }
 
-void Orders::hideProgress()
+void Orders::pageFailed(int, int, platform::FormRequest&)
 {
-    if (weakProgressHUD) {
-        weakProgressHUD->hide(true);
-        weakProgressHUD.reset();
-    }
-}
-
-void Orders::requestFinished(platform::FormRequest& request)
-{
-    auto keep = request.shared_from_this();
-    std::erase_if(requests_, [&request](const auto& own) { return own.get() == &request; });
-    if (requests_.empty())
-        hideProgress();
-    const int index = json::intValue(json::member(request.userInfo, "segment"));
-    if (index < 0 || index >= kSegments
-        || json::intValue(json::member(request.userInfo, "generation")) != generation_[static_cast<std::size_t>(index)])
-        return;
-    readReply(MallRequest::replyObject(request), index, json::longValue(json::member(request.userInfo, "page")));
-}
-
-void Orders::requestFailed(platform::FormRequest& request)
-{
-    auto keep = request.shared_from_this();
-    std::erase_if(requests_, [&request](const auto& own) { return own.get() == &request; });
-    if (requests_.empty())
-        hideProgress();
     MallRequest::showFailureAlert();
 }
 
-void Orders::readReply(const nlohmann::json& body, int index, long page)
+ListPage<OrdersClassifyModel> Orders::readPage(int index, int, platform::FormRequest& request)
 {
-    OrdersListReply reply = OrdersListReply::read(body);
+    OrdersListReply reply = OrdersListReply::read(MallRequest::replyObject(request));
     switch (reply.outcome) {
     case OrdersListReply::Outcome::Unreadable:
+        return ListPage<OrdersClassifyModel>::unreadable();
     case OrdersListReply::Outcome::Refused:
-        return;
+        return ListPage<OrdersClassifyModel>::refused();
     case OrdersListReply::Outcome::SessionEnded:
         ReloginPrompt::show(ReloginPrompt::kOtherDeviceMessage, sharedAs<platform::AlertViewDelegate>(),
                             kReloginPromptTag);
-        return;
+        return ListPage<OrdersClassifyModel>::refused();
     case OrdersListReply::Outcome::NoData:
         nonPayMentCount = unUsedCount = noCommentCount = 0;
         for (int i = 1; i < kSegments; ++i)
             setDot(i, false);
-        usingTableView->reloadData();
-        return;
+        return ListPage<OrdersClassifyModel>::refused();
     case OrdersListReply::Outcome::Page:
         break;
     }
@@ -326,14 +242,17 @@ void Orders::readReply(const nlohmann::json& body, int index, long page)
         setDot(2, unUsedCount != 0);
         setDot(3, noCommentCount != 0);
     }
-    auto& list = listOf(index);
-    if (page == 1)
-        list.clear();
-    list.insert(list.end(), reply.orders.begin(), reply.orders.end());
-    if (index != shownSegment())
-        return;
+    return ListPage<OrdersClassifyModel>::of(std::move(reply.orders));
+}
+
+void Orders::reloadRows()
+{
     usingTableView->reloadData();
-    if (!reply.orders.empty() && page == 1)
+}
+
+void Orders::pageShown(int index, int page, ListState::Outcome outcome)
+{
+    if (index == shownSegment() && page == 1 && outcome == ListState::Outcome::Page && !listOf(index).empty())
         usingTableView->scrollToRowAtIndexPath({0, 0}, platform::TableViewScrollPosition::Top, false);
 }
 
@@ -347,17 +266,16 @@ void Orders::setDot(int index, bool shown)
 
 int Orders::numberOfRowsInSection(platform::TableView&, int)
 {
-    return static_cast<int>(listOf(shownSegment()).size());
+    return static_cast<int>(shownRows(list_).size());
 }
 
 std::shared_ptr<platform::TableViewCell> Orders::cellForRowAtIndexPath(platform::TableView& table,
                                                                        const platform::IndexPath& at)
 {
     auto cell = std::static_pointer_cast<OrdersClassifyCell>(table.dequeueReusableCell(OrdersClassifyCell::kReuseIdentifier, at));
-    auto& list = listOf(shownSegment());
-    if (at.row < 0 || static_cast<std::size_t>(at.row) >= list.size())
+    auto order = list_->recordAt(at.row);
+    if (!order)
         return cell;
-    const auto& order = list[static_cast<std::size_t>(at.row)];
     order->indexPath = at;
     cell->delegate = sharedAs<OrdersClassifyCellDelegate>();
     cell->setModel(order);
@@ -382,11 +300,11 @@ std::shared_ptr<platform::View> Orders::viewForFooterInSection(platform::TableVi
 void Orders::didSelectRowAtIndexPath(platform::TableView& table, const platform::IndexPath& at)
 {
     table.deselectRowAtIndexPath(at, true);
-    auto& list = listOf(shownSegment());
-    if (at.row < 0 || static_cast<std::size_t>(at.row) >= list.size())
+    auto order = list_->recordAt(at.row);
+    if (!order)
         return;
     indexPath = at;
-    chosenOrder_ = list[static_cast<std::size_t>(at.row)];
+    chosenOrder_ = order;
     // The detail hears of a comment itself and reports it when it is left.
     commentObserver_.remove();
     navigationItem().setBackBarButtonItem(std::make_shared<platform::BarButtonItem>("", nullptr));
@@ -415,11 +333,11 @@ payView& Orders::chooser()
 
 void Orders::optionAction(int orderStatus, const platform::IndexPath& at)
 {
-    auto& list = listOf(shownSegment());
-    if (at.row < 0 || static_cast<std::size_t>(at.row) >= list.size())
+    auto order = list_->recordAt(at.row);
+    if (!order)
         return;
     indexPath = at;
-    chosenOrder_ = list[static_cast<std::size_t>(at.row)];
+    chosenOrder_ = order;
     if (orderStatus == OrderStatusCode::Unpaid) {
         // The payment confirmation reads the order to confirm from here.
         platform::UserDefaults::standard().setString("OrderId", ReplyId::read(chosenOrder_->OrderID).value_or(""));

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/PagedList.h"
 #include "orders/DuzedudaZozaOrdersDetailViewControllerDelegate.h"
 #include "orders/OrdersClassifyCellDelegate.h"
 #include "orders/payDelegate.h"
@@ -36,16 +37,18 @@ class TableView;
 // pays an unpaid order through the payment chooser, comments a used one, or
 // opens the order's detail, whose changes reload the segments they touch.
 //
-// Every list request remembers the segment, page and load it asked for: a
-// reply fills only that segment, and a reply of a load that a newer first page
-// of its segment has replaced is dropped.
+// The four segments are the segments of one paged list: a reply fills only
+// the segment that asked, a reply of a load that a newer first page of its
+// segment has replaced is dropped, and the rows drawn, and what a row's tap or
+// its pay or comment button acts on, are always the shown segment's own.
 class OrdersClassifyTViewController : public platform::ViewController,
                                       public platform::TableViewDataSource,
                                       public platform::TableViewDelegate,
                                       public platform::AlertViewDelegate,
                                       public OrdersClassifyCellDelegate,
                                       public payDelegate,
-                                      public DuzedudaZozaOrdersDetailViewControllerDelegate {
+                                      public DuzedudaZozaOrdersDetailViewControllerDelegate,
+                                      public PagedListDelegate<OrdersClassifyModel> {
 public:
     static constexpr int kSegments = 4;
     static constexpr int kFirstDotTag = 1010;
@@ -76,36 +79,30 @@ public:
     void alertViewClickedButtonAtIndex(platform::AlertView& alert, int buttonIndex) override;
 
     void segmentValueChanged();
-    void headerRefreshing();
-    void footerRefreshing();
-    void requestFinished(platform::FormRequest& request);
-    void requestFailed(platform::FormRequest& request);
     void payMoneySucceed(const platform::Notification& notification);
     void commentSucceed(const platform::Notification& notification);
 
-    // The list of a segment (0 to 3) and the page last asked for in it.
-    std::vector<std::shared_ptr<OrdersClassifyModel>>& listOf(int segment);
-    long& pageOf(int segment);
+    std::shared_ptr<platform::FormRequest> pageRequest(int segment, int page) override;
+    ListPage<OrdersClassifyModel> readPage(int segment, int page, platform::FormRequest& reply) override;
+    void reloadRows() override;
+    // A first page that brought orders scrolls the table to its first row.
+    void pageShown(int segment, int page, ListState::Outcome outcome) override;
+    void pageFailed(int segment, int page, platform::FormRequest& request) override;
+
+    // The orders of a segment (0 to 3), and the segments' paging.
+    const std::vector<std::shared_ptr<OrdersClassifyModel>>& listOf(int segment) const { return list_->rows(segment); }
+    const std::shared_ptr<PagedList<OrdersClassifyModel>>& paging() const { return list_; }
 
     long nonPayMentCount = 0;
     long unUsedCount = 0;
     long noCommentCount = 0;
     std::shared_ptr<payView> payView_;
-    std::shared_ptr<platform::Hud> weakProgressHUD;
     std::shared_ptr<platform::TableView> usingTableView;
-    std::vector<std::shared_ptr<OrdersClassifyModel>> dataSourceArray;
-    std::vector<std::shared_ptr<OrdersClassifyModel>> nonPaymentArray;
-    std::vector<std::shared_ptr<OrdersClassifyModel>> unUsedArray;
-    std::vector<std::shared_ptr<OrdersClassifyModel>> noCommentArray;
     std::string token;
     std::string newspaperGroupIdx;
     std::shared_ptr<platform::Button> backButton;
     std::shared_ptr<platform::SegmentedControl> segment;
     platform::IndexPath indexPath;
-    long allSelectedPage = 1;
-    long nonPaymentPage = 1;
-    long unUsedPage = 1;
-    long noCommentPage = 1;
     bool isReLogin = false;
     nlohmann::json payWays = nlohmann::json::array();
 
@@ -113,24 +110,14 @@ private:
     int shownSegment() const;
     // Asks for the shown segment's first page again when it is one of `segments`.
     void reloadShownIf(std::initializer_list<int> segments);
-    // Asks for the first page of `index` as a new load.
-    void reloadSegment(int index);
-    void requestPage(int index);
-    void readReply(const nlohmann::json& reply, int index, long page);
     void setDot(int index, bool shown);
-    void endPull(bool header);
     void observeComments();
-    void hideProgress();
     payView& chooser();
 
-    // One load a segment: a first page asked again starts a new one.
-    std::array<int, kSegments> generation_{};
+    std::shared_ptr<PagedList<OrdersClassifyModel>> list_;
     // The order the user acted on last, kept as a record so that a list
     // reloaded meanwhile cannot put another order in its place.
     std::shared_ptr<OrdersClassifyModel> chosenOrder_;
-    std::vector<std::shared_ptr<platform::FormRequest>> requests_;
-    std::shared_ptr<platform::RefreshHeader> header_;
-    std::shared_ptr<platform::RefreshFooter> footer_;
     platform::ObserverToken payObserver_;
     platform::ObserverToken commentObserver_;
 };

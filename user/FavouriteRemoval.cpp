@@ -13,7 +13,7 @@
 void FavouriteRemoval::send(const nlohmann::json& contentRef, std::function<void()> restore)
 {
     auto overlay = MessageTool::showProcessMessage("努力加载中...");
-    auto request = UserActionForm::makeRequest(platform::Settings::value("CmsWebApiBaseUrl") + "Article/DeleteCollection",
+    auto request = UserActionForm::makeRemovalRequest(platform::Settings::value("CmsWebApiBaseUrl") + "Article/DeleteCollection",
                                                contentRef);
     request->onFinished = [overlay, restore](platform::FormRequest& answered) {
         overlay->hide(true);

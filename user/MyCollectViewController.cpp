@@ -22,8 +22,6 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/RefreshFooter.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 #include "user/FavouriteRemoval.h"
 #include "user/MyCollectShopCell.h"
@@ -46,14 +44,6 @@ std::string favouritePageUrl(const nlohmann::json& url)
 }
 
 } // namespace
-
-Favourites::~MyCollectViewController()
-{
-    for (const auto& request : listRequests_)
-        request->clearDelegatesAndCancel();
-    if (weakProgressHUD)
-        weakProgressHUD->hide(false);
-}
 
 std::string Favourites::favouriteArticlesUrl(int typeValue)
 {
@@ -87,8 +77,15 @@ void Favourites::viewDidLoad()
     activeTableView->setHidden(true);
     view()->addSubview(activeTableView);
 
-    pullUpLoadMore();
-    pullDownRefresh();
+    ListState::Rules rules;
+    rules.segments = 2;
+    rules.emptyPageCounts = true;
+    rules.refusedPageCounts = true;
+    rules.showsProgress = true;
+    list_ = PagedList<DuzedudaZozaSearchShopsListModel>::create(
+        sharedAs<PagedListDelegate<DuzedudaZozaSearchShopsListModel>>(), rules);
+    // The table's lists load when their tab is chosen.
+    list_->install(*activeTableView, false);
 }
 
 void Favourites::addSubViewController()
@@ -103,28 +100,12 @@ void Favourites::addSubViewController()
     classesVC->classTableViewRequestWithUrl(favouriteArticlesUrl(ContentTypeValue::NewsArticle));
 }
 
-void Favourites::pullUpLoadMore()
-{
-    footer_ = platform::RefreshFooter::attach(*activeTableView, platform::weakCall(this, &Favourites::footerRereshing));
-}
-
-void Favourites::pullDownRefresh()
-{
-    myActiveArray.clear();
-    header_ = platform::RefreshHeader::attach(*activeTableView, platform::weakCall(this, &Favourites::headerRereshing));
-    header_->beginRefreshing();
-}
-
 void Favourites::MyActiveViewdidSelect(int index)
 {
     // Whatever the table was loading no longer counts.
     ++generation_;
-    loadingPage_ = false;
-    hideProgress();
-    myActiveArray.clear();
-    activeTableView->reloadData();
-    CollePage = 1;
-    ParPage = 1;
+    list_->reset(0);
+    list_->reset(1);
     TypeTag = index;
     switch (index) {
     case NewsTab:
@@ -135,144 +116,72 @@ void Favourites::MyActiveViewdidSelect(int index)
             favouriteArticlesUrl(index == NewsTab ? ContentTypeValue::NewsArticle : ContentTypeValue::GovFavourites));
         break;
     case ShopsTab:
-        classesVC->view()->setHidden(true);
-        activeTableView->setHidden(false);
-        getMerchantsByUserRequest();
-        break;
     case GoodsTab:
         classesVC->view()->setHidden(true);
         activeTableView->setHidden(false);
-        getQueryFavoriteProductRequest();
+        list_->showSegment(index - ShopsTab);
+        list_->loadFirstPage(index - ShopsTab);
         break;
     default:
         break;
     }
 }
 
-int* Favourites::currentPage()
+const std::vector<std::shared_ptr<DuzedudaZozaSearchShopsListModel>>& Favourites::myActiveArray() const
 {
-    return TypeTag == ShopsTab ? &CollePage : TypeTag == GoodsTab ? &ParPage : nullptr;
+    static const std::vector<std::shared_ptr<DuzedudaZozaSearchShopsListModel>> none;
+    return TypeTag == ShopsTab || TypeTag == GoodsTab ? shownRows(list_) : none;
 }
 
-void Favourites::headerRereshing()
-{
-    int* page = currentPage();
-    if (!page)
-        return;
-    ++generation_;
-    *page = 1;
-    TypeTag == ShopsTab ? getMerchantsByUserRequest() : getQueryFavoriteProductRequest();
-}
-
-void Favourites::footerRereshing()
-{
-    int* page = currentPage();
-    // Pages come in order: a pull-up while a page is on its way asks for nothing.
-    if (!page || loadingPage_) {
-        footer_->endRefreshing();
-        return;
-    }
-    ++*page;
-    TypeTag == ShopsTab ? getMerchantsByUserRequest() : getQueryFavoriteProductRequest();
-}
-
-void Favourites::getMerchantsByUserRequest()
+std::shared_ptr<platform::FormRequest> Favourites::pageRequest(int segment, int page)
 {
     // The two lists put their page and size in opposite orders.
-    requestMallList("Merchant/QueryFavoriteMerchants",
-                    {{"Token", CommonInstance::instance().userBean.loginToken},
-                     {"Page", std::to_string(CollePage)},
-                     {"PageSize", std::to_string(kPageSize)}},
-                    CollePage);
-}
-
-void Favourites::getQueryFavoriteProductRequest()
-{
-    requestMallList("Merchant/QueryFavoriteProduct",
-                    {{"Token", CommonInstance::instance().userBean.loginToken},
-                     {"PageSize", std::to_string(kPageSize)},
-                     {"Page", std::to_string(ParPage)}},
-                    ParPage);
-}
-
-void Favourites::requestMallList(const std::string& path, const std::vector<std::pair<std::string, std::string>>& query,
-                                 int page)
-{
-    hideProgress();
-    weakProgressHUD = MessageTool::showProcessMessage("努力加载中...");
-    loadingPage_ = true;
-    auto request = ConnectionManager::getFormDataRequest(platform::Settings::value("CmsApiBaseUrl") + path, query);
+    const std::string token = CommonInstance::instance().userBean.loginToken;
+    const bool shops = segment == ShopsTab - ShopsTab;
+    const std::vector<std::pair<std::string, std::string>> query =
+        shops ? std::vector<std::pair<std::string, std::string>>{{"Token", token},
+                                                                 {"Page", std::to_string(page)},
+                                                                 {"PageSize", std::to_string(kPageSize)}}
+              : std::vector<std::pair<std::string, std::string>>{{"Token", token},
+                                                                 {"PageSize", std::to_string(kPageSize)},
+                                                                 {"Page", std::to_string(page)}};
+    auto request = ConnectionManager::getFormDataRequest(
+        platform::Settings::value("CmsApiBaseUrl") + (shops ? "Merchant/QueryFavoriteMerchants" : "Merchant/QueryFavoriteProduct"),
+        query);
     request->setRequestMethod("GET");
-    request->tag = generation_;
-    request->userInfo = {{"tab", TypeTag}, {"page", page}};
-    request->onFinished = platform::weakCall(this, &Favourites::mallListFinished);
-    request->onFailed = platform::weakCall(this, &Favourites::mallListFailed);
-    listRequests_.push_back(request);
-    request->startAsynchronous();
+    return request;
 }
 
-bool Favourites::settleMallList(const platform::FormRequest& request)
+ListPage<DuzedudaZozaSearchShopsListModel> Favourites::readPage(int segment, int, platform::FormRequest& request)
 {
-    std::erase_if(listRequests_, [&request](const auto& held) { return held.get() == &request; });
-    const int tab = platform::json::intValue(platform::json::member(request.userInfo, "tab"));
-    if (request.tag != generation_ || tab != TypeTag)
-        return false;
-    loadingPage_ = false;
-    hideProgress();
-    return true;
-}
-
-void Favourites::mallListFinished(platform::FormRequest& request)
-{
-    auto keep = request.shared_from_this();
-    if (!settleMallList(request))
-        return;
     const auto reply = platform::json::parse(request.responseString()).value_or(nullptr);
-    if (ReplyCode::of(reply) != 0) {
+    const auto code = ReplyCode::of(reply);
+    if (!code || *code != 0) {
         CodeEncipherChoice(platform::json::member(reply, "Code"),
                            platform::json::textValue(platform::json::member(reply, "Message")));
-    } else {
-        if (platform::json::intValue(platform::json::member(request.userInfo, "page")) == 1)
-            myActiveArray.clear();
-        const auto& list = platform::json::member(platform::json::member(reply, "Data"), "Data");
-        auto records = TypeTag == ShopsTab ? MyShopsListBO::getMyShopsListData(list)
-                                           : MyShopsListBO::getMyGoodsListData(list);
-        myActiveArray.insert(myActiveArray.end(), records.begin(), records.end());
+        return code ? ListPage<DuzedudaZozaSearchShopsListModel>::refused()
+                    : ListPage<DuzedudaZozaSearchShopsListModel>::unreadable();
     }
-    endRefreshing();
+    const auto& list = platform::json::member(platform::json::member(reply, "Data"), "Data");
+    return ListPage<DuzedudaZozaSearchShopsListModel>::of(
+        segment == ShopsTab - ShopsTab ? MyShopsListBO::getMyShopsListData(list) : MyShopsListBO::getMyGoodsListData(list));
+}
+
+void Favourites::reloadRows()
+{
     activeTableView->reloadData();
 }
 
-void Favourites::mallListFailed(platform::FormRequest& request)
+void Favourites::pageShown(int, int page, ListState::Outcome outcome)
 {
-    auto keep = request.shared_from_this();
-    if (!settleMallList(request))
-        return;
-    endRefreshing();
-    if (int* page = currentPage(); page && *page >= 2)
-        --*page;
-}
-
-void Favourites::endRefreshing()
-{
-    if (header_)
-        header_->endRefreshing();
-    if (footer_)
-        footer_->endRefreshing();
-}
-
-void Favourites::hideProgress()
-{
-    if (weakProgressHUD) {
-        weakProgressHUD->hide(true);
-        weakProgressHUD.reset();
-    }
+    if (page == 1 && outcome == ListState::Outcome::Page)
+        ++generation_;
 }
 
 int Favourites::numberOfRowsInSection(platform::TableView&, int)
 {
     // The hidden table has no rows while an article tab shows.
-    return currentPage() ? static_cast<int>(myActiveArray.size()) : 0;
+    return static_cast<int>(myActiveArray().size());
 }
 
 double Favourites::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&)
@@ -289,16 +198,18 @@ std::shared_ptr<platform::TableViewCell> Favourites::cellForRowAtIndexPath(platf
     const auto kind = TypeTag == ShopsTab ? MyCollectShopCell::Kind::Shop : MyCollectShopCell::Kind::Goods;
     auto cell = std::static_pointer_cast<MyCollectShopCell>(
         tableView.dequeueReusableCell(MyCollectShopCell::reuseIdentifierOf(kind), indexPath));
-    cell->fill(*myActiveArray.at(static_cast<std::size_t>(indexPath.row)));
+    if (auto record = list_->recordAt(indexPath.row))
+        cell->fill(*record);
     return cell;
 }
 
 void Favourites::didSelectRowAtIndexPath(platform::TableView&, const platform::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(myActiveArray.size()))
+    auto shown = myActiveArray().empty() ? nullptr : list_->recordAt(indexPath.row);
+    if (!shown)
         return;
     namespace json = platform::json;
-    const auto& record = *myActiveArray[static_cast<std::size_t>(indexPath.row)];
+    const auto& record = *shown;
     std::shared_ptr<platform::ViewController> page;
     if (TypeTag == ShopsTab) {
         auto shop = std::make_shared<DuzedudaZozaShopsDetailViewController>();
@@ -328,12 +239,11 @@ bool Favourites::canEditRowAtIndexPath(platform::TableView&, const platform::Ind
 void Favourites::commitEditingStyle(platform::TableView& tableView, platform::TableViewCellEditingStyle style,
                                     const platform::IndexPath& indexPath)
 {
-    if (style != platform::TableViewCellEditingStyle::Delete || indexPath.row < 0
-        || indexPath.row >= static_cast<int>(myActiveArray.size()))
+    auto record = myActiveArray().empty() ? nullptr : list_->recordAt(indexPath.row);
+    if (style != platform::TableViewCellEditingStyle::Delete || !record)
         return;
-    auto record = myActiveArray[static_cast<std::size_t>(indexPath.row)];
     DeleteCollectionRequest(record, indexPath.row);
-    myActiveArray.erase(myActiveArray.begin() + indexPath.row);
+    list_->removeRow(indexPath.row);
     tableView.deleteRowsAtIndexPaths({indexPath}, platform::TableViewRowAnimation::Fade);
 }
 
@@ -353,7 +263,6 @@ void Favourites::restoreRemoved(int generation, int row, const std::shared_ptr<D
     // A list loaded since shows what the server holds, the favourite included.
     if (generation != generation_)
         return;
-    const auto at = std::min(static_cast<std::size_t>(std::max(row, 0)), myActiveArray.size());
-    myActiveArray.insert(myActiveArray.begin() + static_cast<std::ptrdiff_t>(at), record);
+    list_->insertRow(static_cast<std::size_t>(std::max(row, 0)), record);
     activeTableView->reloadData();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/BaseViewController.h"
+#include "core/PagedList.h"
 #include "core/MyActiveDelegate.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -26,19 +27,20 @@ class TableView;
 // favourite shops and goods in the screen's own table, fifteen a page, where a
 // tap opens the mall's shop or goods page and a swipe removes the favourite.
 //
-// A reply applies only to the tab and the list it was asked for: every tab
-// choice and every pull-down starts a new generation, and a reply of an older
-// one is dropped, so a late shops reply never fills the goods tab.
+// The shops and the goods are the two segments of one paged list (PagedList):
+// a reply applies only to the tab and the list it was asked for, so a late
+// shops reply never fills the goods tab, and the rows drawn are always those
+// a tap or a swipe acts on. An empty or refused page stays counted.
 class MyCollectViewController : public BaseViewController,
                                 public MyActiveDelegate,
                                 public platform::TableViewDataSource,
-                                public platform::TableViewDelegate {
+                                public platform::TableViewDelegate,
+                                public PagedListDelegate<DuzedudaZozaSearchShopsListModel> {
 public:
     static constexpr const char* kClassName = "MyCollectViewController";
     static constexpr int kPageSize = 15;
     enum Tab { NewsTab = 0, GovTab = 1, ShopsTab = 2, GoodsTab = 3 };
 
-    ~MyCollectViewController() override;
     std::string className() const override { return kClassName; }
 
     void viewDidLoad() override;
@@ -58,39 +60,27 @@ public:
     // government), ending with "Page=" for the child to add the page.
     static std::string favouriteArticlesUrl(int typeValue);
 
-    void headerRereshing();
-    void footerRereshing();
+    // The segments of the shop and goods list: the tab minus ShopsTab.
+    std::shared_ptr<platform::FormRequest> pageRequest(int segment, int page) override;
+    ListPage<DuzedudaZozaSearchShopsListModel> readPage(int segment, int page, platform::FormRequest& reply) override;
+    void reloadRows() override;
+    void pageShown(int segment, int page, ListState::Outcome outcome) override;
 
     std::shared_ptr<MyActiveView> myActiveView;
     std::shared_ptr<MyDefaultViewController> classesVC;
     std::shared_ptr<platform::TableView> activeTableView;
     int TypeTag = NewsTab;
-    int CollePage = 0;
-    int ParPage = 0;
-    std::vector<std::shared_ptr<DuzedudaZozaSearchShopsListModel>> myActiveArray;
-    std::shared_ptr<platform::Hud> weakProgressHUD;
+    // The shops or goods on show, none while an article tab shows.
+    const std::vector<std::shared_ptr<DuzedudaZozaSearchShopsListModel>>& myActiveArray() const;
+    const std::shared_ptr<PagedList<DuzedudaZozaSearchShopsListModel>>& paging() const { return list_; }
 
 private:
     void addSubViewController();
-    void pullUpLoadMore();
-    void pullDownRefresh();
-    void getMerchantsByUserRequest();
-    void getQueryFavoriteProductRequest();
-    void requestMallList(const std::string& path, const std::vector<std::pair<std::string, std::string>>& query,
-                         int page);
-    void mallListFinished(platform::FormRequest& request);
-    void mallListFailed(platform::FormRequest& request);
-    bool settleMallList(const platform::FormRequest& request);
-    // The page number of the list on show.
-    int* currentPage();
     void DeleteCollectionRequest(const std::shared_ptr<DuzedudaZozaSearchShopsListModel>& record, int row);
     void restoreRemoved(int generation, int row, const std::shared_ptr<DuzedudaZozaSearchShopsListModel>& record);
-    void endRefreshing();
-    void hideProgress();
 
-    std::shared_ptr<platform::RefreshHeader> header_;
-    std::shared_ptr<platform::RefreshFooter> footer_;
-    std::vector<std::shared_ptr<platform::FormRequest>> listRequests_;
+    std::shared_ptr<PagedList<DuzedudaZozaSearchShopsListModel>> list_;
+    // Raised by every tab choice and every first page shown: a removal the
+    // server did not make puts its row back only into the list it left.
     int generation_ = 0;
-    bool loadingPage_ = false;
 };

@@ -13,15 +13,12 @@
 #include "news/NewsDefaultViewController.h"
 #include "news/NewsListCell.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/net/FormRequest.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/RefreshFooter.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 #include "user/FavouriteRemoval.h"
 
@@ -34,14 +31,6 @@ constexpr double kFavouritesListTop = 110;
 
 } // namespace
 
-MyDefaultViewController::~MyDefaultViewController()
-{
-    for (const auto& request : pageRequests_)
-        request->clearDelegatesAndCancel();
-    if (weakProgressHUD)
-        weakProgressHUD->hide(false);
-}
-
 void MyDefaultViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
@@ -51,145 +40,61 @@ void MyDefaultViewController::viewDidLoad()
     newsTableView->setDataSource(sharedAs<platform::TableViewDataSource>());
     newsTableView->setDelegate(sharedAs<platform::TableViewDelegate>());
     view()->addSubview(newsTableView);
-    offset = 1;
+    ListState::Rules rules;
+    rules.emptyPageCounts = true;
+    rules.refusedPageCounts = true;
+    rules.showDelay = kReplyDelay;
+    rules.showsProgress = true;
+    list_ = PagedList<NewsListVO>::create(sharedAs<PagedListDelegate<NewsListVO>>(), rules);
 }
 
 void MyDefaultViewController::classTableViewRequestWithUrl(const std::string& url)
 {
-    view(); // the table is made with the view
+    view(); // the table and the list are made with the view
     ++generation_;
-    defaultModelArray.clear();
-    newsTableView->reloadData();
-    pullUpLoadMore(url);
-    pullDownRefresh(url);
-    header_->beginRefreshing();
+    url_ = url;
+    list_->reset(0);
+    list_->install(*newsTableView);
 }
 
-void MyDefaultViewController::pullUpLoadMore(const std::string& url)
+std::shared_ptr<platform::FormRequest> MyDefaultViewController::pageRequest(int, int page)
 {
-    footer_ = platform::RefreshFooter::attach(*newsTableView,
-                                              platform::weakCall(this, &MyDefaultViewController::footerRereshing, url));
-}
-
-void MyDefaultViewController::pullDownRefresh(const std::string& url)
-{
-    header_ = platform::RefreshHeader::attach(*newsTableView,
-                                              platform::weakCall(this, &MyDefaultViewController::headerRereshing, url));
-    defaultModelArray.clear();
-}
-
-void MyDefaultViewController::headerRereshing(const std::string& url)
-{
-    ++generation_;
-    offset = 1;
-    tableViewPullDownRequest(url);
-}
-
-void MyDefaultViewController::footerRereshing(const std::string& url)
-{
-    // Pages come in order: a pull-up while a page is on its way asks for nothing.
-    if (loadingPage_) {
-        footer_->endRefreshing();
-        return;
-    }
-    ++offset;
-    tableViewPullDownRequest(url);
-}
-
-void MyDefaultViewController::tableViewPullDownRequest(const std::string& url)
-{
-    hideProgress();
-    weakProgressHUD = MessageTool::showProcessMessage("努力加载中...");
-    loadingPage_ = true;
     // The owner's address carries its values escaped as they were put in.
-    auto request = ConnectionManager::getFormDataRequestOfEscapedUrl(url + std::to_string(offset));
+    auto request = ConnectionManager::getFormDataRequestOfEscapedUrl(url_ + std::to_string(page));
     request->setRequestMethod("GET");
-    request->tag = generation_;
-    request->userInfo = offset;
-    request->onFinished = platform::weakCall(this, &MyDefaultViewController::requestNewsListFinished);
-    request->onFailed = platform::weakCall(this, &MyDefaultViewController::requestNewsListFailed);
-    pageRequests_.push_back(request);
-    request->startAsynchronous();
+    return request;
 }
 
-bool MyDefaultViewController::settlePage(const platform::FormRequest& request)
+ListPage<NewsListVO> MyDefaultViewController::readPage(int, int, platform::FormRequest& request)
 {
-    std::erase_if(pageRequests_, [&request](const auto& held) { return held.get() == &request; });
-    if (request.tag != generation_)
-        return false;
-    loadingPage_ = false;
-    return true;
-}
-
-void MyDefaultViewController::requestNewsListFinished(platform::FormRequest& request)
-{
-    auto keep = request.shared_from_this();
-    if (!settlePage(request))
-        return;
     const auto reply = platform::json::parse(request.responseString()).value_or(nullptr);
-    const bool success = ReplyCode::of(reply) == 0;
-    std::vector<std::shared_ptr<NewsListVO>> rows;
-    if (success)
-        rows = NewsListBO().getCollectNewsArticleListData(platform::json::member(reply, "Data"));
-    else
-        CodeEncipherChoice(platform::json::member(reply, "Code"),
-                           platform::json::textValue(platform::json::member(reply, "Message")));
-    const int page = platform::json::intValue(request.userInfo);
-    std::weak_ptr<platform::ViewController> weak = weak_from_this();
-    platform::MainQueue::postAfter(kReplyDelay, [weak, generation = request.tag, page, success, rows = std::move(rows)]() mutable {
-        if (auto screen = std::static_pointer_cast<MyDefaultViewController>(weak.lock()))
-            screen->applyReply(generation, page, success, std::move(rows));
-    });
+    const auto code = ReplyCode::of(reply);
+    if (code && *code == 0)
+        return ListPage<NewsListVO>::of(NewsListBO().getCollectNewsArticleListData(platform::json::member(reply, "Data")));
+    CodeEncipherChoice(platform::json::member(reply, "Code"), platform::json::textValue(platform::json::member(reply, "Message")));
+    return code ? ListPage<NewsListVO>::refused() : ListPage<NewsListVO>::unreadable();
 }
 
-void MyDefaultViewController::applyReply(int generation, int page, bool success,
-                                         std::vector<std::shared_ptr<NewsListVO>> rows)
+void MyDefaultViewController::reloadRows()
 {
-    // A newer list has been asked for in the meantime: it shows, not this one.
-    if (generation != generation_)
-        return;
-    if (success) {
-        if (page == 1)
-            defaultModelArray.clear();
-        defaultModelArray.insert(defaultModelArray.end(), rows.begin(), rows.end());
-    }
-    hideProgress();
     newsTableView->reloadData();
-    endRefreshing();
 }
 
-void MyDefaultViewController::requestNewsListFailed(platform::FormRequest& request)
+void MyDefaultViewController::pageShown(int, int page, ListState::Outcome outcome)
 {
-    auto keep = request.shared_from_this();
-    if (!settlePage(request))
-        return;
+    if (page == 1 && outcome == ListState::Outcome::Page)
+        ++generation_;
+}
+
+void MyDefaultViewController::pageFailed(int, int, platform::FormRequest& request)
+{
     if (request.error().code == platform::RequestError::kUnableToBuild)
         MessageTool::showMessage("系统错误", true);
-    endRefreshing();
-    hideProgress();
-    if (offset >= 2)
-        --offset;
-}
-
-void MyDefaultViewController::endRefreshing()
-{
-    if (header_)
-        header_->endRefreshing();
-    if (footer_)
-        footer_->endRefreshing();
-}
-
-void MyDefaultViewController::hideProgress()
-{
-    if (weakProgressHUD) {
-        weakProgressHUD->hide(true);
-        weakProgressHUD.reset();
-    }
 }
 
 int MyDefaultViewController::numberOfRowsInSection(platform::TableView&, int)
 {
-    return static_cast<int>(defaultModelArray.size());
+    return static_cast<int>(defaultModelArray().size());
 }
 
 std::vector<std::shared_ptr<platform::Button>> MyDefaultViewController::rightButtons()
@@ -204,7 +109,10 @@ std::vector<std::shared_ptr<platform::Button>> MyDefaultViewController::rightBut
 std::shared_ptr<platform::TableViewCell> MyDefaultViewController::cellForRowAtIndexPath(
     platform::TableView& tableView, const platform::IndexPath& indexPath)
 {
-    auto cell = NewsListCell::cellForArticle(tableView, *defaultModelArray.at(static_cast<std::size_t>(indexPath.row)));
+    auto record = list_->recordAt(indexPath.row);
+    if (!record)
+        return NewsListCell::cellOfVariant(tableView, NewsListCell::Empty);
+    auto cell = NewsListCell::cellForArticle(tableView, *record);
     // A row made anew gets its swipe button; a reused one still has it.
     if (cell->rightUtilityButtons().empty())
         cell->setRightUtilityButtons(rightButtons());
@@ -214,15 +122,16 @@ std::shared_ptr<platform::TableViewCell> MyDefaultViewController::cellForRowAtIn
 
 double MyDefaultViewController::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath& indexPath)
 {
-    return NewsListCell::heightForArticle(*defaultModelArray.at(static_cast<std::size_t>(indexPath.row)));
+    auto record = list_->recordAt(indexPath.row);
+    return record ? NewsListCell::heightForArticle(*record) : 0;
 }
 
 void MyDefaultViewController::didSelectRowAtIndexPath(platform::TableView& tableView,
                                                       const platform::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(defaultModelArray.size()))
+    auto record = list_->recordAt(indexPath.row);
+    if (!record)
         return;
-    auto record = defaultModelArray[static_cast<std::size_t>(indexPath.row)];
     NewsListCell::markRowRead(tableView, indexPath, *record);
     auto screen = ArticleRowRoute::screenFor(record, kFavouritesVoteOpener, [](const NewsListVO& topic) {
         return std::static_pointer_cast<platform::ViewController>(NewsDefaultViewController::topicList(topic));
@@ -242,11 +151,13 @@ void MyDefaultViewController::didTriggerRightUtilityButtonWithIndex(platform::Sw
         return;
     // The row's place now, asked of the table: the record it shows is the one removed.
     auto indexPath = newsTableView->indexPathForCell(cell);
-    if (!indexPath || indexPath->row < 0 || indexPath->row >= static_cast<int>(defaultModelArray.size()))
+    if (!indexPath)
         return;
-    auto record = defaultModelArray[static_cast<std::size_t>(indexPath->row)];
+    auto record = list_->recordAt(indexPath->row);
+    if (!record)
+        return;
     DeleteCollectionRequest(record, indexPath->row);
-    defaultModelArray.erase(defaultModelArray.begin() + indexPath->row);
+    list_->removeRow(indexPath->row);
     newsTableView->deleteRowsAtIndexPaths({{0, indexPath->row}}, platform::TableViewRowAnimation::Fade);
 }
 
@@ -264,7 +175,6 @@ void MyDefaultViewController::restoreRemoved(int generation, int row, const std:
     // A list loaded since shows what the server holds, the item included.
     if (generation != generation_)
         return;
-    const auto at = std::min(static_cast<std::size_t>(std::max(row, 0)), defaultModelArray.size());
-    defaultModelArray.insert(defaultModelArray.begin() + static_cast<std::ptrdiff_t>(at), record);
+    list_->insertRow(static_cast<std::size_t>(std::max(row, 0)), record);
     newsTableView->reloadData();
 }

@@ -5,18 +5,16 @@
 #include <vector>
 
 #include "core/BaseViewController.h"
+#include "core/NewsListVO.h"
+#include "core/PagedList.h"
 #include "platform/ui/SwipeableTableViewCellDelegate.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
-struct NewsListVO;
 
 namespace platform {
 class Button;
 class FormRequest;
-class Hud;
-class RefreshFooter;
-class RefreshHeader;
 class TableView;
 } // namespace platform
 
@@ -27,28 +25,32 @@ class TableView;
 // row, opens a tapped item on the screen of its kind, and takes an item out of
 // the favourites when the reader swipes its row and taps "取消收藏".
 //
-// Replies apply only to the list they were asked for: every new list and
-// every pull-down starts a new generation, and a reply of an older one is
-// dropped, so a reply for one tab never fills another and a swipe always
-// removes the item its row shows.
+// The rows are a paged list (PagedList): replies apply only to the list they
+// were asked for, so a reply for one tab never fills another; a reply's rows
+// show half a second after it, with the table, so a tap or a swipe always
+// acts on the item its row shows. An empty or refused page stays counted.
 class MyDefaultViewController : public BaseViewController,
                                 public platform::TableViewDataSource,
                                 public platform::TableViewDelegate,
-                                public platform::SwipeableTableViewCellDelegate {
+                                public platform::SwipeableTableViewCellDelegate,
+                                public PagedListDelegate<NewsListVO> {
 public:
     static constexpr int kPageSize = 15;
     // The rows appear this long after their reply.
     static constexpr double kReplyDelay = 0.5;
 
-    ~MyDefaultViewController() override;
     std::string className() const override { return "MyDefaultViewController"; }
 
     void viewDidLoad() override;
 
     // Shows a new list from its first page.
     void classTableViewRequestWithUrl(const std::string& url);
-    void headerRereshing(const std::string& url);
-    void footerRereshing(const std::string& url);
+
+    std::shared_ptr<platform::FormRequest> pageRequest(int segment, int page) override;
+    ListPage<NewsListVO> readPage(int segment, int page, platform::FormRequest& reply) override;
+    void reloadRows() override;
+    void pageShown(int segment, int page, ListState::Outcome outcome) override;
+    void pageFailed(int segment, int page, platform::FormRequest& request) override;
 
     int numberOfRowsInSection(platform::TableView& tableView, int section) override;
     std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& tableView,
@@ -63,27 +65,17 @@ public:
     static std::vector<std::shared_ptr<platform::Button>> rightButtons();
 
     std::shared_ptr<platform::TableView> newsTableView;
-    std::vector<std::shared_ptr<NewsListVO>> defaultModelArray;
-    int offset = 1;
-    std::shared_ptr<platform::Hud> weakProgressHUD;
+    const std::vector<std::shared_ptr<NewsListVO>>& defaultModelArray() const { return shownRows(list_); }
+    const std::shared_ptr<PagedList<NewsListVO>>& paging() const { return list_; }
 
 private:
-    void pullUpLoadMore(const std::string& url);
-    void pullDownRefresh(const std::string& url);
-    void tableViewPullDownRequest(const std::string& url);
-    void requestNewsListFinished(platform::FormRequest& request);
-    void requestNewsListFailed(platform::FormRequest& request);
-    // The rows of a good reply, or the end of a refused one, 0.5 s after it came.
-    void applyReply(int generation, int page, bool success, std::vector<std::shared_ptr<NewsListVO>> rows);
     void DeleteCollectionRequest(const std::shared_ptr<NewsListVO>& record, int row);
     void restoreRemoved(int generation, int row, const std::shared_ptr<NewsListVO>& record);
-    bool settlePage(const platform::FormRequest& request);
-    void endRefreshing();
-    void hideProgress();
 
-    std::shared_ptr<platform::RefreshHeader> header_;
-    std::shared_ptr<platform::RefreshFooter> footer_;
-    std::vector<std::shared_ptr<platform::FormRequest>> pageRequests_;
+    // The address of the list shown, ending with "Page=".
+    std::string url_;
+    std::shared_ptr<PagedList<NewsListVO>> list_;
+    // Raised by every new list and every first page shown: a removal the
+    // server did not make puts its row back only into the list it left.
     int generation_ = 0;
-    bool loadingPage_ = false;
 };

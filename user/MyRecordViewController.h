@@ -5,31 +5,27 @@
 #include <vector>
 
 #include "core/BaseViewController.h"
-#include "news/ScreenRequests.h"
+#include "core/PagedList.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "user/OrangeCoinStoreModel.h"
 
 namespace platform {
-class FormRequest;
-class RefreshFooter;
-class RefreshHeader;
 class TableView;
-} // namespace platform
+}
 
 // The exchange records "兑换记录": the coin goods the signed-in reader has
 // exchanged, 15 to a page, in the server's order ("User/QueryMyIntegralOrders").
 // A row opens the coin order detail of its exchange.
 //
-// A pull-down asks for page 1 again and replaces the rows when its reply comes;
-// a pull-up asks for the page after the last one asked for, also after an empty
-// page. The table shows a reply's rows one second after the reply. A reply is
-// applied only to the refresh it answers: a page still on its way when a
-// pull-down starts is dropped, and a pull-up made while a page loads asks for
-// nothing. Requests end with the screen.
+// A pull-down asks for page 1 again and replaces the rows when its reply
+// shows; a pull-up asks for the page after the last one counted, an empty or
+// refused page counted too. A reply's rows show one second after the reply:
+// the records a tap opens change in that same step, with the table.
 class MyRecordViewController : public BaseViewController,
                                public platform::TableViewDataSource,
-                               public platform::TableViewDelegate {
+                               public platform::TableViewDelegate,
+                               public PagedListDelegate<OrangeCoinStoreModel> {
 public:
     static constexpr int kPageSize = 15;
     // The rows of a reply show this long after it.
@@ -39,9 +35,9 @@ public:
 
     void viewDidLoad() override;
 
-    void headerRereshing();
-    void footerRereshing();
-    void getMyRecordListRequest();
+    std::shared_ptr<platform::FormRequest> pageRequest(int segment, int page) override;
+    ListPage<OrangeCoinStoreModel> readPage(int segment, int page, platform::FormRequest& reply) override;
+    void reloadRows() override;
 
     int numberOfRowsInSection(platform::TableView& tableView, int section) override;
     std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& tableView,
@@ -50,24 +46,11 @@ public:
     // Opens the coin order detail with the row's order id.
     void didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
 
-    const std::vector<std::shared_ptr<OrangeCoinStoreModel>>& myRecordArray() const { return myRecordArray_; }
-    int pageIndex() const { return pageIndex_; }
+    const std::vector<std::shared_ptr<OrangeCoinStoreModel>>& myRecordArray() const { return shownRows(list_); }
+    const std::shared_ptr<PagedList<OrangeCoinStoreModel>>& paging() const { return list_; }
     const std::shared_ptr<platform::TableView>& myRecordTableView() const { return myRecordTableView_; }
 
 private:
-    void requestFinished(platform::FormRequest& request);
-    void requestFailed(platform::FormRequest& request);
-    bool isCurrent(const platform::FormRequest& request) const;
-    void showReply();
-    void endRefreshing();
-
-    std::vector<std::shared_ptr<OrangeCoinStoreModel>> myRecordArray_;
-    int pageIndex_ = 1;
     std::shared_ptr<platform::TableView> myRecordTableView_;
-    std::shared_ptr<platform::RefreshHeader> header_;
-    std::shared_ptr<platform::RefreshFooter> footer_;
-    // Raised by every pull-down; a reply of an older one is dropped.
-    int generation_ = 0;
-    std::weak_ptr<platform::FormRequest> running_;
-    ScreenRequests requests_;
+    std::shared_ptr<PagedList<OrangeCoinStoreModel>> list_;
 };

@@ -1,7 +1,6 @@
 #include "user/OrangeCoinStoreViewController.h"
 
 #include "core/BarsInset.h"
-#include "core/MallListPaging.h"
 #include "core/MallReplyCheck.h"
 #include "core/MallRequest.h"
 #include "core/ScrollViewCell.h"
@@ -56,7 +55,9 @@ void OrangeCoinStoreViewController::viewDidLoad()
     newspaperGroupIdx = platform::Settings::value("NewspaperGroupIdx");
     isHavingScroll = false;
     registerCells();
-    paging_ = MallListPaging::create(sharedAs<MallListPagingDelegate>(), kRefreshEndDelay);
+    auto rules = MallRequest::listRules(kRefreshEndDelay);
+    rules.showsProgress = true;
+    paging_ = PagedList<OrangeCoinStoreModel>::create(sharedAs<PagedListDelegate<OrangeCoinStoreModel>>(), rules);
     paging_->install(*collection);
 }
 
@@ -89,7 +90,7 @@ int OrangeCoinStoreViewController::numberOfItemsInSection(platform::CollectionVi
     case kBannerSection:
         return isHavingScroll && !scrollModels.empty() ? 1 : 0;
     case kGoodsSection:
-        return CoinGrid::numberOfRecommendItems(goodsModels.size());
+        return CoinGrid::numberOfRecommendItems(goodsModels().size());
     default:
         return 0;
     }
@@ -111,9 +112,9 @@ std::shared_ptr<platform::CollectionViewCell> OrangeCoinStoreViewController::cel
         const std::size_t index = CoinGrid::recordIndexOfItem(indexPath.row);
         if (auto cell = std::dynamic_pointer_cast<OrangeCoinStoreCCell>(
                 collection.dequeueReusableCell("OrangeCoinStoreCCell", indexPath));
-            cell && index < goodsModels.size()) {
-            goodsModels[index]->indexPath = indexPath;
-            cell->setModel(goodsModels[index]);
+            cell && index < goodsModels().size()) {
+            goodsModels()[index]->indexPath = indexPath;
+            cell->setModel(goodsModels()[index]);
             return cell;
         }
     }
@@ -157,9 +158,9 @@ void OrangeCoinStoreViewController::didSelectItemAtIndexPath(platform::Collectio
     if (indexPath.section != kGoodsSection || CoinGrid::isSeparatorItem(indexPath.row))
         return;
     const std::size_t index = CoinGrid::recordIndexOfItem(indexPath.row);
-    if (index >= goodsModels.size())
+    if (index >= goodsModels().size())
         return;
-    const OrangeCoinStoreModel& record = *goodsModels[index];
+    const OrangeCoinStoreModel& record = *goodsModels()[index];
     auto goods = std::make_shared<DuzedudaZozaGoodsDetailViewController>();
     goods->h5_urlStr = platform::json::textValue(record.Url);
     goods->goodsTitle = platform::json::textValue(record.Title);
@@ -190,64 +191,48 @@ void OrangeCoinStoreViewController::push(const std::shared_ptr<platform::ViewCon
         stack->pushViewController(screen, true);
 }
 
-std::string OrangeCoinStoreViewController::requestUrlForPage(int page)
+std::shared_ptr<platform::FormRequest> OrangeCoinStoreViewController::pageRequest(int, int page)
 {
-    return MallRequest::urlWithPath("User/QueryIntegralCommodity",
-                                    {{"NewspaperGroupIdx", newspaperGroupIdx},
-                                     {"Page", std::to_string(page)},
-                                     {"PageSize", std::to_string(MallListPaging::kPageSize)}});
+    return MallRequest::requestWithUrlStr(MallRequest::urlWithPath("User/QueryIntegralCommodity",
+                                                                   {{"NewspaperGroupIdx", newspaperGroupIdx},
+                                                                    {"Page", std::to_string(page)},
+                                                                    {"PageSize", std::to_string(MallRequest::kPageSize)}}));
 }
 
-void OrangeCoinStoreViewController::requestWillStart(int)
+ListPage<OrangeCoinStoreModel> OrangeCoinStoreViewController::readPage(int, int page, platform::FormRequest& request)
 {
-    requests_.showProgress();
-}
-
-void OrangeCoinStoreViewController::removeAllObjectsWithCurrentPage(int page)
-{
-    if (page > 1)
-        return;
-    scrollModels.clear();
-    goodsModels.clear();
-}
-
-std::size_t OrangeCoinStoreViewController::parserDataWithDictionary(const nlohmann::json& reply, int page)
-{
-    requests_.hideProgress();
+    const nlohmann::json reply = MallRequest::replyObject(request);
     // A refused or unreadable reply leaves the banner and the goods as they are.
     if (MallReplyCheck::responseDataIsNormalWithInfo(reply, shared_from_this()) != "0")
-        return 0;
+        return reply.is_null() ? ListPage<OrangeCoinStoreModel>::unreadable() : ListPage<OrangeCoinStoreModel>::refused();
     const nlohmann::json& data = platform::json::member(reply, "Data");
-    removeAllObjectsWithCurrentPage(page);
-    if (page <= 1) {
+    if (page == 1) {
+        scrollModels.clear();
         const nlohmann::json& top = platform::json::member(data, "Top");
         isHavingScroll = top.is_array() && !top.empty();
         if (isHavingScroll)
             scrollModels.push_back(std::make_shared<ScrollModel>(top));
     }
     const nlohmann::json& list = platform::json::member(data, "List");
-    std::size_t added = 0;
+    std::vector<std::shared_ptr<OrangeCoinStoreModel>> records;
     if (list.is_array()) {
         for (const auto& entry : list) {
             if (!entry.is_object())
                 continue;
             auto goods = std::make_shared<OrangeCoinStoreModel>();
             goods->initWithDictionary(entry);
-            goodsModels.push_back(std::move(goods));
-            ++added;
+            records.push_back(std::move(goods));
         }
     }
-    collectionView()->reloadData();
-    return added;
+    return ListPage<OrangeCoinStoreModel>::of(std::move(records));
 }
 
-void OrangeCoinStoreViewController::requestFailed()
+void OrangeCoinStoreViewController::reloadRows()
 {
-    requests_.hideProgress();
+    collectionView()->reloadData();
+}
+
+void OrangeCoinStoreViewController::pageFailed(int, int, platform::FormRequest&)
+{
     MallRequest::showFailureAlert();
-}
-
-void OrangeCoinStoreViewController::refreshDidEnd()
-{
-    collectionView()->reloadData();
 }

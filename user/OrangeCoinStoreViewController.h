@@ -8,15 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "core/BaseViewController.h"
-#include "core/MallListPagingDelegate.h"
+#include "core/PagedList.h"
 #include "core/ScrollModel.h"
 #include "core/ScrollViewCellDelegate.h"
-#include "news/ScreenRequests.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
 #include "user/OrangeCoinStoreModel.h"
 
-class MallListPaging;
 
 namespace platform {
 class CollectionView;
@@ -25,14 +23,14 @@ class CollectionView;
 // The coin store "vu商城": a banner of featured coin goods above a grid of coin
 // goods two to a row, page after page ("User/QueryIntegralCommodity"). A goods
 // tile or a banner page opens the mall's goods page as coin goods, whose buy
-// link then opens the coin exchange form. The paging follows MallListPaging,
-// with the pull indicators ending 1 s after the pull; only a reply that passes
+// link then opens the coin exchange form. The paging follows the mall's list
+// rules, with the pull indicators ending 1 s after the pull; only a reply that passes
 // the reply check of the coin screens changes the lists.
 class OrangeCoinStoreViewController : public BaseViewController,
                                       public platform::CollectionViewDataSource,
                                       public platform::CollectionViewDelegate,
                                       public ScrollViewCellDelegate,
-                                      public MallListPagingDelegate {
+                                      public PagedListDelegate<OrangeCoinStoreModel> {
 public:
     enum Section { kBannerSection = 0, kGoodsSection = 1 };
     static constexpr double kRefreshEndDelay = 1.0;
@@ -44,7 +42,9 @@ public:
     void viewWillAppear(bool animated) override;
 
     std::shared_ptr<platform::CollectionView> collectionView();
-    const std::shared_ptr<MallListPaging>& paging() const { return paging_; }
+    const std::shared_ptr<PagedList<OrangeCoinStoreModel>>& paging() const { return paging_; }
+    // The coin goods of every page shown, the grid's tiles.
+    const std::vector<std::shared_ptr<OrangeCoinStoreModel>>& goodsModels() const { return shownRows(paging_); }
 
     int numberOfSectionsInCollectionView(platform::CollectionView& collectionView) override;
     int numberOfItemsInSection(platform::CollectionView& collectionView, int section) override;
@@ -68,25 +68,21 @@ public:
     // coin goods.
     void handleImageAction(platform::GestureRecognizer& tap, const ScrollModel::Lists& array) override;
 
-    std::string requestUrlForPage(int page) override;
-    std::size_t parserDataWithDictionary(const nlohmann::json& reply, int page) override;
-    void requestWillStart(int page) override;
-    void requestFailed() override;
-    void refreshDidEnd() override;
+    std::shared_ptr<platform::FormRequest> pageRequest(int segment, int page) override;
+    // Page 1 replaces the banner as it comes.
+    ListPage<OrangeCoinStoreModel> readPage(int segment, int page, platform::FormRequest& reply) override;
+    void reloadRows() override;
+    void pageFailed(int segment, int page, platform::FormRequest& request) override;
 
     // The banner, at most one model, shown while isHavingScroll is set.
     std::vector<std::shared_ptr<ScrollModel>> scrollModels;
-    std::vector<std::shared_ptr<OrangeCoinStoreModel>> goodsModels;
     bool isHavingScroll = false;
     // The tenant id the requests carry.
     std::string newspaperGroupIdx;
 
 private:
     void registerCells();
-    // A page-1 reply empties the banner and the goods first.
-    void removeAllObjectsWithCurrentPage(int page);
     void push(const std::shared_ptr<platform::ViewController>& screen);
 
-    std::shared_ptr<MallListPaging> paging_;
-    ScreenRequests requests_;
+    std::shared_ptr<PagedList<OrangeCoinStoreModel>> paging_;
 };

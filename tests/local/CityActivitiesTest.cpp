@@ -110,18 +110,18 @@ TEST_F(CityActivitiesTest, PagesComeByPullUpAndAFailedOrRefusedPageIsAskedForAga
     EXPECT_EQ(first[0].queryValue("PageSize"), "15");
     EXPECT_TRUE(app.ui().shows("同城活动"));
     EXPECT_TRUE(app.ui().shows("活动1"));
-    EXPECT_EQ(list->foundActiveArray.size(), 15u);
+    EXPECT_EQ(list->foundActiveArray().size(), 15u);
 
     app.server().setReply(kCityPath, 200, cityPage(16, 15).dump());
     pullUp();
     settle();
-    EXPECT_EQ(list->foundActiveArray.size(), 30u);
-    EXPECT_EQ(list->foundActiveArray[15]->ActiveID, "16");
+    EXPECT_EQ(list->foundActiveArray().size(), 30u);
+    EXPECT_EQ(list->foundActiveArray()[15]->ActiveID, "16");
 
     app.server().closeConnection(kCityPath);
     pullUp();
     EXPECT_EQ(app.ui().toastText(), "操作失败,请稍后再试!");
-    EXPECT_EQ(list->allPage, 2);
+    EXPECT_EQ(list->paging()->pageNumber(), 2);
     app.server().clearFaults();
     settle();
 
@@ -130,8 +130,8 @@ TEST_F(CityActivitiesTest, PagesComeByPullUpAndAFailedOrRefusedPageIsAskedForAga
         app.server().setReply(kCityPath, 200, refusal);
         pullUp();
         settle();
-        EXPECT_EQ(list->allPage, 2);
-        EXPECT_EQ(list->foundActiveArray.size(), 30u);
+        EXPECT_EQ(list->paging()->pageNumber(), 2);
+        EXPECT_EQ(list->foundActiveArray().size(), 30u);
         EXPECT_EQ(app.ui().toastText(), "") << "a refusal shows nothing";
     }
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "3", "3", "3"}));
@@ -148,13 +148,13 @@ TEST_F(CityActivitiesTest, PagesComeByPullUpAndAFailedOrRefusedPageIsAskedForAga
     app.server().setReply(kCityPath, 200, "<html>busy</html>");
     ASSERT_TRUE(app.ui().pullDown());
     settle();
-    EXPECT_EQ(list->foundActiveArray.size(), 30u);
+    EXPECT_EQ(list->foundActiveArray().size(), 30u);
     app.server().setReply(kCityPath, 200, cityPage(100, 2).dump());
     ASSERT_TRUE(app.ui().pullDown());
     settle();
     EXPECT_EQ(pagesAsked().back(), "1");
-    EXPECT_EQ(list->foundActiveArray.size(), 2u);
-    EXPECT_EQ(list->allPage, 1);
+    EXPECT_EQ(list->foundActiveArray().size(), 2u);
+    EXPECT_EQ(list->paging()->pageNumber(), 1);
 }
 
 TEST_F(CityActivitiesTest, RowsShowTheirVenueOnlyWhenTheyHaveOneAndOpenTheirPage)
@@ -182,7 +182,7 @@ TEST_F(CityActivitiesTest, RowsShowTheirVenueOnlyWhenTheyHaveOneAndOpenTheirPage
     auto vote = std::dynamic_pointer_cast<FoundVoteViewController>(stack()->topViewController());
     ASSERT_TRUE(vote);
     EXPECT_EQ(vote->previousInterface(), FoundVoteViewController::kFromCityList);
-    EXPECT_EQ(vote->foundActiveVO(), list->foundActiveArray[0]);
+    EXPECT_EQ(vote->foundActiveVO(), list->foundActiveArray()[0]);
     stack()->popViewControllerAnimated(false);
     ASSERT_TRUE(app.ui().tap("活动4"));
     app.ui().wait(platform::Transition::kDuration);

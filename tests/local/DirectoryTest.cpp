@@ -142,15 +142,15 @@ TEST_F(DirectoryTest, PagesAreAddedByPullUpsAndReplacedByAPullDown)
     EXPECT_EQ(asked[0].queryValue("CityID"), "0");
     EXPECT_EQ(asked[0].queryValue("ClassifyId"), "a 7&b") << "the category id reaches the server as it came";
     EXPECT_EQ(asked[0].queryValue("PageSize"), "15");
-    EXPECT_EQ(list->foundListArray.size(), 15u);
+    EXPECT_EQ(list->foundListArray().size(), 15u);
     EXPECT_TRUE(app.ui().shows("商户1"));
     EXPECT_TRUE(app.ui().shows("中山路1号"));
 
     app.server().setReply(kPagePath, 200, entries(16, 15).dump());
     pullUp();
     settle();
-    EXPECT_EQ(list->foundListArray.size(), 30u);
-    EXPECT_EQ(list->foundListArray[15]->ListCIdx, "16");
+    EXPECT_EQ(list->foundListArray().size(), 30u);
+    EXPECT_EQ(list->foundListArray()[15]->ListCIdx, "16");
 
     // An empty page leaves the page number raised: the next pull-up asks for the one after it.
     app.server().setReply(kPagePath, 200, entries(0, 0).dump());
@@ -164,8 +164,8 @@ TEST_F(DirectoryTest, PagesAreAddedByPullUpsAndReplacedByAPullDown)
     ASSERT_TRUE(app.ui().pullDown());
     ASSERT_TRUE(waitForRequests());
     EXPECT_EQ(pagesAsked().back(), "1");
-    EXPECT_EQ(list->foundListArray.size(), 2u);
-    EXPECT_EQ(list->allPage, 1);
+    EXPECT_EQ(list->foundListArray().size(), 2u);
+    EXPECT_EQ(list->paging()->pageNumber(), 1);
 }
 
 TEST_F(DirectoryTest, AFailedOrRefusedPageIsAskedForAgainAndTheListStays)
@@ -176,7 +176,7 @@ TEST_F(DirectoryTest, AFailedOrRefusedPageIsAskedForAgainAndTheListStays)
     app.server().closeConnection(kPagePath);
     pullUp();
     EXPECT_EQ(app.ui().toastText(), "操作失败");
-    EXPECT_EQ(list->allPage, 1);
+    EXPECT_EQ(list->paging()->pageNumber(), 1);
     app.server().clearFaults();
     settle();
 
@@ -186,15 +186,15 @@ TEST_F(DirectoryTest, AFailedOrRefusedPageIsAskedForAgainAndTheListStays)
         app.server().setReply(kPagePath, 200, refusal);
         pullUp();
         settle();
-        EXPECT_EQ(list->allPage, 1);
-        EXPECT_EQ(list->foundListArray.size(), 15u);
+        EXPECT_EQ(list->paging()->pageNumber(), 1);
+        EXPECT_EQ(list->foundListArray().size(), 15u);
     }
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "2", "2", "2"}));
 
     app.server().setReply(kPagePath, 200, "<html>busy</html>");
     ASSERT_TRUE(app.ui().pullDown());
     ASSERT_TRUE(waitForRequests());
-    EXPECT_EQ(list->foundListArray.size(), 15u) << "an unreadable first page does not empty the list";
+    EXPECT_EQ(list->foundListArray().size(), 15u) << "an unreadable first page does not empty the list";
 }
 
 TEST_F(DirectoryTest, ATappedEntryOpensItsPageWithItsRowsAndReading)

@@ -15,6 +15,7 @@
 #include "local/MyActivitieViewController.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -152,6 +153,24 @@ TEST_F(MyActivitiesTest, AReplyOfATabNoLongerShownIsDropped)
     EXPECT_EQ(screen->TypeTag(), MyActivitieViewController::kJoinedTab);
 }
 
+TEST_F(MyActivitiesTest, ALateJoinedPageLeavesTheFavouritesLoadItsOverlay)
+{
+    auto screen = open();
+    // The title's own action switches the tabs, as the overlay keeps a finger off them.
+    screen->myActiveView()->buttonDonwRecover(*screen->myActiveView()->titleButtons()[1]);
+    ASSERT_TRUE(waitForRequests());
+    // The joined page is in and shows a second after it; the favourites are asked for meanwhile.
+    app.server().delay(kFavouritesPath, 3);
+    app.ui().wait(0.5);
+    screen->myActiveView()->buttonDonwRecover(*screen->myActiveView()->titleButtons()[0]);
+    app.ui().wait(0.6 + platform::Hud::kFadeDuration);
+    EXPECT_EQ(app.ui().overlayText(), "努力加载中...");
+    ASSERT_TRUE(waitForRequests());
+    settle();
+    EXPECT_EQ(app.ui().overlayText(), "");
+    EXPECT_EQ(titles(*screen), (std::vector<std::string>{"亲子徒步", "地标投票", "小吃评选"}));
+}
+
 TEST_F(MyActivitiesTest, APullUpWhileTheFirstPageLoadsWaitsForIt)
 {
     // The first page answers late, the second at once: the second must not
@@ -167,7 +186,7 @@ TEST_F(MyActivitiesTest, APullUpWhileTheFirstPageLoadsWaitsForIt)
     auto screen = std::make_shared<MyActivitieViewController>();
     stack->pushViewController(screen, false);
     app.ui().wait(0.1);
-    screen->footerRereshing();
+    screen->paging()->pullUp();
     ASSERT_TRUE(waitFor([&] { return app.server().requestsTo(kFavouritesPath).size() == 2; }, 3));
     settle();
     auto asked = app.server().requestsTo(kFavouritesPath);

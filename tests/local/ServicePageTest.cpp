@@ -21,6 +21,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/graphics/Image.h"
 #include "platform/testing/Wait.h"
+#include "platform/ui/RefreshFooter.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutBundle.h"
@@ -78,6 +79,8 @@ protected:
             const int index = std::stoi(request.queryValue("PageIndex").value_or("0"));
             if (index == 1 && holdFirstPage && firstPageCalls++ == 0)
                 gate.pass();
+            if (index == 2 && holdSecondPage && secondPageCalls++ == 0)
+                secondGate.pass();
             devserver::Reply reply;
             reply.body = index >= 1 && index < static_cast<int>(pages.size()) ? pages[index].dump() : page(0, 0).dump();
             return reply;
@@ -88,6 +91,7 @@ protected:
     void TearDown() override
     {
         gate.open();
+        secondGate.open();
         app.stopServer();
     }
 
@@ -116,7 +120,7 @@ protected:
     std::vector<std::string> rowIds(ServicePageViewController& window)
     {
         std::vector<std::string> ids;
-        for (const auto& row : window.servicePageArray)
+        for (const auto& row : window.servicePageArray())
             ids.push_back(row->newsID);
         return ids;
     }
@@ -135,6 +139,9 @@ protected:
     bool holdFirstPage = false;
     std::atomic<int> firstPageCalls{0};
     Gate gate;
+    bool holdSecondPage = false;
+    std::atomic<int> secondPageCalls{0};
+    Gate secondGate;
 };
 
 TEST_F(ServicePageTest, TheFirstPagePutsTheGridAfterTheTopItemsAndAPullUpAppends)
@@ -149,14 +156,14 @@ TEST_F(ServicePageTest, TheFirstPagePutsTheGridAfterTheTopItemsAndAPullUpAppends
     EXPECT_EQ(window->index, 2);
     EXPECT_TRUE(window->isGridRow(2));
     EXPECT_EQ(window->heightForRowAtIndexPath(table, platform::IndexPath::forRow(2, 0)), 115);
-    EXPECT_EQ(window->servicePageArray[3]->newsID, "100");
+    EXPECT_EQ(window->servicePageArray()[3]->newsID, "100");
     EXPECT_TRUE(app.ui().shows("政务公开")) << "the grid row shows the window's links";
 
     ASSERT_TRUE(app.ui().pullUp());
     ASSERT_TRUE(waitForRequests());
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2"}));
-    ASSERT_EQ(window->servicePageArray.size(), 33u);
-    EXPECT_EQ(window->servicePageArray[18]->newsID, "200");
+    ASSERT_EQ(window->servicePageArray().size(), 33u);
+    EXPECT_EQ(window->servicePageArray()[18]->newsID, "200");
 
     // A pull-down rebuilds the rows from the first page, asking for the links again beside it.
     pages[1] = page(300, 1);
@@ -172,13 +179,13 @@ TEST_F(ServicePageTest, AFailedPageIsAskedForAgainAndRowsComeOnlyFromTheirOwnLis
     app.server().closeConnection(kListPath);
     ASSERT_TRUE(app.ui().pullUp());
     ASSERT_TRUE(waitForRequests(30));
-    EXPECT_EQ(window->offset, 1);
-    EXPECT_EQ(window->servicePageArray.size(), 18u) << "the rows stay";
+    EXPECT_EQ(window->paging()->pageNumber(), 1);
+    EXPECT_EQ(window->servicePageArray().size(), 18u) << "the rows stay";
     app.server().clearFaults();
     ASSERT_TRUE(app.ui().pullUp());
     ASSERT_TRUE(waitForRequests());
     EXPECT_EQ(pagesAsked().back(), "2");
-    EXPECT_EQ(window->servicePageArray.size(), 33u);
+    EXPECT_EQ(window->servicePageArray().size(), 33u);
 
     // The reply to a first page overtaken by a later pull-down is dropped.
     holdFirstPage = true;
@@ -186,11 +193,40 @@ TEST_F(ServicePageTest, AFailedPageIsAskedForAgainAndRowsComeOnlyFromTheirOwnLis
     ASSERT_TRUE(app.ui().pullDown());
     ASSERT_TRUE(platform::testing::waitFor([&] { return gate.reached(); }));
     pages[1] = page(500, 2);
-    window->headerRereshing();
-    ASSERT_TRUE(platform::testing::waitFor([&] { return window->servicePageArray.size() == 3; }));
+    window->paging()->pullDown();
+    ASSERT_TRUE(platform::testing::waitFor([&] { return window->servicePageArray().size() == 3; }));
     gate.open();
     ASSERT_TRUE(waitForRequests());
     EXPECT_EQ(rowIds(*window), (std::vector<std::string>{"", "500", "501"}));
+}
+
+TEST_F(ServicePageTest, APullUpThatWaitedForTheFirstPageKeepsThePagesInOrder)
+{
+    auto window = openWindow();
+    holdFirstPage = true;
+    holdSecondPage = true;
+    ASSERT_TRUE(app.ui().pullDown());
+    ASSERT_TRUE(platform::testing::waitFor([&] { return gate.reached(); }));
+    // Pulled up while page 1 loads: page 2 follows page 1, and a pull-up while
+    // page 2 loads asks for nothing more until it has come.
+    ASSERT_TRUE(app.ui().pullUp());
+    gate.open();
+    ASSERT_TRUE(platform::testing::waitFor([&] { return secondGate.reached(); }));
+    app.ui().pullUp();
+    secondGate.open();
+    ASSERT_TRUE(waitForRequests());
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "1", "2"}));
+    ASSERT_TRUE(app.ui().pullUp());
+    ASSERT_TRUE(waitForRequests());
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "1", "2", "3"}));
+
+    std::vector<std::string> expected{"900", "901", ""};
+    for (int i = 0; i < 15; ++i)
+        expected.push_back(std::to_string(100 + i));
+    for (int i = 0; i < 15; ++i)
+        expected.push_back(std::to_string(200 + i));
+    EXPECT_EQ(rowIds(*window), expected);
+    EXPECT_FALSE(window->paging()->footer()->isRefreshing());
 }
 
 TEST_F(ServicePageTest, RowsAreDrawnByTheirCodes)
@@ -227,10 +263,10 @@ TEST_F(ServicePageTest, RowsAreDrawnByTheirCodes)
         pages[1]["ArticleList"].push_back(item);
     }
     auto window = openWindow();
-    ASSERT_EQ(window->servicePageArray.size(), cases.size() + 1);
+    ASSERT_EQ(window->servicePageArray().size(), cases.size() + 1);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
-        const auto& record = *window->servicePageArray[i + 1];
+        const auto& record = *window->servicePageArray()[i + 1];
         EXPECT_EQ(NewsListCell::variantByMediaType(record), cases[i].variant);
         EXPECT_EQ(window->heightForRowAtIndexPath(*window->serviceTableView(), platform::IndexPath::forRow(static_cast<int>(i) + 1, 0)),
                   cases[i].height);

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/MallListPaging.h"
+#include "core/PagedList.h"
 #include "mall/DuzedudaZozaGoodsDetailViewController.h"
 #include "mall/DuzedudaZozaPanicBuyingDetailViewController.h"
 #include "mall/PanicBuyingDetailSectionHeaderView.h"
@@ -250,7 +250,7 @@ TEST_F(FlashSaleTest, TargetsThatArePastFarOffOrUnreadable)
         if (json end = c.endTime(); !end.is_null())
             data["EndTime"] = end;
         server.setReply(0, saleReply(data));
-        screen->paging()->headerRereshing();
+        screen->paging()->pullDown();
         settle();
         const std::size_t asked = requestsOf(0);
         screen->tableView->layoutIfNeeded();
@@ -318,8 +318,6 @@ TEST_F(FlashSaleTest, RowsShowStockPricesAndTheBuyButtonByTab)
     EXPECT_EQ(screen->headerView->didStartDateLabel()->text(), "2026-03-01 08:00:00");
     EXPECT_TRUE(screen->countdownView()->isDescendantOf(*screen->headerView->willStartImage()));
     EXPECT_EQ(digits(*screen), "00010000");
-    // Page 1 of the coming tab emptied the running tab's list too.
-    EXPECT_TRUE(screen->didStartModels.empty());
 
     // A row of either tab opens its goods page from the mall list.
     screen->didSelectRowAtIndexPath(*screen->tableView, {0, 1});
@@ -357,7 +355,6 @@ TEST_F(FlashSaleTest, ATabSwitchShowsTheOldTabUntilItsReplyAndDropsAnOverriddenO
     settle();
     EXPECT_EQ(screen->shownGrapType(), FlashSale::kRunning);
     EXPECT_EQ(screen->shownModels().size(), 5u);
-    EXPECT_TRUE(screen->willStartModels.empty());
 
     // A failed switch leaves the running sale in force for later pages.
     app.server().closeConnection("/api/Merchant/GrabProducts");

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/MallListPaging.h"
+#include "core/PagedList.h"
 #include "mall/ClassifyCCell.h"
 #include "mall/DuzedudaZozaCViewController.h"
 #include "mall/DuzedudaZozaFeaturesDetailViewController.h"
@@ -255,9 +255,9 @@ TEST_F(MallHomeTest, TheFirstPageFillsTheFourSectionsAndLaterPagesAddRecommendat
     auto later = app.server().requestsTo("/api/Merchant/GetHotRecommend");
     ASSERT_EQ(later.size(), 1u);
     EXPECT_EQ(later[0].query, "NewsPaperCodeIdx=1&Page=2&PageSize=20");
-    EXPECT_EQ(home->recommendModels.size(), 26u);
-    EXPECT_EQ(platform::json::intValue(home->recommendModels.back()->ProductId), 5025);
-    EXPECT_EQ(home->paging()->currentPage(), 2);
+    EXPECT_EQ(home->recommendModels().size(), 26u);
+    EXPECT_EQ(platform::json::intValue(home->recommendModels().back()->ProductId), 5025);
+    EXPECT_EQ(home->paging()->pageNumber(), 2);
 }
 
 TEST_F(MallHomeTest, TheGridShowsEightItemsFoldedAndEveryCategoryWithTheFoldItemOpen)
@@ -462,19 +462,19 @@ TEST_F(MallHomeTest, TheReaderTapsTilesAndTheSearchBox)
     EXPECT_EQ(page->goodsId, "5001");
 }
 
-TEST_F(MallHomeTest, PagingStepsBackOnAnEmptyOrFailedPageAndAsksForItAgain)
+TEST_F(MallHomeTest, PagingStepsBackOnAnEmptyOrFailedPageAndNeverAddsAPageTwice)
 {
     mall.setGoods(goodsList(40));
     auto home = openHome();
     ASSERT_TRUE(app.ui().pullUp());
     settle();
-    EXPECT_EQ(home->recommendModels.size(), 40u);
+    EXPECT_EQ(home->recommendModels().size(), 40u);
 
     // Past the last page: nothing added, the page steps back.
     ASSERT_TRUE(app.ui().pullUp());
     settle();
-    EXPECT_EQ(home->paging()->currentPage(), 2);
-    EXPECT_EQ(home->recommendModels.size(), 40u);
+    EXPECT_EQ(home->paging()->pageNumber(), 2);
+    EXPECT_EQ(home->recommendModels().size(), 40u);
 
     // A failed page steps back too and shows the failure alert.
     app.server().closeConnection("/api/Merchant/GetHotRecommend");
@@ -486,27 +486,33 @@ TEST_F(MallHomeTest, PagingStepsBackOnAnEmptyOrFailedPageAndAsksForItAgain)
     EXPECT_EQ(alert->message(), "请求超时, 请检查网络连接");
     EXPECT_EQ(alert->buttonTitles(), (std::vector<std::string>{"取消", "确认"}));
     ASSERT_TRUE(app.ui().answerAlert("取消"));
-    EXPECT_EQ(home->paging()->currentPage(), 2);
-    EXPECT_EQ(home->recommendModels.size(), 40u);
+    EXPECT_EQ(home->paging()->pageNumber(), 2);
+    EXPECT_EQ(home->recommendModels().size(), 40u);
 
     app.server().clearFaults();
     mall.setGoods(goodsList(45));
     ASSERT_TRUE(app.ui().pullUp());
     settle();
-    EXPECT_EQ(home->recommendModels.size(), 45u);
+    EXPECT_EQ(home->recommendModels().size(), 45u);
     // Page 3 is asked for again after the empty and the failed answer.
     auto pages = pagesAsked();
     ASSERT_GE(pages.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(pages.begin(), pages.begin() + 3), (std::vector<std::string>{"index", "2", "3"}));
     EXPECT_EQ(pages.back(), "3");
 
-    // A failed first page keeps the home as it was, at page 1.
+    // A failed first page keeps the home as it was, its three pages counted:
+    // the next pull-up asks for page 4, so no goods come twice.
     app.server().closeConnection("/api/Merchant/Index");
     ASSERT_TRUE(app.ui().pullDown());
     settle();
     ASSERT_TRUE(app.ui().answerAlert("确认"));
-    EXPECT_EQ(home->paging()->currentPage(), 1);
-    EXPECT_EQ(home->recommendModels.size(), 45u);
+    EXPECT_EQ(home->paging()->pageNumber(), 3);
+    EXPECT_EQ(home->recommendModels().size(), 45u);
+    app.server().clearFaults();
+    ASSERT_TRUE(app.ui().pullUp());
+    settle();
+    EXPECT_EQ(pagesAsked().back(), "4");
+    EXPECT_EQ(home->recommendModels().size(), 45u);
 }
 
 TEST_F(MallHomeTest, APullUpWhileTheFirstPageLoadsWaitsForIt)
@@ -515,7 +521,7 @@ TEST_F(MallHomeTest, APullUpWhileTheFirstPageLoadsWaitsForIt)
     auto gate = mall.hold(1);
     ASSERT_TRUE(app.ui().pullDown());
     ASSERT_TRUE(platform::testing::waitFor([&] { return gate->reached(); }));
-    home->paging()->footerRereshing();
+    home->paging()->pullUp();
     // The indicators end after a second, whether or not the reply has come.
     app.ui().wait(DuzedudaZozaCViewController::kRefreshEndDelay);
     EXPECT_FALSE(home->paging()->header()->isRefreshing());
@@ -525,9 +531,9 @@ TEST_F(MallHomeTest, APullUpWhileTheFirstPageLoadsWaitsForIt)
     gate->open();
     settle();
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"index", "index", "2"}));
-    EXPECT_EQ(home->recommendModels.size(), 26u);
+    EXPECT_EQ(home->recommendModels().size(), 26u);
     EXPECT_EQ(home->realClassifyModels().size(), 10u);
-    EXPECT_EQ(home->paging()->currentPage(), 2);
+    EXPECT_EQ(home->paging()->pageNumber(), 2);
 }
 
 TEST_F(MallHomeTest, APullDownDropsTheRepliesOfEarlierRequests)
@@ -550,12 +556,12 @@ TEST_F(MallHomeTest, APullDownDropsTheRepliesOfEarlierRequests)
 
         mall.setGoods(goodsList(3, 100));
         ASSERT_TRUE(app.ui().pullDown());
-        ASSERT_TRUE(platform::testing::waitFor([&] { return home->recommendModels.size() == 3; }));
+        ASSERT_TRUE(platform::testing::waitFor([&] { return home->recommendModels().size() == 3; }));
         gate->open();
         settle();
-        ASSERT_EQ(home->recommendModels.size(), 3u);
-        EXPECT_EQ(platform::json::intValue(home->recommendModels.front()->ProductId), 5100);
-        EXPECT_EQ(home->paging()->currentPage(), 1);
+        ASSERT_EQ(home->recommendModels().size(), 3u);
+        EXPECT_EQ(platform::json::intValue(home->recommendModels().front()->ProductId), 5100);
+        EXPECT_EQ(home->paging()->pageNumber(), 1);
     }
 }
 

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/CommonInstance.h"
-#include "core/MallListPaging.h"
+#include "core/PagedList.h"
 #include "mall/DuzedudaZozaCViewController.h"
 #include "mall/DuzedudaZozaGoodsDetailViewController.h"
 #include "mall/DuzedudaZozaSeachResultViewController.h"
@@ -267,7 +267,7 @@ TEST_F(MallSearchTest, DropDownChoicesApplyToBothViewsAndTheListLeavesWithTheScr
 TEST_F(MallSearchTest, RepliesAreReadByTheirCodeIntoTheViewTheyWereAskedFor)
 {
     auto results = openResults("全部分类");
-    ASSERT_EQ(results->goods.size(), 5u);
+    ASSERT_EQ(results->paging()->rows(DuzedudaZozaSeachResultViewController::kGoods).size(), 5u);
 
     struct Case {
         const char* name;
@@ -287,7 +287,7 @@ TEST_F(MallSearchTest, RepliesAreReadByTheirCodeIntoTheViewTheyWereAskedFor)
         setReply(kGoodsSearchPath, resultsPage(manyOf(foundGoods, c.sent), c.code));
         ASSERT_TRUE(app.ui().pullDown());
         settle();
-        EXPECT_EQ(results->goods.size(), c.goods);
+        EXPECT_EQ(results->paging()->rows(DuzedudaZozaSeachResultViewController::kGoods).size(), c.goods);
         auto alert = app.ui().alert();
         ASSERT_EQ(static_cast<bool>(alert), c.alert != nullptr);
         if (alert) {
@@ -300,13 +300,13 @@ TEST_F(MallSearchTest, RepliesAreReadByTheirCodeIntoTheViewTheyWereAskedFor)
     // is dropped and the shops fill the shops view.
     setReply(kGoodsSearchPath, resultsPage(manyOf(foundGoods, 4, 100)));
     app.server().delay(kGoodsSearchPath, 0.5);
-    results->paging()->headerRereshing();
+    results->paging()->pullDown();
     results->mySegment()->setSelectedSegmentIndex(Results::kShops);
     results->handleSegmentAction();
     settle();
     app.ui().wait(1);
-    EXPECT_EQ(results->shops.size(), 3u);
-    EXPECT_TRUE(results->goods.empty());
+    EXPECT_EQ(results->paging()->rows(DuzedudaZozaSeachResultViewController::kShops).size(), 3u);
+    EXPECT_TRUE(results->paging()->rows(DuzedudaZozaSeachResultViewController::kGoods).empty());
     EXPECT_EQ(items(*results), 5);
 }
 

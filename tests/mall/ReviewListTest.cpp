@@ -88,7 +88,7 @@ TEST_F(ReviewListTest, OpeningListsTheFirstPageOfTheObjectsReviews)
     ASSERT_EQ(requests.size(), 1u);
     // The id reaches the server as one value, whatever it holds.
     EXPECT_EQ(requests[0].query, "Id=10%26Type%3D1&Type=2&Page=1&PageSize=20");
-    EXPECT_EQ(list->commentContents.size(), 20u);
+    EXPECT_EQ(list->commentContents().size(), 20u);
     EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 20);
     EXPECT_TRUE(app.ui().shows("读者1"));
     EXPECT_TRUE(app.ui().shows("2016-03-08 14:05"));
@@ -101,12 +101,12 @@ TEST_F(ReviewListTest, PullingUpAddsPagesUntilTheLastAndKeepsThePlaceAfterIt)
     ASSERT_TRUE(app.ui().pullUp());
     ASSERT_TRUE(waitForRequests());
     app.ui().wait(0.5);
-    EXPECT_EQ(list->commentContents.size(), 25u);
+    EXPECT_EQ(list->commentContents().size(), 25u);
     EXPECT_EQ(list->currentPage(), 2);
     ASSERT_TRUE(app.ui().pullUp());
     ASSERT_TRUE(waitForRequests());
     app.ui().wait(0.5);
-    EXPECT_EQ(list->commentContents.size(), 25u);
+    EXPECT_EQ(list->commentContents().size(), 25u);
     EXPECT_EQ(list->currentPage(), 2);
     EXPECT_EQ(app.server().requestsTo(kPath).back().queryValue("Page"), "3");
 
@@ -114,7 +114,7 @@ TEST_F(ReviewListTest, PullingUpAddsPagesUntilTheLastAndKeepsThePlaceAfterIt)
     ASSERT_TRUE(app.ui().pullDown());
     ASSERT_TRUE(waitForRequests());
     app.ui().wait(0.5);
-    EXPECT_EQ(list->commentContents.size(), 20u);
+    EXPECT_EQ(list->commentContents().size(), 20u);
 }
 
 TEST_F(ReviewListTest, AFailedPageShowsTheFailureAlert)

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/MallListPaging.h"
+#include "core/PagedList.h"
 #include "mall/DuzedudaZozaFeaturesDetailIntroductionCCell.h"
 #include "mall/DuzedudaZozaFeaturesDetailViewController.h"
 #include "mall/DuzedudaZozaGoodsDetailViewController.h"
@@ -104,15 +104,15 @@ TEST_F(SubjectPageTest, CoverIntroductionAndGoodsFollowTheReplyPageByPage)
 
     // A later page adds goods; one past the last leaves page and grid unchanged.
     setReply({{"Data", {{"SubjectProducts", subjectGoods(2, 21)}}}});
-    subject->paging()->footerRereshing();
+    subject->paging()->pullUp();
     settle();
-    EXPECT_EQ(subject->recommendModels.size(), 7u);
+    EXPECT_EQ(subject->recommendModels().size(), 7u);
     EXPECT_EQ(subject->singleImageModels.size(), 1u);
     setReply({{"Data", {{"SubjectProducts", json::array()}}}});
-    subject->paging()->footerRereshing();
+    subject->paging()->pullUp();
     settle();
-    EXPECT_EQ(subject->paging()->currentPage(), 2);
-    EXPECT_EQ(subject->recommendModels.size(), 7u);
+    EXPECT_EQ(subject->paging()->pageNumber(), 2);
+    EXPECT_EQ(subject->recommendModels().size(), 7u);
     EXPECT_EQ(app.server().requestsTo(kSubjectPath).back().queryValue("Page"), "3");
 
     // A goods tile opens its goods page; the cover and the separators do nothing.
@@ -146,7 +146,7 @@ TEST_F(SubjectPageTest, ABlankOrMissingIntroductionIsHiddenAndAReplyWithoutDataS
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         setReply(c.reply);
-        subject->paging()->headerRereshing();
+        subject->paging()->pullDown();
         settle();
         EXPECT_EQ(items(*subject, Subject::kCoverSection), 1);
         EXPECT_EQ(items(*subject, Subject::kIntroductionSection), c.introductions);

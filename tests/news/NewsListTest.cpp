@@ -184,7 +184,7 @@ protected:
     static std::vector<std::string> titles(const NewsListViewController& list)
     {
         std::vector<std::string> shown;
-        for (const auto& row : list.defaultModelArray)
+        for (const auto& row : list.defaultModelArray())
             shown.push_back(row->newsTitle);
         return shown;
     }
@@ -202,24 +202,24 @@ TEST_F(NewsListTest, PullUpAppendsTheNextPagePullDownReplacesAndAFailedPageIsAsk
 {
     auto page = openChannel();
     EXPECT_EQ(app.server().requestsTo("/webapi/Article/List").at(0).query, "ClassifyIdx=1&PageIndex=1");
-    ASSERT_EQ(page->defaultModelArray.size(), 15u);
+    ASSERT_EQ(page->defaultModelArray().size(), 15u);
     EXPECT_EQ(page->newsClassTableView()->contentOffset().y, 0); // the header has closed again
 
     ASSERT_TRUE(app.ui().pullUp());
     settle();
-    EXPECT_EQ(page->defaultModelArray.size(), 18u);
-    EXPECT_EQ(page->defaultModelArray.back()->newsTitle, "row 18");
+    EXPECT_EQ(page->defaultModelArray().size(), 18u);
+    EXPECT_EQ(page->defaultModelArray().back()->newsTitle, "row 18");
 
     // A page past the end adds nothing, and the next pull-up asks for the page after it.
     ASSERT_TRUE(app.ui().pullUp());
     settle();
-    EXPECT_EQ(page->defaultModelArray.size(), 18u);
+    EXPECT_EQ(page->defaultModelArray().size(), 18u);
 
     app.server().closeConnection("/webapi/Article/List");
     ASSERT_TRUE(app.ui().pullUp());
     settle();
-    EXPECT_EQ(page->offset, 3);
-    EXPECT_EQ(page->defaultModelArray.size(), 18u);
+    EXPECT_EQ(page->paging()->pageNumber(), 3);
+    EXPECT_EQ(page->defaultModelArray().size(), 18u);
     app.server().clearFaults();
     ASSERT_TRUE(app.ui().pullUp());
     settle();
@@ -238,8 +238,8 @@ TEST_F(NewsListTest, AFailedFirstPageKeepsTheRowsAndTheCounterAtOne)
     app.server().closeConnection("/webapi/Article/List");
     ASSERT_TRUE(app.ui().pullDown());
     settle();
-    EXPECT_EQ(page->offset, 1);
-    EXPECT_EQ(page->defaultModelArray.size(), 15u);
+    EXPECT_EQ(page->paging()->pageNumber(), 1);
+    EXPECT_EQ(page->defaultModelArray().size(), 15u);
 }
 
 TEST_F(NewsListTest, AnAddressThatCannotBeRequestedShowsASystemError)
@@ -248,8 +248,8 @@ TEST_F(NewsListTest, AnAddressThatCannotBeRequestedShowsASystemError)
     page->classTableViewRequestWithUrl("nosuch://127.0.0.1/list?PageIndex=");
     ASSERT_TRUE(platform::testing::waitFor([&] { return !app.ui().toastText().empty(); }));
     EXPECT_EQ(app.ui().toastText(), "系统错误");
-    EXPECT_EQ(page->offset, 1);
-    EXPECT_TRUE(page->defaultModelArray.empty());
+    EXPECT_EQ(page->paging()->pageNumber(), 1);
+    EXPECT_TRUE(page->defaultModelArray().empty());
     EXPECT_FALSE(app.ui().find("row 1"));
 }
 
@@ -259,10 +259,10 @@ TEST_F(NewsListTest, AReplyThatIsNotAListEmptiesAFirstPageAndAddsNothingToALater
     lists.setRawReply("<html>busy</html>");
     ASSERT_TRUE(app.ui().pullUp());
     settle();
-    EXPECT_EQ(page->defaultModelArray.size(), 15u);
+    EXPECT_EQ(page->defaultModelArray().size(), 15u);
     ASSERT_TRUE(app.ui().pullDown());
     settle();
-    EXPECT_TRUE(page->defaultModelArray.empty());
+    EXPECT_TRUE(page->defaultModelArray().empty());
 }
 
 TEST_F(NewsListTest, RepliesToRequestsTheListHasReplacedAreDropped)
@@ -287,12 +287,12 @@ TEST_F(NewsListTest, RepliesToRequestsTheListHasReplacedAreDropped)
             page->classTableViewRequestWithUrl(listUrl("1"));
         else
             ASSERT_TRUE(app.ui().pullDown());
-        ASSERT_TRUE(platform::testing::waitFor([&] { return page->defaultModelArray.size() == 2; }));
+        ASSERT_TRUE(platform::testing::waitFor([&] { return page->defaultModelArray().size() == 2; }));
 
         gate->open();
         settle();
         EXPECT_EQ(titles(*page), (std::vector<std::string>{"new 1", "new 2"}));
-        EXPECT_EQ(page->offset, 1);
+        EXPECT_EQ(page->paging()->pageNumber(), 1);
         newsStack()->popToRootViewControllerAnimated(false);
     }
 }
@@ -310,12 +310,13 @@ TEST_F(NewsListTest, APullUpWhileAPullDownLoadsWaitsForTheFirstPageAndLosesNoRow
     gate->open();
     settle();
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "1", "2"}));
-    ASSERT_EQ(page->defaultModelArray.size(), 18u);
-    EXPECT_EQ(page->defaultModelArray.front()->newsTitle, "row 1");
-    EXPECT_EQ(page->defaultModelArray.back()->newsTitle, "row 18");
-    EXPECT_EQ(page->offset, 2);
+    ASSERT_EQ(page->defaultModelArray().size(), 18u);
+    EXPECT_EQ(page->defaultModelArray().front()->newsTitle, "row 1");
+    EXPECT_EQ(page->defaultModelArray().back()->newsTitle, "row 18");
+    EXPECT_EQ(page->paging()->pageNumber(), 2);
 
-    // A pull-up that waited for a first page that failed is dropped with it.
+    // A pull-up that waited for a first page that failed is dropped with it;
+    // the two pages shown stay counted, so the next pull-up asks for page 3.
     app.server().delay("/webapi/Article/List", 0.5);
     app.server().closeConnection("/webapi/Article/List");
     ASSERT_TRUE(app.ui().pullDown());
@@ -324,11 +325,11 @@ TEST_F(NewsListTest, APullUpWhileAPullDownLoadsWaitsForTheFirstPageAndLosesNoRow
     settle();
     app.server().clearFaults();
     EXPECT_EQ(pagesAsked().size(), 4u);
-    EXPECT_EQ(page->offset, 1);
-    EXPECT_EQ(page->defaultModelArray.size(), 18u);
+    EXPECT_EQ(page->paging()->pageNumber(), 2);
+    EXPECT_EQ(page->defaultModelArray().size(), 18u);
     ASSERT_TRUE(app.ui().pullUp());
     settle();
-    EXPECT_EQ(pagesAsked().back(), "2");
+    EXPECT_EQ(pagesAsked().back(), "3");
 }
 
 TEST_F(NewsListTest, AReplyAfterTheListIsGoneReachesNothing)
@@ -381,7 +382,7 @@ TEST_F(NewsListTest, ARowTapOpensTheScreenOfTheArticlesCodes)
         settle();
         auto shown = newsStack()->topViewController();
         ASSERT_EQ(shown->className(), c.screen);
-        const auto& record = page->defaultModelArray[i + 1];
+        const auto& record = page->defaultModelArray()[i + 1];
         if (auto article = std::dynamic_pointer_cast<NewsDetaViewController>(shown))
             EXPECT_EQ(article->newsListVO(), record);
         if (auto live = std::dynamic_pointer_cast<LiveComViewController>(shown))
@@ -524,7 +525,7 @@ TEST_F(NewsListTest, ThePushedListsModeSetsItsBackTitleTableAndHeader)
             EXPECT_EQ(header, list->headerView);
             EXPECT_EQ(list->cycleScrollView->titles(), (std::vector<std::string>{"a top"}));
         }
-        EXPECT_EQ(list->defaultModelArray.size(), 15u);
+        EXPECT_EQ(list->defaultModelArray().size(), 15u);
         newsStack()->popToRootViewControllerAnimated(false);
         settle();
     }

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -179,7 +180,7 @@ TEST_F(OrdersClassifyTViewControllerTest, RepliesFillOnlyTheSegmentAndLoadTheyAs
     list->segmentValueChanged();
     settle();
     EXPECT_EQ(namesOf(*list), (std::vector<std::string>{"订单100"}));
-    EXPECT_EQ(list->dataSourceArray.size(), 3u);
+    EXPECT_EQ(list->listOf(0).size(), 3u);
     ASSERT_TRUE(app.ui().tap("全部"));
     settle();
     EXPECT_EQ(namesOf(*list), (std::vector<std::string>{"订单1", "订单2", "订单3"}));
@@ -195,8 +196,8 @@ TEST_F(OrdersClassifyTViewControllerTest, RepliesFillOnlyTheSegmentAndLoadTheyAs
     ASSERT_TRUE(app.ui().pullDown());
     settle();
     EXPECT_EQ(namesOf(*list).size(), 20u);
-    list->footerRefreshing();
-    list->headerRefreshing();
+    list->paging()->pullUp();
+    list->paging()->pullDown();
     settle();
     EXPECT_EQ(namesOf(*list).size(), 20u);
     // Pulling up past the end asks for the next page each time and keeps the list.
@@ -208,6 +209,44 @@ TEST_F(OrdersClassifyTViewControllerTest, RepliesFillOnlyTheSegmentAndLoadTheyAs
     settle();
     EXPECT_EQ(app.server().requestsTo("/api/Pay/QueryUserOrders").back().queryValue("Page"), "3");
     EXPECT_EQ(namesOf(*list).size(), 20u);
+}
+
+TEST_F(OrdersClassifyTViewControllerTest, EveryRowActsOnTheOrderItShowsAfterARefusedSwitch)
+{
+    // 全部 holds 订单1..3; 未付款 holds 订单2 and 订单1, and refuses when asked again.
+    auto unpaidAsked = std::make_shared<std::atomic<int>>(0);
+    app.server().handle("GET", "/api/Pay/QueryUserOrders", [unpaidAsked](const devserver::RecordedRequest& request) {
+        if (request.queryValue("Type") != "-1")
+            return ordersReply(orderPage(1, 3));
+        if ((*unpaidAsked)++ > 0)
+            return ordersReply({{"Code", 10001}, {"Message", "稍后再试"}});
+        auto page = orderPage(2, 1);
+        page["Data"]["Data"].push_back(orderPage(1, 1)["Data"]["Data"][0]);
+        return ordersReply(page);
+    });
+    auto list = open();
+    for (const char* tab : {"未付款", "全部", "未付款"}) {
+        ASSERT_TRUE(app.ui().tap(tab));
+        settle();
+    }
+    auto& table = *list->usingTableView;
+    ASSERT_EQ(table.numberOfRowsInSection(0), 2);
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        auto cell = std::dynamic_pointer_cast<OrdersClassifyCell>(table.cellForRowAtIndexPath({0, r}));
+        ASSERT_TRUE(cell);
+        const std::string shown = cell->nameLabel->text();
+        platform::UserDefaults::standard().setString("OrderId", "stale");
+        ASSERT_TRUE(app.ui().tap(cell->optionButton));
+        EXPECT_EQ("订单" + platform::UserDefaults::standard().stringForKey("OrderId").value_or(""), shown);
+        list->payView_->setHidden(true);
+    }
+    auto cell = std::dynamic_pointer_cast<OrdersClassifyCell>(table.cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(app.ui().tap(cell->nameLabel));
+    auto detail = std::dynamic_pointer_cast<DuzedudaZozaOrdersDetailViewController>(stack()->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ("订单" + detail->orderId, cell->nameLabel->text());
 }
 
 TEST_F(OrdersClassifyTViewControllerTest, PaysFromARowAndShowsTheOrderThatWasPaid)

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/BaseClassificationView.h"
-#include "core/MallListPaging.h"
+#include "core/PagedList.h"
 #include "mall/DuzedudaZozaGoodsDetailViewController.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/AlertView.h"
@@ -90,7 +90,7 @@ TEST_F(CoinStoreTest, GoodsShowTwoToARowWithASeparatorBetweenRows)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.goods);
         setReply(page(coinGoods(c.goods)));
-        store->paging()->headerRereshing();
+        store->paging()->pullDown();
         settle();
         ASSERT_EQ(items(*store, Store::kGoodsSection), c.items);
         // Every third item is a separator; the others show the goods in order.
@@ -117,36 +117,36 @@ TEST_F(CoinStoreTest, PagesAddGoodsAndOnlyTheFirstPageSetsTheBanner)
 
     // A later page adds goods and leaves the banner, whatever its "Top" says.
     setReply(page(coinGoods(2, 4), json::array()));
-    store->paging()->footerRereshing();
+    store->paging()->pullUp();
     settle();
-    EXPECT_EQ(store->goodsModels.size(), 5u);
+    EXPECT_EQ(store->goodsModels().size(), 5u);
     EXPECT_EQ(items(*store, Store::kBannerSection), 1);
 
     // An empty page leaves the page where it was, so the next pull-up asks again.
     setReply(page(json::array()));
-    store->paging()->footerRereshing();
+    store->paging()->pullUp();
     settle();
     EXPECT_EQ(lastPageAsked(), "3");
-    store->paging()->footerRereshing();
+    store->paging()->pullUp();
     settle();
     EXPECT_EQ(lastPageAsked(), "3");
-    EXPECT_EQ(store->goodsModels.size(), 5u);
+    EXPECT_EQ(store->goodsModels().size(), 5u);
 
     // A first page whose "Top" is empty, missing or null shows no banner.
     for (const json& top : {json::array(), json(nullptr), json("x")}) {
         SCOPED_TRACE(top.dump());
         setReply(page(coinGoods(1), banner(1)));
-        store->paging()->headerRereshing();
+        store->paging()->pullDown();
         settle();
         ASSERT_EQ(items(*store, Store::kBannerSection), 1);
         json reply = page(coinGoods(1));
         if (!top.is_null())
             reply["Data"]["Top"] = top;
         setReply(reply);
-        store->paging()->headerRereshing();
+        store->paging()->pullDown();
         settle();
         EXPECT_EQ(items(*store, Store::kBannerSection), 0);
-        EXPECT_EQ(store->goodsModels.size(), 1u);
+        EXPECT_EQ(store->goodsModels().size(), 1u);
     }
 }
 
@@ -167,9 +167,9 @@ TEST_F(CoinStoreTest, RefusedUnreadableAndFailedRepliesKeepWhatShows)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         app.server().setReply(kStorePath, 200, c.body);
-        store->paging()->headerRereshing();
+        store->paging()->pullDown();
         settle();
-        EXPECT_EQ(store->goodsModels.size(), 4u);
+        EXPECT_EQ(store->goodsModels().size(), 4u);
         EXPECT_EQ(items(*store, Store::kBannerSection), 1);
         auto alert = app.ui().alert();
         EXPECT_EQ(alert != nullptr, c.alert != nullptr);
@@ -181,14 +181,14 @@ TEST_F(CoinStoreTest, RefusedUnreadableAndFailedRepliesKeepWhatShows)
 
     // A failed pull-up steps back to the page before it and says so.
     app.server().closeConnection(kStorePath);
-    store->paging()->footerRereshing();
+    store->paging()->pullUp();
     settle();
     auto alert = app.ui().alert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message(), "请求超时, 请检查网络连接");
     app.ui().answerAlert("取消");
-    EXPECT_EQ(store->paging()->currentPage(), 1);
-    EXPECT_EQ(store->goodsModels.size(), 4u);
+    EXPECT_EQ(store->paging()->pageNumber(), 1);
+    EXPECT_EQ(store->goodsModels().size(), 4u);
 }
 
 TEST_F(CoinStoreTest, ATileOpensItsGoodsPageAsCoinGoodsWithoutShareOrFavourite)

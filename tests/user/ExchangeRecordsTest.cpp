@@ -166,16 +166,16 @@ TEST_F(ExchangeRecordsTest, PagesOfFifteenAddUpAndAnEmptyPageIsPassedOver)
     EXPECT_TRUE(app.ui().shows("兑换记录"));
     EXPECT_EQ(rows(*screen), 15);
 
-    screen->footerRereshing();
+    screen->paging()->pullUp();
     settle();
     EXPECT_EQ(rows(*screen), 18);
 
     // There is no end of the list: the page after an empty one is asked for next.
-    screen->footerRereshing();
+    screen->paging()->pullUp();
     settle();
     EXPECT_EQ(lastPageAsked(), "3");
     EXPECT_EQ(rows(*screen), 18);
-    screen->footerRereshing();
+    screen->paging()->pullUp();
     settle();
     EXPECT_EQ(lastPageAsked(), "4");
 
@@ -191,20 +191,28 @@ TEST_F(ExchangeRecordsTest, RowsShowASecondAfterTheReplyAndAPullDownReplacesThem
 {
     records.setCount(20);
     auto screen = open();
-    screen->footerRereshing();
+    screen->paging()->pullUp();
     settle();
     ASSERT_EQ(rows(*screen), 20);
 
     records.setCount(2);
-    screen->headerRereshing();
+    screen->paging()->pullDown();
     EXPECT_TRUE(waitForRequests());
-    // The records are replaced, but the table shows them a second later.
-    EXPECT_EQ(screen->myRecordArray().size(), 2u);
+    // The reply is in; the table and the records a tap opens change together a second later.
+    EXPECT_EQ(screen->myRecordArray().size(), 20u);
     EXPECT_EQ(rows(*screen), 20);
     app.ui().wait(0.5);
     EXPECT_EQ(rows(*screen), 20);
+    ScreenFactory::registerScreen("OrangeCoinOrdersDetailViewController",
+                                  [] { return std::make_shared<RecordedOrderScreen>(); });
+    screen->didSelectRowAtIndexPath(*screen->myRecordTableView(), {0, 5});
+    auto detail = std::dynamic_pointer_cast<RecordedOrderScreen>(stack->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->orderId, "O6");
+    stack->popViewControllerAnimated(false);
     app.ui().wait(0.5);
     EXPECT_EQ(rows(*screen), 2);
+    EXPECT_EQ(screen->myRecordArray().size(), 2u);
 }
 
 TEST_F(ExchangeRecordsTest, APageStillOnItsWayWhenAPullDownStartsIsDropped)
@@ -212,15 +220,15 @@ TEST_F(ExchangeRecordsTest, APageStillOnItsWayWhenAPullDownStartsIsDropped)
     records.setCount(20);
     auto screen = open();
     auto gate = records.hold(2);
-    screen->footerRereshing();
+    screen->paging()->pullUp();
     ASSERT_TRUE(platform::testing::waitFor([&] { return gate->reached(); }));
-    screen->headerRereshing();
+    screen->paging()->pullDown();
     gate->open();
     settle();
     // Page 1 alone, once: the cancelled page 2 neither adds its rows nor steps the page back.
     EXPECT_EQ(rows(*screen), 15);
-    EXPECT_EQ(screen->pageIndex(), 1);
-    screen->footerRereshing();
+    EXPECT_EQ(screen->paging()->pageNumber(), 1);
+    screen->paging()->pullUp();
     settle();
     EXPECT_EQ(lastPageAsked(), "2");
     EXPECT_EQ(rows(*screen), 20);
@@ -233,31 +241,31 @@ TEST_F(ExchangeRecordsTest, FailedAndRefusedPagesKeepTheRows)
 
     // A failed page 2 steps back, so the next pull-up asks for page 2 again; nothing shows.
     app.server().closeConnection(kRecordsPath);
-    screen->footerRereshing();
+    screen->paging()->pullUp();
     settle();
-    EXPECT_EQ(screen->pageIndex(), 1);
+    EXPECT_EQ(screen->paging()->pageNumber(), 1);
     EXPECT_EQ(rows(*screen), 15);
     EXPECT_EQ(app.ui().toastText(), "");
 
     // A failed page 1 stays on page 1.
-    screen->headerRereshing();
+    screen->paging()->pullDown();
     settle();
-    EXPECT_EQ(screen->pageIndex(), 1);
+    EXPECT_EQ(screen->paging()->pageNumber(), 1);
     EXPECT_EQ(rows(*screen), 15);
     app.server().clearFaults();
 
     // A refusal shows its message and does not step the page back.
     records.setRawReply(R"({"Code": 10002, "Message": "暂时无法查询"})");
-    screen->footerRereshing();
+    screen->paging()->pullUp();
     EXPECT_TRUE(waitForRequests());
     EXPECT_EQ(app.ui().toastText(), "暂时无法查询");
     settle();
-    EXPECT_EQ(screen->pageIndex(), 2);
+    EXPECT_EQ(screen->paging()->pageNumber(), 2);
     EXPECT_EQ(rows(*screen), 15);
 
     // An ended session asks for a new login and ends the session.
     records.setRawReply(R"({"Code": "40001", "Message": "登录已失效"})");
-    screen->headerRereshing();
+    screen->paging()->pullDown();
     settle();
     ASSERT_TRUE(app.ui().alert());
     EXPECT_EQ(app.ui().alert()->message(), "登录已失效");

@@ -70,7 +70,7 @@ protected:
     static std::vector<std::string> articleTitles(const MyCollectViewController& screen)
     {
         std::vector<std::string> titles;
-        for (const auto& record : screen.classesVC->defaultModelArray)
+        for (const auto& record : screen.classesVC->defaultModelArray())
             titles.push_back(record->newsTitle);
         return titles;
     }
@@ -78,7 +78,7 @@ protected:
     static std::vector<std::string> mallNames(const MyCollectViewController& screen)
     {
         std::vector<std::string> names;
-        for (const auto& record : screen.myActiveArray)
+        for (const auto& record : screen.myActiveArray())
             names.push_back(platform::json::textValue(record->Name));
         return names;
     }
@@ -192,10 +192,14 @@ TEST_F(FavouritesTest, ASwipeRemovesTheItemItShowsAtOnceAndAFailedRemovalBringsI
     EXPECT_EQ(app.ui().toastText(), "收藏不存在");
     auto sent = app.server().requestsTo("/webapi/Article/DeleteCollection");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].formValue("TypeIndex"), favourites->classesVC->defaultModelArray.empty() ? "" : "3001");
+    EXPECT_EQ(sent[0].formValue("TypeIndex"), favourites->classesVC->defaultModelArray().empty() ? "" : "3001");
     EXPECT_EQ(sent[0].formValue("TypeValue"), "4");
     EXPECT_EQ(sent[0].formValue("Token"), kFavouritesToken);
     EXPECT_EQ(sent[0].formValue("UserIdx"), "7");
+    std::vector<std::string> fields;
+    for (const auto& field : sent[0].formFields)
+        fields.push_back(field.first);
+    EXPECT_EQ(fields, (std::vector<std::string>{"TypeIndex", "Token", "UserIdx", "TypeValue", "DeviceKey"}));
     app.ui().wait(2);
 
     // No answer of the server (no reply, a server error, a page that is not
@@ -256,10 +260,9 @@ TEST_F(FavouritesTest, AReplyForAnotherTabNeverFillsTheTabOnShow)
     favourites->MyActiveViewdidSelect(MyCollectViewController::ShopsTab);
     favourites->MyActiveViewdidSelect(MyCollectViewController::GoodsTab);
     settle();
-    ASSERT_TRUE(platform::testing::waitFor(
-        [&] { return app.server().requestCount("/api/Merchant/QueryFavoriteMerchants") == 1; }));
+    app.ui().wait(0.5);
     settle();
-    ASSERT_FALSE(favourites->myActiveArray.empty());
+    ASSERT_FALSE(favourites->myActiveArray().empty());
     EXPECT_EQ(mallNames(*favourites).front(), "霁川山茶油礼盒");
     for (const auto& name : mallNames(*favourites))
         EXPECT_NE(name, "霁川山茶油坊");
@@ -400,27 +403,27 @@ TEST_F(FavouritesTest, ArticlePagesAppearHalfASecondAfterTheirReplyAndAFailedPag
     });
     auto favourites = openFavourites();
     auto list = favourites->classesVC;
-    ASSERT_EQ(list->defaultModelArray.size(), 15u);
+    ASSERT_EQ(list->defaultModelArray().size(), 15u);
 
     app.ui().pullUp();
     ASSERT_TRUE(platform::testing::waitForRequests());
     // The overlay stays and the rows wait half a second.
     EXPECT_EQ(app.ui().overlayText(), "努力加载中...");
-    EXPECT_EQ(list->defaultModelArray.size(), 15u);
+    EXPECT_EQ(list->defaultModelArray().size(), 15u);
     app.ui().wait(MyDefaultViewController::kReplyDelay);
-    EXPECT_EQ(list->defaultModelArray.size(), 20u);
+    EXPECT_EQ(list->defaultModelArray().size(), 20u);
     EXPECT_EQ(list->newsTableView->numberOfRowsInSection(0), 20);
-    EXPECT_EQ(list->offset, 2);
+    EXPECT_EQ(list->paging()->pageNumber(), 2);
 
     // A page past the end adds nothing and the counter stays; a failed page steps back.
     app.ui().pullUp();
     settle();
-    EXPECT_EQ(list->offset, 3);
-    EXPECT_EQ(list->defaultModelArray.size(), 20u);
+    EXPECT_EQ(list->paging()->pageNumber(), 3);
+    EXPECT_EQ(list->defaultModelArray().size(), 20u);
     app.server().closeConnection("/webapi/Article/QueryUserCollections");
     app.ui().pullUp();
     settle();
-    EXPECT_EQ(list->offset, 3);
-    EXPECT_EQ(list->defaultModelArray.size(), 20u);
+    EXPECT_EQ(list->paging()->pageNumber(), 3);
+    EXPECT_EQ(list->defaultModelArray().size(), 20u);
     EXPECT_EQ(app.ui().overlayText(), "");
 }

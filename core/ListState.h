@@ -1,0 +1,147 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class FormRequest;
+class Hud;
+class RefreshFooter;
+class RefreshHeader;
+class ScrollView;
+} // namespace platform
+
+// The bookkeeping every paged or segmented list shares; `PagedList` adds the
+// rows. A list has one or more segments (tabs, segments of a control), one
+// of them shown; each segment keeps its own rows, its own count of pages and
+// at most one request under way.
+//
+// - A pull-down, a segment switch or any other first-page load supersedes
+//   whatever its segment still asks for: the older request is cancelled and
+//   its reply can reach nothing. A pull-up made while a page still loads
+//   waits for it and asks for the page after it once it has shown; a failure
+//   drops the waiting pull-up.
+// - A reply is read as the page it asked for, in the segment it asked for. Its
+//   rows change in the same step as the table reload (`showDelay` seconds
+//   after the reply where a list shows its rows late), so a tap always finds
+//   the record drawn in its row.
+// - Pages counted: a shown page counts; a later page that comes back empty or
+//   refused counts only where the list keeps counting such pages; after a
+//   failed or unreadable page the count stays the number of pages shown, so
+//   that the next pull-up asks for the page after the last shown one and no
+//   page is added twice or skipped.
+// - The progress overlay and the pull indicators belong to the request that
+//   showed them: they end when that request ends, however the list went on
+//   meanwhile (or, where the list ends its pulls on a timer, that long after
+//   the pull).
+//
+// Requests end with the list state, which the screen owns.
+class ListState : public std::enable_shared_from_this<ListState> {
+public:
+    struct Rules {
+        int segments = 1;
+        // A later page that comes back empty stays counted: the next pull-up
+        // asks for the page after it.
+        bool emptyPageCounts = false;
+        // A later page that the server refuses stays counted likewise.
+        bool refusedPageCounts = false;
+        // Seconds from a reply to the moment its rows show; a segment listed
+        // in `segmentShowDelays` takes its own.
+        double showDelay = 0;
+        std::vector<double> segmentShowDelays;
+        // The pull indicators end this long after the pull, whatever the reply,
+        // with a reload of the rows; unset, they end with the request they started.
+        std::optional<double> pullEndsAfter;
+        // The overlay "努力加载中..." over each request while it runs.
+        bool showsProgress = false;
+    };
+
+    // What a reply brought: a page of records (possibly none), a refusal by
+    // the server, or nothing that could be read.
+    enum class Outcome { Page, Refused, Unreadable };
+
+    explicit ListState(Rules rules);
+    virtual ~ListState();
+    ListState(const ListState&) = delete;
+    ListState& operator=(const ListState&) = delete;
+
+    // Puts the pull-up footer and the pull-down header on the list; the header
+    // begins refreshing at once (unless told not to), which loads the shown
+    // segment's first page.
+    void install(platform::ScrollView& list, bool beginRefreshing = true);
+    // The pull actions of the header and the footer, on the shown segment.
+    void pullDown();
+    void pullUp();
+    // The first page of `segment` asked for without a pull (a segment switch,
+    // an event that changes the list).
+    void loadFirstPage(int segment);
+    // The table shows `segment`'s rows from now on (it reloads at once).
+    void showSegment(int segment);
+    // `segment` starts as a new, empty list: its request ends unanswered.
+    void reset(int segment);
+
+    int shownSegment() const { return shown_; }
+    // The page that `segment` asks for now, or else the pages it counts (from 1).
+    int pageNumber(int segment) const;
+    int pageNumber() const { return pageNumber(shown_); }
+    bool loading(int segment) const;
+    const std::shared_ptr<platform::RefreshHeader>& header() const { return header_; }
+    const std::shared_ptr<platform::RefreshFooter>& footer() const { return footer_; }
+
+protected:
+    struct Reading {
+        Outcome outcome = Outcome::Unreadable;
+        std::size_t records = 0;
+    };
+    // The hooks of the typed list (PagedList).
+    virtual std::shared_ptr<platform::FormRequest> makeRequest(int segment, int page) = 0;
+    // Reads a current reply; its records wait until `commit` or `drop`.
+    virtual Reading read(int segment, int page, platform::FormRequest& request) = 0;
+    // The waiting records become the segment's rows (page 1 replaces them).
+    virtual void commit(int segment, int page) = 0;
+    virtual void drop(int segment) = 0;
+    virtual void clearRows(int segment) = 0;
+    // The shown rows changed (or the pull ended): the table reloads.
+    virtual void reloadRows() = 0;
+    virtual void shown(int segment, int page, Outcome outcome) = 0;
+    virtual void failed(int segment, int page, platform::FormRequest& request) = 0;
+
+private:
+    enum class Pull { None, Down, Up };
+    struct Load {
+        int id = 0;
+        int page = 1;
+        std::shared_ptr<platform::FormRequest> request;
+        std::shared_ptr<platform::Hud> progress;
+        std::optional<Reading> reading;
+    };
+    struct Segment {
+        std::optional<Load> load;
+        int counted = 0;
+        bool pullUpWaits = false;
+    };
+
+    Segment& segment(int index);
+    void start(int segment, int page, Pull pull);
+    // Ends the segment's request: cancelled when still running, its overlay
+    // hidden, the indicators it started ended (the footer's passed on when
+    // `footerPassesOn`).
+    std::optional<Load> endLoad(int segment, bool footerPassesOn = false);
+    void requestFinished(int segment, int id, platform::FormRequest& request);
+    void requestFailed(int segment, int id, platform::FormRequest& request);
+    void show(int segment, int id);
+    void endPullLater(Pull pull);
+    void endPull(Pull pull);
+
+    Rules rules_;
+    std::vector<Segment> segments_;
+    int shown_ = 0;
+    int lastId_ = 0;
+    // The request each pull indicator waits for (0: none).
+    int headerOwner_ = 0;
+    int footerOwner_ = 0;
+    std::shared_ptr<platform::RefreshHeader> header_;
+    std::shared_ptr<platform::RefreshFooter> footer_;
+};

@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/MallRequest.h"
+#include "core/MessageTool.h"
+#include "core/PagedList.h"
+#include "platform/foundation/Json.h"
+#include "platform/net/FormRequest.h"
+#include "platform/testing/ServerTest.h"
+#include "platform/testing/UiDriver.h"
+#include "platform/testing/Wait.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+using platform::testing::waitForRequests;
+
+struct ListRow {
+    int id = 0;
+};
+
+// A list of rows from "/list/<segment>/<page>": each page holds three ids,
+// 1000 × segment + 3 × (page − 1) + 1 .. + 3, unless the test makes that page
+// empty, refused or unreadable.
+class RowsOnScreen : public PagedListDelegate<ListRow>, public std::enable_shared_from_this<RowsOnScreen> {
+public:
+    explicit RowsOnScreen(std::string base) : base_(std::move(base)) {}
+
+    std::shared_ptr<platform::FormRequest> pageRequest(int segment, int page) override
+    {
+        return MallRequest::requestWithUrlStr(base_ + std::to_string(segment) + "/" + std::to_string(page));
+    }
+    ListPage<ListRow> readPage(int, int, platform::FormRequest& reply) override
+    {
+        const auto body = MallRequest::replyObject(reply);
+        if (!body.is_object())
+            return ListPage<ListRow>::unreadable();
+        if (platform::json::intValue(platform::json::member(body, "Code")) != 0)
+            return ListPage<ListRow>::refused();
+        std::vector<std::shared_ptr<ListRow>> rows;
+        for (const auto& id : platform::json::member(body, "Ids"))
+            rows.push_back(std::make_shared<ListRow>(ListRow{platform::json::intValue(id)}));
+        return ListPage<ListRow>::of(std::move(rows));
+    }
+    void reloadRows() override
+    {
+        drawn.clear();
+        for (const auto& row : list->rows())
+            drawn.push_back(row->id);
+    }
+    void pageFailed(int, int, platform::FormRequest&) override { ++failures; }
+
+    std::vector<int> ids() const
+    {
+        std::vector<int> out;
+        for (const auto& row : list->rows())
+            out.push_back(row->id);
+        return out;
+    }
+
+    std::shared_ptr<PagedList<ListRow>> list;
+    // What the table drew at its last reload.
+    std::vector<int> drawn;
+    int failures = 0;
+
+private:
+    std::string base_;
+};
+
+devserver::Reply listReply(std::string body)
+{
+    devserver::Reply reply;
+    reply.body = std::move(body);
+    return reply;
+}
+
+std::vector<int> idsOfPages(int segment, int pages)
+{
+    std::vector<int> ids;
+    for (int i = 1; i <= 3 * pages; ++i)
+        ids.push_back(1000 * segment + i);
+    return ids;
+}
+
+class ListStateTest : public platform::testing::ServerTest {
+protected:
+    enum class Answer { Rows, Empty, Refused, Unreadable, Dropped };
+
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        window = std::make_shared<platform::Window>(platform::Device::screenBounds());
+        window->makeKeyAndVisible();
+        server.handlePrefix("GET", "/list/", [this](const devserver::RecordedRequest& request) {
+            const auto rest = request.path.substr(6);
+            const int segment = std::stoi(rest.substr(0, rest.find('/')));
+            const int page = std::stoi(rest.substr(rest.find('/') + 1));
+            std::lock_guard lock(mutex_);
+            asked_.push_back(page);
+            switch (answers_[{segment, page}]) {
+            case Answer::Empty: return listReply(R"({"Code": 0, "Ids": []})");
+            case Answer::Refused: return listReply(R"({"Code": 10001})");
+            case Answer::Unreadable: return listReply("<html>busy</html>");
+            case Answer::Dropped:
+            case Answer::Rows: break;
+            }
+            nlohmann::json ids = nlohmann::json::array();
+            for (int i = 1; i <= 3; ++i)
+                ids.push_back(1000 * segment + 3 * (page - 1) + i);
+            return listReply(nlohmann::json{{"Code", 0}, {"Ids", ids}}.dump());
+        });
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        MessageTool::reset();
+        ServerTest::TearDown();
+    }
+
+    void open(ListState::Rules rules)
+    {
+        screen = std::make_shared<RowsOnScreen>(url("/list/"));
+        screen->list = PagedList<ListRow>::create(screen, rules);
+        table = std::make_shared<platform::ScrollView>(platform::Rect{0, 0, 320, 480});
+        screen->list->install(*table);
+        ASSERT_TRUE(waitForRequests());
+    }
+    void answer(int segment, int page, Answer kind)
+    {
+        std::lock_guard lock(mutex_);
+        answers_[{segment, page}] = kind;
+        if (kind == Answer::Dropped)
+            server.closeConnection("/list/" + std::to_string(segment) + "/" + std::to_string(page));
+    }
+    void pullUp()
+    {
+        screen->list->footer()->beginRefreshing();
+        ASSERT_TRUE(waitForRequests());
+    }
+    std::vector<int> asked()
+    {
+        std::lock_guard lock(mutex_);
+        return asked_;
+    }
+
+    std::shared_ptr<platform::Window> window;
+    std::shared_ptr<platform::ScrollView> table;
+    std::shared_ptr<RowsOnScreen> screen;
+    platform::testing::UiDriver ui;
+
+private:
+    std::mutex mutex_;
+    std::map<std::pair<int, int>, Answer> answers_;
+    std::vector<int> asked_;
+};
+
+TEST_F(ListStateTest, AFirstPageThatDoesNotShowLeavesTheShownPagesCounted)
+{
+    // Whatever keeps a pull-down's page 1 from showing, the rows of pages 1..3
+    // stay and the next pull-up asks for page 4: no page is added twice.
+    for (Answer kind : {Answer::Dropped, Answer::Unreadable, Answer::Refused}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        open({});
+        pullUp();
+        pullUp();
+        ASSERT_EQ(screen->ids(), idsOfPages(0, 3));
+        answer(0, 1, kind);
+        screen->list->header()->beginRefreshing();
+        ASSERT_TRUE(waitForRequests());
+        EXPECT_EQ(screen->ids(), idsOfPages(0, 3));
+        EXPECT_EQ(screen->list->pageNumber(), 3);
+        answer(0, 1, Answer::Rows);
+        server.clearFaults();
+        pullUp();
+        EXPECT_EQ(screen->ids(), idsOfPages(0, 4));
+        EXPECT_FALSE(screen->list->header()->isRefreshing());
+        EXPECT_FALSE(screen->list->footer()->isRefreshing());
+    }
+}
+
+TEST_F(ListStateTest, ALaterPageCountsAsEachListsRuleSays)
+{
+    struct Case {
+        const char* name;
+        Answer third;
+        bool emptyCounts;
+        bool refusedCounts;
+        int pageAfter;
+    } cases[] = {
+        {"empty, stepped back", Answer::Empty, false, false, 2},
+        {"empty, kept counted", Answer::Empty, true, false, 3},
+        {"refused, stepped back", Answer::Refused, false, false, 2},
+        {"refused, kept counted", Answer::Refused, false, true, 3},
+        // A failed or unreadable page is never counted, whatever the list keeps.
+        {"failed", Answer::Dropped, true, true, 2},
+        {"unreadable", Answer::Unreadable, true, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListState::Rules rules;
+        rules.emptyPageCounts = c.emptyCounts;
+        rules.refusedPageCounts = c.refusedCounts;
+        open(rules);
+        answer(0, 3, c.third);
+        pullUp();
+        pullUp();
+        EXPECT_EQ(screen->ids(), idsOfPages(0, 2));
+        EXPECT_EQ(screen->list->pageNumber(), c.pageAfter);
+        answer(0, 3, Answer::Rows);
+        server.clearFaults();
+        pullUp();
+        EXPECT_EQ(asked().back(), c.pageAfter + 1);
+        EXPECT_EQ(screen->failures, c.third == Answer::Dropped ? 1 : 0);
+    }
+}
+
+TEST_F(ListStateTest, APullUpWaitsForThePageStillLoadingAndPagesComeInOrder)
+{
+    server.delay("/list/0/1", 0.3);
+    server.delay("/list/0/2", 0.3);
+    screen = std::make_shared<RowsOnScreen>(url("/list/"));
+    screen->list = PagedList<ListRow>::create(screen, {});
+    table = std::make_shared<platform::ScrollView>(platform::Rect{0, 0, 320, 480});
+    screen->list->install(*table);
+    // Pulled twice while page 1 loads: one waiting pull-up, asking page 2 once page 1 has shown.
+    screen->list->footer()->beginRefreshing();
+    screen->list->pullUp();
+    ASSERT_TRUE(platform::testing::waitFor([&] { return server.requestCount("/list/0/2") == 1; }));
+    EXPECT_TRUE(screen->list->footer()->isRefreshing());
+    screen->list->pullUp();
+    ASSERT_TRUE(waitForRequests());
+    EXPECT_EQ(asked(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(screen->ids(), idsOfPages(0, 3));
+    EXPECT_FALSE(screen->list->footer()->isRefreshing());
+}
+
+TEST_F(ListStateTest, APullDownSupersedesAPageStillOnItsWay)
+{
+    open({});
+    server.delay("/list/0/2", 0.3);
+    screen->list->footer()->beginRefreshing();
+    screen->list->header()->beginRefreshing();
+    ASSERT_TRUE(waitForRequests());
+    EXPECT_EQ(screen->ids(), idsOfPages(0, 1));
+    EXPECT_FALSE(screen->list->footer()->isRefreshing());
+    EXPECT_FALSE(screen->list->header()->isRefreshing());
+}
+
+TEST_F(ListStateTest, ALateShowingChangesTheRowsAndTheTableInOneStep)
+{
+    ListState::Rules rules;
+    rules.showDelay = 1;
+    rules.showsProgress = true;
+    open(rules);
+    ui.wait(1);
+    ASSERT_EQ(screen->ids(), idsOfPages(0, 1));
+    pullUp();
+    // The reply is in; until it shows, the rows a tap looks up are the rows drawn.
+    EXPECT_EQ(screen->ids(), idsOfPages(0, 1));
+    EXPECT_EQ(screen->drawn, screen->ids());
+    EXPECT_EQ(ui.overlayText(), "努力加载中...");
+    ui.wait(1);
+    EXPECT_EQ(screen->ids(), idsOfPages(0, 2));
+    EXPECT_EQ(screen->drawn, screen->ids());
+    ui.wait(platform::Hud::kFadeDuration);
+    EXPECT_EQ(ui.overlayText(), "");
+}
+
+TEST_F(ListStateTest, ASegmentShowsOnlyItsOwnRowsAndRepliesFillTheSegmentThatAsked)
+{
+    ListState::Rules rules;
+    rules.segments = 2;
+    open(rules);
+    screen->list->showSegment(1);
+    screen->list->loadFirstPage(1);
+    ASSERT_TRUE(waitForRequests());
+    ASSERT_EQ(screen->drawn, idsOfPages(1, 1));
+    // Back to segment 0, whose reload is refused: its own rows show, not segment 1's.
+    answer(0, 1, Answer::Refused);
+    screen->list->showSegment(0);
+    EXPECT_EQ(screen->drawn, idsOfPages(0, 1));
+    screen->list->loadFirstPage(0);
+    ASSERT_TRUE(waitForRequests());
+    EXPECT_EQ(screen->drawn, idsOfPages(0, 1));
+    EXPECT_EQ(screen->list->recordAt(0)->id, 1);
+    // A slow page of segment 1 arriving while segment 0 shows fills segment 1 only.
+    server.delay("/list/1/2", 0.2);
+    screen->list->showSegment(1);
+    screen->list->pullUp();
+    screen->list->showSegment(0);
+    ASSERT_TRUE(waitForRequests());
+    EXPECT_EQ(screen->drawn, idsOfPages(0, 1));
+    EXPECT_EQ(screen->list->rows(1).size(), 6u);
+}
+
+TEST_F(ListStateTest, AnOverlayEndsOnlyWithTheRequestThatShowedIt)
+{
+    ListState::Rules rules;
+    rules.segments = 2;
+    rules.showsProgress = true;
+    open(rules);
+    ui.wait(platform::Hud::kFadeDuration);
+    server.delay("/list/1/1", 0.3);
+    screen->list->loadFirstPage(0);
+    screen->list->loadFirstPage(1);
+    ASSERT_TRUE(platform::testing::waitFor([&] { return !screen->list->loading(0); }));
+    ui.wait(platform::Hud::kFadeDuration);
+    // Segment 0's reply is in; segment 1's overlay is still up while its request runs.
+    ASSERT_TRUE(screen->list->loading(1));
+    EXPECT_EQ(ui.overlayText(), "努力加载中...");
+    ASSERT_TRUE(waitForRequests());
+    ui.wait(platform::Hud::kFadeDuration);
+    EXPECT_EQ(ui.overlayText(), "");
+}
+
+} // namespace
