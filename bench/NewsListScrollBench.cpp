@@ -10,8 +10,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/NewsListVO.h"
+#include <nlohmann/json.hpp>
+
 #include "news/NewsClassesViewController.h"
+#include "platform/testing/Wait.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
@@ -33,7 +35,12 @@ std::size_t viewsUnder(const platform::View& view)
 void BM_ScrollThroughThreeHundredRows(benchmark::State& state)
 {
     AppHarness app;
-    app.stopServer();
+    // One page of all the rows, as the channel's first page.
+    nlohmann::json rows = nlohmann::json::array();
+    for (int i = 0; i < kRows; ++i)
+        rows.push_back({{"Id", 5000 + i}, {"Title", "row " + std::to_string(i)}, {"MediaType", 1}, {"Type", 1},
+                        {"TypeValue", 4}});
+    app.server().setReply("/bench/list", 200, nlohmann::json{{"ArticleList", rows}}.dump());
     app.launch();
     auto tabs = std::dynamic_pointer_cast<platform::TabBarController>(app.window()->rootViewController());
     auto stack = tabs ? std::dynamic_pointer_cast<platform::NavigationController>(tabs->selectedViewController())
@@ -43,15 +50,9 @@ void BM_ScrollThroughThreeHundredRows(benchmark::State& state)
 
     auto page = std::make_shared<NewsClassesViewController>();
     stack->pushViewController(page, false);
-    for (int i = 0; i < kRows; ++i) {
-        auto record = std::make_shared<NewsListVO>();
-        record->newsID = std::to_string(5000 + i);
-        record->newsTitle = "row " + std::to_string(i);
-        record->newsMediaType = "1";
-        record->newsType = "1";
-        record->newsTypeValue = "4";
-        page->defaultModelArray.push_back(record);
-    }
+    page->classTableViewRequestWithUrl(app.server().url("/bench/list?PageIndex="));
+    if (!platform::testing::waitForRequests() || page->defaultModelArray().size() != static_cast<std::size_t>(kRows))
+        throw std::runtime_error("the channel page did not load its rows");
     auto table = page->newsClassTableView();
     table->reloadData();
     double end = table->contentSize().height - table->bounds().height;

@@ -789,9 +789,9 @@ std::vector<Road> roads()
          .walk = [](AppHarness& app, int run) {
              auto favourites = openFavourites(app, run);
              // The good walk removed an item; the fault walk takes the first one left.
-             if (favourites->classesVC->defaultModelArray.empty())
+             if (favourites->classesVC->defaultModelArray().empty())
                  return;
-             app.ui().swipeLeft(favourites->classesVC->defaultModelArray.front()->newsTitle);
+             app.ui().swipeLeft(favourites->classesVC->defaultModelArray().front()->newsTitle);
              app.ui().tap("取消收藏");
          },
          // The toast of a removal that got no answer of the server (no reply,
