@@ -189,28 +189,30 @@ void LiveComViewController::DeleteCollectionRequest()
     request->addPostValue("UserIdx", std::to_string(user.userId));
     request->addPostValue("TypeValue", newsListVO_->newsTypeValue);
     request->addPostValue("DeviceKey", platform::UserDefaults::standard().stringForKey("DeviceKey").value_or(""));
-    // The removal's answer keeps the page until it has been shown.
-    auto page = std::static_pointer_cast<LiveComViewController>(shared_from_this());
-    request->onFinished = [page](platform::FormRequest& finished) { page->requestDeleteFinished(finished); };
+    // The removal is answered whether or not the reader is still on the page:
+    // the toast says what became of it; the indicator and the button are the
+    // page's, and its indicator goes with it.
+    std::weak_ptr<LiveComViewController> page = std::static_pointer_cast<LiveComViewController>(shared_from_this());
+    request->onFinished = [page](platform::FormRequest& finished) {
+        auto self = page.lock();
+        if (self)
+            self->requests_.hideProgress();
+        auto reply = UserActionReply::read(finished.responseString());
+        if (!reply) {
+            MessageTool::showMessage("取消失败", true);
+            return;
+        }
+        MessageTool::showMessage(reply->message, true);
+        if (self && reply->hasResult)
+            self->showCollected(false);
+    };
     request->onFailed = [page](platform::FormRequest& failed) {
-        page->requests_.hideProgress();
+        if (auto self = page.lock())
+            self->requests_.hideProgress();
         MessageTool::showMessage(failed.error().code == platform::RequestError::kUnableToBuild ? "系统错误" : "取消失败",
                                  true);
     };
     request->startAsynchronous();
-}
-
-void LiveComViewController::requestDeleteFinished(platform::FormRequest& request)
-{
-    requests_.hideProgress();
-    auto reply = UserActionReply::read(request.responseString());
-    if (!reply) {
-        MessageTool::showMessage("取消失败", true);
-        return;
-    }
-    MessageTool::showMessage(reply->message, true);
-    if (reply->hasResult)
-        showCollected(false);
 }
 
 void LiveComViewController::CommentsAction()

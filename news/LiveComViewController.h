@@ -70,7 +70,6 @@ public:
 
 private:
     void requestNewsDetaCountFinished(platform::FormRequest& request);
-    void requestDeleteFinished(platform::FormRequest& request);
     void requestPostNewsRecommentFinished(platform::FormRequest& request);
     void requestPostNewsRecommentFailed(platform::FormRequest& request);
     void showCollected(bool collected);

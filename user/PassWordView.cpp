@@ -91,26 +91,30 @@ void PassWordView::getUpdatePasswordRequest()
     request->setRequestMethod("POST");
     request->addPostValue("OldPwd", StringUtils::md5(orgPassWordTextFiled->text()));
     request->addPostValue("NewPwd", StringUtils::md5(newPassWordTextFiled->text()));
-    // The dialog waits for its answer: the reply always finds it and hides the
-    // progress it showed.
-    auto self = std::static_pointer_cast<PassWordView>(shared_from_this());
-    request->onFinished = [self](platform::FormRequest& finished) { self->updateFinished(finished); };
-    request->onFailed = [self](platform::FormRequest&) { self->hideProgress(); };
+    // The dialog goes with the settings screen; the answer still hides the
+    // overlay it showed and gives the server's words, since the change was made.
+    std::weak_ptr<PassWordView> dialog = std::static_pointer_cast<PassWordView>(shared_from_this());
+    auto hideOverlay = [dialog, overlay = weakProgressHUD] {
+        if (auto self = dialog.lock())
+            self->hideProgress();
+        else if (overlay)
+            overlay->hide(true);
+    };
+    request->onFinished = [dialog, hideOverlay](platform::FormRequest& finished) {
+        hideOverlay();
+        const ParseResultBean reply = ConnectionManager::TestTsou(finished.responseString());
+        auto self = dialog.lock();
+        if (self && ReplyCode::isSuccess(reply.resultCode)) {
+            self->setHidden(true);
+            self->emptyFields();
+        }
+        // Any other code, an ended session's too, only shows the server's
+        // words, and the dialog stays as the reader left it.
+        if (!reply.resultMsg.empty())
+            MessageTool::showMessage(reply.resultMsg, true);
+    };
+    request->onFailed = [hideOverlay](platform::FormRequest&) { hideOverlay(); };
     request->startAsynchronous();
-}
-
-void PassWordView::updateFinished(platform::FormRequest& request)
-{
-    hideProgress();
-    const ParseResultBean reply = ConnectionManager::TestTsou(request.responseString());
-    if (ReplyCode::isSuccess(reply.resultCode)) {
-        setHidden(true);
-        emptyFields();
-    }
-    // Any other code, an ended session's too, only shows the server's words,
-    // and the dialog stays as the reader left it.
-    if (!reply.resultMsg.empty())
-        MessageTool::showMessage(reply.resultMsg, true);
 }
 
 void PassWordView::hideProgress()

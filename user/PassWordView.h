@@ -6,7 +6,6 @@
 #include "user/BaseBackgroundView.h"
 
 namespace platform {
-class FormRequest;
 class GestureRecognizer;
 class Hud;
 class TextField;
@@ -39,7 +38,6 @@ public:
     std::shared_ptr<platform::Hud> weakProgressHUD;
 
 private:
-    void updateFinished(platform::FormRequest& request);
     void hideProgress();
     void emptyFields();
 };

@@ -263,32 +263,37 @@ void SetMyViewController::modValue(const std::string& value, const std::string& 
     }
     request->setRequestMethod("POST");
     request->addPostValue(field, sent);
-    // The change waits for its answer, so the record it changes is the one
-    // the reader saw; the screen stays until the reply has been handled.
-    auto self = std::static_pointer_cast<SetMyViewController>(shared_from_this());
-    request->onFinished = [self, tag, shown](platform::FormRequest& finished) {
-        self->profileUpdated(finished, tag, shown);
+    // The record is the user centre's too: an accepted change reaches it even
+    // when the reader has left the screen meanwhile. The rest of the answer is
+    // the screen's, heard only while it lives; its overlay goes with any reply.
+    std::weak_ptr<SetMyViewController> screen = std::static_pointer_cast<SetMyViewController>(shared_from_this());
+    request->onFinished = [screen, record = userInfoVO, overlay = weakProgressHUD, tag,
+                           shown](platform::FormRequest& finished) {
+        const ParseResultBean reply = ConnectionManager::TestTsou(finished.responseString());
+        if (record && ReplyCode::isSuccess(reply.resultCode))
+            (tag == kSettingsGenderTag ? record->userSex : record->userRealName) = shown;
+        if (auto self = screen.lock())
+            self->profileUpdated(reply, tag);
+        else if (overlay)
+            overlay->hide(true);
     };
-    request->onFailed = [self](platform::FormRequest&) { self->hideProgress(); };
+    request->onFailed = [screen, overlay = weakProgressHUD](platform::FormRequest&) {
+        if (auto self = screen.lock())
+            self->hideProgress();
+        else if (overlay)
+            overlay->hide(true);
+    };
     request->startAsynchronous();
 }
 
-void SetMyViewController::profileUpdated(platform::FormRequest& request, const std::string& tag,
-                                         const std::string& shown)
+void SetMyViewController::profileUpdated(const ParseResultBean& reply, const std::string& tag)
 {
     hideProgress();
-    const ParseResultBean reply = ConnectionManager::TestTsou(request.responseString());
     if (!ReplyCode::isSuccess(reply.resultCode)) {
         // A refusal closes the nickname dialog whichever change was refused.
         closeNameDialog();
         CodeEncipherChoice(reply.resultCode, reply.resultMsg);
         return;
-    }
-    if (userInfoVO) {
-        if (tag == kSettingsGenderTag)
-            userInfoVO->userSex = shown;
-        else
-            userInfoVO->userRealName = shown;
     }
     if (tag != kSettingsGenderTag)
         closeNameDialog();

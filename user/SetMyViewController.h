@@ -13,6 +13,7 @@
 #include "user/SetUserInfoDelegate.h"
 #include "user/modNameViewDelegate.h"
 
+struct ParseResultBean;
 struct UserInfoVO;
 class ModNameView;
 class PassWordView;
@@ -97,7 +98,7 @@ private:
     void clearCaches();
     void hideProgress();
     void closeNameDialog();
-    void profileUpdated(platform::FormRequest& request, const std::string& tag, const std::string& shown);
+    void profileUpdated(const ParseResultBean& reply, const std::string& tag);
     void requestFeedbackFinished(platform::FormRequest& request);
     void requestFeedbackFailed(platform::FormRequest& request);
 };

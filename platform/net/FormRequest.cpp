@@ -10,8 +10,35 @@
 namespace platform {
 
 namespace {
+
 std::atomic<int> inFlight{0};
-}
+
+// A request held by its transfer on the network thread. The last reference to a
+// request releases its callbacks and whatever they hold, a screen among them,
+// which only the main thread may touch: so the hold is handed to the main
+// thread with the reply, and a transfer dropped unheard lets go of it there too.
+class MainThreadHold {
+public:
+    explicit MainThreadHold(std::shared_ptr<FormRequest> request)
+        : request_(std::move(request))
+    {
+    }
+    MainThreadHold(const MainThreadHold&) = default;
+    MainThreadHold(MainThreadHold&& other) noexcept = default;
+    MainThreadHold& operator=(const MainThreadHold&) = delete;
+    ~MainThreadHold()
+    {
+        if (request_)
+            MainQueue::post([request = std::move(request_)] {});
+    }
+
+    std::shared_ptr<FormRequest> take() { return std::move(request_); }
+
+private:
+    std::shared_ptr<FormRequest> request_;
+};
+
+} // namespace
 
 std::shared_ptr<FormRequest> FormRequest::create(std::string url)
 {
@@ -107,9 +134,12 @@ void FormRequest::startAsynchronous()
         return;
     }
     // The completion holds the request, so that a request nobody else keeps
-    // still runs and reports.
-    transfer->setCompletion([self](TransferOutcome outcome) {
-        MainQueue::post([self, outcome = std::move(outcome)]() mutable { self->deliver(std::move(outcome)); });
+    // still runs and reports; it gives its hold to the delivery, which runs and
+    // ends on the main thread.
+    transfer->setCompletion([hold = MainThreadHold(self)](TransferOutcome outcome) mutable {
+        MainQueue::post([request = hold.take(), outcome = std::move(outcome)]() mutable {
+            request->deliver(std::move(outcome));
+        });
     });
     {
         std::lock_guard lock(transferMutex_);

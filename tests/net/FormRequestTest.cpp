@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -489,6 +490,35 @@ TEST_F(FormRequestTest, AsynchronousStartReportsOnTheMainLoopWithoutBeingHeld)
     ASSERT_TRUE(platform::testing::waitForRequests());
     EXPECT_EQ(calls->finished, 1);
     EXPECT_TRUE(waitUntilReleased(watched));
+}
+
+TEST_F(FormRequestTest, ARequestAndWhatItsCallbacksHoldAreReleasedOnTheMainThread)
+{
+    // What a callback holds (a screen, say) belongs to the main thread, also
+    // when the request's starter let go of it before its reply came back.
+    struct ThreadOfRelease {
+        std::shared_ptr<std::thread::id> released = std::make_shared<std::thread::id>();
+        ~ThreadOfRelease() { *released = std::this_thread::get_id(); }
+    };
+    server.setReply("/api", 200, "{}");
+    for (bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled);
+        // The release races the delivery, so one round rarely shows it.
+        for (int round = 0; round < 20; ++round) {
+            auto request = FormRequest::create(url("/api"));
+            auto held = std::make_shared<ThreadOfRelease>();
+            auto released = held->released;
+            request->onFinished = [held](FormRequest&) {};
+            held.reset();
+            request->startAsynchronous();
+            if (cancelled)
+                request->cancel();
+            std::weak_ptr<FormRequest> watched = request;
+            request.reset();
+            ASSERT_TRUE(waitUntilReleased(watched));
+            EXPECT_EQ(*released, std::this_thread::get_id());
+        }
+    }
 }
 
 TEST_F(FormRequestTest, CancelledRequestsSayNothing)

@@ -7,6 +7,7 @@
 #include "news/LiveComViewController.h"
 #include "news/ReplyView.h"
 #include "platform/graphics/Image.h"
+#include "platform/net/FormRequest.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -137,6 +138,23 @@ TEST_F(LivePageTest, TheFavouriteButtonFollowsTheServer)
         stack->popToRootViewControllerAnimated(false);
         app.ui().wait(1);
     }
+}
+
+TEST_F(LivePageTest, APageLeftWhileItsRemovalIsUnderWayGoesAndTheToastSaysHowTheRemovalEnded)
+{
+    app.server().setReply(kStatePath, 200, R"({"IsCollected":1})");
+    app.server().delay(kRemovePath, 0.5);
+    std::weak_ptr<LiveComViewController> page = open();
+    ASSERT_TRUE(app.ui().tap(page.lock()->buttons()[3]));
+    ASSERT_EQ(platform::FormRequest::inFlightCount(), 1);
+
+    stack->popToRootViewControllerAnimated(false);
+    EXPECT_TRUE(page.expired());
+    EXPECT_EQ(app.ui().overlayText(), "");
+
+    EXPECT_TRUE(waitForRequests());
+    EXPECT_EQ(app.server().requestsTo(kRemovePath).size(), 1u);
+    EXPECT_EQ(app.ui().toastText(), "取消成功");
 }
 
 TEST_F(LivePageTest, OnlyTheReportsOwnFavouriteMarksIt)

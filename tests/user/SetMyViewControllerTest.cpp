@@ -11,6 +11,7 @@
 #include "devserver/DevServer.h"
 #include "news/ReplyView.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/FormRequest.h"
 #include "platform/net/WebImageCache.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/ActionSheet.h"
@@ -279,6 +280,27 @@ TEST_F(SetMyViewControllerTest, AFailedFeedbackSaysSoAndALeavingScreenHearsNoRep
     EXPECT_EQ(app.ui().overlayText(), "");
 }
 
+TEST_F(SetMyViewControllerTest, AScreenLeftWhileItsChangeIsUnderWayGoesAndTheRecordStillTakesTheChange)
+{
+    app.server().setReply(kUpdatePath, 200, R"({"Code":0,"Message":"修改成功"})");
+    app.server().delay(kUpdatePath, 0.5);
+    ASSERT_TRUE(app.ui().tap("昵称"));
+    ASSERT_TRUE(app.ui().type("川川"));
+    ASSERT_TRUE(app.ui().tap("determineImg"));
+    ASSERT_EQ(platform::FormRequest::inFlightCount(), 1);
+
+    std::weak_ptr<SetMyViewController> screen = settings;
+    settings->navigationController()->popViewControllerAnimated(false);
+    settings.reset();
+    EXPECT_TRUE(screen.expired());
+    EXPECT_EQ(platform::FormRequest::inFlightCount(), 1);
+
+    platform::testing::waitForRequests();
+    EXPECT_EQ(app.server().requestsTo(kUpdatePath).size(), 1u);
+    EXPECT_EQ(record->userRealName, "川川");
+    EXPECT_EQ(app.ui().overlayText(), "");
+}
+
 TEST_F(SetMyViewControllerTest, TheCacheRowShowsTheImageCacheSizeAndEmptiesItOnConfirmation)
 {
     const auto folder = platform::WebImageCache::shared().diskPath();
@@ -459,4 +481,26 @@ TEST_F(SettingsDialogsTest, ARefusedOrFailedPasswordChangeKeepsTheDialogAsTheRea
         EXPECT_TRUE(CommonInstance::instance().isLogin);
         app.ui().wait(1.5);
     }
+}
+
+TEST_F(SettingsDialogsTest, APasswordChangeUnderWayLetsTheScreenGoAndStillSaysHowItEnded)
+{
+    app.server().setReply(kPasswordPath, 200, R"({"Code":0,"Message":"密码修改成功"})");
+    app.server().delay(kPasswordPath, 0.5);
+    std::weak_ptr<PassWordView> dialog = openPasswordDialog();
+    fill(*dialog.lock(), "quelmora1", "quelmora2", "quelmora2");
+    ASSERT_TRUE(app.ui().tap("determineImg"));
+    ASSERT_EQ(platform::FormRequest::inFlightCount(), 1);
+    EXPECT_TRUE(app.ui().shows("努力加载中..."));
+
+    std::weak_ptr<SetMyViewController> screen = settings;
+    settings->navigationController()->popViewControllerAnimated(false);
+    settings.reset();
+    EXPECT_TRUE(screen.expired());
+    EXPECT_TRUE(dialog.expired());
+
+    platform::testing::waitForRequests();
+    EXPECT_EQ(app.server().requestsTo(kPasswordPath).size(), 1u);
+    EXPECT_FALSE(app.ui().shows("努力加载中..."));
+    EXPECT_EQ(app.ui().toastText(), "密码修改成功");
 }
