@@ -9,8 +9,10 @@ std::string MallReplyCheck::responseDataIsNormalWithInfo(const nlohmann::json& r
                                                          const std::shared_ptr<platform::ViewController>& screen,
                                                          RefusalAlert refusalAlert)
 {
-    // The digits decide as the server wrote them: a text code keeps its leading zeros.
-    if (!ReplyCode::of(reply))
+    // The digits decide as the server wrote them: a text code keeps its leading
+    // zeros. Success is still only a code that reads 0 ("007" is no success).
+    const std::optional<long long> value = ReplyCode::of(reply);
+    if (!value)
         return "-2";
     const std::string code = platform::json::textValue(platform::json::member(reply, "Code"));
 
@@ -31,7 +33,7 @@ std::string MallReplyCheck::responseDataIsNormalWithInfo(const nlohmann::json& r
         }
         return "1";
     case '0':
-        return "0";
+        return *value == 0 ? "0" : "-2";
     default:
         return "-2";
     }

@@ -19,7 +19,8 @@ void MultiLogin::judgeIsMultiLoginWithCode(const std::string& code, const std::s
 std::string MultiLogin::judgeIsNormalOfResponseDataWithCode(const std::string& code, const std::string& message)
 {
     // An unreadable code ("4x", "0.5", "") neither goes on nor asks for a login.
-    const char first = ReplyCode::readText(code) ? code.front() : '\0';
+    const std::optional<long long> value = ReplyCode::readText(code);
+    const char first = value ? code.front() : '\0';
     switch (first) {
     case '4':
         judgeIsMultiLoginWithCode(code);
@@ -28,7 +29,8 @@ std::string MultiLogin::judgeIsNormalOfResponseDataWithCode(const std::string& c
         ReloginPrompt::show(message, standardMultiLoginHelper());
         return "1";
     case '0':
-        return "0";
+        // Only a code that reads 0 is a success, leading zeros or not ("007" is none).
+        return *value == 0 ? "0" : "-1";
     default:
         return "-1";
     }

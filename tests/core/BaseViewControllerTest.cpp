@@ -207,6 +207,8 @@ TEST_F(BaseScreenTest, WholeReplyCheckAnswersByTheCodesFirstCharacter)
         {"40001", "4", ReloginPrompt::kOtherDeviceMessage},
         {"10002", "1", "余额不足"},
         {"0", "0", nullptr},
+        {"00", "0", nullptr},
+        {"012", "-1", nullptr},
         {"20000", "-1", nullptr},
         {"", "-1", nullptr},
         {"0.5", "-1", nullptr},

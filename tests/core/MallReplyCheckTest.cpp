@@ -59,7 +59,9 @@ TEST_F(MallReplyCheckTest, AnswersByTheCodesFirstDigitAndShowsItsAlert)
         {R"({"Code": 10001, "Message": "库存不足"})", "1", "库存不足", {"确认"}},
         {R"({"Code": "12", "Message": "请填写地址"})", "1", "请填写地址", {"确认"}},
         {R"({"Code": 40001, "Message": "ignored"})", "4", ReloginPrompt::kOtherDeviceMessage, {"取消", "确认"}},
-        {R"({"Code": "012"})", "0", nullptr, {}},
+        // Only a code that reads 0 is a success, whatever its first digit.
+        {R"({"Code": "00"})", "0", nullptr, {}},
+        {R"({"Code": "012"})", "-2", nullptr, {}},
         {R"({"Code": -3})", "-2", nullptr, {}},
         {R"({"Code": "-40001"})", "-2", nullptr, {}},
         {R"({"Code": "-0"})", "-2", nullptr, {}},
