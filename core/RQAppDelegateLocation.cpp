@@ -4,17 +4,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 #include <string_view>
 #include <vector>
 
 #include "core/CommonInstance.h"
-#include "core/JSONUtil.h"
+#include "core/GeocodeReply.h"
 #include "platform/device/LocationManager.h"
 #include "platform/device/ReverseGeocoder.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
@@ -24,7 +22,6 @@
 
 using platform::Settings;
 using platform::UserDefaults;
-namespace json = platform::json;
 
 namespace {
 
@@ -45,19 +42,6 @@ nlohmann::ordered_json cityList(std::string_view name)
     if (path.empty())
         return nullptr;
     return platform::PropertyList::read(path).value_or(nullptr);
-}
-
-// The text of a web geocoding reply at the end of a path of object keys; the
-// empty text when any step is missing or of another kind.
-std::string textAt(const nlohmann::json& from, std::initializer_list<const char*> path)
-{
-    const nlohmann::json* value = &from;
-    for (const char* key : path) {
-        if (!value->is_object() || !value->contains(key))
-            return "";
-        value = &(*value)[key];
-    }
-    return value->is_string() ? value->get<std::string>() : "";
 }
 
 } // namespace
@@ -156,19 +140,11 @@ void RQAppDelegate::didFail(platform::ReverseGeocoder& geocoder, const std::stri
     // Every step of the reply is checked: a failed fetch, an error status, a
     // reply that is not JSON or lacks a part all leave the names empty, and
     // empty names make the default city current.
-    std::string province;
-    std::string city;
+    GeocodeReply place;
     int status = request->responseStatusCode();
-    if (request->isFinished() && status >= 200 && status < 300) {
-        nlohmann::json reply = JSONUtil::analyData(request->responseData()).value_or(nullptr);
-        const nlohmann::json& places = json::member(reply, "Placemark");
-        if (places.is_array() && !places.empty()) {
-            const nlohmann::json area = json::member(json::member(places[0], "AddressDetails"), "Country");
-            province = textAt(area, {"AdministrativeArea", "AdministrativeAreaName"});
-            city = textAt(area, {"AdministrativeArea", "Locality", "LocalityName"});
-        }
-    }
-    resolveCity(province, city);
+    if (request->isFinished() && status >= 200 && status < 300)
+        place = GeocodeReply::read(request->responseData());
+    resolveCity(place.province, place.city);
 }
 
 void RQAppDelegate::resolveCity(const std::string& province, const std::string& city)
