@@ -15,8 +15,9 @@
 // (`failureShows`, nothing by default). Every fault then runs on each path.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -206,8 +207,9 @@ std::string rewritten(const std::string& body, Fault fault)
 }
 
 // Applies the fault to the path; `reshapedAny` tells afterwards whether a
-// reshaping fault found anything to reshape.
-void apply(AppHarness& app, const std::string& path, Fault fault, const std::shared_ptr<bool>& reshapedAny)
+// reshaping fault found anything to reshape. The stand-in's workers answer
+// side by side, so they may set it at once.
+void apply(AppHarness& app, const std::string& path, Fault fault, const std::shared_ptr<std::atomic<bool>>& reshapedAny)
 {
     auto& server = app.server();
     switch (fault) {
@@ -1182,7 +1184,7 @@ TEST_P(FaultRoadsTest, NoCrashTheFailureShownAndNothingStoredLost)
     }
     const Stored good = Stored::now();
 
-    auto reshapedAny = std::make_shared<bool>(false);
+    auto reshapedAny = std::make_shared<std::atomic<bool>>(false);
     Stored before;
     c.road.beforeFault();
     std::size_t asked = 0;
