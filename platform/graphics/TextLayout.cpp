@@ -9,23 +9,33 @@ namespace platform {
 
 namespace {
 
-// One pango context for the process, at 72 dpi so that a pango pixel is a point,
-// with metric hinting off so that widths do not depend on the machine's settings.
-PangoContext* sharedContext()
+// One pango context for each thread that lays out text, at 72 dpi so that a
+// pango pixel is a point, with metric hinting off so that widths do not depend
+// on the machine's settings. Pango's contexts and font maps may not be shared
+// between threads, and the screens measure text on the main thread while
+// pictures are drawn with text on others.
+PangoContext* threadContext()
 {
-    static PangoContext* context = [] {
-        PangoFontMap* map = pango_cairo_font_map_new();
-        PangoContext* ctx = pango_font_map_create_context(map);
-        g_object_unref(map);
-        pango_cairo_context_set_resolution(ctx, 72);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        pango_cairo_context_set_font_options(ctx, options);
-        cairo_font_options_destroy(options);
-        return ctx;
-    }();
-    return context;
+    struct Owned {
+        PangoContext* context = nullptr;
+        Owned()
+        {
+            PangoFontMap* map = pango_cairo_font_map_new();
+            context = pango_font_map_create_context(map);
+            g_object_unref(map);
+            pango_cairo_context_set_resolution(context, 72);
+            cairo_font_options_t* options = cairo_font_options_create();
+            cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+            cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+            pango_cairo_context_set_font_options(context, options);
+            cairo_font_options_destroy(options);
+        }
+        ~Owned() { g_object_unref(context); }
+        Owned(const Owned&) = delete;
+        Owned& operator=(const Owned&) = delete;
+    };
+    thread_local Owned owned;
+    return owned.context;
 }
 
 PangoFontDescription* describe(const Font& font)
@@ -114,7 +124,7 @@ TextLayout::TextLayout(std::string text, const std::optional<AttributedString>& 
                        const Font& font, double maxWidth)
     : text_(std::move(text)), attributed_(attributed), byteShift_(byteShift), font_(font), maxWidth_(maxWidth)
 {
-    layout_ = pango_layout_new(sharedContext());
+    layout_ = pango_layout_new(threadContext());
     pango_layout_set_text(layout_, text_.data(), static_cast<int>(text_.size()));
     PangoFontDescription* desc = describe(font);
     pango_layout_set_font_description(layout_, desc);

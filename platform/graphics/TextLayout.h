@@ -18,7 +18,7 @@ namespace platform {
 // text, so a text is drawn on exactly the lines it was measured on.
 //
 // The line height is the phone's, not the font's: 1.2 times the largest font
-// size on the line. Main thread only (pango's context is shared).
+// size on the line. Any thread; a layout stays on the thread that made it.
 class TextLayout {
 public:
     // Lines are wrapped at `maxWidth` (by word, then by character for a word
