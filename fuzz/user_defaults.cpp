@@ -14,15 +14,33 @@
 
 namespace {
 
-std::filesystem::path preferencesFile()
-{
-    static const std::filesystem::path file = [] {
-        // Memory-backed where there is such a folder: every run writes the file.
+// The run's own home, memory-backed where there is such a folder (every input
+// writes the file), and removed as the run ends.
+class FuzzHome {
+public:
+    FuzzHome()
+    {
         const std::filesystem::path shm = "/dev/shm";
         const auto base = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
-        platform::AppPaths::setHome(base / ("quelmora-fuzz-defaults-" + std::to_string(getpid())));
-        return platform::AppPaths::preferences() / "defaults.json";
-    }();
+        folder_ = base / ("quelmora-fuzz-defaults-" + std::to_string(getpid()));
+        platform::AppPaths::setHome(folder_);
+    }
+    ~FuzzHome()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    FuzzHome(const FuzzHome&) = delete;
+    FuzzHome& operator=(const FuzzHome&) = delete;
+
+private:
+    std::filesystem::path folder_;
+};
+
+std::filesystem::path preferencesFile()
+{
+    static const FuzzHome home;
+    static const std::filesystem::path file = platform::AppPaths::preferences() / "defaults.json";
     return file;
 }
 

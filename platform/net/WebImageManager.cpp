@@ -35,6 +35,10 @@ void WebImageManager::load(const std::shared_ptr<void>& owner, const std::string
             return;
         }
     }
+#ifdef QUELMORA_FUZZ_BUILD
+    // A fuzz target's picture addresses are made up: nothing is sent anywhere.
+    options |= kSkipNetwork;
+#endif
     if (options & kSkipNetwork) {
         if (completion)
             completion(nullptr, false);
