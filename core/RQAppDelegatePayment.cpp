@@ -8,6 +8,7 @@
 #include "core/CommonInstance.h"
 #include "core/ConnectionManager.h"
 #include "core/MessageTool.h"
+#include "core/PaymentReturn.h"
 #include "core/ReplyCode.h"
 #include "core/UserActionForm.h"
 #include "platform/clients/AlipayClient.h"
@@ -30,24 +31,21 @@ namespace json = platform::json;
 
 namespace {
 
-// The host of the Alipay wallet's return URL.
-constexpr const char* kAlipayReturnHost = "safepay";
-// A WeChat return that carries this is a share or sign-in, not a payment.
-constexpr const char* kWeChatShareMark = "platformId=wechat";
 constexpr const char* kPaySucceededNotification = "NotificationPayMoneySucceed";
 
 } // namespace
 
 bool RQAppDelegate::openURL(platform::Application&, const std::string& url, const std::string& sourceApplication)
 {
-    auto parsed = platform::Url::parse(url);
-    if (parsed && parsed->host() == kAlipayReturnHost) {
+    switch (PaymentReturn::walletOf(url, sourceApplication)) {
+    case PaymentReturn::Wallet::Alipay:
         AlipayResp(url);
         return true;
-    }
-    if (sourceApplication == platform::WeChatClient::kSourceApplication && url.find(kWeChatShareMark) == std::string::npos) {
+    case PaymentReturn::Wallet::WeChat:
         onRespUrl(url);
         return true;
+    case PaymentReturn::Wallet::None:
+        break;
     }
     return platform::ShareClient::shared().handleOpenURL(url);
 }
@@ -59,50 +57,42 @@ void RQAppDelegate::AlipayResp(const std::string& url)
 
 void RQAppDelegate::AlipayDoWithResult(const nlohmann::json& result)
 {
-    // A status that is no whole number (a fraction, "9000abc") is no result at all.
-    switch (ReplyCode::read(json::member(result, "resultStatus")).value_or(0)) {
-    case 9000:
+    switch (PaymentReturn::ofAlipay(result)) {
+    case PaymentReturn::Outcome::Paid:
         RequestJudgeSue();
         break;
-    case 8000:
+    case PaymentReturn::Outcome::Processing:
         showPaymentAlert("正在处理", "知道了");
         break;
-    case 4000:
+    case PaymentReturn::Outcome::Failed:
         showPaymentAlert("支付失败", "知道了");
         break;
-    case 6001:
+    case PaymentReturn::Outcome::Cancelled:
         showPaymentAlert("支付取消", "知道了");
         break;
-    case 6002:
+    case PaymentReturn::Outcome::NetworkError:
         showPaymentAlert("网络连接出错", "知道了");
         break;
-    default:
+    case PaymentReturn::Outcome::Nothing:
         break;
     }
 }
 
 void RQAppDelegate::onRespUrl(const std::string& url)
 {
-    auto parsed = platform::Url::parse(url);
-    if (!parsed)
-        return;
-    // The key must be "ret" itself: a key or value that merely holds the
-    // letters (a "returnKey", a "secret") says nothing about the payment.
-    std::optional<std::string> ret;
-    for (const std::string& part : platform::text::split(parsed->query(), "&")) {
-        std::size_t equals = part.find('=');
-        if (equals != std::string::npos && part.substr(0, equals) == "ret")
-            ret = part.substr(equals + 1);
-    }
-    if (!ret)
-        return;
-    std::optional<long long> code = ReplyCode::readText(*ret);
-    if (code == 0)
+    switch (PaymentReturn::ofWeChat(url)) {
+    case PaymentReturn::Outcome::Paid:
         RequestJudgeSue();
-    else if (code == -2)
+        break;
+    case PaymentReturn::Outcome::Cancelled:
         showPaymentAlert("支付取消", "确定");
-    else
+        break;
+    case PaymentReturn::Outcome::Nothing:
+        break;
+    default:
         showPaymentAlert("支付失败", "确定");
+        break;
+    }
 }
 
 void RQAppDelegate::showPaymentAlert(const std::string& message, const std::string& button)
