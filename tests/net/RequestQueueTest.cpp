@@ -38,17 +38,22 @@ protected:
 
 TEST_F(RequestQueueTest, NeverRunsMoreThanTheLimitAtOnce)
 {
-    std::atomic<int> running{0};
-    std::atomic<int> peak{0};
-    server.handle("GET", "/work", [&](const devserver::RecordedRequest&) {
-        int now = ++running;
-        int seen = peak.load();
-        while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+    // The counts belong to the handler: a request the client sent again (on a
+    // connection that turned out closed) may still be answered after the test.
+    struct Load {
+        std::atomic<int> running{0};
+        std::atomic<int> peak{0};
+    };
+    auto load = std::make_shared<Load>();
+    server.handle("GET", "/work", [load](const devserver::RecordedRequest&) {
+        int now = ++load->running;
+        int seen = load->peak.load();
+        while (now > seen && !load->peak.compare_exchange_weak(seen, now)) {
         }
         // Each reply takes a moment of server time, so that requests overlap
         // whenever the client lets them.
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        --running;
+        --load->running;
         return devserver::Reply{200, "{}", "application/json", {}};
     });
     auto queue = RequestQueue::create();
@@ -68,7 +73,7 @@ TEST_F(RequestQueueTest, NeverRunsMoreThanTheLimitAtOnce)
     ASSERT_TRUE(waitFor([&] { return queueFinished > 0; }));
     EXPECT_EQ(log_->size(), 6u);
     EXPECT_EQ(std::count_if(log_->begin(), log_->end(), [](auto& l) { return l.starts_with("finished"); }), 6);
-    EXPECT_EQ(peak.load(), 2);
+    EXPECT_EQ(load->peak.load(), 2);
     EXPECT_EQ(queueFinished, 1);
 }
 
