@@ -93,6 +93,14 @@ ChannelList visibleList(AppHarness& app)
     return {};
 }
 
+// Takes the list back to its first `rows` rows, so that every iteration
+// appends a page to a list of the same length.
+void trimRows(NewsListViewController& list, std::size_t rows)
+{
+    while (list.paging()->size() > rows)
+        list.paging()->removeRow(static_cast<int>(list.paging()->size() - 1));
+}
+
 void BM_PageAppend(benchmark::State& state)
 {
     const auto rows = static_cast<std::size_t>(state.range(0));
@@ -106,14 +114,14 @@ void BM_PageAppend(benchmark::State& state)
     auto [list, table] = visibleList(app);
     if (!list)
         throw std::runtime_error("no channel list on screen");
-    while (list->defaultModelArray.size() < rows) {
-        std::size_t before = list->defaultModelArray.size();
+    while (list->defaultModelArray().size() < rows) {
+        std::size_t before = list->defaultModelArray().size();
         app.ui().pullUp();
         platform::testing::waitForRequests(10.0);
-        if (list->defaultModelArray.size() <= before)
+        if (list->defaultModelArray().size() <= before)
             throw std::runtime_error("a pull-up appended no page");
     }
-    list->defaultModelArray.resize(rows);
+    trimRows(*list, rows);
     table->reloadData();
 
     double cpu = 0;
@@ -125,9 +133,9 @@ void BM_PageAppend(benchmark::State& state)
         cpu += spent;
         state.SetIterationTime(spent);
 
-        if (list->defaultModelArray.size() != rows + kPageSize)
+        if (list->defaultModelArray().size() != rows + kPageSize)
             throw std::runtime_error("the pull-up did not append one page");
-        list->defaultModelArray.resize(rows);
+        trimRows(*list, rows);
         table->reloadData();
     }
     state.counters["main_cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
