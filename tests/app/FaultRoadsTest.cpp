@@ -1068,6 +1068,9 @@ std::vector<Road> roads()
              selectedStack(app)->pushViewController(std::make_shared<MyRecordViewController>(), false);
              settle(app);
              app.ui().pullUp();
+             settle(app);
+             // The records and the overlay with them change a second after the reply.
+             app.ui().wait(1);
          }},
         // The user tab of a signed-in reader: the weather and the profile.
         {.name = "UserCentre",
