@@ -1,14 +1,41 @@
 #include "platform/net/WebImageManager.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/FormRequest.h"
+#include "platform/net/ImageDecodeQueue.h"
 #include "platform/net/WebImageCache.h"
 
 namespace platform {
+
+namespace {
+
+// A damaged or too large picture is no picture; neither is one whose decoding
+// ran out of memory, which must not take the picture thread down with it.
+std::shared_ptr<Image> decodedOrNothing(std::string_view bytes)
+{
+    try {
+        return Image::decode(bytes);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+std::shared_ptr<Image> diskImageOrNothing(const std::string& url)
+{
+    try {
+        return WebImageCache::shared().diskImage(url);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace
 
 WebImageManager& WebImageManager::shared()
 {
@@ -24,12 +51,8 @@ void WebImageManager::load(const std::shared_ptr<void>& owner, const std::string
     cancelOrphans();
     if (url.empty() || !owner)
         return;
-    auto& cache = WebImageCache::shared();
     if (!(options & kSkipCache)) {
-        auto image = cache.memoryImage(url);
-        if (!image)
-            image = cache.diskImage(url);
-        if (image) {
+        if (auto image = WebImageCache::shared().memoryImage(url)) {
             if (completion)
                 completion(image, true);
             return;
@@ -39,51 +62,104 @@ void WebImageManager::load(const std::shared_ptr<void>& owner, const std::string
     // A fuzz target's picture addresses are made up: nothing is sent anywhere.
     options |= kSkipNetwork;
 #endif
-    if (options & kSkipNetwork) {
+    if ((options & kSkipCache) && (options & kSkipNetwork)) {
         if (completion)
             completion(nullptr, false);
         return;
     }
+    Load& load = loads_[key];
+    load = {nextId_++, owner, std::move(completion), nullptr, std::make_shared<std::atomic<bool>>(true)};
+    if (options & kSkipCache)
+        download(key, load, url);
+    else
+        readFromDisk(key, load, url, options);
+}
 
+void WebImageManager::readFromDisk(const void* owner, const Load& load, const std::string& url, unsigned options)
+{
+    ImageDecodeQueue::shared().post([this, owner, id = load.id, wanted = load.wanted, url, options] {
+        if (!*wanted)
+            return;
+        auto image = diskImageOrNothing(url);
+        MainQueue::post([this, owner, id, url, options, image] {
+            Load* load = current(owner, id);
+            if (!load)
+                return;
+            if (image || (options & kSkipNetwork))
+                deliver(owner, id, image, image != nullptr);
+            else
+                download(owner, *load, url);
+        });
+    });
+}
+
+void WebImageManager::download(const void* owner, Load& load, const std::string& url)
+{
     auto request = FormRequest::create(url);
     request->setTimeOutSeconds(kTimeOut);
     request->setMaxResponseBytes(kMaxBytes);
-    std::uint64_t id = nextId_++;
-    // The completion runs only while the owner lives; the load ends either way.
-    std::weak_ptr<void> weakOwner = owner;
-    request->onFinished = [this, key, id, url, completion, weakOwner](FormRequest& r) {
-        finish(key, id);
-        if (weakOwner.expired())
+    const std::uint64_t id = load.id;
+    request->onFinished = [this, owner, id, url](FormRequest& r) {
+        Load* load = current(owner, id);
+        if (!load)
             return;
-        std::shared_ptr<Image> image;
+        load->request.reset();
         int status = r.responseStatusCode();
-        if (status >= 200 && status < 300) {
-            const auto& data = r.responseData();
-            std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
-            image = Image::decode(bytes);
-            if (image)
-                WebImageCache::shared().store(url, image, bytes);
+        if (load->owner.expired() || status < 200 || status >= 300) {
+            deliver(owner, id, nullptr, false);
+            return;
         }
-        if (completion)
-            completion(image, false);
+        const auto& data = r.responseData();
+        decodeDownload(owner, *load, url, std::string(data.begin(), data.end()));
     };
-    request->onFailed = [this, key, id, completion, weakOwner](FormRequest&) {
-        finish(key, id);
-        if (completion && !weakOwner.expired())
-            completion(nullptr, false);
-    };
-    loads_[key] = {id, owner, request};
+    request->onFailed = [this, owner, id](FormRequest&) { deliver(owner, id, nullptr, false); };
+    load.request = request;
     request->startAsynchronous();
+}
+
+void WebImageManager::decodeDownload(const void* owner, const Load& load, const std::string& url, std::string bytes)
+{
+    ImageDecodeQueue::shared().post([this, owner, id = load.id, wanted = load.wanted, url, bytes = std::move(bytes)] {
+        if (!*wanted)
+            return;
+        auto image = decodedOrNothing(bytes);
+        if (image)
+            WebImageCache::shared().store(url, image, bytes);
+        MainQueue::post([this, owner, id, image] { deliver(owner, id, image, false); });
+    });
+}
+
+WebImageManager::Load* WebImageManager::current(const void* owner, std::uint64_t id)
+{
+    auto it = loads_.find(owner);
+    return it != loads_.end() && it->second.id == id ? &it->second : nullptr;
+}
+
+void WebImageManager::deliver(const void* owner, std::uint64_t id, const std::shared_ptr<Image>& image, bool fromCache)
+{
+    auto it = loads_.find(owner);
+    if (it == loads_.end() || it->second.id != id)
+        return;
+    Load load = std::move(it->second);
+    loads_.erase(it);
+    // Only an owner that is still there receives the picture.
+    if (load.completion && !load.owner.expired())
+        load.completion(image, fromCache);
+}
+
+void WebImageManager::drop(std::map<const void*, Load>::iterator it)
+{
+    *it->second.wanted = false;
+    auto request = std::move(it->second.request);
+    loads_.erase(it);
+    if (request)
+        request->clearDelegatesAndCancel();
 }
 
 void WebImageManager::cancel(const void* owner)
 {
-    auto it = loads_.find(owner);
-    if (it == loads_.end())
-        return;
-    auto request = std::move(it->second.request);
-    loads_.erase(it);
-    request->clearDelegatesAndCancel();
+    if (auto it = loads_.find(owner); it != loads_.end())
+        drop(it);
 }
 
 void WebImageManager::cancelOrphans()
@@ -92,7 +168,9 @@ void WebImageManager::cancelOrphans()
     std::erase_if(loads_, [&](auto& entry) {
         if (!entry.second.owner.expired())
             return false;
-        orphans.emplace_back(entry.second.id, std::move(entry.second.request));
+        *entry.second.wanted = false;
+        if (entry.second.request)
+            orphans.emplace_back(entry.second.id, std::move(entry.second.request));
         return true;
     });
     // Newest first: the newest downloads are the ones still waiting for a
@@ -107,15 +185,14 @@ void WebImageManager::cancelAll()
 {
     auto loads = std::move(loads_);
     loads_.clear();
-    for (auto& [owner, load] : loads)
-        load.request->clearDelegatesAndCancel();
-}
-
-void WebImageManager::finish(const void* owner, std::uint64_t id)
-{
-    auto it = loads_.find(owner);
-    if (it != loads_.end() && it->second.id == id)
-        loads_.erase(it);
+    for (auto& [owner, load] : loads) {
+        *load.wanted = false;
+        if (load.request)
+            load.request->clearDelegatesAndCancel();
+    }
+    // What the picture threads still do for the loads dropped is over before
+    // this returns, so none of it reaches a cache that is being cleared.
+    ImageDecodeQueue::shared().waitUntilIdle();
 }
 
 } // namespace platform

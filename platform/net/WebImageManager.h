@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,7 +18,12 @@ class Image;
 // so a reused list cell never shows its former row's picture. The downloads of
 // owners that are gone are cancelled before a new one starts, so after a fast
 // scroll the pictures on screen never queue behind those of cells that have
-// left. Completions run on the main thread, and only while the owner lives.
+// left.
+//
+// Reading a picture from disk and decoding it (from disk or from the network)
+// happen on the picture threads, never on the main thread, which only hands
+// the finished image to its owner's completion; the completion runs on the main
+// thread and only while the owner lives and the load is its current one.
 // Main thread only.
 class WebImageManager {
 public:
@@ -31,13 +37,14 @@ public:
 
     static WebImageManager& shared();
 
-    // An empty URL loads nothing and calls nothing. A cached image is delivered
-    // before this returns; a download is delivered later.
+    // An empty URL loads nothing and calls nothing. An image in the memory cache
+    // is delivered before this returns; one from the disk or the network later.
     void load(const std::shared_ptr<void>& owner, const std::string& url, unsigned options, Completion completion);
     void cancel(const void* owner);
-    // Drops every load in flight, as the end of the process would.
+    // Drops every load under way, as the end of the process would, and waits
+    // for the picture threads to put down what they were doing for them.
     void cancelAll();
-    // Loads still waiting for the network.
+    // Loads not yet delivered: read from disk, downloading or decoding.
     std::size_t pendingCount() const { return loads_.size(); }
 
     // Seconds a download may stall before it fails.
@@ -49,9 +56,18 @@ private:
     struct Load {
         std::uint64_t id = 0;
         std::weak_ptr<void> owner;
-        std::shared_ptr<FormRequest> request;
+        Completion completion;
+        std::shared_ptr<FormRequest> request; // while it downloads
+        // Read by the picture threads: a load dropped meanwhile is not decoded.
+        std::shared_ptr<std::atomic<bool>> wanted;
     };
-    void finish(const void* owner, std::uint64_t id);
+    void readFromDisk(const void* owner, const Load& load, const std::string& url, unsigned options);
+    void download(const void* owner, Load& load, const std::string& url);
+    void decodeDownload(const void* owner, const Load& load, const std::string& url, std::string bytes);
+    // The load of `owner` when it is still the one numbered `id`, else nothing.
+    Load* current(const void* owner, std::uint64_t id);
+    void deliver(const void* owner, std::uint64_t id, const std::shared_ptr<Image>& image, bool fromCache);
+    void drop(std::map<const void*, Load>::iterator load);
     void cancelOrphans();
 
     std::map<const void*, Load> loads_;

@@ -40,11 +40,12 @@ void resetStandIns()
     ReverseGeocoder::reset();
     PhotoAlbum::reset();
     WebPages::clear();
+    // A load still in flight would hold its request, and the count of requests
+    // in flight that later tests wait on, for good; its decoding is over once
+    // this returns, so nothing of it reaches the cache cleared next.
+    WebImageManager::shared().cancelAll();
     // Pictures are cached by URL, and every test serves its own on its own port.
     WebImageCache::shared().clearMemory();
-    // A load still in flight would hold its request, and the count of requests
-    // in flight that later tests wait on, for good.
-    WebImageManager::shared().cancelAll();
 }
 
 bool feedLocation(double latitude, double longitude, double age)

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/FormRequest.h"
+#include "platform/net/WebImageManager.h"
 
 namespace platform::testing {
 
@@ -12,9 +13,14 @@ bool waitFor(const std::function<bool()>& condition, double timeoutSeconds)
 
 bool waitForRequests(double timeoutSeconds)
 {
-    // A detached thread may be about to start a request, so it counts as outstanding work.
-    bool idle = waitFor([] { return FormRequest::inFlightCount() == 0 && Thread::runningCount() == 0; },
-                        timeoutSeconds);
+    // A detached thread may be about to start a request, so it counts as
+    // outstanding work; so does a picture still being read or decoded.
+    bool idle = waitFor(
+        [] {
+            return FormRequest::inFlightCount() == 0 && Thread::runningCount() == 0
+                   && WebImageManager::shared().pendingCount() == 0;
+        },
+        timeoutSeconds);
     // Callbacks may have posted follow-up work of their own.
     RunLoop::main().drain();
     return idle;

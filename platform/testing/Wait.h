@@ -10,8 +10,8 @@ namespace platform::testing {
 bool waitFor(const std::function<bool()>& condition, double timeoutSeconds = 5.0);
 
 // Runs the main run loop until no asynchronous request is outstanding, no
-// detached thread is still at work and the work their replies posted has run;
-// answers false on a time-out.
+// detached thread is still at work, no web image is still being read or
+// decoded, and the work their replies posted has run; answers false on a time-out.
 bool waitForRequests(double timeoutSeconds = 5.0);
 
 } // namespace platform::testing

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/WebImageCache.h"
 #include "platform/net/WebImageManager.h"
@@ -25,6 +26,7 @@ namespace {
 struct Delivery {
     std::shared_ptr<Image> image;
     bool fromCache = false;
+    bool onMainThread = false;
 };
 
 class WebImageTest : public platform::testing::ServerTest {
@@ -42,7 +44,7 @@ protected:
     {
         WebImageManager::shared().load(owner, url(path), options,
                                        [&into](const std::shared_ptr<Image>& image, bool fromCache) {
-                                           into.push_back({image, fromCache});
+                                           into.push_back({image, fromCache, RunLoop::main().isMainThread()});
                                        });
     }
 
@@ -72,9 +74,11 @@ TEST_F(WebImageTest, DownloadsOnceThenServesFromMemoryAndDisk)
     EXPECT_TRUE(got[1].fromCache);
     EXPECT_EQ(got[1].image, got[0].image);
 
+    // The disk copy is read and decoded away from the main thread, and handed over later.
     cache.clearMemory();
     load(cell, "/red.png", got);
-    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got.size(), 2u);
+    ASSERT_TRUE(waitFor([&] { return got.size() == 3; }));
     EXPECT_TRUE(got[2].fromCache);
     EXPECT_EQ(got[2].image->pixelHeight(), 3);
     EXPECT_EQ(server.requestCount("/red.png"), 1u);
@@ -89,9 +93,33 @@ TEST_F(WebImageTest, DownloadsOnceThenServesFromMemoryAndDisk)
     cache.clearDisk();
     EXPECT_EQ(cache.diskCount(), 0);
     load(cell, "/red.png", got, WebImageManager::kSkipNetwork);
-    ASSERT_EQ(got.size(), 5u);
+    ASSERT_TRUE(waitFor([&] { return got.size() == 5; }));
     EXPECT_FALSE(got[4].image) << "nothing cached and the network skipped";
     EXPECT_EQ(server.requestCount("/red.png"), 2u);
+    for (const auto& delivery : got)
+        EXPECT_TRUE(delivery.onMainThread);
+}
+
+TEST_F(WebImageTest, APictureDecodedAwayFromTheMainThreadReachesOnlyAnOwnerStillThere)
+{
+    std::vector<Delivery> got;
+    load(cell, "/red.png", got);
+    ASSERT_TRUE(waitFor([&] { return !got.empty(); }));
+    WebImageCache::shared().clearMemory();
+
+    // Two owners ask for the disk copy; one goes before its picture is handed over.
+    std::vector<Delivery> kept;
+    std::vector<Delivery> lost;
+    auto leaving = std::make_shared<int>(3);
+    load(otherCell, "/red.png", kept);
+    load(leaving, "/red.png", lost);
+    leaving.reset();
+    ASSERT_TRUE(waitForRequests());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].fromCache);
+    EXPECT_EQ(kept[0].image->pixelWidth(), 4);
+    EXPECT_TRUE(lost.empty());
+    EXPECT_EQ(WebImageManager::shared().pendingCount(), 0u);
 }
 
 TEST_F(WebImageTest, ANewLoadForTheSameOwnerCancelsTheOldOne)
@@ -124,7 +152,7 @@ TEST_F(WebImageTest, WhatIsNoPictureIsDeliveredAsNothingAndNotCached)
     for (const char* path : {"/page.html", "/missing.png", "/truncated.png", "/endless.png"}) {
         std::vector<Delivery> got;
         load(cell, path, got);
-        ASSERT_TRUE(waitFor([&] { return !got.empty(); })) << path;
+        ASSERT_TRUE(waitFor([&] { return !got.empty(); }, 15.0)) << path;
         EXPECT_FALSE(got[0].image) << path;
     }
     EXPECT_EQ(WebImageCache::shared().diskCount(), 0);

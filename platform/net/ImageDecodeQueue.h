@@ -1,0 +1,36 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace platform {
+
+// The picture threads: a small fixed number of threads that read and decode
+// the web images, so that the main thread never waits on a file or a decoder.
+// Jobs run in the order posted, a few at a time; the threads live as long as
+// the process. Safe to use from any thread.
+class ImageDecodeQueue {
+public:
+    static ImageDecodeQueue& shared();
+
+    void post(std::function<void()> job);
+    // Waits until no job is waiting or running.
+    void waitUntilIdle();
+
+private:
+    static constexpr int kThreads = 2;
+
+    ImageDecodeQueue() = default;
+    void work();
+
+    std::mutex mutex_;
+    std::condition_variable jobsWaiting_;
+    std::condition_variable idle_;
+    std::deque<std::function<void()>> jobs_;
+    int running_ = 0;
+    int threads_ = 0;
+};
+
+} // namespace platform
