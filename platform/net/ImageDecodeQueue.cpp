@@ -1,13 +1,15 @@
 #include "platform/net/ImageDecodeQueue.h"
 
-#include <thread>
-
 namespace platform {
 
 ImageDecodeQueue& ImageDecodeQueue::shared()
 {
-    // Never destroyed: its threads may still be at work while the process exits.
+    // Never destroyed, so a thread that posts while the process exits still
+    // finds it; its threads stop with the other statics.
     static ImageDecodeQueue* const queue = new ImageDecodeQueue;
+    static const struct Stopper {
+        ~Stopper() { queue->stop(); }
+    } stopper;
     return *queue;
 }
 
@@ -15,12 +17,13 @@ void ImageDecodeQueue::post(std::function<void()> job)
 {
     {
         std::lock_guard lock(mutex_);
+        if (stopping_)
+            return;
         jobs_.push_back(std::move(job));
         // The threads start with the first pictures, not with the process.
-        if (threads_ < kThreads && threads_ < static_cast<int>(jobs_.size()) + running_) {
-            ++threads_;
-            std::thread([this] { work(); }).detach();
-        }
+        if (static_cast<int>(threads_.size()) < kThreads
+            && static_cast<int>(threads_.size()) < static_cast<int>(jobs_.size()) + running_)
+            threads_.emplace_back([this] { work(); });
     }
     jobsWaiting_.notify_one();
 }
@@ -31,11 +34,29 @@ void ImageDecodeQueue::waitUntilIdle()
     idle_.wait(lock, [this] { return jobs_.empty() && running_ == 0; });
 }
 
+void ImageDecodeQueue::stop()
+{
+    std::deque<std::function<void()>> dropped;
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        dropped.swap(jobs_);
+        threads.swap(threads_);
+    }
+    jobsWaiting_.notify_all();
+    idle_.notify_all();
+    for (auto& thread : threads)
+        thread.join();
+}
+
 void ImageDecodeQueue::work()
 {
     std::unique_lock lock(mutex_);
     for (;;) {
-        jobsWaiting_.wait(lock, [this] { return !jobs_.empty(); });
+        jobsWaiting_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (stopping_)
+            return;
         auto job = std::move(jobs_.front());
         jobs_.pop_front();
         ++running_;

@@ -4,13 +4,17 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace platform {
 
 // The picture threads: a small fixed number of threads that read and decode
 // the web images, so that the main thread never waits on a file or a decoder.
-// Jobs run in the order posted, a few at a time; the threads live as long as
-// the process. Safe to use from any thread.
+// Jobs run in the order posted, a few at a time. The threads are stopped and
+// joined as the process exits, before the statics made earlier (the image
+// cache) go: a job running then finishes, the jobs still waiting are dropped,
+// and a job posted after that is dropped unrun. Safe to use from any thread.
 class ImageDecodeQueue {
 public:
     static ImageDecodeQueue& shared();
@@ -23,6 +27,8 @@ private:
     static constexpr int kThreads = 2;
 
     ImageDecodeQueue() = default;
+    ~ImageDecodeQueue() = delete;
+    void stop();
     void work();
 
     std::mutex mutex_;
@@ -30,7 +36,8 @@ private:
     std::condition_variable idle_;
     std::deque<std::function<void()>> jobs_;
     int running_ = 0;
-    int threads_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
 };
 
 } // namespace platform

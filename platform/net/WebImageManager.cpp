@@ -39,6 +39,11 @@ std::shared_ptr<Image> diskImageOrNothing(const std::string& url)
 
 WebImageManager& WebImageManager::shared()
 {
+    // Statics go in the reverse order of their making: the cache is made
+    // before the picture threads, so that they are stopped while it is still
+    // there for a job they are finishing.
+    WebImageCache::shared();
+    ImageDecodeQueue::shared();
     static WebImageManager manager;
     return manager;
 }
