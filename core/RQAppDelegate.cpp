@@ -7,7 +7,6 @@
 #include "core/RQAppDelegate.h"
 
 #include <any>
-#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -16,7 +15,7 @@
 #include "core/CommonInstance.h"
 #include "core/ConnectionManager.h"
 #include "core/LoginViewController.h"
-#include "core/ReplyCode.h"
+#include "core/NewspaperGroupReply.h"
 #include "core/SessionTokenUrl.h"
 #include "platform/clients/AnalyticsClient.h"
 #include "platform/clients/ShareClient.h"
@@ -50,29 +49,6 @@ Columns columnsOf(const std::string& text)
     if (const auto* columns = std::any_cast<Columns>(&result.resultData))
         return *columns;
     return {};
-}
-
-// A switch or colour the server sent: a text, a number or a boolean. A null or
-// a nested value counts as not sent, so it never overwrites a stored value.
-bool carriesValue(const nlohmann::json& value)
-{
-    return value.is_string() || value.is_number() || value.is_boolean();
-}
-
-bool isSixHexDigits(const std::string& text)
-{
-    if (text.size() != 6)
-        return false;
-    for (char c : text)
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return false;
-    return true;
-}
-
-std::string withoutHashes(std::string text)
-{
-    std::erase(text, '#');
-    return text;
 }
 
 } // namespace
@@ -186,31 +162,21 @@ void RQAppDelegate::GetNewsPaperThemeColorUpdateDate()
 
 void RQAppDelegate::requestNewsPaperThemeColorFinished(platform::FormRequest& request)
 {
-    // Only a reply envelope that says success changes anything; an error page,
-    // a reply of another shape or a refusal keeps the stored colour and switches.
-    auto reply = json::parse(request.responseString());
-    if (!reply || ReplyCode::of(*reply) != 0)
-        return;
-    const nlohmann::json& data = json::member(*reply, "Data");
+    // Only what the reply did send, and could be shown, replaces what is stored:
+    // an error page, a refusal or a malformed colour keeps the colour and switches.
+    const NewspaperGroupReply settings = NewspaperGroupReply::read(request.responseString());
     auto& common = CommonInstance::instance();
     auto& defaults = UserDefaults::standard();
-
-    // A colour that is not six hex digits could not be shown, and must not
-    // replace the stored one that can.
-    const nlohmann::json& themeColor = json::member(data, "ThemeColor");
-    const std::string hexColor = carriesValue(themeColor) ? withoutHashes(json::textValue(themeColor)) : "";
-    if (isSixHexDigits(hexColor)) {
-        common.hexColor = hexColor;
+    if (settings.themeColor) {
+        common.hexColor = *settings.themeColor;
         defaults.setString("NewsPaperThemeColor", common.hexColor);
     }
-    const nlohmann::json& loginFirst = json::member(data, "IsLoginFirst");
-    if (carriesValue(loginFirst)) {
-        common.isLoginFirst = json::textValue(loginFirst);
-        defaults.setObject("NewsPaperIsLoginFirst", loginFirst);
+    if (!settings.loginFirst.is_null()) {
+        common.isLoginFirst = json::textValue(settings.loginFirst);
+        defaults.setObject("NewsPaperIsLoginFirst", settings.loginFirst);
     }
-    const nlohmann::json& sendSMS = json::member(data, "IsSendRegistSMS");
-    if (carriesValue(sendSMS)) {
-        common.isSendRegistSMS = json::textValue(sendSMS);
+    if (settings.sendRegistSMS) {
+        common.isSendRegistSMS = *settings.sendRegistSMS;
         defaults.setString("RegisterIsSendRegistSMS", common.isSendRegistSMS);
     }
     defaults.synchronize();
@@ -338,7 +304,7 @@ platform::Color RQAppDelegate::getChooseColor()
     auto& common = CommonInstance::instance();
     // The colour code is exactly six hex digits; anything else the server or an
     // earlier run left becomes the outlet's default colour.
-    if (!isSixHexDigits(common.hexColor))
+    if (!NewspaperGroupReply::isShowableColor(common.hexColor))
         common.hexColor = kDefaultThemeColor;
     auto channel = [&](std::size_t at) { return std::stoi(common.hexColor.substr(at, 2), nullptr, 16); };
     return platform::Color::rgb255(channel(0), channel(2), channel(4));
