@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@ protected:
                                         {{"Id", 1002}, {"Detail", "网上办事"}, {"Url", "http://127.0.0.1:1/w"}, {"IsUrl", true}}}}}}}}
                                   .dump());
         // Page N of the list answers what `pages` holds for it; a missing page is empty.
+        pages = {json(), page(100, 15, 2), page(200, 15)};
         app.server().handle("GET", kListPath, [this](const devserver::RecordedRequest& request) {
             const int index = std::stoi(request.queryValue("PageIndex").value_or("0"));
             if (index == 1 && holdFirstPage && firstPageCalls++ == 0)
@@ -82,10 +84,10 @@ protected:
             if (index == 2 && holdSecondPage && secondPageCalls++ == 0)
                 secondGate.pass();
             devserver::Reply reply;
+            std::lock_guard lock(pagesMutex);
             reply.body = index >= 1 && index < static_cast<int>(pages.size()) ? pages[index].dump() : page(0, 0).dump();
             return reply;
         });
-        pages = {json(), page(100, 15, 2), page(200, 15)};
         app.launch();
     }
     void TearDown() override
@@ -107,6 +109,13 @@ protected:
         app.ui().wait(platform::Transition::kDuration);
         EXPECT_TRUE(waitForRequests());
         return std::dynamic_pointer_cast<ServicePageViewController>(stack()->topViewController());
+    }
+
+    // The first page the list answers with from now on.
+    void setFirstPage(json reply)
+    {
+        std::lock_guard lock(pagesMutex);
+        pages[1] = std::move(reply);
     }
 
     std::vector<std::string> pagesAsked()
@@ -135,11 +144,13 @@ protected:
     }
 
     AppHarness app;
+    // Read by the handler on the server's threads.
+    std::mutex pagesMutex;
     std::vector<json> pages;
-    bool holdFirstPage = false;
+    std::atomic<bool> holdFirstPage{false};
     std::atomic<int> firstPageCalls{0};
     Gate gate;
-    bool holdSecondPage = false;
+    std::atomic<bool> holdSecondPage{false};
     std::atomic<int> secondPageCalls{0};
     Gate secondGate;
 };
@@ -166,7 +177,7 @@ TEST_F(ServicePageTest, TheFirstPagePutsTheGridAfterTheTopItemsAndAPullUpAppends
     EXPECT_EQ(window->servicePageArray()[18]->newsID, "200");
 
     // A pull-down rebuilds the rows from the first page, asking for the links again beside it.
-    pages[1] = page(300, 1);
+    setFirstPage(page(300, 1));
     ASSERT_TRUE(app.ui().pullDown());
     ASSERT_TRUE(waitForRequests());
     EXPECT_EQ(rowIds(*window), (std::vector<std::string>{"", "300"})) << "without top items the grid is row 0";
@@ -189,10 +200,10 @@ TEST_F(ServicePageTest, AFailedPageIsAskedForAgainAndRowsComeOnlyFromTheirOwnLis
 
     // The reply to a first page overtaken by a later pull-down is dropped.
     holdFirstPage = true;
-    pages[1] = page(400, 1);
+    setFirstPage(page(400, 1));
     ASSERT_TRUE(app.ui().pullDown());
     ASSERT_TRUE(platform::testing::waitFor([&] { return gate.reached(); }));
-    pages[1] = page(500, 2);
+    setFirstPage(page(500, 2));
     window->paging()->pullDown();
     ASSERT_TRUE(platform::testing::waitFor([&] { return window->servicePageArray().size() == 3; }));
     gate.open();
@@ -257,11 +268,10 @@ TEST_F(ServicePageTest, RowsAreDrawnByTheirCodes)
         {"special vote item", {{"MediaType", 1}, {"Type", 7}, {"TypeValue", 15}}, NewsListCell::Text, 85},
         {"unknown media type", {{"MediaType", 9}, {"ImgSrcs", "/a.jpg"}}, NewsListCell::Text, 90},
     };
-    pages[1] = page(0, 0);
-    for (const auto& c : cases) {
-        json item = article(1, c.fields);
-        pages[1]["ArticleList"].push_back(item);
-    }
+    json first = page(0, 0);
+    for (const auto& c : cases)
+        first["ArticleList"].push_back(article(1, c.fields));
+    setFirstPage(first);
     auto window = openWindow();
     ASSERT_EQ(window->servicePageArray().size(), cases.size() + 1);
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -275,10 +285,11 @@ TEST_F(ServicePageTest, RowsAreDrawnByTheirCodes)
 
 TEST_F(ServicePageTest, ArticleRowsCarryTheirCategoryAndTopicsTheirMark)
 {
-    pages[1] = page(0, 0);
-    pages[1]["ArticleList"] = {article(1), article(2, {{"Type", 7}, {"ParentClassName", "专题"}}),
-                               article(3, {{"ParentClassName", ""}}),
-                               article(4, {{"MediaType", 3}, {"IsShowSummary", 0}, {"ImgSrcs", "/a,/b,/c"}})};
+    json first = page(0, 0);
+    first["ArticleList"] = {article(1), article(2, {{"Type", 7}, {"ParentClassName", "专题"}}),
+                             article(3, {{"ParentClassName", ""}}),
+                             article(4, {{"MediaType", 3}, {"IsShowSummary", 0}, {"ImgSrcs", "/a,/b,/c"}})};
+    setFirstPage(first);
     auto window = openWindow();
     auto& table = *window->serviceTableView();
     auto cellAt = [&](int row) {
@@ -306,10 +317,11 @@ TEST_F(ServicePageTest, ArticleRowsCarryTheirCategoryAndTopicsTheirMark)
 
 TEST_F(ServicePageTest, TappedRowsAreMarkedReadAndOpenByKind)
 {
-    pages[1] = page(0, 0, 1);
-    pages[1]["ArticleList"] = {
+    json first = page(0, 0, 1);
+    first["ArticleList"] = {
         article(11, {{"TypeValue", 15}, {"Type", 7}, {"Url", "http://127.0.0.1:1/vote"}, {"ImgSrc", "/v.jpg"}}),
         article(12, {{"Type", 7}, {"MediaType", 8}}), article(13, {{"MediaType", 8}}), article(14)};
+    setFirstPage(first);
     auto window = openWindow();
     ASSERT_TRUE(window->isGridRow(1));
 

@@ -38,22 +38,23 @@ json exchange(int n)
 }
 
 // The reader's exchanges, 15 to a page; one page's reply can be held back
-// until its gate opens.
+// until its gate opens. The handler owns what it answers from, as a reply may
+// still be on its way when the test ends.
 class RecordsServer {
 public:
     explicit RecordsServer(devserver::DevServer& server)
     {
-        server.handle("GET", kRecordsPath, [this](const devserver::RecordedRequest& request) {
+        server.handle("GET", kRecordsPath, [state = state_](const devserver::RecordedRequest& request) {
             const int page = std::stoi(request.queryValue("Page").value_or("1"));
             std::shared_ptr<Gate> gate;
             json list = json::array();
             {
-                std::lock_guard lock(mutex_);
-                if (!raw_.empty())
-                    return devserver::Reply{200, raw_};
-                if (held_.first == page)
-                    gate = std::exchange(held_, {}).second;
-                for (int i = (page - 1) * 15; i < count_ && i < page * 15; ++i)
+                std::lock_guard lock(state->mutex);
+                if (!state->raw.empty())
+                    return devserver::Reply{200, state->raw};
+                if (state->held.first == page)
+                    gate = std::exchange(state->held, {}).second;
+                for (int i = (page - 1) * 15; i < state->count && i < page * 15; ++i)
                     list.push_back(exchange(i + 1));
             }
             if (gate)
@@ -63,27 +64,30 @@ public:
     }
     void setCount(int count)
     {
-        std::lock_guard lock(mutex_);
-        count_ = count;
+        std::lock_guard lock(state_->mutex);
+        state_->count = count;
     }
     // Every page answers with this text instead.
     void setRawReply(std::string text)
     {
-        std::lock_guard lock(mutex_);
-        raw_ = std::move(text);
+        std::lock_guard lock(state_->mutex);
+        state_->raw = std::move(text);
     }
     std::shared_ptr<Gate> hold(int page)
     {
-        std::lock_guard lock(mutex_);
-        held_ = {page, std::make_shared<Gate>()};
-        return held_.second;
+        std::lock_guard lock(state_->mutex);
+        state_->held = {page, std::make_shared<Gate>()};
+        return state_->held.second;
     }
 
 private:
-    std::mutex mutex_;
-    int count_ = 0;
-    std::pair<int, std::shared_ptr<Gate>> held_;
-    std::string raw_;
+    struct State {
+        std::mutex mutex;
+        int count = 0;
+        std::pair<int, std::shared_ptr<Gate>> held;
+        std::string raw;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 // Stands in for the coin order detail, which the exchange screens register.
