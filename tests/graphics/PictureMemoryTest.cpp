@@ -50,6 +50,9 @@ constexpr long long kMB = 1'000'000;
 
 TEST(PictureMemoryTest, HostilePicturesCostLittleAndAValidLargeOneIsHeldOnce)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer's shadow of every byte the decoder touches counts in the peak several times over";
+#endif
     struct Case {
         const char* name;
         std::string picture;
