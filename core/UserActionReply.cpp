@@ -1,6 +1,7 @@
 #include "core/UserActionReply.h"
 
 #include "platform/foundation/Json.h"
+#include "platform/net/FormRequest.h"
 
 namespace json = platform::json;
 
@@ -15,4 +16,11 @@ std::optional<UserActionReply> UserActionReply::read(std::string_view body)
     reply.result = json::intValue(result);
     reply.message = json::textValue(json::member(*parsed, "Message"));
     return reply;
+}
+
+std::optional<UserActionReply> UserActionReply::of(const platform::FormRequest& request)
+{
+    if (request.responseStatusCode() >= 500)
+        return std::nullopt;
+    return read(request.responseString());
 }

@@ -164,7 +164,7 @@ void MyActivitieViewController::removalAnswered(const std::shared_ptr<FoundActiv
                                                 int generation, bool failed, platform::FormRequest& request)
 {
     requests_.hideProgress();
-    auto reply = failed ? std::nullopt : UserActionReply::read(request.responseString());
+    auto reply = failed ? std::nullopt : UserActionReply::of(request);
     if (!reply) {
         MessageTool::showMessage("操作失败", true);
         restoreFavourite(activity, row, generation);

@@ -46,7 +46,7 @@ void ColTubView::userBehaviorActions(const std::string& url, const nlohmann::jso
 void ColTubView::requestUserActionFinished(platform::FormRequest& request)
 {
     hideSharedProgress();
-    auto reply = UserActionReply::read(request.responseString());
+    auto reply = UserActionReply::of(request);
     if (!reply) {
         MessageTool::showMessage(kFailedText, true);
         return;

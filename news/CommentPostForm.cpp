@@ -46,7 +46,7 @@ void CommentPostForm::start(ScreenRequests& requests, const std::string& article
 std::optional<UserActionReply> CommentPostForm::readAnswer(ScreenRequests& requests, const platform::FormRequest& request)
 {
     requests.hideProgress();
-    auto reply = UserActionReply::read(request.responseString());
+    auto reply = UserActionReply::of(request);
     if (!reply)
         MessageTool::showMessage("操作失败!", true);
     return reply;

@@ -197,7 +197,7 @@ void LiveComViewController::DeleteCollectionRequest()
         auto self = page.lock();
         if (self)
             self->requests_.hideProgress();
-        auto reply = UserActionReply::read(finished.responseString());
+        auto reply = UserActionReply::of(finished);
         if (!reply) {
             MessageTool::showMessage("取消失败", true);
             return;

@@ -109,7 +109,7 @@ void NavigationView::requestUserActionFinished(platform::FormRequest& request)
     hideProgress();
     // The bar shows the server's word whether or not it accepted the action;
     // a reply that is no answer at all is a failure.
-    auto reply = UserActionReply::read(request.responseString());
+    auto reply = UserActionReply::of(request);
     MessageTool::showMessage(reply ? reply->message : kFailedText, true);
 }
 

@@ -5,7 +5,7 @@
 
 #include "core/MessageTool.h"
 #include "core/UserActionForm.h"
-#include "platform/foundation/Json.h"
+#include "core/UserActionReply.h"
 #include "platform/foundation/Settings.h"
 #include "platform/net/FormRequest.h"
 #include "platform/ui/Hud.h"
@@ -17,18 +17,17 @@ void FavouriteRemoval::send(const nlohmann::json& contentRef, std::function<void
                                                contentRef);
     request->onFinished = [overlay, restore](platform::FormRequest& answered) {
         overlay->hide(true);
-        const auto reply = platform::json::parse(answered.responseString());
-        // A server error or a page that is not JSON is no answer of the
-        // server: the favourite is still there.
-        if (answered.responseStatusCode() >= 500 || !reply) {
+        const auto reply = UserActionReply::of(answered);
+        // A server error or a body that is no reply object is no answer of
+        // the server: the favourite is still there.
+        if (!reply) {
             if (restore)
                 restore();
             MessageTool::showMessage("操作失败!", true);
             return;
         }
-        const std::string message = platform::json::textValue(platform::json::member(*reply, "Message"));
-        if (!message.empty())
-            MessageTool::showMessage(message, true);
+        if (!reply->message.empty())
+            MessageTool::showMessage(reply->message, true);
     };
     request->onFailed = [overlay, restore](platform::FormRequest& failed) {
         overlay->hide(true);

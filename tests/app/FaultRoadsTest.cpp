@@ -12,7 +12,10 @@
 // To add a road: add one Road to roads() below, with its name, whether the
 // launch walks it, the paths its requests go to, how a person walks it
 // (`walk`) and what it shows when its reply fails or cannot be read
-// (`failureShows`, nothing by default). Every fault then runs on each path.
+// (`failureShows`, nothing by default). Every fault of transport and shape then
+// runs on each path; the server's own answers (kAnswerFaults) run on the first
+// path of the roads that set `actsOnAnswers`, one for each way a screen reads
+// its answer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,13 +43,17 @@
 #include "news/BaseDao.h"
 #include "platform/net/Url.h"
 #include "core/RegistViewController.h"
+#include "core/ScreenFactory.h"
 #include "devserver/SampleRoutes.h"
+#include "local/FoundActiveVO.h"
 #include "local/FoundClassifyViewController.h"
+#include "local/FoundSignUpViewController.h"
 #include "local/MyActivitieViewController.h"
 #include "mall/DuzedudaZozaCommentListViewController.h"
 #include "mall/DuzedudaZozaCommentViewController.h"
 #include "mall/DuzedudaZozaShopsDetailViewController.h"
 #include "news/ComListViewController.h"
+#include "news/BaoliaoViewController.h"
 #include "news/LiveComViewController.h"
 #include "news/MyComViewController.h"
 #include "news/NewsDetaViewController.h"
@@ -63,6 +70,7 @@
 #include "user/MyCollectViewController.h"
 #include "user/MyDefaultViewController.h"
 #include "platform/clients/AlipayClient.h"
+#include "platform/clients/ShareClient.h"
 #include "platform/clients/WeChatClient.h"
 #include "platform/foundation/AppPaths.h"
 #include "platform/foundation/Text.h"
@@ -115,6 +123,12 @@ enum class Fault {
     Status404,
     Redirected,     // a redirect to a page that is not there
     Empty,          // a 200 with an empty body
+    // The server's own answers that are no success; each runs on one path of
+    // the roads that act on an answer (Road::actsOnAnswers).
+    Status500Json,  // a 500 whose body is the server stack's JSON error
+    MissingKeys,    // a JSON object without any of the keys of the good reply
+    RefusalCode,    // the server refuses, in its code and message
+    SessionEnded,   // the server says that the session has ended
 };
 
 const char* nameOf(Fault fault)
@@ -139,6 +153,10 @@ const char* nameOf(Fault fault)
     case Fault::Status404: return "Status404";
     case Fault::Redirected: return "Redirected";
     case Fault::Empty: return "Empty";
+    case Fault::Status500Json: return "Status500Json";
+    case Fault::MissingKeys: return "MissingKeys";
+    case Fault::RefusalCode: return "RefusalCode";
+    case Fault::SessionEnded: return "SessionEnded";
     }
     return "?";
 }
@@ -149,6 +167,12 @@ constexpr Fault kFaults[] = {Fault::Refused,        Fault::Dropped,       Fault:
                              Fault::Huge,           Fault::HugeUndeclared, Fault::Trickling,    Fault::Status500Html,
                              Fault::Status404,      Fault::Redirected,    Fault::Empty};
 
+constexpr Fault kAnswerFaults[] = {Fault::Status500Json, Fault::MissingKeys, Fault::RefusalCode, Fault::SessionEnded};
+
+// The message of the refusal and of the ended session.
+constexpr const char* kRefusalMessage = "操作过于频繁，请稍后再试";
+constexpr const char* kSessionEndedMessage = "登录已失效，请重新登录";
+
 // Whether a fault makes the request fail, rather than bring a reply that reads
 // badly. A reply larger than the HTTP client takes fails by its size.
 bool failsTheRequest(Fault fault)
@@ -156,6 +180,13 @@ bool failsTheRequest(Fault fault)
     return fault == Fault::Refused || fault == Fault::Dropped || fault == Fault::ClosedMidBody ||
            fault == Fault::TimedOut || fault == Fault::Huge || fault == Fault::HugeUndeclared ||
            fault == Fault::Trickling;
+}
+
+// Whether the reply comes whole with a status of success, whatever its body.
+bool arrivesAsSuccess(Fault fault)
+{
+    return !failsTheRequest(fault) && fault != Fault::Status500 && fault != Fault::Status500Html &&
+           fault != Fault::Status500Json && fault != Fault::Status404 && fault != Fault::Redirected;
 }
 
 // The value with every list made an object, or every text made a number.
@@ -240,6 +271,21 @@ void apply(AppHarness& app, const std::string& path, Fault fault, const std::sha
     case Fault::Status404: server.fail(path, 404); break;
     case Fault::Redirected: server.redirect(path, server.url("/moved" + path)); break;
     case Fault::Empty: server.rewriteBody(path, [](const std::string&) { return std::string(); }); break;
+    case Fault::Status500Json: {
+        const devserver::Reply error{500, R"({"Message":"An error has occurred."})", "application/json; charset=utf-8", {}};
+        for (const char* method : {"GET", "POST"})
+            server.handle(method, path, [error](const devserver::RecordedRequest&) { return error; });
+        break;
+    }
+    case Fault::MissingKeys: server.rewriteBody(path, [](const std::string&) { return "{}"; }); break;
+    case Fault::RefusalCode:
+    case Fault::SessionEnded: {
+        const json answer = fault == Fault::RefusalCode
+                                ? json{{"Code", 10001}, {"Message", kRefusalMessage}, {"Data", nullptr}}
+                                : json{{"Code", 40001}, {"Message", kSessionEndedMessage}, {"Data", nullptr}};
+        server.rewriteBody(path, [body = answer.dump()](const std::string&) { return body; });
+        break;
+    }
     case Fault::NotJson: server.garbage(path); break;
     case Fault::Array: server.rewriteBody(path, [](const std::string&) { return "[]"; }); break;
     case Fault::Number: server.rewriteBody(path, [](const std::string&) { return "42"; }); break;
@@ -370,6 +416,13 @@ struct Road {
     // Whether the road still asks its paths when the server refuses every
     // connection; false where an earlier refused request leaves nothing to act on.
     bool askedWhenRefused = true;
+    // Whether the road acts on what the server answers (its code, its message,
+    // a refusal): the answer faults then run on its first path. Roads that
+    // read their answers alike leave this to one of them.
+    bool actsOnAnswers = false;
+    // Whether a reply that arrives as a success, whatever its body, stores
+    // the reader's tip.
+    bool storesTip = false;
 };
 
 void logIn(AppHarness& app)
@@ -430,6 +483,36 @@ void openOrderForm(AppHarness& app, int run)
 std::string mallFailure(Fault fault)
 {
     return failsTheRequest(fault) ? "alert 提示: 请求超时, 请检查网络连接" : "";
+}
+
+// How a screen shows what the server answers with its code: as a toast of
+// the message; a toast of a refusal and, for an ended session, the relogin
+// prompt with the server's message (the base screens); or the mall's alerts,
+// whose prompt for an ended session has its own text.
+enum class Answers { Toast, Prompt, MallAlerts };
+
+std::string answerShown(Fault fault, Answers answers)
+{
+    const bool ended = fault == Fault::SessionEnded;
+    const std::string message = ended ? kSessionEndedMessage : kRefusalMessage;
+    switch (answers) {
+    case Answers::Toast: return message;
+    case Answers::Prompt: return ended ? "alert 提示: " + message : message;
+    case Answers::MallAlerts: return ended ? "alert 提示: 账号已在其他设备登陆，请重新登陆" : "alert 提示: " + message;
+    }
+    return "";
+}
+
+// A road's `failureShows` for a screen that shows a refusal and an ended
+// session as `answers`, and everything else as `others`.
+std::function<std::string(Fault)> withAnswers(Answers answers,
+                                              std::function<std::string(Fault)> others = [](Fault) { return ""; })
+{
+    return [answers, others](Fault fault) {
+        if (fault == Fault::RefusalCode || fault == Fault::SessionEnded)
+            return answerShown(fault, answers);
+        return others(fault);
+    };
 }
 
 // Opens the signed-in reader's address book.
@@ -622,6 +705,76 @@ void sendFeedback(AppHarness& app, int run)
     ASSERT_TRUE(app.ui().tap(std::static_pointer_cast<platform::View>(panel->publishBtn())));
 }
 
+// Opens the sample article's page, signed in (the fault run by the automatic login).
+std::shared_ptr<NewsDetaViewController> openArticle(AppHarness& app, int run)
+{
+    signedIn(app, run);
+    auto page = std::make_shared<NewsDetaViewController>();
+    page->setNewsListVO(sampleArticle(app));
+    selectedStack(app)->pushViewController(page, false);
+    settle(app);
+    return page;
+}
+
+// What a like or a favourite of the reader shows: the server's message, or
+// "操作失败!" when no answer of the server came.
+std::string userActionShows(Fault fault)
+{
+    return withAnswers(Answers::Toast, [](Fault other) { return other == Fault::MissingKeys ? "" : "操作失败!"; })(fault);
+}
+
+// Fills the tip form with a photo from the album and sends it, signed in.
+void sendTip(AppHarness& app, int run)
+{
+    signedIn(app, run);
+    auto form = std::static_pointer_cast<BaoliaoViewController>(ScreenFactory::make("BaoliaoViewController"));
+    selectedStack(app)->pushViewController(form, false);
+    app.ui().wait(platform::Transition::kDuration);
+    ASSERT_TRUE(app.ui().tap("相册选取"));
+    app.ui().wait(platform::Transition::kDuration);
+    ASSERT_TRUE(platform::testing::handInPhoto(platform::Image::filled(40, 30, platform::Color::red())));
+    app.ui().wait(platform::Transition::kDuration);
+    form->baoliaoName->setText("张三");
+    form->baoliaoTel->setText("13800138000");
+    form->baoliaoSubject->setText("路灯坏了");
+    form->baoliaoContent->setText("东街的路灯不亮");
+    ASSERT_TRUE(app.ui().tap("提交"));
+    // The form sends after a short pause.
+    app.ui().wait(0.75);
+}
+
+// Sets the sample reader's password again through the recovery form, to the
+// one it was, so that the automatic login of the next run still signs in.
+void recoverPassword(AppHarness& app, int)
+{
+    auto form = std::make_shared<RegistViewController>();
+    form->strTag = "Forget";
+    selectedStack(app)->pushViewController(form, false);
+    form->phoneField()->setText("13800138000");
+    ASSERT_TRUE(app.ui().tap(form->sendButton()));
+    settle(app);
+    if (form->codeField())
+        form->codeField()->setText("123456");
+    form->passwordField()->setText("quelmora1");
+    form->confirmationField()->setText("quelmora1");
+    app.ui().wait(2); // the toast of the code request goes
+    ASSERT_TRUE(app.ui().tap(form->nextButton()));
+}
+
+// Opens a sign-up activity's page, signed in, and its sign-up form.
+void signUpForActivity(AppHarness& app, int run)
+{
+    signedIn(app, run);
+    auto page = std::make_shared<FoundSignUpViewController>();
+    auto activity = FoundActiveVO::make(app.server().url("/vote/Activity/CityEvent.html?Id=502"), "502", "",
+                                        "周末亲子农场采摘", "亲子活动");
+    activity->ActivityType = "1";
+    page->setFoundActiveVO(activity);
+    selectedStack(app)->pushViewController(page, false);
+    settle(app);
+    page->signUpAction();
+}
+
 std::vector<Road> roads()
 {
     return {
@@ -645,12 +798,14 @@ std::vector<Road> roads()
              if (run == 0)
                  logIn(app);
          },
-         .changing = {"iRate"}},
+         .changing = {"iRate"},
+         .actsOnAnswers = true},
         {.name = "Login",
          .paths = {"/api/Auth/CheckUserPWD"},
          .walk = [](AppHarness& app, int) { logIn(app); },
-         .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "" : "系统错误"; },
-         .goodReplyMovesOn = true},
+         .failureShows = withAnswers(Answers::Toast, [](Fault fault) { return failsTheRequest(fault) ? "" : "系统错误"; }),
+         .goodReplyMovesOn = true,
+         .actsOnAnswers = true},
         {.name = "SmsCode",
          .paths = {"/api/User/GetRegisterPhoneCode"},
          .walk = [](AppHarness& app, int run) { askForCode(app, run); }},
@@ -718,7 +873,11 @@ std::vector<Road> roads()
              signedIn(app, run);
              selectedStack(app)->pushViewController(std::make_shared<OrdersClassifyTViewController>(), false);
          },
-         .failureShows = mallFailure},
+         // The list words no refusal of its own.
+         .failureShows = [](Fault fault) {
+             return fault == Fault::SessionEnded ? answerShown(fault, Answers::MallAlerts) : mallFailure(fault);
+         },
+         .actsOnAnswers = true},
         {.name = "OrderDetail",
          .paths = {"/api/Pay/GetOrderPayDetail"},
          .walk = [](AppHarness& app, int run) { openOrderDetail(app, run, "31002"); },
@@ -797,27 +956,32 @@ std::vector<Road> roads()
              app.ui().tap("取消收藏");
          },
          // The toast of a removal that got no answer of the server (no reply,
-         // a server error, a body that is not JSON); a reply without a message
-         // says nothing. With no server at all the list is empty, so there is
+         // a server error, a body that is no reply object), else the server's
+         // message. With no server at all the list is empty, so there is
          // nothing to remove.
          .failureShows = [](Fault fault) {
-             const bool noAnswer = failsTheRequest(fault) || fault == Fault::Status500 || fault == Fault::NotJson ||
-                                   fault == Fault::Status500Html || fault == Fault::Status404 ||
-                                   fault == Fault::Redirected || fault == Fault::Empty;
-             return noAnswer && fault != Fault::Refused ? "操作失败!" : "";
+             switch (fault) {
+             case Fault::Refused: return "";
+             case Fault::MissingKeys: return "";
+             case Fault::RefusalCode: return kRefusalMessage;
+             case Fault::SessionEnded: return kSessionEndedMessage;
+             default: return "操作失败!";
+             }
          },
          // Without a server there is no favourite to remove.
-         .askedWhenRefused = false},
+         .askedWhenRefused = false,
+         .actsOnAnswers = true},
         // The order is made, prepaid for Alipay, paid and confirmed; only the
         // order itself says that it failed.
         {.name = "OrderCreation",
          .paths = {"/api/Pay/GenerateOrders"},
          .walk = payOrder,
-         .failureShows = mallFailure,
+         .failureShows = withAnswers(Answers::MallAlerts, mallFailure),
          .changing = {"OrderId"},
          .goodReplyMovesOn = true,
          // Without a server the form has no goods to order.
-         .askedWhenRefused = false},
+         .askedWhenRefused = false,
+         .actsOnAnswers = true},
         // A free voucher is ordered, and the paid order's detail fetched at
         // once opens the payment-success page.
         {.name = "FreeOrder",
@@ -856,7 +1020,8 @@ std::vector<Road> roads()
         {.name = "AddressCreate",
          .paths = {"/api/User/Address/create"},
          .walk = saveNewAddress,
-         .failureShows = mallFailure},
+         .failureShows = withAnswers(Answers::MallAlerts, mallFailure),
+         .actsOnAnswers = true},
         // The coin exchange form loads the coin goods and the reader's addresses together.
         {.name = "CoinExchangeForm",
          .paths = {"/api/User/GetIntegralCommodityDetail", "/api/User/QueryAddress"},
@@ -921,7 +1086,8 @@ std::vector<Road> roads()
         {.name = "CommentPost",
          .paths = {"/webapi/Article/Comment"},
          .walk = [](AppHarness& app, int) { postComment(app); },
-         .failureShows = [](Fault) { return "操作失败!"; }},
+         .failureShows = userActionShows,
+         .actsOnAnswers = true},
         // The signed-in reader's own comments.
         {.name = "MyComments",
          .paths = {"/api/User/QueryCommentWithMe/me"},
@@ -930,7 +1096,9 @@ std::vector<Road> roads()
              settle(app);
              selectedStack(app)->pushViewController(std::make_shared<MyComViewController>(), false);
          },
-         .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "请求失败，请稍后再试!" : ""; }},
+         .failureShows = withAnswers(Answers::Prompt,
+                                     [](Fault fault) { return failsTheRequest(fault) ? "请求失败，请稍后再试!" : ""; }),
+         .actsOnAnswers = true},
         // The signed-in reader's favourite activities, then the joined ones,
         // shown a second after their reply.
         {.name = "MyActivities",
@@ -958,9 +1126,13 @@ std::vector<Road> roads()
                  app.ui().tap("取消收藏");
              settle(app);
          },
-         .failureShows = [](Fault fault) { return fault == Fault::Refused ? "" : "操作失败"; },
+         .failureShows = withAnswers(Answers::Toast,
+                                     [](Fault fault) {
+                                         return fault == Fault::Refused || fault == Fault::MissingKeys ? "" : "操作失败";
+                                     }),
          // Without a server there is no favourite to remove.
-         .askedWhenRefused = false},
+         .askedWhenRefused = false,
+         .actsOnAnswers = true},
         {.name = "ServiceLinks",
          .paths = {"/webapi/ServiceLinkApi/GetServiceLinkTypeList"},
          .walk = [](AppHarness& app, int) {
@@ -997,7 +1169,9 @@ std::vector<Road> roads()
          },
          .failureShows = [](Fault fault) { return failsTheRequest(fault) ? "操作失败" : ""; }},
         // The settings screen's nickname change, password change and feedback.
-        {.name = "ProfileUpdate", .paths = {"/api/User/Update"}, .walk = changeNickname},
+        {.name = "ProfileUpdate", .paths = {"/api/User/Update"}, .walk = changeNickname,
+         .failureShows = withAnswers(Answers::Prompt),
+         .actsOnAnswers = true},
         {.name = "PasswordChange", .paths = {"/api/User/UpdatePassword"}, .walk = changePassword},
         {.name = "Feedback",
          .paths = {"/api/Feedback/Post"},
@@ -1083,8 +1257,10 @@ std::vector<Road> roads()
              // Without a server the login screen stays over the tab bar.
              app.ui().selectTab(4);
          },
+         .failureShows = withAnswers(Answers::Prompt),
          // Without a server the login screen stays over the user tab.
-         .askedWhenRefused = false},
+         .askedWhenRefused = false,
+         .actsOnAnswers = true},
         // A new avatar taken on the user tab and uploaded.
         {.name = "AvatarUpload",
          .paths = {"/api/User/UploadUserAvatar"},
@@ -1120,7 +1296,51 @@ std::vector<Road> roads()
              selectedStack(app)->pushViewController(invite, false);
              app.ui().type("ABC123");
              ASSERT_TRUE(app.ui().tap(invite->determineButton()));
-         }},
+         },
+         .failureShows = withAnswers(Answers::Prompt),
+         .actsOnAnswers = true},
+        // A tip with a photo, sent by a signed-in reader; a reply of success
+        // stores it whatever its body.
+        {.name = "TipUpload",
+         .paths = {"/webapi/Article/ApplyArticle"},
+         .walk = sendTip,
+         .failureShows = [](Fault fault) { return arrivesAsSuccess(fault) ? "报料成功!" : "报料失败!"; },
+         .actsOnAnswers = true,
+         .storesTip = true},
+        // A new password set through the recovery form, which then signs in.
+        // Its code request is read as the registration's is.
+        {.name = "PasswordRecovery",
+         .paths = {"/api/User/ChangePassword"},
+         .walk = recoverPassword,
+         .failureShows = withAnswers(Answers::Toast),
+         .changing = {"loginToken"},
+         .actsOnAnswers = true},
+        // The sample article liked, taken as a favourite and shared.
+        {.name = "Like",
+         .paths = {"/webapi/Article/PostArticleZambia"},
+         .walk = [](AppHarness& app, int run) { openArticle(app, run)->thumbUpAction(); },
+         .failureShows = userActionShows},
+        {.name = "FavouriteAdd",
+         .paths = {"/webapi/Article/PostCollection"},
+         .walk = [](AppHarness& app, int run) { openArticle(app, run)->collectionAction(); },
+         .failureShows = userActionShows,
+         .actsOnAnswers = true},
+        // The share's report is sent and never read: the share's own toast shows.
+        {.name = "ShareReport",
+         .paths = {"/webapi/Article/PostShare"},
+         .walk = [](AppHarness& app, int) {
+             auto page = std::make_shared<NewsDetaViewController>();
+             page->setNewsListVO(sampleArticle(app));
+             selectedStack(app)->pushViewController(page, false);
+             settle(app);
+             page->shareAction();
+             ASSERT_TRUE(app.ui().tap("新浪微博"));
+             ASSERT_TRUE(platform::ShareClient::shared().answer(200));
+         },
+         .failureShows = [](Fault) { return "分享成功"; }},
+        {.name = "ActivitySignUp",
+         .paths = {"/vote/Activity/SignActivityPost"},
+         .walk = signUpForActivity},
     };
 }
 
@@ -1148,6 +1368,9 @@ std::vector<Case> cases()
             for (const auto& path : road.paths)
                 all.push_back({road, path, fault});
         }
+        if (road.actsOnAnswers)
+            for (Fault fault : kAnswerFaults)
+                all.push_back({road, road.paths.front(), fault});
     }
     return all;
 }
@@ -1241,7 +1464,10 @@ TEST_P(FaultRoadsTest, NoCrashTheFailureShownAndNothingStoredLost)
                                 c.road.changing.end();
     if (!c.road.atLaunch && !sessionChanges) {
         const Session session = Session::now();
-        EXPECT_TRUE(session == sessionBefore || session == goodSession)
+        // An ended session is dropped from memory; the stored one stays for the
+        // next launch's automatic login.
+        const bool dropped = c.fault == Fault::SessionEnded && session == Session{};
+        EXPECT_TRUE(session == sessionBefore || session == goodSession || dropped)
             << "session " << session.isLogin << " " << session.token;
     }
     // Each value stored is the one from before, or the one a good reply
@@ -1260,7 +1486,13 @@ TEST_P(FaultRoadsTest, NoCrashTheFailureShownAndNothingStoredLost)
             << "user default " << key;
     }
     EXPECT_TRUE(after.keychain == before.keychain || after.keychain == good.keychain);
-    EXPECT_TRUE(after.tips == before.tips || after.tips == good.tips);
+    if (c.road.storesTip && arrivesAsSuccess(c.fault)) {
+        // The tip sent joins the ones stored before.
+        ASSERT_EQ(after.tips.size(), before.tips.size() + 1);
+        EXPECT_TRUE(std::equal(before.tips.begin(), before.tips.end(), after.tips.begin()));
+    } else {
+        EXPECT_TRUE(after.tips == before.tips || after.tips == good.tips);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, FaultRoadsTest, ::testing::ValuesIn(cases()), caseName);
