@@ -274,9 +274,22 @@ TEST_F(PaymentCallbackTest, TheShareReportSendsItsFieldsInOrder)
                                                                          {"UserIdx", "42"},
                                                                          {"Token", "T-1"},
                                                                          {"DeviceKey", "DEV-9"}}));
-    // A failed report is lost without a word.
-    app.server().fail(kShareReportPath, 500);
-    app.delegate()->RequestPostShare({{"TypeIndex", "1"}, {"TypeValue", "0"}, {"ShareType", "1"}});
-    ASSERT_TRUE(platform::testing::waitForRequests());
-    EXPECT_EQ(app.ui().overlayText(), "");
+    // A failed report is lost without a word: the screen is as it was, both
+    // while the report is under way and once its failure is back.
+    const std::string before = app.ui().dump();
+    for (bool cutOff : {false, true}) {
+        SCOPED_TRACE(cutOff ? "connection dropped" : "HTTP 500");
+        app.server().clearFaults();
+        if (cutOff)
+            app.server().closeConnection(kShareReportPath);
+        else
+            app.server().fail(kShareReportPath, 500);
+        app.server().delay(kShareReportPath, 0.2);
+        app.server().clearRequests();
+        app.delegate()->RequestPostShare({{"TypeIndex", "1"}, {"TypeValue", "0"}, {"ShareType", "1"}});
+        ASSERT_TRUE(platform::testing::waitFor([&] { return app.server().requestCount(kShareReportPath) == 1; }));
+        EXPECT_EQ(app.ui().dump(), before);
+        ASSERT_TRUE(platform::testing::waitForRequests());
+        EXPECT_EQ(app.ui().dump(), before);
+    }
 }

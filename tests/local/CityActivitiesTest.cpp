@@ -129,10 +129,11 @@ TEST_F(CityActivitiesTest, PagesComeByPullUpAndAFailedOrRefusedPageIsAskedForAga
         SCOPED_TRACE(refusal);
         app.server().setReply(kCityPath, 200, refusal);
         pullUp();
+        // A toast would show for a second from the reply on: look before it could go.
+        EXPECT_EQ(app.ui().toastText(), "") << "a refusal shows nothing";
         settle();
         EXPECT_EQ(list->paging()->pageNumber(), 2);
         EXPECT_EQ(list->foundActiveArray().size(), 30u);
-        EXPECT_EQ(app.ui().toastText(), "") << "a refusal shows nothing";
     }
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "3", "3", "3"}));
 

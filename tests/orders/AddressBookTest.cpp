@@ -20,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "tests/orders/OrderScreenFixture.h"
+#include "tests/support/Gate.h"
 
 namespace {
 
@@ -179,19 +180,30 @@ TEST_F(AddressBookTest, PagesOnByPullUpAndStepsBackFromAnEmptyPage)
 
 TEST_F(AddressBookTest, AReplyToAnEarlierQuestionNeverReplacesTheLaterOne)
 {
-    // The first of the two page-1 queries of the first display is answered last.
-    auto calls = std::make_shared<std::atomic<int>>(0);
-    app.server().handle("GET", "/api/User/QueryAddress", [calls](const devserver::RecordedRequest&) {
-        if (calls->fetch_add(1) == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The questions of the first display carry the old session's token; their
+    // answers are held until the list shows the answer to the question the
+    // list asks on its return after a new login.
+    auto held = std::make_shared<Gate>();
+    app.server().handle("GET", "/api/User/QueryAddress", [held](const devserver::RecordedRequest& request) {
+        if (request.queryValue("Token") == "T-OLD") {
+            held->pass();
             return addressPage(numberedAddresses(2, "旧"));
         }
         return addressPage(numberedAddresses(3, "新"));
     });
-    auto list = openList();
-    ASSERT_TRUE(platform::testing::waitFor([&] { return calls->load() >= 2; }));
+    CommonInstance::instance().userBean.loginToken = "T-OLD";
+    auto list = std::make_shared<List>();
+    stack()->pushViewController(list, false);
+    ASSERT_TRUE(platform::testing::waitFor([&] { return held->reached(); }));
+
+    CommonInstance::instance().userBean.loginToken = "T-NEW";
+    stack()->pushViewController(std::make_shared<platform::ViewController>(), false);
+    stack()->popViewControllerAnimated(false);
+    const std::vector<std::string> fresh{"新1", "新2", "新3"};
+    ASSERT_TRUE(platform::testing::waitFor([&] { return shownNames(*list) == fresh; }));
+    held->open();
     settle();
-    EXPECT_EQ(shownNames(*list), (std::vector<std::string>{"新1", "新2", "新3"}));
+    EXPECT_EQ(shownNames(*list), fresh);
 
     // A later page asked for before a pull-down does not join the new list.
     auto pages = std::make_shared<std::atomic<int>>(0);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -267,9 +268,12 @@ TEST_F(SubmitOrdersViewControllerTest, ANewLoginDropsTheConsigneeOfTheAccountBef
     ASSERT_TRUE(platform::testing::waitForRequests());
     app.ui().wait(0.5);
 
-    auto again = app.server().requestsTo("/api/User/QueryAddress");
-    ASSERT_EQ(again.size(), 2u);
-    EXPECT_EQ(again[1].queryValue("Token"), "T-NEW");
+    // The two questions leave in one turn and may reach the server in either order.
+    std::vector<std::string> tokens;
+    for (const auto& request : app.server().requestsTo("/api/User/QueryAddress"))
+        tokens.push_back(request.queryValue("Token").value_or(""));
+    std::sort(tokens.begin(), tokens.end());
+    EXPECT_EQ(tokens, (std::vector<std::string>{"T-NEW", kSampleToken}));
     EXPECT_TRUE(form->contactsModels.empty());
     EXPECT_FALSE(app.ui().shows("收货人1"));
     confirm();
