@@ -273,10 +273,17 @@ void DevServer::rewriteBody(const std::string& path, std::function<std::string(c
     faults_[path].rewrite = std::move(rewrite);
 }
 
+void DevServer::steer(const std::string& path, Steering steering)
+{
+    std::lock_guard lock(mutex_);
+    steerings_[path] = std::move(steering);
+}
+
 void DevServer::clearFaults()
 {
     std::lock_guard lock(mutex_);
     faults_.clear();
+    steerings_.clear();
 }
 
 std::vector<RecordedRequest> DevServer::requests() const
@@ -314,6 +321,7 @@ void DevServer::serve(const httplib::Request& request, httplib::Response& respon
 {
     RecordedRequest recorded = record(request, reader);
     Faults faults;
+    Steering steering;
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(recorded);
@@ -322,6 +330,12 @@ void DevServer::serve(const httplib::Request& request, httplib::Response& respon
         ++requestCounts_[recorded.path];
         if (auto found = faults_.find(recorded.path); found != faults_.end())
             faults = found->second;
+        if (auto found = steerings_.find(recorded.path); found != steerings_.end())
+            steering = found->second;
+    }
+    if (steering) {
+        serveSteered(recorded, steering, response);
+        return;
     }
     if (faults.delaySeconds > 0)
         pause(faults.delaySeconds);
@@ -358,6 +372,22 @@ void DevServer::serve(const httplib::Request& request, httplib::Response& respon
         sendTrickling(response, reply, faults.trickleSeconds);
     else
         response.set_content(reply.body, reply.contentType);
+}
+
+void DevServer::serveSteered(const RecordedRequest& recorded, const Steering& steering, httplib::Response& response)
+{
+    Reply reply = answer(recorded);
+    const Steer how = steering(recorded, reply);
+    if (how.delaySeconds > 0 && !pause(how.delaySeconds))
+        return;
+    if (how.drop) {
+        SocketCloser::closeConnection(port_, recorded.peerPort);
+        return;
+    }
+    response.status = reply.status;
+    for (const auto& [name, value] : reply.headers)
+        response.set_header(name, value);
+    response.set_content(reply.body, reply.contentType);
 }
 
 void DevServer::sendHalf(httplib::Response& response, const Reply& reply)

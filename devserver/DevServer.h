@@ -39,6 +39,15 @@ namespace devserver {
 class DevServer {
 public:
     using Handler = std::function<Reply(const RecordedRequest&)>;
+    // What to do with one steered request besides the reply: hold it back
+    // `delaySeconds` first, and then drop the connection instead of answering.
+    struct Steer {
+        double delaySeconds = 0;
+        bool drop = false;
+    };
+    // Sees each request of a steered path with the reply it would get, may
+    // change that reply, and says how to send it.
+    using Steering = std::function<Steer(const RecordedRequest&, Reply&)>;
 
     static constexpr std::size_t kKeptRequests = 1000;
 
@@ -85,6 +94,11 @@ public:
     void redirect(const std::string& path, std::string location, int status = 302, bool keepQuery = false);
     // Answers the path as usual, with the body passed through `rewrite`.
     void rewriteBody(const std::string& path, std::function<std::string(const std::string&)> rewrite);
+    // Decides every request of the path on its own, from what it asks: a test
+    // that starts several requests at once ties each reply and each delay to
+    // the request it answers, never to the order of their arrival. The
+    // path's other faults do not apply meanwhile; clearFaults() ends it.
+    void steer(const std::string& path, Steering steering);
     void clearFaults();
 
     // The requests kept, oldest first.
@@ -112,6 +126,7 @@ private:
 
     void serve(const httplib::Request& request, httplib::Response& response,
                const httplib::ContentReader* reader);
+    void serveSteered(const RecordedRequest& recorded, const Steering& steering, httplib::Response& response);
     Reply answer(const RecordedRequest& request);
     // The handler of the longest prefix of "METHOD /path" (the mutex held).
     std::optional<Handler> longestPrefixHandler(const std::string& route) const;
@@ -133,6 +148,7 @@ private:
     std::map<std::string, Handler> prefixHandlers_;
     std::map<std::string, Reply> replies_;
     std::map<std::string, Faults> faults_;
+    std::map<std::string, Steering> steerings_;
     std::optional<SampleData> sampleData_;
     std::deque<RecordedRequest> requests_;
     std::map<std::string, std::size_t> requestCounts_;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "devserver/DevServer.h"
 #include "platform/net/FormRequest.h"
 #include "platform/testing/ServerTest.h"
+#include "platform/testing/Wait.h"
 
 using platform::FormRequest;
 using platform::RequestError;
@@ -59,6 +62,48 @@ TEST_F(StandInFaultsTest, TheRequestLogKeepsTheLatestRequestsAndCountsEveryOne)
     server.clearRequests();
     EXPECT_EQ(server.requestCount("/ping"), 0u);
     EXPECT_TRUE(server.requests().empty());
+}
+
+// A steered path answers each request by what it asks, whatever the order in
+// which requests arrive: a held reply is overtaken by a later request's, a
+// reply can be changed or dropped, and clearFaults() ends the steering.
+TEST_F(StandInFaultsTest, ASteeredPathAnswersEachRequestByWhatItAsks)
+{
+    server.setReply("/page", 200, "sample");
+    server.steer("/page", [](const devserver::RecordedRequest& request, devserver::Reply& reply) {
+        const std::string page = request.queryValue("page").value_or("");
+        devserver::DevServer::Steer how;
+        if (page == "1")
+            how.delaySeconds = 0.3;
+        else if (page == "2")
+            reply = devserver::Reply{500, "busy", "text/plain", {}};
+        else if (page == "3")
+            how.drop = true;
+        reply.body += "-" + page;
+        return how;
+    });
+    auto order = std::make_shared<std::vector<std::string>>();
+    std::vector<std::shared_ptr<FormRequest>> requests;
+    for (const char* page : {"1", "2", "3", "4"}) {
+        auto request = FormRequest::create(url(std::string("/page?page=") + page));
+        request->setNumberOfTimesToRetryOnTimeout(0);
+        request->onFinished = [order, page](FormRequest&) { order->push_back(page); };
+        request->onFailed = [order, page](FormRequest&) { order->push_back(std::string("failed ") + page); };
+        request->startAsynchronous();
+        requests.push_back(request);
+    }
+    ASSERT_TRUE(platform::testing::waitFor([&] { return order->size() == 4; }));
+    EXPECT_EQ(order->back(), "1") << "the held reply comes last";
+    EXPECT_EQ(requests[0]->responseString(), "sample-1");
+    EXPECT_EQ(requests[1]->responseStatusCode(), 500);
+    EXPECT_EQ(requests[1]->responseString(), "busy-2");
+    EXPECT_EQ(requests[2]->error().code, RequestError::kConnectionFailure);
+    EXPECT_EQ(requests[3]->responseString(), "sample-4");
+
+    server.clearFaults();
+    auto plain = FormRequest::create(url("/page?page=3"));
+    plain->startSynchronous();
+    EXPECT_EQ(plain->responseString(), "sample");
 }
 
 } // namespace
