@@ -1,0 +1,313 @@
+// List storms: every paged or segmented list of the app, opened through the
+// app's own buttons, is driven through a seeded random walk of pull-downs,
+// pull-ups, segment switches, taps on its rows and their buttons, and leaving
+// and coming back, while the stand-in server answers each of its page
+// requests with a sample page, an empty page, a refusal, text that is not
+// JSON, HTTP 500, a dropped connection, or a reply held back so that it
+// overtakes or is overtaken by a later one. After every step the list must
+// show no record twice, its rows in the server's order with no page skipped,
+// only rows of the segment it shows; a tapped row opens or acts on the record
+// it shows; once nothing is under way no overlay or refresh indicator stays;
+// and a pull-up asks for the page the list's rule gives.
+//
+// CI walks each list with its fixed seed. QUELMORA_STORM_SEED picks another
+// seed, QUELMORA_STORM_STEPS another length (300 by default) and
+// QUELMORA_STORM_RUNS that many seeds one after another, from the seed on;
+// QUELMORA_STORM_GATED=1 also walks the lists that are still gated off, and
+// QUELMORA_STORM_LOG=1 prints the steps of a walk that passed as well.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "devserver/SampleRoutes.h"
+#include "platform/foundation/Json.h"
+#include "platform/testing/Wait.h"
+#include "tests/storm/StormWalk.h"
+#include "tests/support/AppHarness.h"
+
+// A row prints as its name in gtest's messages.
+void PrintTo(const StormRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+namespace {
+
+std::string sampleFolder()
+{
+    const char* source = std::getenv("QUELMORA_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/devserver/data";
+}
+
+int environmentNumber(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+}
+
+// The segment of a request by the value of one of its query parameters.
+std::function<int(const devserver::RecordedRequest&)> segmentBy(const std::string& parameter,
+                                                               std::vector<std::string> values)
+{
+    return [parameter, values](const devserver::RecordedRequest& request) {
+        const auto value = request.queryValue(parameter).value_or("");
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (values[i] == value)
+                return static_cast<int>(i);
+        return 9;
+    };
+}
+
+// A segment of its own for every request of a list's path.
+std::function<int(const devserver::RecordedRequest&)> segmentNumber(int segment)
+{
+    return [segment](const devserver::RecordedRequest&) { return segment; };
+}
+
+void settleStorm(AppHarness& app)
+{
+    platform::testing::waitForRequests(10);
+    app.ui().wait(2.5);
+}
+
+// Signs the sample reader in through the user tab's login gate.
+void signIn(AppHarness& app)
+{
+    auto& ui = app.ui();
+    ui.selectTab(4);
+    settleStorm(app);
+    ui.tap("vu中心");
+    settleStorm(app);
+    ui.tap("请输入用户名");
+    ui.type("13800138000");
+    ui.tap("请输入密码");
+    ui.type("quelmora1");
+    ui.tap("logInImg");
+    settleStorm(app);
+    while (ui.navigationStack().size() > 1 && ui.back())
+        settleStorm(app);
+}
+
+// Opens an entry of the user tab.
+std::function<void(AppHarness&)> fromUserTab(std::vector<std::string> taps)
+{
+    return [taps](AppHarness& app) {
+        app.ui().selectTab(4);
+        app.ui().wait(0.5);
+        for (const auto& text : taps) {
+            app.ui().tap(text);
+            app.ui().wait(0.5);
+        }
+    };
+}
+
+// The rows of a list that fails a check stay written, gated off with the
+// seed and the check it fails, until the list passes.
+std::vector<StormRow> stormRows()
+{
+    std::vector<StormRow> rows;
+
+    // The news home's channel pages: each channel its own list.
+    rows.push_back({
+        .name = "NewsChannels",
+        .enabled = false,
+        .gate = "seed 2101, step 79: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
+        .seed = 2101,
+        .lists = {{.path = "/webapi/Article/List",
+                   .pageParam = "PageIndex",
+                   .records = "/ArticleList",
+                   .keyField = "/Title",
+                   .idField = "/Id",
+                   .refusable = false,
+                   .segment = segmentBy("ClassifyIdx", {"1", "2"})}},
+        .emptyCounted = true,
+        .open = [](AppHarness& app) { app.ui().selectTab(0); },
+        .leave = [](AppHarness& app) { app.ui().selectTab(1); },
+        .segments = {"要闻", "本地"},
+        .keepsSegment = true,
+    });
+    rows.push_back({
+        .name = "CityActivities",
+        .enabled = false,
+        .gate = "seed 3160, step 17: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
+        .seed = 3160,
+        .lists = {{.path = "/vote/api/CityActivity",
+                   .pageParam = "PageIndex",
+                   .records = "/Data",
+                   .keyField = "/ActivityName",
+                   .idField = "/ActivityID"}},
+        .emptyCounted = true,
+        .open = [](AppHarness& app) {
+            app.ui().selectTab(3);
+            app.ui().wait(0.5);
+            app.ui().tap("foundPageImg2");
+        },
+    });
+    rows.push_back({
+        .name = "AddressList",
+        .enabled = false,
+        .gate = "seed 5113, step 7: with no rows left after an unreadable first page, a pull-up asks for page 2, which then shows without page 1",
+        .seed = 5113,
+        .lists = {{.path = "/api/User/QueryAddress",
+                   .pageSize = 20,
+                   .records = "/Data/Data",
+                   .keyField = "/Name",
+                   .idField = "/ID"}},
+        .prepare = signIn,
+        .open = fromUserTab({"收货地址"}),
+    });
+    rows.push_back({
+        .name = "OrdersByState",
+        .enabled = false,
+        .gate = "seed 5111, step 1: after a switch whose page fails, the rows of \"全部\" stay under \"未使用\"",
+        .seed = 5111,
+        .lists = {{.path = "/api/Pay/QueryUserOrders",
+                   .pageSize = 20,
+                   .records = "/Data/Data",
+                   .keyField = "/OrderName",
+                   .idField = "/OrderID",
+                   .segment = segmentBy("Type", {"0", "-1", "1", "2"})}},
+        .emptyCounted = true,
+        .prepare = signIn,
+        .open = fromUserTab({"订单"}),
+        .segments = {"全部", "未付款", "未使用", "未评论"},
+        .rowButtons = {"付  款"},
+    });
+    rows.push_back({
+        .name = "ExchangeRecords",
+        .enabled = false,
+        .gate = "seed 6112, step 73: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
+        .seed = 6112,
+        .lists = {{.path = "/api/User/QueryMyIntegralOrders",
+                   .pageSize = 20,
+                   .records = "/Data/Data",
+                   .keyField = "/CommodityName",
+                   .idField = "/OrderIdx"}},
+        .refusalCounted = true,
+        .prepare = signIn,
+        .open = fromUserTab({"vu中心", "兑换记录"}),
+    });
+    rows.push_back({
+        .name = "MyActivities",
+        .enabled = false,
+        .gate = "seed 3112, step 30: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
+        .seed = 3112,
+        .lists = {{.path = "/vote/api/MyColleActivity",
+                   .pageParam = "PageIndex",
+                   .records = "/Data",
+                   .keyField = "/ActivityName",
+                   .idField = "/ActivityID",
+                   .segment = segmentNumber(0)},
+                  {.path = "/vote/api/MyParActivity",
+                   .pageParam = "PageIndex",
+                   .records = "/Data",
+                   .keyField = "/ActivityName",
+                   .idField = "/ActivityID",
+                   .segment = segmentNumber(1)}},
+        .prepare = signIn,
+        .open = fromUserTab({"我的活动"}),
+        .segments = {"收藏活动", "参与活动"},
+    });
+    rows.push_back({
+        .name = "Favourites",
+        .enabled = false,
+        .gate = "seed 6116, step 23: after an unreadable page 2 the next pull-up asks for page 3, so page 2 is skipped",
+        .seed = 6116,
+        .lists = {{.path = "/webapi/Article/QueryUserCollections",
+                   .records = "/Data/ArticleList",
+                   .keyField = "/Title",
+                   .idField = "/Id",
+                   .segment = segmentBy("TypeValue", {"4", "710"})},
+                  {.path = "/api/Merchant/QueryFavoriteMerchants",
+                   .records = "/Data/Data",
+                   .keyField = "/Name",
+                   .idField = "/Idx",
+                   .segment = segmentNumber(2)},
+                  {.path = "/api/Merchant/QueryFavoriteProduct",
+                   .records = "/Data/Data",
+                   .keyField = "/Title",
+                   .idField = "/SalesPromotion_Idx",
+                   .segment = segmentNumber(3)}},
+        .emptyCounted = true,
+        .prepare = signIn,
+        .open = fromUserTab({"收藏"}),
+        .segments = {"新闻", "政务", "店铺", "商品"},
+    });
+    rows.push_back({
+        .name = "GovernmentWindow",
+        .enabled = false,
+        .gate = "seed 3102, step 14: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
+        .seed = 3102,
+        .lists = {{.path = "/webapi/GovWindowLinkApi/GetGovList",
+                   .pageParam = "PageIndex",
+                   .records = "/ArticleList",
+                   .keyField = "/Title",
+                   .idField = "/Id",
+                   .refusable = false}},
+        .emptyCounted = true,
+        .open = [](AppHarness& app) {
+            app.ui().selectTab(0);
+            app.ui().wait(0.5);
+            app.ui().tap("政企\n之窗");
+        },
+    });
+    rows.push_back({
+        .name = "MallHome",
+        .enabled = false,
+        .gate = "seed 4102, step 18: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
+        .seed = 4102,
+        // The mall home reads no reply code: a refusal is no different from a page.
+        .lists = {{.path = "/api/Merchant/Index",
+                   .pageSize = 20,
+                   .records = "/HotRecommends",
+                   .keyField = "/Title",
+                   .idField = "/ProductId",
+                   .refusable = false},
+                  {.path = "/api/Merchant/GetHotRecommend",
+                   .pageSize = 20,
+                   .records = "/Data/Data",
+                   .keyField = "/Title",
+                   .idField = "/ProductId",
+                   .refusable = false}},
+        .open = [](AppHarness& app) { app.ui().selectTab(2); },
+        .leave = [](AppHarness& app) { app.ui().selectTab(1); },
+    });
+    return rows;
+}
+
+class ListStormTest : public ::testing::TestWithParam<StormRow> {};
+
+TEST_P(ListStormTest, EveryStepKeepsTheListTrueToWhatItShows)
+{
+    const StormRow& row = GetParam();
+    if (!row.enabled && environmentNumber("QUELMORA_STORM_GATED", 0) == 0)
+        GTEST_SKIP() << "gated off until the list passes: " << row.gate;
+    const int steps = environmentNumber("QUELMORA_STORM_STEPS", 300);
+    const int runs = std::max(1, environmentNumber("QUELMORA_STORM_RUNS", 1));
+    const auto first = static_cast<std::uint32_t>(environmentNumber("QUELMORA_STORM_SEED", static_cast<int>(row.seed)));
+    for (int run = 0; run < runs; ++run) {
+        AppHarness app;
+        devserver::SampleRoutes::install(app.server(), sampleFolder());
+        app.launch();
+        app.ui().wait(4); // the launch advert goes
+        ASSERT_TRUE(platform::testing::waitForRequests(10));
+        const StormResult result = walkStorm(app, row, first + static_cast<std::uint32_t>(run), steps);
+        ASSERT_TRUE(result.passed) << result.report;
+        if (environmentNumber("QUELMORA_STORM_LOG", 0) != 0)
+            std::cout << result.report;
+    }
+}
+
+std::string rowName(const ::testing::TestParamInfo<StormRow>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(, ListStormTest, ::testing::ValuesIn(stormRows()), rowName);
+
+} // namespace

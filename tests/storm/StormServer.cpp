@@ -1,0 +1,236 @@
+#include "tests/storm/StormServer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <random>
+
+#include "platform/foundation/Json.h"
+
+using nlohmann::json;
+
+const char* nameOf(StormOutcome outcome)
+{
+    switch (outcome) {
+    case StormOutcome::Sample: return "sample page";
+    case StormOutcome::Empty: return "empty page";
+    case StormOutcome::Refused: return "refusal";
+    case StormOutcome::NotJson: return "not JSON";
+    case StormOutcome::Status500: return "HTTP 500";
+    case StormOutcome::Dropped: return "dropped connection";
+    }
+    return "?";
+}
+
+std::optional<StormKey> StormKey::of(int number)
+{
+    if (number < 600000 || number > 699999)
+        return std::nullopt;
+    return StormKey{number / 10000 % 10, number / 100 % 100, number % 100};
+}
+
+namespace {
+
+// The runs of digits of `text` that stand alone (no digit on either side),
+// with the letter before each ('\0' at the start).
+std::vector<std::pair<char, int>> storm_numberRuns(const std::string& text)
+{
+    std::vector<std::pair<char, int>> runs;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+            ++end;
+        if (end - i == 6)
+            runs.emplace_back(i > 0 ? text[i - 1] : '\0', std::stoi(text.substr(i, 6)));
+        i = end;
+    }
+    return runs;
+}
+
+// Replaces `from` by `to` wherever it stands alone between non-digits.
+std::string storm_replaceNumber(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+        const bool before = at > 0 && std::isdigit(static_cast<unsigned char>(text[at - 1]));
+        const bool after = at + from.size() < text.size() && std::isdigit(static_cast<unsigned char>(text[at + from.size()]));
+        if (before || after) {
+            at += from.size();
+            continue;
+        }
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+    return text;
+}
+
+void storm_renumber(json& value, const std::string& from, const std::string& to)
+{
+    if (value.is_string()) {
+        value = storm_replaceNumber(value.get<std::string>(), from, to);
+    } else if (value.is_structured()) {
+        for (auto& member : value)
+            storm_renumber(member, from, to);
+    }
+}
+
+} // namespace
+
+std::vector<StormKey> keysIn(const std::string& text)
+{
+    std::vector<StormKey> keys;
+    for (const auto& [before, number] : storm_numberRuns(text))
+        if (before == 'R')
+            if (auto key = StormKey::of(number))
+                keys.push_back(*key);
+    return keys;
+}
+
+std::vector<StormKey> numbersIn(const std::string& text)
+{
+    std::vector<StormKey> keys;
+    for (const auto& [before, number] : storm_numberRuns(text))
+        if (before != 'R')
+            if (auto key = StormKey::of(number))
+                keys.push_back(*key);
+    return keys;
+}
+
+StormServer::StormServer(devserver::DevServer& server, std::vector<StormList> lists, std::uint32_t seed)
+    : server_(server), lists_(std::move(lists)), seed_(seed)
+{
+    for (const auto& list : lists_)
+        server_.steer(list.path, [this, &list](const devserver::RecordedRequest& request, devserver::Reply& reply) {
+            devserver::DevServer::Steer how;
+            reply = steer(list, request, std::move(reply), how);
+            return how;
+        });
+}
+
+StormServer::~StormServer()
+{
+    server_.clearFaults();
+}
+
+std::vector<StormServer::Answer> StormServer::answers() const
+{
+    std::lock_guard lock(mutex_);
+    return answers_;
+}
+
+devserver::Reply StormServer::steer(const StormList& list, const devserver::RecordedRequest& request,
+                                    devserver::Reply natural, devserver::DevServer::Steer& how)
+{
+    const int segment = list.segment ? list.segment(request) : 0;
+    const int page = std::max(1, platform::json::intValue(request.queryValue(list.pageParam).value_or(
+                                     request.formValue(list.pageParam).value_or("1"))));
+    int size = platform::json::intValue(request.queryValue(list.sizeParam).value_or(
+        request.formValue(list.sizeParam).value_or("0")));
+    if (size <= 0 || size > 50)
+        size = list.pageSize;
+    const int step = step_;
+
+    StormOutcome outcome = StormOutcome::Sample;
+    double delay = 0;
+    if (!calm_) {
+        int nth;
+        {
+            std::lock_guard lock(mutex_);
+            nth = drawn_[list.path + " " + std::to_string(step) + " " + std::to_string(segment) + " " +
+                         std::to_string(page)]++;
+        }
+        std::seed_seq seeds{seed_, static_cast<std::uint32_t>(step), static_cast<std::uint32_t>(segment),
+                            static_cast<std::uint32_t>(page), static_cast<std::uint32_t>(nth),
+                            static_cast<std::uint32_t>(std::hash<std::string>{}(list.path))};
+        std::mt19937 draw(seeds);
+        const int roll = std::uniform_int_distribution<int>(0, 99)(draw);
+        if (roll < 50)
+            outcome = StormOutcome::Sample;
+        else if (roll < 58)
+            outcome = StormOutcome::Empty;
+        else if (roll < 68)
+            outcome = list.refusable ? StormOutcome::Refused : StormOutcome::Sample;
+        else if (roll < 78)
+            outcome = StormOutcome::NotJson;
+        else if (roll < 89)
+            outcome = StormOutcome::Status500;
+        else
+            outcome = StormOutcome::Dropped;
+        // A delayed reply is overtaken by a later request's, or overtakes a
+        // later one delayed longer.
+        if (std::uniform_int_distribution<int>(0, 99)(draw) < 30)
+            delay = std::uniform_real_distribution<double>(0.05, 0.4)(draw);
+    }
+    how.delaySeconds = delay;
+    {
+        std::lock_guard lock(mutex_);
+        answers_.push_back({step, segment, page, outcome, delay});
+    }
+
+    json body = json::parse(natural.body, nullptr, false);
+    devserver::Reply reply = natural;
+    switch (outcome) {
+    case StormOutcome::Sample:
+    case StormOutcome::Refused:
+        reply.body = samplePage(list, body, segment, page, size, outcome == StormOutcome::Refused).dump();
+        break;
+    case StormOutcome::Empty:
+        reply.body = samplePage(list, body, segment, list.pages + 1, size, false).dump();
+        break;
+    case StormOutcome::NotJson:
+        reply = devserver::Reply{200, "<html><body>busy</body></html>", "text/html; charset=utf-8", {}};
+        break;
+    case StormOutcome::Status500:
+        reply = devserver::Reply{500, "busy", "text/plain; charset=utf-8", {}};
+        break;
+    case StormOutcome::Dropped:
+        how.drop = true;
+        break;
+    }
+    return reply;
+}
+
+json StormServer::samplePage(const StormList& list, const json& natural, int segment, int page, int size, bool refused)
+{
+    const json::json_pointer where(list.records);
+    json records = natural.is_object() && natural.contains(where) ? natural.at(where) : json();
+    json shape;
+    {
+        std::lock_guard lock(mutex_);
+        auto& kept = templates_[list.path];
+        if (kept.is_null() && records.is_array() && !records.empty())
+            kept = natural;
+        shape = kept.is_null() ? natural : kept;
+    }
+    if (!shape.is_object())
+        shape = json::object();
+    json models = shape.contains(where) ? shape.at(where) : json::array();
+    json out = json::array();
+    if (models.is_array() && !models.empty() && page <= list.pages) {
+        for (int i = 0; i < size; ++i) {
+            json record = models[static_cast<std::size_t>(i) % models.size()];
+            StormKey key{segment, page, i + (refused ? 50 : 0)};
+            const std::string number = std::to_string(key.number());
+            const json::json_pointer idAt(list.idField);
+            if (!list.idField.empty() && record.contains(idAt)) {
+                json& id = record.at(idAt);
+                const std::string old = id.is_string() ? id.get<std::string>() : id.dump();
+                if (old.size() >= 3)
+                    storm_renumber(record, old, number);
+                id = id.is_string() ? json(number) : json(key.number());
+            }
+            const json::json_pointer keyAt(list.keyField);
+            const std::string shown = record.contains(keyAt) ? platform::json::textValue(record.at(keyAt)) : "";
+            record[keyAt] = "R" + number + " " + shown;
+            out.push_back(std::move(record));
+        }
+    }
+    shape[where] = std::move(out);
+    if (list.refusable && refused) {
+        shape[list.codeField] = list.refusedCode;
+        shape["Message"] = "storm refusal";
+    }
+    return shape;
+}

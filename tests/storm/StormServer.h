@@ -1,0 +1,95 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/DevServer.h"
+
+// What the stand-in server does with one page request of a storm.
+enum class StormOutcome { Sample, Empty, Refused, NotJson, Status500, Dropped };
+
+const char* nameOf(StormOutcome outcome);
+
+// One list's requests as the stand-in server sees them: where its pages are
+// asked, where a reply holds its records and which of their fields a row shows.
+struct StormList {
+    std::string path{};
+    std::string pageParam = "Page";
+    std::string sizeParam = "PageSize";
+    int pageSize = 15;     // when a request names no size
+    std::string records{}; // JSON pointer of the records in a reply, e.g. "/ArticleList"
+    std::string keyField{}; // the field a row shows, e.g. "Title"
+    std::string idField{}; // the record's id, which what a tap opens asks for
+    bool refusable = true; // whether the replies carry a "Code" that can refuse
+    std::string codeField = "Code";
+    int refusedCode = 10001;
+    // The segment or tab a request asks for, from 0; one segment when unset.
+    std::function<int(const devserver::RecordedRequest&)> segment{};
+    int pages = 4; // pages with records; the ones after are empty
+};
+
+// A record's key: 6SPPII, segment S, page PP, index II on the page. A
+// refused page's records have indexes from 50, so a refused record that
+// shows is told from an accepted one.
+struct StormKey {
+    int segment = 0;
+    int page = 0;
+    int index = 0;
+    int number() const { return 600000 + segment * 10000 + page * 100 + index; }
+    static std::optional<StormKey> of(int number);
+    bool operator==(const StormKey&) const = default;
+};
+
+// Finds the keys ("R6SPPII") in a text, in order.
+std::vector<StormKey> keysIn(const std::string& text);
+// Finds the record numbers (6SPPII) in a text, as a tap's requests carry them.
+std::vector<StormKey> numbersIn(const std::string& text);
+
+// Steers the page requests of the lists of one storm: every request gets an
+// outcome and a delay drawn from the seed, the walk's step and what the
+// request asks (its segment and page), never from the order of arrival. The
+// sample page is the stand-in's own reply with its records made into numbered
+// copies, `pageSize` a page, so every row names its segment, page and place.
+class StormServer {
+public:
+    struct Answer {
+        int step;
+        int segment;
+        int page;
+        StormOutcome outcome;
+        double delay;
+    };
+
+    StormServer(devserver::DevServer& server, std::vector<StormList> lists, std::uint32_t seed);
+    ~StormServer();
+
+    // The walk's step: requests made from now on draw their faults from it.
+    void setStep(int step) { step_ = step; }
+    // Calm: every request gets the sample page at once (while a screen is opened).
+    void setCalm(bool calm) { calm_ = calm; }
+    std::vector<Answer> answers() const;
+
+private:
+    devserver::Reply steer(const StormList& list, const devserver::RecordedRequest& request,
+                           devserver::Reply natural, devserver::DevServer::Steer& how);
+    nlohmann::json samplePage(const StormList& list, const nlohmann::json& natural, int segment, int page,
+                              int size, bool refused);
+
+    devserver::DevServer& server_;
+    std::vector<StormList> lists_;
+    std::uint32_t seed_;
+    std::atomic<int> step_{0};
+    std::atomic<bool> calm_{false};
+    mutable std::mutex mutex_;
+    std::map<std::string, nlohmann::json> templates_; // path → records of the first natural reply with some
+    std::map<std::string, int> drawn_;                 // how many requests each (step, segment, page) made
+    std::vector<Answer> answers_;
+};

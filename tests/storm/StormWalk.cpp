@@ -1,0 +1,594 @@
+#include "tests/storm/StormWalk.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/FormRequest.h"
+#include "platform/testing/Wait.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Transition.h"
+#include "platform/ui/ViewController.h"
+#include "tests/support/AppHarness.h"
+
+namespace {
+
+using platform::TableView;
+using platform::View;
+
+std::string storm_keyText(const StormKey& key)
+{
+    return "R" + std::to_string(key.number());
+}
+
+// Everything the view and its shown subviews say, one text after another.
+void storm_collectText(const View& view, std::string& out)
+{
+    if (view.isHidden())
+        return;
+    out += view.dumpText();
+    out += '\n';
+    for (const auto& sub : view.subviews())
+        storm_collectText(*sub, out);
+}
+
+// A list as the storm reads it: a table or a collection with a pull-down
+// header or a pull-up footer, and the cells it shows with their places.
+struct StormListView {
+    std::shared_ptr<platform::ScrollView> scroll;
+    std::shared_ptr<TableView> table;
+    std::shared_ptr<platform::CollectionView> collection;
+
+    std::vector<std::pair<platform::IndexPath, std::shared_ptr<View>>> visibleCells() const
+    {
+        std::vector<std::pair<platform::IndexPath, std::shared_ptr<View>>> cells;
+        if (table) {
+            for (const auto& path : table->indexPathsForVisibleRows())
+                if (auto cell = table->cellForRowAtIndexPath(path))
+                    cells.emplace_back(path, cell);
+        } else {
+            for (const auto& path : collection->indexPathsForVisibleItems())
+                if (auto cell = collection->cellForItemAtIndexPath(path))
+                    cells.emplace_back(path, cell);
+        }
+        return cells;
+    }
+};
+
+bool storm_hasRefresh(const View& view)
+{
+    for (const auto& sub : view.subviews())
+        if (dynamic_cast<platform::RefreshHeader*>(sub.get()) || dynamic_cast<platform::RefreshFooter*>(sub.get()))
+            return true;
+    return false;
+}
+
+// The front-most shown list with a pull-down header or a pull-up footer.
+std::optional<StormListView> storm_frontList(platform::testing::UiDriver& ui)
+{
+    std::optional<StormListView> front;
+    for (const auto& view : ui.findAllByClass("TableView"))
+        if (storm_hasRefresh(*view)) {
+            auto table = std::dynamic_pointer_cast<TableView>(view);
+            front = StormListView{table, table, nullptr};
+        }
+    if (!front)
+        for (const auto& view : ui.findAllByClass("CollectionView"))
+            if (storm_hasRefresh(*view)) {
+                auto collection = std::dynamic_pointer_cast<platform::CollectionView>(view);
+                front = StormListView{collection, nullptr, collection};
+            }
+    return front;
+}
+
+bool storm_refreshing(const View& list)
+{
+    for (const auto& sub : list.subviews())
+        if (auto strip = dynamic_cast<platform::RefreshComponent*>(sub.get()); strip && strip->isRefreshing())
+            return true;
+    return false;
+}
+
+// The records the list shows, one entry a cell (a section, in a list whose
+// records take a section each), read from the cells as they are drawn: the
+// list is scrolled through a screenful at a time and put back.
+struct ShownRows {
+    std::vector<std::vector<StormKey>> units;
+};
+
+ShownRows storm_readRows(const StormListView& list, bool recordPerSection)
+{
+    auto& scroll = *list.scroll;
+    const auto offset = scroll.contentOffset();
+    std::map<std::pair<int, int>, std::string> texts;
+    const double top = -scroll.contentInset().top;
+    const double end = std::max(top, scroll.contentSize().height + scroll.contentInset().bottom - scroll.bounds().height);
+    const double stride = std::max(40.0, scroll.bounds().height * 0.8);
+    for (double y = top;; y = std::min(end, y + stride)) {
+        scroll.setContentOffset({offset.x, y});
+        scroll.layoutIfNeeded();
+        for (const auto& [path, cell] : list.visibleCells())
+            if (!texts.count({path.section, path.row}))
+                storm_collectText(*cell, texts[{path.section, path.row}]);
+        if (y >= end)
+            break;
+    }
+    scroll.setContentOffset(offset);
+    scroll.layoutIfNeeded();
+
+    ShownRows shown;
+    int section = -1;
+    for (const auto& [place, text] : texts) {
+        auto keys = keysIn(text);
+        if (!recordPerSection) {
+            if (!keys.empty())
+                shown.units.push_back(keys);
+            continue;
+        }
+        if (place.first != section) {
+            section = place.first;
+            shown.units.emplace_back();
+        }
+        for (const auto& key : keys)
+            if (std::find(shown.units.back().begin(), shown.units.back().end(), key) == shown.units.back().end())
+                shown.units.back().push_back(key);
+    }
+    std::erase_if(shown.units, [](const auto& unit) { return unit.empty(); });
+    return shown;
+}
+
+class StormWalker {
+public:
+    StormWalker(AppHarness& app, const StormRow& row, std::uint32_t seed)
+        : app_(app), row_(row), seed_(seed), random_(seed), server_(app.server(), row.lists, seed)
+    {
+    }
+
+    StormResult walk(int steps);
+
+private:
+    enum class Action { PullDown, PullUp, Switch, Tap, Leave, Pause };
+
+    void note(const std::string& line) { log_.push_back("#" + std::to_string(step_) + " " + line); }
+    void fail(const std::string& what)
+    {
+        if (!failure_.empty())
+            return;
+        failure_ = what;
+        failedStep_ = step_;
+        screenAtFailure_ = app_.ui().dump();
+    }
+    int draw(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
+
+    void openList();
+    bool goBack();
+    void settle();
+    void answerPopups();
+    void act(Action action);
+    void pullUp();
+    void tapRow();
+    void checkRows();
+    void checkIdle();
+    void checkPageAsked();
+    std::string report() const;
+
+    AppHarness& app_;
+    const StormRow& row_;
+    std::uint32_t seed_;
+    std::mt19937 random_;
+    StormServer server_;
+    int step_ = 0;
+    int segment_ = 0;
+    std::vector<std::string> log_;
+    std::string failure_;
+    std::string screenAtFailure_;
+    int failedStep_ = 0;
+    // A pull-up made while nothing was under way: the pages the list showed then.
+    struct PendingPage {
+        int step;
+        int segment;
+        int shownPages;
+    };
+    std::optional<PendingPage> pendingPage_;
+    int tapsWithEvidence_ = 0;
+};
+
+void StormWalker::answerPopups()
+{
+    for (int i = 0; i < 5; ++i) {
+        if (auto alert = app_.ui().alert()) {
+            note("alert \"" + alert->message() + "\" answered");
+            app_.ui().answerAlert(0);
+        } else if (app_.ui().sheet()) {
+            note("sheet cancelled");
+            if (!app_.ui().answerSheet("取消"))
+                app_.ui().answerSheet(0);
+        } else {
+            return;
+        }
+        app_.ui().wait(platform::Transition::kDuration);
+    }
+}
+
+// Lets every request be answered and every delayed step, toast and indicator run out.
+void StormWalker::settle()
+{
+    for (int round = 0; round < 4; ++round) {
+        if (!platform::testing::waitForRequests(15))
+            fail("requests still under way after 15 s");
+        answerPopups();
+        app_.ui().wait(2.5);
+        if (platform::FormRequest::inFlightCount() == 0 && !app_.ui().alert() && !app_.ui().sheet())
+            return;
+    }
+}
+
+// Back as a person goes back: the top bar's back button, else the swipe back.
+bool StormWalker::goBack()
+{
+    auto& ui = app_.ui();
+    if (ui.back())
+        return true;
+    // The article page draws its back button in a toolbar that shows only
+    // once the reader goes back up the page, which a short page never lets
+    // happen: the system's swipe from the left edge goes back there.
+    auto top = ui.topScreen();
+    auto stack = top ? top->navigationController() : nullptr;
+    if (!stack || stack->viewControllers().size() < 2)
+        return false;
+    stack->popViewControllerAnimated(true);
+    return true;
+}
+
+void StormWalker::openList()
+{
+    server_.setCalm(true);
+    row_.open(app_);
+    settle();
+    // A list the launch loaded before the storm began starts again from the storm's pages.
+    if (app_.ui().pullDown())
+        settle();
+    server_.setCalm(false);
+    segment_ = 0;
+}
+
+StormResult StormWalker::walk(int steps)
+{
+    row_.prepare(app_);
+    openList();
+    if (!storm_frontList(app_.ui())) {
+        fail("the list did not open");
+        return {false, report()};
+    }
+    checkRows();
+    for (step_ = 1; step_ <= steps && failure_.empty(); ++step_) {
+        server_.setStep(step_);
+        const int roll = draw(100);
+        Action action = roll < 22   ? Action::PullDown
+                        : roll < 52 ? Action::PullUp
+                        : roll < 64 ? Action::Switch
+                        : roll < 82 ? Action::Tap
+                        : roll < 88 ? Action::Leave
+                                    : Action::Pause;
+        if (action == Action::Switch && row_.segments.size() < 2)
+            action = Action::PullUp;
+        act(action);
+        if (!failure_.empty())
+            break;
+        // Half the steps let everything come in; the others go on at once, so
+        // requests overlap and replies overtake one another.
+        if (draw(2) == 0) {
+            settle();
+            checkPageAsked();
+            checkRows();
+            checkIdle();
+        } else {
+            platform::RunLoop::main().drain();
+            checkRows();
+        }
+    }
+    settle();
+    if (failure_.empty()) {
+        checkRows();
+        checkIdle();
+    }
+    if (failure_.empty() && tapsWithEvidence_ == 0 && steps >= 100)
+        fail("no tap on a row ever opened or asked for a record");
+    return {failure_.empty(), report()};
+}
+
+void StormWalker::act(Action action)
+{
+    auto& ui = app_.ui();
+    switch (action) {
+    case Action::PullDown:
+        note(ui.pullDown() ? "pull-down" : "pull-down (no list)");
+        break;
+    case Action::PullUp:
+        pullUp();
+        break;
+    case Action::Switch: {
+        const int next = draw(static_cast<int>(row_.segments.size()));
+        if (ui.tap(row_.segments[static_cast<std::size_t>(next)])) {
+            segment_ = next;
+            note("switch to " + row_.segments[static_cast<std::size_t>(next)]);
+        } else {
+            note("switch to " + row_.segments[static_cast<std::size_t>(next)] + " (not shown)");
+        }
+        break;
+    }
+    case Action::Tap:
+        tapRow();
+        break;
+    case Action::Leave:
+        note("leave and come back");
+        if (row_.leave)
+            row_.leave(app_);
+        else
+            goBack();
+        ui.wait(platform::Transition::kDuration);
+        if (draw(2) == 0)
+            settle();
+        answerPopups();
+        row_.open(app_);
+        if (!row_.keepsSegment)
+            segment_ = 0;
+        break;
+    case Action::Pause: {
+        const double seconds = draw(2) == 0 ? 0.3 : 1.1;
+        note("pause " + std::to_string(seconds) + " s");
+        platform::testing::waitFor([] { return false; }, 0.15);
+        ui.wait(seconds);
+        break;
+    }
+    }
+}
+
+void StormWalker::pullUp()
+{
+    auto& ui = app_.ui();
+    const bool idle = platform::FormRequest::inFlightCount() == 0;
+    std::optional<PendingPage> pending;
+    if (idle)
+        if (auto list = storm_frontList(ui)) {
+            std::set<int> pages;
+            for (const auto& unit : storm_readRows(*list, row_.recordPerSection).units)
+                for (const auto& key : unit)
+                    pages.insert(key.page);
+            pending = PendingPage{step_, segment_, pages.empty() ? 0 : *pages.rbegin()};
+        }
+    const auto before = server_.answers().size();
+    if (!ui.pullUp()) {
+        note("pull-up (no list)");
+        return;
+    }
+    note("pull-up");
+    if (pending) {
+        // The page's request reaches the server at once; wait for it briefly,
+        // so that it is drawn for this step.
+        platform::testing::waitFor([&] { return server_.answers().size() > before; }, 0.5);
+        pendingPage_ = pending;
+    }
+}
+
+void StormWalker::tapRow()
+{
+    auto& ui = app_.ui();
+    auto list = storm_frontList(ui);
+    if (!list) {
+        note("tap (no list)");
+        return;
+    }
+    std::vector<std::pair<std::shared_ptr<View>, StormKey>> cells;
+    for (const auto& [path, cell] : list->visibleCells()) {
+        std::string text;
+        storm_collectText(*cell, text);
+        auto keys = keysIn(text);
+        if (keys.size() == 1)
+            cells.emplace_back(cell, keys.front());
+    }
+    if (cells.empty()) {
+        note("tap (no row)");
+        return;
+    }
+    auto [cell, key] = cells[static_cast<std::size_t>(draw(static_cast<int>(cells.size())))];
+    std::shared_ptr<View> target = cell;
+    std::string what = "row";
+    if (!row_.rowButtons.empty() && draw(2) == 0) {
+        const auto& title = row_.rowButtons[static_cast<std::size_t>(draw(static_cast<int>(row_.rowButtons.size())))];
+        std::function<std::shared_ptr<View>(const std::shared_ptr<View>&)> findButton =
+            [&](const std::shared_ptr<View>& view) -> std::shared_ptr<View> {
+            if (view->isHidden())
+                return nullptr;
+            if (std::dynamic_pointer_cast<platform::Button>(view) && view->dumpText() == title)
+                return view;
+            for (const auto& sub : view->subviews())
+                if (auto found = findButton(sub))
+                    return found;
+            return nullptr;
+        };
+        if (auto button = findButton(cell)) {
+            target = button;
+            what = "\"" + title + "\" of the row";
+        }
+    }
+    const auto screenBefore = ui.topScreen();
+    const auto requestsBefore = app_.server().requests().size();
+    if (!ui.tap(target)) {
+        note("tap " + what + " " + storm_keyText(key) + " (blocked)");
+        return;
+    }
+    note("tap " + what + " showing " + storm_keyText(key));
+    ui.wait(platform::Transition::kDuration);
+    platform::testing::waitForRequests(5);
+
+    // What the tap opened or asked the server for names the record it acted on.
+    std::vector<StormKey> evidence;
+    const auto requests = app_.server().requests();
+    for (std::size_t i = requestsBefore; i < requests.size(); ++i) {
+        std::string text = requests[i].path + "?" + requests[i].query + "\n" + requests[i].body;
+        for (const auto& [name, value] : requests[i].formFields)
+            text += "\n" + value;
+        for (const auto& found : numbersIn(text))
+            evidence.push_back(found);
+    }
+    const bool moved = ui.topScreen() != screenBefore;
+    if (moved) {
+        std::string shown;
+        if (auto top = ui.topScreen())
+            storm_collectText(*top->view(), shown);
+        for (const auto& found : keysIn(shown))
+            evidence.push_back(found);
+    }
+    for (const auto& found : evidence)
+        if (!(found == key))
+            fail("a tap on the row showing " + storm_keyText(key) + " acted on " + storm_keyText(found));
+    if (!evidence.empty())
+        ++tapsWithEvidence_;
+    answerPopups();
+    if (moved && ui.topScreen() != screenBefore) {
+        std::string stack;
+        for (const auto& name : ui.navigationStack())
+            stack += " " + name;
+        const bool back = goBack();
+        ui.wait(platform::Transition::kDuration);
+        note("back from" + stack + (back ? "" : " (no back button)\n" + ui.dump()));
+        answerPopups();
+    }
+}
+
+void StormWalker::checkRows()
+{
+    if (!failure_.empty())
+        return;
+    auto list = storm_frontList(app_.ui());
+    if (!list)
+        return;
+    const auto shown = storm_readRows(*list, row_.recordPerSection);
+    std::set<int> counted;
+    for (const auto& answer : server_.answers())
+        if (answer.segment == segment_ &&
+            ((row_.emptyCounted && answer.outcome == StormOutcome::Empty) ||
+             (row_.emptyCounted && answer.outcome == StormOutcome::Sample && answer.page > row_.lists.front().pages) ||
+             (row_.refusalCounted && answer.outcome == StormOutcome::Refused)))
+            counted.insert(answer.page);
+
+    std::set<int> seen;
+    std::optional<StormKey> last;
+    for (const auto& unit : shown.units) {
+        if (unit.size() != 1) {
+            std::string keys;
+            for (const auto& key : unit)
+                keys += " " + storm_keyText(key);
+            fail("one row shows several records:" + keys);
+            return;
+        }
+        const StormKey key = unit.front();
+        if (!seen.insert(key.number()).second)
+            return fail("the record " + storm_keyText(key) + " shows twice");
+        if (key.index >= 50)
+            return fail("the refused record " + storm_keyText(key) + " shows");
+        if (!row_.segments.empty() && key.segment != segment_)
+            return fail("the row " + storm_keyText(key) + " of another segment shows under " +
+                        row_.segments[static_cast<std::size_t>(segment_)]);
+        // A row whose record a list draws without the shown field (a vote
+        // item among favourite articles) names no record, so indexes may jump.
+        if (last) {
+            if (key.page < last->page || (key.page == last->page && key.index < last->index))
+                return fail("the row " + storm_keyText(key) + " follows " + storm_keyText(*last) +
+                            ", out of the server's order");
+            for (int gap = last->page + 1; gap < key.page; ++gap)
+                if (!counted.count(gap))
+                    return fail("page " + std::to_string(gap) + " is skipped before " + storm_keyText(key));
+        } else {
+            for (int gap = 1; gap < key.page; ++gap)
+                if (!counted.count(gap))
+                    return fail("page " + std::to_string(gap) + " is skipped before " + storm_keyText(key));
+        }
+        last = key;
+    }
+}
+
+void StormWalker::checkIdle()
+{
+    if (!failure_.empty())
+        return;
+    if (const auto overlay = app_.ui().overlayText(); !overlay.empty())
+        return fail("the overlay \"" + overlay + "\" stays with nothing under way");
+    if (auto list = storm_frontList(app_.ui()); list && storm_refreshing(*list->scroll))
+        return fail("a refresh indicator stays with nothing under way");
+}
+
+void StormWalker::checkPageAsked()
+{
+    if (!pendingPage_ || !failure_.empty())
+        return;
+    const PendingPage pending = *std::exchange(pendingPage_, std::nullopt);
+    const auto answers = server_.answers();
+    std::optional<int> asked;
+    int lastFirst = -1; // the step of the last first page before the pull-up
+    for (const auto& answer : answers) {
+        if (answer.segment != pending.segment)
+            continue;
+        if (answer.step < pending.step && answer.page == 1)
+            lastFirst = answer.step;
+        if (answer.step == pending.step && (!asked || answer.page < *asked))
+            asked = answer.page;
+    }
+    if (!asked)
+        return;
+    std::set<int> allowed{pending.shownPages + 1};
+    for (const auto& answer : answers)
+        if (answer.segment == pending.segment && answer.step >= lastFirst && answer.step < pending.step &&
+            answer.page > pending.shownPages &&
+            ((row_.emptyCounted && (answer.outcome == StormOutcome::Empty ||
+                                    (answer.outcome == StormOutcome::Sample && answer.page > row_.lists.front().pages))) ||
+             (row_.refusalCounted && answer.outcome == StormOutcome::Refused)))
+            allowed.insert(answer.page + 1);
+    if (!allowed.count(*asked)) {
+        std::string expected;
+        for (int page : allowed)
+            expected += " " + std::to_string(page);
+        fail("a pull-up after " + std::to_string(pending.shownPages) + " pages shown asked for page " +
+             std::to_string(*asked) + " (expected" + expected + ")");
+    }
+}
+
+std::string StormWalker::report() const
+{
+    std::ostringstream out;
+    const int steps = failure_.empty() ? step_ - 1 : failedStep_;
+    out << row_.name << ", seed " << seed_ << ", step " << steps << ": "
+        << (failure_.empty() ? "passed, " + std::to_string(tapsWithEvidence_) + " taps acted on their row" : failure_)
+        << "\n";
+    out << "Run it again: QUELMORA_STORM_SEED=" << seed_ << " QUELMORA_STORM_STEPS=" << steps
+        << " --gtest_filter='*" << row_.name << "*'\nSteps:\n";
+    for (const auto& line : log_)
+        out << "  " << line << "\n";
+    if (!screenAtFailure_.empty())
+        out << "The screen then:\n" << screenAtFailure_;
+    out << "Replies (step, segment, page, outcome, delay):\n";
+    for (const auto& answer : server_.answers())
+        out << "  #" << answer.step << " s" << answer.segment << " p" << answer.page << " " << nameOf(answer.outcome)
+            << (answer.delay > 0 ? " after " + std::to_string(answer.delay) + " s" : "") << "\n";
+    return out.str();
+}
+
+} // namespace
+
+StormResult walkStorm(AppHarness& app, const StormRow& row, std::uint32_t seed, int steps)
+{
+    StormWalker walker(app, row, seed);
+    return walker.walk(steps);
+}
