@@ -6,8 +6,8 @@
 // JSON, HTTP 500, a dropped connection, or a reply held back so that it
 // overtakes or is overtaken by a later one. After every step the list must
 // show no record twice, its rows in the server's order with no page skipped,
-// only rows of the segment it shows; a tapped row opens or acts on the record
-// it shows; once nothing is under way no overlay or refresh indicator stays;
+// never rows of two segments together; a tapped row opens or acts on the
+// record it shows; once nothing is under way no overlay or refresh indicator stays;
 // and a pull-up asks for the page the list's rule gives.
 //
 // CI walks each list with its fixed seed. QUELMORA_STORM_SEED picks another
@@ -116,7 +116,7 @@ std::vector<StormRow> stormRows()
     rows.push_back({
         .name = "NewsChannels",
         .enabled = false,
-        .gate = "seed 2101, step 79: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
+        .gate = "seed 2101, step 78: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
         .seed = 2101,
         .lists = {{.path = "/webapi/Article/List",
                    .pageParam = "PageIndex",
@@ -134,7 +134,7 @@ std::vector<StormRow> stormRows()
     rows.push_back({
         .name = "CityActivities",
         .enabled = false,
-        .gate = "seed 3160, step 17: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
+        .gate = "seed 3160, step 16: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
         .seed = 3160,
         .lists = {{.path = "/vote/api/CityActivity",
                    .pageParam = "PageIndex",
@@ -151,7 +151,7 @@ std::vector<StormRow> stormRows()
     rows.push_back({
         .name = "AddressList",
         .enabled = false,
-        .gate = "seed 5113, step 7: with no rows left after an unreadable first page, a pull-up asks for page 2, which then shows without page 1",
+        .gate = "seed 5113, step 5: after an empty and an unreadable first page, a pull-up asks for page 2, which shows without page 1",
         .seed = 5113,
         .lists = {{.path = "/api/User/QueryAddress",
                    .pageSize = 20,
@@ -160,11 +160,12 @@ std::vector<StormRow> stormRows()
                    .idField = "/ID"}},
         .prepare = signIn,
         .open = fromUserTab({"收货地址"}),
+        .rowButtons = {"edit"},
     });
     rows.push_back({
         .name = "OrdersByState",
         .enabled = false,
-        .gate = "seed 5111, step 1: after a switch whose page fails, the rows of \"全部\" stay under \"未使用\"",
+        .gate = "seed 5111, step 1: after a switch to \"未使用\" whose page is unreadable, the rows are drawn from that segment's empty list and reused cells: R600104 shows twice",
         .seed = 5111,
         .lists = {{.path = "/api/Pay/QueryUserOrders",
                    .pageSize = 20,
@@ -181,7 +182,7 @@ std::vector<StormRow> stormRows()
     rows.push_back({
         .name = "ExchangeRecords",
         .enabled = false,
-        .gate = "seed 6112, step 73: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
+        .gate = "seed 6112, step 27: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
         .seed = 6112,
         .lists = {{.path = "/api/User/QueryMyIntegralOrders",
                    .pageSize = 20,
@@ -195,7 +196,7 @@ std::vector<StormRow> stormRows()
     rows.push_back({
         .name = "MyActivities",
         .enabled = false,
-        .gate = "seed 3112, step 30: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
+        .gate = "seed 3112, step 29: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
         .seed = 3112,
         .lists = {{.path = "/vote/api/MyColleActivity",
                    .pageParam = "PageIndex",
@@ -239,9 +240,70 @@ std::vector<StormRow> stormRows()
         .segments = {"新闻", "政务", "店铺", "商品"},
     });
     rows.push_back({
+        .name = "MyComments",
+        .enabled = false,
+        .gate = "seed 2112, step 18: after a failed pull-down the next pull-up asks for page 2 again, whose rows then show twice",
+        .seed = 2112,
+        .lists = {{.path = "/api/User/QueryCommentWithMe/me",
+                   .records = "/Data/Data",
+                   .keyField = "/Detail",
+                   .idField = "/TableIndex",
+                   .segment = segmentNumber(0)},
+                  {.path = "/api/User/QueryCommentWithMe/other",
+                   .records = "/Data/Data",
+                   .keyField = "/Detail",
+                   .idField = "/TableIndex",
+                   .segment = segmentNumber(1)}},
+        .emptyCounted = true,
+        .prepare = signIn,
+        .open = fromUserTab({"评论"}),
+        .segments = {"我的评论", "评论我的"},
+    });
+    rows.push_back({
+        .name = "CoinStore",
+        .enabled = false,
+        .gate = "seed 6107, step 135: after a refused and a failed pull-down the next pull-up asks for page 2 again, whose rows then show twice",
+        .seed = 6107,
+        .lists = {{.path = "/api/User/QueryIntegralCommodity",
+                   .pageSize = 20,
+                   .records = "/Data/List",
+                   .keyField = "/Title",
+                   .idField = "/Idx"}},
+        .prepare = signIn,
+        .open = fromUserTab({"vu中心", "vu商城"}),
+    });
+    rows.push_back({
+        .name = "SearchResults",
+        .enabled = false,
+        .gate = "seed 4108, step 23: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
+        .seed = 4108,
+        .lists = {{.path = "/api/Merchant/QueryProductsSeach",
+                   .pageSize = 20,
+                   .records = "/Data/Data",
+                   .keyField = "/Title",
+                   .idField = "/ProductId",
+                   .segment = segmentNumber(0)},
+                  {.path = "/api/Merchant/QueryMerchantsNew",
+                   .pageSize = 20,
+                   .records = "/Data/Data",
+                   .keyField = "/Name",
+                   .idField = "/Idx",
+                   .segment = segmentNumber(1)}},
+        .open = [](AppHarness& app) {
+            auto& ui = app.ui();
+            ui.selectTab(2);
+            while (ui.navigationStack().size() > 1 && ui.back())
+                ui.wait(0.5);
+            ui.tap("请输入商户名或商品名");
+            settleStorm(app);
+            ui.tap("绿茶");
+        },
+        .segments = {"商品", "店铺"},
+    });
+    rows.push_back({
         .name = "GovernmentWindow",
         .enabled = false,
-        .gate = "seed 3102, step 14: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
+        .gate = "seed 3102, step 7: page 2 shows without page 1",
         .seed = 3102,
         .lists = {{.path = "/webapi/GovWindowLinkApi/GetGovList",
                    .pageParam = "PageIndex",

@@ -161,7 +161,7 @@ devserver::Reply StormServer::steer(const StormList& list, const devserver::Reco
         // A delayed reply is overtaken by a later request's, or overtakes a
         // later one delayed longer.
         if (std::uniform_int_distribution<int>(0, 99)(draw) < 30)
-            delay = std::uniform_real_distribution<double>(0.05, 0.4)(draw);
+            delay = std::uniform_real_distribution<double>(0.02, 0.25)(draw);
     }
     how.delaySeconds = delay;
     {

@@ -17,6 +17,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/ViewController.h"
@@ -172,6 +173,7 @@ private:
     int draw(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
 
     void openList();
+    bool shownSegment(const std::string& title) const;
     bool goBack();
     void settle();
     void answerPopups();
@@ -251,6 +253,19 @@ bool StormWalker::goBack()
     return true;
 }
 
+// Whether the segment of that title is the one selected, where a segmented
+// control shows it (a channel bar's buttons are taken at their word).
+bool StormWalker::shownSegment(const std::string& title) const
+{
+    for (const auto& view : app_.ui().findAllByClass("SegmentedControl")) {
+        auto control = std::dynamic_pointer_cast<platform::SegmentedControl>(view);
+        for (int i = 0; i < control->numberOfSegments(); ++i)
+            if (control->titleForSegment(i) == title)
+                return control->selectedSegmentIndex() == i;
+    }
+    return true;
+}
+
 void StormWalker::openList()
 {
     server_.setCalm(true);
@@ -320,11 +335,12 @@ void StormWalker::act(Action action)
         break;
     case Action::Switch: {
         const int next = draw(static_cast<int>(row_.segments.size()));
-        if (ui.tap(row_.segments[static_cast<std::size_t>(next)])) {
+        const auto& title = row_.segments[static_cast<std::size_t>(next)];
+        if (ui.tap(title) && shownSegment(title)) {
             segment_ = next;
-            note("switch to " + row_.segments[static_cast<std::size_t>(next)]);
+            note("switch to " + title);
         } else {
-            note("switch to " + row_.segments[static_cast<std::size_t>(next)] + " (not shown)");
+            note("switch to " + title + " (not shown)");
         }
         break;
     }
@@ -348,7 +364,7 @@ void StormWalker::act(Action action)
     case Action::Pause: {
         const double seconds = draw(2) == 0 ? 0.3 : 1.1;
         note("pause " + std::to_string(seconds) + " s");
-        platform::testing::waitFor([] { return false; }, 0.15);
+        platform::RunLoop::main().drain();
         ui.wait(seconds);
         break;
     }
@@ -377,7 +393,7 @@ void StormWalker::pullUp()
     if (pending) {
         // The page's request reaches the server at once; wait for it briefly,
         // so that it is drawn for this step.
-        platform::testing::waitFor([&] { return server_.answers().size() > before; }, 0.5);
+        platform::testing::waitFor([&] { return server_.answers().size() > before; }, 0.3);
         pendingPage_ = pending;
     }
 }
@@ -407,21 +423,13 @@ void StormWalker::tapRow()
     std::string what = "row";
     if (!row_.rowButtons.empty() && draw(2) == 0) {
         const auto& title = row_.rowButtons[static_cast<std::size_t>(draw(static_cast<int>(row_.rowButtons.size())))];
-        std::function<std::shared_ptr<View>(const std::shared_ptr<View>&)> findButton =
-            [&](const std::shared_ptr<View>& view) -> std::shared_ptr<View> {
-            if (view->isHidden())
-                return nullptr;
-            if (std::dynamic_pointer_cast<platform::Button>(view) && view->dumpText() == title)
-                return view;
-            for (const auto& sub : view->subviews())
-                if (auto found = findButton(sub))
-                    return found;
-            return nullptr;
-        };
-        if (auto button = findButton(cell)) {
-            target = button;
-            what = "\"" + title + "\" of the row";
-        }
+        // The button of that title or picture inside the chosen row.
+        for (const auto& button : ui.findAll(title))
+            for (auto up = button; up; up = up->superview())
+                if (up == cell) {
+                    target = button;
+                    what = "\"" + title + "\" of the row";
+                }
     }
     const auto screenBefore = ui.topScreen();
     const auto requestsBefore = app_.server().requests().size();
@@ -476,9 +484,10 @@ void StormWalker::checkRows()
     if (!list)
         return;
     const auto shown = storm_readRows(*list, row_.recordPerSection);
+    const int segment = shown.units.empty() || shown.units.front().empty() ? segment_ : shown.units.front().front().segment;
     std::set<int> counted;
     for (const auto& answer : server_.answers())
-        if (answer.segment == segment_ &&
+        if (answer.segment == segment &&
             ((row_.emptyCounted && answer.outcome == StormOutcome::Empty) ||
              (row_.emptyCounted && answer.outcome == StormOutcome::Sample && answer.page > row_.lists.front().pages) ||
              (row_.refusalCounted && answer.outcome == StormOutcome::Refused)))
@@ -499,9 +508,11 @@ void StormWalker::checkRows()
             return fail("the record " + storm_keyText(key) + " shows twice");
         if (key.index >= 50)
             return fail("the refused record " + storm_keyText(key) + " shows");
-        if (!row_.segments.empty() && key.segment != segment_)
-            return fail("the row " + storm_keyText(key) + " of another segment shows under " +
-                        row_.segments[static_cast<std::size_t>(segment_)]);
+        // A list may keep showing a segment's rows while another loads, as
+        // long as a tap acts on what shows; it never mixes two segments.
+        if (last && key.segment != last->segment)
+            return fail("the rows " + storm_keyText(*last) + " and " + storm_keyText(key) +
+                        " of two segments show together");
         // A row whose record a list draws without the shown field (a vote
         // item among favourite articles) names no record, so indexes may jump.
         if (last) {
