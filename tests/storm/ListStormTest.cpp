@@ -301,6 +301,64 @@ std::vector<StormRow> stormRows()
         .segments = {"商品", "店铺"},
     });
     rows.push_back({
+        .name = "TopicList",
+        .enabled = false,
+        .gate = "seed 2107: the walk does not yet reach the topic's rows again after leaving it (no tap ever acts on a row)",
+        .seed = 2107,
+        .lists = {{.path = "/webapi/Article/SubjectList",
+                   .pageParam = "PageIndex",
+                   .records = "/ArticleList",
+                   .keyField = "/Title",
+                   .idField = "/Id",
+                   .refusable = false}},
+        .emptyCounted = true,
+        .open = [](AppHarness& app) {
+            auto& ui = app.ui();
+            ui.selectTab(0);
+            settleStorm(app);
+            ui.tap("要闻");
+            settleStorm(app);
+            for (int i = 0; i < 8 && !ui.shows("专题｜聚焦城市更新"); ++i) {
+                ui.scroll(300);
+                ui.wait(1);
+            }
+            ui.tap("专题｜聚焦城市更新");
+        },
+    });
+    rows.push_back({
+        .name = "DiscoverMoreNews",
+        .enabled = false,
+        .gate = "seed 3105, step 16: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
+        .seed = 3105,
+        .lists = {{.path = "/webapi/Article/List",
+                   .pageParam = "PageIndex",
+                   .records = "/ArticleList",
+                   .keyField = "/Title",
+                   .idField = "/Id",
+                   .refusable = false}},
+        .emptyCounted = true,
+        .open = [](AppHarness& app) {
+            app.ui().selectTab(3);
+            settleStorm(app);
+            app.ui().tap("moreImg");
+        },
+    });
+    rows.push_back({
+        .name = "Directory",
+        .enabled = false,
+        .gate = "seed 3107: the walk does not yet reach the category's rows from the discover tab's tile every time (no tap ever acts on a row)",
+        .seed = 3107,
+        .lists = {{.path = "/api/ClassifiedAds/QueryPage/",
+                   .records = "/Data/Data",
+                   .keyField = "/Title",
+                   .idField = "/Idx"}},
+        .open = [](AppHarness& app) {
+            app.ui().selectTab(3);
+            settleStorm(app);
+            app.ui().tap("家政服务");
+        },
+    });
+    rows.push_back({
         .name = "GovernmentWindow",
         .enabled = false,
         .gate = "seed 3102, step 7: page 2 shows without page 1",

@@ -135,15 +135,15 @@ devserver::Reply StormServer::steer(const StormList& list, const devserver::Reco
     StormOutcome outcome = StormOutcome::Sample;
     double delay = 0;
     if (!calm_) {
+        // The n-th request for a page draws the same whenever it arrives, so
+        // a seed replays the same faults however the machine's timing falls.
         int nth;
         {
             std::lock_guard lock(mutex_);
-            nth = drawn_[list.path + " " + std::to_string(step) + " " + std::to_string(segment) + " " +
-                         std::to_string(page)]++;
+            nth = drawn_[list.path + " " + std::to_string(segment) + " " + std::to_string(page)]++;
         }
-        std::seed_seq seeds{seed_, static_cast<std::uint32_t>(step), static_cast<std::uint32_t>(segment),
-                            static_cast<std::uint32_t>(page), static_cast<std::uint32_t>(nth),
-                            static_cast<std::uint32_t>(std::hash<std::string>{}(list.path))};
+        std::seed_seq seeds{seed_, static_cast<std::uint32_t>(segment), static_cast<std::uint32_t>(page),
+                            static_cast<std::uint32_t>(nth), static_cast<std::uint32_t>(std::hash<std::string>{}(list.path))};
         std::mt19937 draw(seeds);
         const int roll = std::uniform_int_distribution<int>(0, 99)(draw);
         if (roll < 50)

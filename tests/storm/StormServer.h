@@ -54,8 +54,9 @@ std::vector<StormKey> keysIn(const std::string& text);
 std::vector<StormKey> numbersIn(const std::string& text);
 
 // Steers the page requests of the lists of one storm: every request gets an
-// outcome and a delay drawn from the seed, the walk's step and what the
-// request asks (its segment and page), never from the order of arrival. The
+// outcome and a delay drawn from the seed and what the request asks (its
+// segment, its page and how many times it was asked before), never from the
+// order of arrival. The
 // sample page is the stand-in's own reply with its records made into numbered
 // copies, `pageSize` a page, so every row names its segment, page and place.
 class StormServer {
@@ -71,7 +72,7 @@ public:
     StormServer(devserver::DevServer& server, std::vector<StormList> lists, std::uint32_t seed);
     ~StormServer();
 
-    // The walk's step: requests made from now on draw their faults from it.
+    // The walk's step, which the answers record.
     void setStep(int step) { step_ = step; }
     // Calm: every request gets the sample page at once (while a screen is opened).
     void setCalm(bool calm) { calm_ = calm; }
@@ -90,6 +91,6 @@ private:
     std::atomic<bool> calm_{false};
     mutable std::mutex mutex_;
     std::map<std::string, nlohmann::json> templates_; // path → records of the first natural reply with some
-    std::map<std::string, int> drawn_;                 // how many requests each (step, segment, page) made
+    std::map<std::string, int> drawn_;                 // how many times each (path, segment, page) was asked
     std::vector<Answer> answers_;
 };
