@@ -353,9 +353,15 @@ std::vector<StormRow> stormRows()
                    .keyField = "/Title",
                    .idField = "/Idx"}},
         .open = [](AppHarness& app) {
-            app.ui().selectTab(3);
+            auto& ui = app.ui();
+            ui.selectTab(3);
             settleStorm(app);
-            app.ui().tap("家政服务");
+            // The categories come below the discover tab's first screenful.
+            for (int i = 0; i < 6 && !ui.shows("家政服务"); ++i) {
+                ui.scroll(300);
+                ui.wait(1);
+            }
+            ui.tap("家政服务");
         },
     });
     rows.push_back({

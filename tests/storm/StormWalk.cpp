@@ -432,7 +432,8 @@ void StormWalker::tapRow()
                 }
     }
     const auto screenBefore = ui.topScreen();
-    const auto requestsBefore = app_.server().requests().size();
+    // The server keeps only its latest requests: start the tap's own record afresh.
+    app_.server().clearRequests();
     if (!ui.tap(target)) {
         note("tap " + what + " " + storm_keyText(key) + " (blocked)");
         return;
@@ -444,7 +445,7 @@ void StormWalker::tapRow()
     // What the tap opened or asked the server for names the record it acted on.
     std::vector<StormKey> evidence;
     const auto requests = app_.server().requests();
-    for (std::size_t i = requestsBefore; i < requests.size(); ++i) {
+    for (std::size_t i = 0; i < requests.size(); ++i) {
         std::string text = requests[i].path + "?" + requests[i].query + "\n" + requests[i].body;
         for (const auto& [name, value] : requests[i].formFields)
             text += "\n" + value;
