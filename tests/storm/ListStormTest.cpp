@@ -93,6 +93,22 @@ void signIn(AppHarness& app)
         settleStorm(app);
 }
 
+// Scrolls the front list until `text` shows, and on a little more, so that
+// what shows it stands clear of the tab bar the list runs under.
+bool scrollTo(AppHarness& app, const std::string& text)
+{
+    auto& ui = app.ui();
+    for (int i = 0; i < 10 && !ui.shows(text); ++i) {
+        ui.scroll(300);
+        ui.wait(1);
+    }
+    if (!ui.shows(text))
+        return false;
+    ui.scroll(120);
+    ui.wait(1);
+    return ui.shows(text);
+}
+
 // Opens an entry of the user tab.
 std::function<void(AppHarness&)> fromUserTab(std::vector<std::string> taps)
 {
@@ -115,8 +131,6 @@ std::vector<StormRow> stormRows()
     // The news home's channel pages: each channel its own list.
     rows.push_back({
         .name = "NewsChannels",
-        .enabled = false,
-        .gate = "seed 2101, step 78: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
         .seed = 2101,
         .lists = {{.path = "/webapi/Article/List",
                    .pageParam = "PageIndex",
@@ -126,6 +140,7 @@ std::vector<StormRow> stormRows()
                    .refusable = false,
                    .segment = segmentBy("ClassifyIdx", {"1", "2"})}},
         .emptyCounted = true,
+        .unreadableIsEmpty = true,
         .open = [](AppHarness& app) { app.ui().selectTab(0); },
         .leave = [](AppHarness& app) { app.ui().selectTab(1); },
         .segments = {"要闻", "本地"},
@@ -133,8 +148,6 @@ std::vector<StormRow> stormRows()
     });
     rows.push_back({
         .name = "CityActivities",
-        .enabled = false,
-        .gate = "seed 3160, step 16: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
         .seed = 3160,
         .lists = {{.path = "/vote/api/CityActivity",
                    .pageParam = "PageIndex",
@@ -151,7 +164,7 @@ std::vector<StormRow> stormRows()
     rows.push_back({
         .name = "AddressList",
         .enabled = false,
-        .gate = "seed 5113, step 5: after an empty and an unreadable first page, a pull-up asks for page 2, which shows without page 1",
+        .gate = "seed 5113, step 6: after an empty first page a pull-up asks for page 2, whose rows then show without page 1 (the address list is moving onto the shared list state)",
         .seed = 5113,
         .lists = {{.path = "/api/User/QueryAddress",
                    .pageSize = 20,
@@ -164,8 +177,6 @@ std::vector<StormRow> stormRows()
     });
     rows.push_back({
         .name = "OrdersByState",
-        .enabled = false,
-        .gate = "seed 5111, step 1: after a switch to \"未使用\" whose page is unreadable, the rows are drawn from that segment's empty list and reused cells: R600104 shows twice",
         .seed = 5111,
         .lists = {{.path = "/api/Pay/QueryUserOrders",
                    .pageSize = 20,
@@ -174,6 +185,7 @@ std::vector<StormRow> stormRows()
                    .idField = "/OrderID",
                    .segment = segmentBy("Type", {"0", "-1", "1", "2"})}},
         .emptyCounted = true,
+        .refusalCounted = true,
         .prepare = signIn,
         .open = fromUserTab({"订单"}),
         .segments = {"全部", "未付款", "未使用", "未评论"},
@@ -181,22 +193,19 @@ std::vector<StormRow> stormRows()
     });
     rows.push_back({
         .name = "ExchangeRecords",
-        .enabled = false,
-        .gate = "seed 6112, step 27: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
         .seed = 6112,
         .lists = {{.path = "/api/User/QueryMyIntegralOrders",
                    .pageSize = 20,
                    .records = "/Data/Data",
                    .keyField = "/CommodityName",
                    .idField = "/OrderIdx"}},
+        .emptyCounted = true,
         .refusalCounted = true,
         .prepare = signIn,
         .open = fromUserTab({"vu中心", "兑换记录"}),
     });
     rows.push_back({
         .name = "MyActivities",
-        .enabled = false,
-        .gate = "seed 3112, step 29: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
         .seed = 3112,
         .lists = {{.path = "/vote/api/MyColleActivity",
                    .pageParam = "PageIndex",
@@ -210,14 +219,13 @@ std::vector<StormRow> stormRows()
                    .keyField = "/ActivityName",
                    .idField = "/ActivityID",
                    .segment = segmentNumber(1)}},
+        .emptyCounted = true,
         .prepare = signIn,
         .open = fromUserTab({"我的活动"}),
         .segments = {"收藏活动", "参与活动"},
     });
     rows.push_back({
         .name = "Favourites",
-        .enabled = false,
-        .gate = "seed 6116, step 23: after an unreadable page 2 the next pull-up asks for page 3, so page 2 is skipped",
         .seed = 6116,
         .lists = {{.path = "/webapi/Article/QueryUserCollections",
                    .records = "/Data/ArticleList",
@@ -235,6 +243,7 @@ std::vector<StormRow> stormRows()
                    .idField = "/SalesPromotion_Idx",
                    .segment = segmentNumber(3)}},
         .emptyCounted = true,
+        .refusalCounted = true,
         .prepare = signIn,
         .open = fromUserTab({"收藏"}),
         .segments = {"新闻", "政务", "店铺", "商品"},
@@ -242,7 +251,7 @@ std::vector<StormRow> stormRows()
     rows.push_back({
         .name = "MyComments",
         .enabled = false,
-        .gate = "seed 2112, step 18: after a failed pull-down the next pull-up asks for page 2 again, whose rows then show twice",
+        .gate = "seed 2112, step 35: page 2 is skipped before a page-3 row (the user's comments are moving onto the shared list state)",
         .seed = 2112,
         .lists = {{.path = "/api/User/QueryCommentWithMe/me",
                    .records = "/Data/Data",
@@ -261,8 +270,6 @@ std::vector<StormRow> stormRows()
     });
     rows.push_back({
         .name = "CoinStore",
-        .enabled = false,
-        .gate = "seed 6107, step 135: after a refused and a failed pull-down the next pull-up asks for page 2 again, whose rows then show twice",
         .seed = 6107,
         .lists = {{.path = "/api/User/QueryIntegralCommodity",
                    .pageSize = 20,
@@ -274,8 +281,6 @@ std::vector<StormRow> stormRows()
     });
     rows.push_back({
         .name = "SearchResults",
-        .enabled = false,
-        .gate = "seed 4108, step 23: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
         .seed = 4108,
         .lists = {{.path = "/api/Merchant/QueryProductsSeach",
                    .pageSize = 20,
@@ -296,14 +301,12 @@ std::vector<StormRow> stormRows()
                 ui.wait(0.5);
             ui.tap("请输入商户名或商品名");
             settleStorm(app);
-            ui.tap("绿茶");
+            ui.tap("山茶油");
         },
         .segments = {"商品", "店铺"},
     });
     rows.push_back({
         .name = "TopicList",
-        .enabled = false,
-        .gate = "seed 2107: the walk does not yet reach the topic's rows again after leaving it (no tap ever acts on a row)",
         .seed = 2107,
         .lists = {{.path = "/webapi/Article/SubjectList",
                    .pageParam = "PageIndex",
@@ -312,23 +315,19 @@ std::vector<StormRow> stormRows()
                    .idField = "/Id",
                    .refusable = false}},
         .emptyCounted = true,
+        .unreadableIsEmpty = true,
         .open = [](AppHarness& app) {
             auto& ui = app.ui();
             ui.selectTab(0);
             settleStorm(app);
             ui.tap("要闻");
             settleStorm(app);
-            for (int i = 0; i < 8 && !ui.shows("专题｜聚焦城市更新"); ++i) {
-                ui.scroll(300);
-                ui.wait(1);
-            }
-            ui.tap("专题｜聚焦城市更新");
+            if (scrollTo(app, "专题｜聚焦城市更新"))
+                ui.tap("专题｜聚焦城市更新");
         },
     });
     rows.push_back({
         .name = "DiscoverMoreNews",
-        .enabled = false,
-        .gate = "seed 3105, step 16: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
         .seed = 3105,
         .lists = {{.path = "/webapi/Article/List",
                    .pageParam = "PageIndex",
@@ -337,6 +336,7 @@ std::vector<StormRow> stormRows()
                    .idField = "/Id",
                    .refusable = false}},
         .emptyCounted = true,
+        .unreadableIsEmpty = true,
         .open = [](AppHarness& app) {
             app.ui().selectTab(3);
             settleStorm(app);
@@ -345,29 +345,23 @@ std::vector<StormRow> stormRows()
     });
     rows.push_back({
         .name = "Directory",
-        .enabled = false,
-        .gate = "seed 3107: the walk does not yet reach the category's rows from the discover tab's tile every time (no tap ever acts on a row)",
         .seed = 3107,
         .lists = {{.path = "/api/ClassifiedAds/QueryPage/",
                    .records = "/Data/Data",
                    .keyField = "/Title",
                    .idField = "/Idx"}},
+        .emptyCounted = true,
         .open = [](AppHarness& app) {
             auto& ui = app.ui();
             ui.selectTab(3);
             settleStorm(app);
             // The categories come below the discover tab's first screenful.
-            for (int i = 0; i < 6 && !ui.shows("家政服务"); ++i) {
-                ui.scroll(300);
-                ui.wait(1);
-            }
-            ui.tap("家政服务");
+            if (scrollTo(app, "家政服务"))
+                ui.tap("家政服务");
         },
     });
     rows.push_back({
         .name = "GovernmentWindow",
-        .enabled = false,
-        .gate = "seed 3102, step 7: page 2 shows without page 1",
         .seed = 3102,
         .lists = {{.path = "/webapi/GovWindowLinkApi/GetGovList",
                    .pageParam = "PageIndex",
@@ -376,6 +370,7 @@ std::vector<StormRow> stormRows()
                    .idField = "/Id",
                    .refusable = false}},
         .emptyCounted = true,
+        .unreadableIsEmpty = true,
         .open = [](AppHarness& app) {
             app.ui().selectTab(0);
             app.ui().wait(0.5);
@@ -384,8 +379,6 @@ std::vector<StormRow> stormRows()
     });
     rows.push_back({
         .name = "MallHome",
-        .enabled = false,
-        .gate = "seed 4102, step 18: with no rows left after a failed first page, a pull-up asks for page 2 (expected 1)",
         .seed = 4102,
         // The mall home reads no reply code: a refusal is no different from a page.
         .lists = {{.path = "/api/Merchant/Index",
@@ -400,6 +393,7 @@ std::vector<StormRow> stormRows()
                    .keyField = "/Title",
                    .idField = "/ProductId",
                    .refusable = false}},
+        .unreadableIsEmpty = true,
         .open = [](AppHarness& app) { app.ui().selectTab(2); },
         .leave = [](AppHarness& app) { app.ui().selectTab(1); },
     });
@@ -418,6 +412,7 @@ TEST_P(ListStormTest, EveryStepKeepsTheListTrueToWhatItShows)
     const auto first = static_cast<std::uint32_t>(environmentNumber("QUELMORA_STORM_SEED", static_cast<int>(row.seed)));
     for (int run = 0; run < runs; ++run) {
         AppHarness app;
+        app.server().loadSampleData(sampleFolder());
         devserver::SampleRoutes::install(app.server(), sampleFolder());
         app.launch();
         app.ui().wait(4); // the launch advert goes

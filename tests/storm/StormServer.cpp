@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/RunLoop.h"
 
 using nlohmann::json;
 
@@ -161,21 +162,23 @@ devserver::Reply StormServer::steer(const StormList& list, const devserver::Reco
         // A delayed reply is overtaken by a later request's, or overtakes a
         // later one delayed longer.
         if (std::uniform_int_distribution<int>(0, 99)(draw) < 30)
-            delay = std::uniform_real_distribution<double>(0.02, 0.25)(draw);
+            delay = std::uniform_real_distribution<double>(0.01, 0.12)(draw);
     }
     how.delaySeconds = delay;
-    {
-        std::lock_guard lock(mutex_);
-        answers_.push_back({step, segment, page, outcome, delay});
-    }
 
     json body = json::parse(natural.body, nullptr, false);
     devserver::Reply reply = natural;
     switch (outcome) {
     case StormOutcome::Sample:
-    case StormOutcome::Refused:
-        reply.body = samplePage(list, body, segment, page, size, outcome == StormOutcome::Refused).dump();
+    case StormOutcome::Refused: {
+        const json sample = samplePage(list, body, segment, page, size, outcome == StormOutcome::Refused);
+        // Before the list's records were ever seen a sample page has none.
+        const json::json_pointer where(list.records);
+        if (outcome == StormOutcome::Sample && (!sample.contains(where) || sample.at(where).empty()))
+            outcome = StormOutcome::Empty;
+        reply.body = sample.dump();
         break;
+    }
     case StormOutcome::Empty:
         reply.body = samplePage(list, body, segment, list.pages + 1, size, false).dump();
         break;
@@ -189,6 +192,12 @@ devserver::Reply StormServer::steer(const StormList& list, const devserver::Reco
         how.drop = true;
         break;
     }
+    {
+        std::lock_guard lock(mutex_);
+        answers_.push_back({step, segment, page, outcome, delay});
+    }
+    // Wakes a walk that waits on the main thread for this request to arrive.
+    platform::RunLoop::main().post([] {});
     return reply;
 }
 

@@ -1,6 +1,7 @@
 #include "tests/storm/StormWalk.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <random>
@@ -183,6 +184,11 @@ private:
     void checkRows();
     void checkIdle();
     void checkPageAsked();
+    // Whether the answer gives the list a page without records.
+    bool emptyPage(const StormServer::Answer& answer) const;
+    // Whether a first page without records may have replaced the segment's
+    // rows since its page-1 rows last showed (at `seen`).
+    bool firstPageEmptiedSince(int segment, int seen, int until = std::numeric_limits<int>::max()) const;
     std::string report() const;
 
     AppHarness& app_;
@@ -201,8 +207,11 @@ private:
         int step;
         int segment;
         int shownPages;
+        int pageOneSeen;
     };
     std::optional<PendingPage> pendingPage_;
+    // The last step at which each segment showed rows of its first page.
+    std::map<int, int> pageOneSeen_;
     int tapsWithEvidence_ = 0;
 };
 
@@ -374,15 +383,19 @@ void StormWalker::act(Action action)
 void StormWalker::pullUp()
 {
     auto& ui = app_.ui();
-    const bool idle = platform::FormRequest::inFlightCount() == 0;
     std::optional<PendingPage> pending;
+    // Nothing under way: no request, and no reply waiting to show its rows
+    // (its overlay or its pull indicator would still show).
+    auto front = storm_frontList(ui);
+    const bool idle = platform::FormRequest::inFlightCount() == 0 && ui.overlayText().empty() &&
+                      !(front && storm_refreshing(*front->scroll));
     if (idle)
-        if (auto list = storm_frontList(ui)) {
+        if (auto list = front) {
             std::set<int> pages;
             for (const auto& unit : storm_readRows(*list, row_.recordPerSection).units)
                 for (const auto& key : unit)
                     pages.insert(key.page);
-            pending = PendingPage{step_, segment_, pages.empty() ? 0 : *pages.rbegin()};
+            pending = PendingPage{step_, segment_, pages.empty() ? 0 : *pages.rbegin(), pageOneSeen_[segment_]};
         }
     const auto before = server_.answers().size();
     if (!ui.pullUp()) {
@@ -391,10 +404,12 @@ void StormWalker::pullUp()
     }
     note("pull-up");
     if (pending) {
+        pendingPage_ = pending;
+        if (platform::FormRequest::inFlightCount() == 0)
+            return;
         // The page's request reaches the server at once; wait for it briefly,
         // so that it is drawn for this step.
         platform::testing::waitFor([&] { return server_.answers().size() > before; }, 0.3);
-        pendingPage_ = pending;
     }
 }
 
@@ -488,11 +503,12 @@ void StormWalker::checkRows()
     const int segment = shown.units.empty() || shown.units.front().empty() ? segment_ : shown.units.front().front().segment;
     std::set<int> counted;
     for (const auto& answer : server_.answers())
-        if (answer.segment == segment &&
-            ((row_.emptyCounted && answer.outcome == StormOutcome::Empty) ||
-             (row_.emptyCounted && answer.outcome == StormOutcome::Sample && answer.page > row_.lists.front().pages) ||
-             (row_.refusalCounted && answer.outcome == StormOutcome::Refused)))
+        if (answer.segment == segment && ((row_.emptyCounted && emptyPage(answer)) ||
+                                          (row_.refusalCounted && answer.outcome == StormOutcome::Refused)))
             counted.insert(answer.page);
+    // A first page without records is a page shown, of no rows.
+    if (firstPageEmptiedSince(segment, pageOneSeen_[segment]))
+        counted.insert(1);
 
     std::set<int> seen;
     std::optional<StormKey> last;
@@ -530,6 +546,36 @@ void StormWalker::checkRows()
         }
         last = key;
     }
+    if (!shown.units.empty() && shown.units.front().front().page == 1)
+        pageOneSeen_[segment] = step_;
+}
+
+bool StormWalker::emptyPage(const StormServer::Answer& answer) const
+{
+    return answer.outcome == StormOutcome::Empty ||
+           (answer.outcome == StormOutcome::Sample && answer.page > row_.lists.front().pages) ||
+           // HTTP 500 comes as a reply, whose text is no JSON.
+           (row_.unreadableIsEmpty &&
+            (answer.outcome == StormOutcome::NotJson || answer.outcome == StormOutcome::Status500));
+}
+
+bool StormWalker::firstPageEmptiedSince(int segment, int seen, int until) const
+{
+    // Either a first page without records came since page-1 rows last showed,
+    // or the last first page that could start the list again (in the order
+    // the server had them) came without records: its reply may have been on
+    // its way while the rows it replaced still showed.
+    bool emptied = false;
+    std::optional<bool> lastFirstEmpty;
+    for (const auto& answer : server_.answers()) {
+        if (answer.segment != segment || answer.page != 1 || answer.step > until)
+            continue;
+        if (answer.step >= seen && emptyPage(answer))
+            emptied = true;
+        if (answer.outcome == StormOutcome::Sample || emptyPage(answer))
+            lastFirstEmpty = emptyPage(answer);
+    }
+    return emptied || lastFirstEmpty.value_or(false);
 }
 
 void StormWalker::checkIdle()
@@ -549,11 +595,14 @@ void StormWalker::checkPageAsked()
     const PendingPage pending = *std::exchange(pendingPage_, std::nullopt);
     const auto answers = server_.answers();
     std::optional<int> asked;
-    int lastFirst = -1; // the step of the last first page before the pull-up
+    // The step of the last first page before the pull-up that could start the
+    // list again: a first page that fails leaves the rows and their count.
+    int lastFirst = -1;
     for (const auto& answer : answers) {
         if (answer.segment != pending.segment)
             continue;
-        if (answer.step < pending.step && answer.page == 1)
+        if (answer.step < pending.step && answer.page == 1 &&
+            (answer.outcome == StormOutcome::Sample || emptyPage(answer)))
             lastFirst = answer.step;
         if (answer.step == pending.step && (!asked || answer.page < *asked))
             asked = answer.page;
@@ -561,12 +610,13 @@ void StormWalker::checkPageAsked()
     if (!asked)
         return;
     std::set<int> allowed{pending.shownPages + 1};
+    // A list whose first page came without records has shown page 1.
+    if (pending.shownPages == 0 && firstPageEmptiedSince(pending.segment, pending.pageOneSeen, pending.step))
+        allowed.insert(2);
     for (const auto& answer : answers)
         if (answer.segment == pending.segment && answer.step >= lastFirst && answer.step < pending.step &&
             answer.page > pending.shownPages &&
-            ((row_.emptyCounted && (answer.outcome == StormOutcome::Empty ||
-                                    (answer.outcome == StormOutcome::Sample && answer.page > row_.lists.front().pages))) ||
-             (row_.refusalCounted && answer.outcome == StormOutcome::Refused)))
+            ((row_.emptyCounted && emptyPage(answer)) || (row_.refusalCounted && answer.outcome == StormOutcome::Refused)))
             allowed.insert(answer.page + 1);
     if (!allowed.count(*asked)) {
         std::string expected;

@@ -27,6 +27,9 @@ struct StormRow {
     // next page is the one after the pages shown.
     bool emptyCounted = false;
     bool refusalCounted = false;
+    // Whether a reply that is not JSON (HTTP 500 among them) reads as a page
+    // without records, as the lists that look at no reply code read it.
+    bool unreadableIsEmpty = false;
     // Signs in, and whatever else the list needs before its screen opens.
     std::function<void(AppHarness&)> prepare = [](AppHarness&) {};
     // Opens the list through the app's own buttons, from where `leave` left.
