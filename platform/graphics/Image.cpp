@@ -52,6 +52,7 @@ struct Bundle {
     std::mutex mutex;
     std::string directory = defaultImagesDirectory();
     std::map<std::string, std::shared_ptr<Image>> cache;
+    std::function<void(const std::string&)> missingNameObserver;
 
     static Bundle& shared()
     {
@@ -177,20 +178,29 @@ std::shared_ptr<Image> Image::contentsOfFile(const std::string& path)
 std::shared_ptr<Image> Image::named(const std::string& name)
 {
     auto& bundle = Bundle::shared();
-    std::lock_guard lock(bundle.mutex);
-    if (auto it = bundle.cache.find(name); it != bundle.cache.end())
-        return it->second;
     std::shared_ptr<Image> image;
-    // Bundle names are flat; a name that climbs out of the folder finds nothing.
-    bool safe = !name.empty() && name.find("..") == std::string::npos && name.find('/') == std::string::npos;
-    if (safe)
-        image = loadBundleImage(bundle.directory, name);
-    if (!image) {
-        image = filled(16, 16, Color::white(0.8));
-        image->placeholder_ = true;
+    std::function<void(const std::string&)> observer;
+    {
+        std::lock_guard lock(bundle.mutex);
+        if (auto it = bundle.cache.find(name); it != bundle.cache.end()) {
+            image = it->second;
+        } else {
+            // Bundle names are flat; a name that climbs out of the folder finds nothing.
+            bool safe = !name.empty() && name.find("..") == std::string::npos && name.find('/') == std::string::npos;
+            if (safe)
+                image = loadBundleImage(bundle.directory, name);
+            if (!image) {
+                image = filled(16, 16, Color::white(0.8));
+                image->placeholder_ = true;
+            }
+            image->name_ = name;
+            bundle.cache.emplace(name, image);
+        }
+        if (image->placeholder_)
+            observer = bundle.missingNameObserver;
     }
-    image->name_ = name;
-    bundle.cache.emplace(name, image);
+    if (observer)
+        observer(name);
     return image;
 }
 
@@ -200,6 +210,13 @@ void Image::setBundleImagesDirectory(const std::string& directory)
     std::lock_guard lock(bundle.mutex);
     bundle.directory = directory;
     bundle.cache.clear();
+}
+
+void Image::setMissingNameObserver(std::function<void(const std::string& name)> observer)
+{
+    auto& bundle = Bundle::shared();
+    std::lock_guard lock(bundle.mutex);
+    bundle.missingNameObserver = std::move(observer);
 }
 
 int Image::pixelWidth() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,10 @@ public:
     static std::shared_ptr<Image> named(const std::string& name);
     // Where named() looks; by default the bundle's "images" folder.
     static void setBundleImagesDirectory(const std::string& directory);
+    // Told the name each time named() hands out a placeholder, outside its
+    // lock; the test harness fails the test that asked, so no screen can bring
+    // a grey square back unnoticed. None by default.
+    static void setMissingNameObserver(std::function<void(const std::string& name)> observer);
 
     int pixelWidth() const;
     int pixelHeight() const;

@@ -6,6 +6,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
+#include "platform/graphics/Image.h"
 #include "platform/net/NetSettings.h"
 #include "platform/net/Reachability.h"
 #include "platform/testing/StandIns.h"
@@ -40,6 +41,13 @@ class ResetBetweenTests : public ::testing::EmptyTestEventListener {
         NetSettings::setRedirectRuleMaker({});
         NetSettings::setRequestObserver({});
         Settings::reset();
+        // A picture name the bundle lacks would show as a grey square: the
+        // test that asks for it fails. A test that points the bundle at a
+        // folder of its own turns this off for itself.
+        Image::setMissingNameObserver([](const std::string& name) {
+            ADD_FAILURE() << "the app asked the bundle for the picture \"" << name
+                          << "\", which it lacks: add it to tools/pictures/pictures.json and run scripts/pictures";
+        });
     }
 };
 } // namespace

@@ -179,6 +179,8 @@ TEST(ImageTest, NamedImagesComeFromTheBundleOrAsAPlaceholder)
         std::ofstream(dir / "broken.png", std::ios::binary) << "\x89PNG\r\n\x1a\nnot really";
     }
     Image::setBundleImagesDirectory(dir.string());
+    std::vector<std::string> toldMissing;
+    Image::setMissingNameObserver([&toldMissing](const std::string& name) { toldMissing.push_back(name); });
 
     auto icon = Image::named("icon");
     EXPECT_FALSE(icon->isPlaceholder());
@@ -194,6 +196,8 @@ TEST(ImageTest, NamedImagesComeFromTheBundleOrAsAPlaceholder)
         EXPECT_GT(placeholder->size().width, 0);
     }
     EXPECT_EQ(Image::named("nothing"), Image::named("nothing"));
+    // Every placeholder handed out is told, the cached ones too.
+    EXPECT_EQ(toldMissing, (std::vector<std::string>{"nothing", "broken", "../images/icon", "", "nothing", "nothing"}));
 
     Image::setBundleImagesDirectory((AppPaths::resources() / "images").string());
     std::filesystem::remove_all(dir);

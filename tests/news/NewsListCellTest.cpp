@@ -76,6 +76,8 @@ protected:
                 << Image::filled(side, side, Color::rgb255(0, 0, 255))->pngData();
         }
         Image::setBundleImagesDirectory(icons_.string());
+        // This bundle holds only the icons the rows are measured by.
+        Image::setMissingNameObserver({});
     }
 
     void TearDown() override
