@@ -145,6 +145,27 @@ std::vector<UiDriver::Found> UiDriver::visibleViews() const
     return found;
 }
 
+std::vector<UiDriver::ShownPicture> UiDriver::visiblePictures() const
+{
+    std::vector<ShownPicture> pictures;
+    auto add = [&pictures](const std::shared_ptr<View>& view, std::shared_ptr<Image> image) {
+        if (image)
+            pictures.push_back({view, std::move(image)});
+    };
+    for (const auto& f : visibleViews()) {
+        if (auto imageView = std::dynamic_pointer_cast<ImageView>(f.view))
+            add(f.view, imageView->displayedImage());
+        if (auto button = std::dynamic_pointer_cast<Button>(f.view)) {
+            add(f.view, button->currentImage());
+            add(f.view, button->currentBackgroundImage());
+        }
+        if (auto tab = std::dynamic_pointer_cast<TabBarButton>(f.view))
+            add(f.view, tab->isSelected() && tab->item().selectedImage ? tab->item().selectedImage : tab->item().image);
+        add(f.view, f.view->layerContents());
+    }
+    return pictures;
+}
+
 std::vector<std::shared_ptr<Hud>> UiDriver::visibleHuds() const
 {
     std::vector<std::shared_ptr<Hud>> huds;

@@ -9,6 +9,7 @@
 
 namespace platform {
 class ActionSheet;
+class Image;
 class AlertView;
 class Hud;
 class View;
@@ -48,6 +49,15 @@ public:
     std::vector<std::shared_ptr<View>> findAllByClass(const std::string& className) const;
     std::shared_ptr<View> findByTag(int tag) const;
     bool shows(const std::string& text) const { return find(text) != nullptr; }
+
+    // A picture on the visible screen and the view that shows it.
+    struct ShownPicture {
+        std::shared_ptr<View> view;
+        std::shared_ptr<Image> image;
+    };
+    // Every picture the visible views show: an image view's image, a button's
+    // image and background picture, a tab's icon, a layer's contents.
+    std::vector<ShownPicture> visiblePictures() const;
 
     // Taps the segment titled `text` of a visible segmented control, or else
     // the visible middle of the view showing `text`; false when there is none
