@@ -21,8 +21,14 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/TempHome.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Transition.h"
 
 namespace runner {
+
+namespace {
+// Longer than any screen transition takes on the real clock.
+constexpr double kTransitionSettleSeconds = 2.0;
+} // namespace
 
 AppRunner::AppRunner(RunnerOptions options)
     : options_(std::move(options))
@@ -65,6 +71,9 @@ int AppRunner::run(LineReader& lines, std::ostream& out, std::ostream& err, bool
         auto line = lines.next();
         if (!line)
             break;
+        // A screen on its way in or out finishes coming first, so that a command
+        // acts on the screen that the dump names and the leaving one takes no taps.
+        loop.runUntil([] { return !platform::Transition::inProgress(); }, kTransitionSettleSeconds);
         if (!interactive)
             out << "> " << *line << "\n";
         bool more = interpreter.execute(*line);

@@ -75,7 +75,8 @@ bool CommandInterpreter::execute(const std::string& line)
     std::string command = text.substr(0, blank);
     std::string argument = blank == std::string::npos ? "" : text.substr(blank + 1);
 
-    if (command.empty())
+    // A line that starts with "#" is a comment of a script.
+    if (command.empty() || command.starts_with("#"))
         return true;
     if (command == "quit")
         return false;
@@ -140,11 +141,21 @@ bool CommandInterpreter::execute(const std::string& line)
     return true;
 }
 
+bool CommandInterpreter::overlayInTheWay(const std::string& command)
+{
+    if (!driver_.alert() && !driver_.sheet())
+        return false;
+    out_ << command << ": " << (driver_.alert() ? "an alert" : "an action sheet") << " is showing; answer it with "
+         << (driver_.alert() ? "alert" : "sheet") << " BUTTON\n";
+    return true;
+}
+
 void CommandInterpreter::tap(const std::string& target)
 {
-    if (driver_.alert() || driver_.sheet()) {
-        out_ << "tap: " << (driver_.alert() ? "an alert" : "an action sheet")
-             << " is showing; answer it with " << (driver_.alert() ? "alert" : "sheet") << " BUTTON\n";
+    if (overlayInTheWay("tap"))
+        return;
+    if (target.empty()) {
+        out_ << "tap: give the text a view shows or #TAG, e.g. tap 新 闻\n";
         return;
     }
     if (auto tag = wholeNumber(target.starts_with("#") ? target.substr(1) : "")) {
@@ -165,11 +176,8 @@ void CommandInterpreter::tap(const std::string& target)
 
 void CommandInterpreter::tapClass(const std::string& argument)
 {
-    if (driver_.alert() || driver_.sheet()) {
-        out_ << "tapclass: " << (driver_.alert() ? "an alert" : "an action sheet")
-             << " is showing; answer it with " << (driver_.alert() ? "alert" : "sheet") << " BUTTON\n";
+    if (overlayInTheWay("tapclass"))
         return;
-    }
     // "CLASS" or "CLASS N": views that show no text, such as image buttons,
     // are found by their class and their place in the screen dump.
     auto blank = argument.find(' ');
@@ -190,6 +198,9 @@ void CommandInterpreter::tapClass(const std::string& argument)
 
 void CommandInterpreter::type(const std::string& text)
 {
+    // The keys of a person go to the alert or sheet in front, not to the field behind it.
+    if (overlayInTheWay("type"))
+        return;
     if (!driver_.type(text))
         out_ << "type: no text input has the focus (tap one first)\n";
 }
@@ -251,11 +262,8 @@ void CommandInterpreter::scroll(const std::string& argument)
 
 void CommandInterpreter::swipe(const std::string& text)
 {
-    if (driver_.alert() || driver_.sheet()) {
-        out_ << "swipe: " << (driver_.alert() ? "an alert" : "an action sheet")
-             << " is showing; answer it with " << (driver_.alert() ? "alert" : "sheet") << " BUTTON\n";
+    if (overlayInTheWay("swipe"))
         return;
-    }
     if (text.empty()) {
         out_ << "swipe: give the text of the row to swipe, e.g. swipe 林小川\n";
         return;
@@ -448,18 +456,28 @@ void CommandInterpreter::shot(const std::string& argument)
 {
     constexpr double kDefaultScale = 2;
     constexpr double kLargestScale = 4;
-    // "FILE" or "FILE SCALE": a last word that is a number is the scale, so a
-    // file name may hold blanks.
+    constexpr const char* kUsage = "e.g. shot home.png or shot home.png 2 (a scale above 0, at most 4)";
+    // "FILE" or "FILE SCALE": a last word that is a number is the scale; a
+    // file name may hold blanks, so another last word belongs to the name
+    // when the whole ends as a picture's name does.
     std::string file = argument;
     double scale = kDefaultScale;
     if (auto blank = argument.rfind(' '); blank != std::string::npos && blank > 0) {
-        if (auto number = decimalNumber(argument.substr(blank + 1))) {
+        const std::string last = argument.substr(blank + 1);
+        if (auto number = decimalNumber(last)) {
             file = argument.substr(0, blank);
             scale = *number;
+        } else if (!platform::text::toLower(argument).ends_with(".png")) {
+            out_ << "shot: the scale \"" << last << "\" is not a number; " << kUsage << "\n";
+            return;
         }
     }
-    if (file.empty() || !(scale > 0 && scale <= kLargestScale)) {
-        out_ << "shot: give a file and a scale from 0 to 4, e.g. shot home.png 2\n";
+    if (file.empty()) {
+        out_ << "shot: give a file to write; " << kUsage << "\n";
+        return;
+    }
+    if (!(scale > 0 && scale <= kLargestScale)) {
+        out_ << "shot: the scale " << argument.substr(argument.rfind(' ') + 1) << " is out of range; " << kUsage << "\n";
         return;
     }
     auto image = platform::ViewRenderer::screen(scale);

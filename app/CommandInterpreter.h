@@ -25,6 +25,8 @@ public:
     void setServer(devserver::DevServer* server) { server_ = server; }
 
 private:
+    // True, after saying so, when an alert or a sheet is in front of the screen.
+    bool overlayInTheWay(const std::string& command);
     void tap(const std::string& target);
     void tapClass(const std::string& argument);
     void type(const std::string& text);

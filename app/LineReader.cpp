@@ -1,6 +1,10 @@
 #include "app/LineReader.h"
 
-#include <iostream>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+#include <vector>
 
 #include "platform/foundation/RunLoop.h"
 
@@ -22,25 +26,48 @@ std::unique_ptr<LineReader> LineReader::fromStream(std::istream& in)
 
 std::unique_ptr<LineReader> LineReader::fromStandardInput()
 {
+    return fromFileDescriptor(STDIN_FILENO);
+}
+
+std::unique_ptr<LineReader> LineReader::fromFileDescriptor(int fd)
+{
     std::unique_ptr<LineReader> reader(new LineReader());
-    // The thread may still wait for a line when the runner quits; it holds only
-    // the shared state and standard input, which both outlive the reader.
-    platform::Thread::detach([state = reader->state_] {
-        std::string line;
-        bool more = true;
-        while (more) {
-            more = static_cast<bool>(std::getline(std::cin, line));
+    // A plain thread, not one of the app's: a wait for the app's work must not
+    // wait for a person to type the next line. It may still wait for a line
+    // when the runner quits; it holds only the shared state and the descriptor,
+    // which both outlive the reader.
+    std::thread([state = reader->state_, fd] {
+        std::string pending;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            std::vector<std::string> complete;
+            if (n > 0) {
+                pending.append(buffer, static_cast<std::size_t>(n));
+                for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+                    complete.push_back(pending.substr(0, end));
+                    pending.erase(0, end + 1);
+                }
+            } else if (!pending.empty()) {
+                complete.push_back(std::move(pending)); // a last line without its line break
+            }
             {
                 std::lock_guard lock(state->mutex);
-                if (more)
-                    state->lines.push_back(line);
-                else
+                for (auto& line : complete)
+                    state->lines.push_back(std::move(line));
+                if (n <= 0)
                     state->ended = true;
             }
-            // An empty task only wakes the run loop, which then sees the line.
-            platform::MainQueue::post([] {});
+            // An empty task only wakes the run loop, which then sees the lines.
+            if (!complete.empty() || n <= 0)
+                platform::MainQueue::post([] {});
+            if (n <= 0)
+                break;
         }
-    });
+        ::close(fd);
+    }).detach();
     return reader;
 }
 

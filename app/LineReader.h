@@ -11,13 +11,17 @@ namespace runner {
 
 // The command lines of the runner. Standard input is read on a thread of its
 // own, so that the main run loop keeps running (replies arrive, timers fire)
-// while a person types; each line that arrives wakes the run loop.
+// while a person types; each line that arrives wakes the run loop. That thread
+// is the runner's, not the app's: waiting for the app's work never waits for it.
 class LineReader {
 public:
     // All lines of `in` (a script), read at once.
     static std::unique_ptr<LineReader> fromStream(std::istream& in);
     // The lines of standard input as they come.
     static std::unique_ptr<LineReader> fromStandardInput();
+    // The lines of the open file descriptor `fd` (a terminal, a pipe) as they
+    // come; the reader's thread closes it once the input ends.
+    static std::unique_ptr<LineReader> fromFileDescriptor(int fd);
 
     // True when a line is waiting or the input has ended.
     bool ready() const;

@@ -91,6 +91,23 @@ Rect intersection(const Rect& a, const Rect& b)
     return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
 }
 
+// The bottom of the status bar and a navigation bar, and the height of a bar
+// of a screen's own at the top or bottom.
+constexpr double kBarsBottom = 64;
+
+// The button a bar item shows: the item's view itself or the first button inside it.
+std::shared_ptr<Button> firstButtonIn(const std::shared_ptr<View>& view)
+{
+    if (!view)
+        return nullptr;
+    if (auto button = std::dynamic_pointer_cast<Button>(view))
+        return button;
+    for (const auto& sub : view->subviews())
+        if (auto button = firstButtonIn(sub))
+            return button;
+    return nullptr;
+}
+
 bool isToast(const View& view)
 {
     auto* hud = dynamic_cast<const Hud*>(&view);
@@ -510,29 +527,37 @@ bool UiDriver::back()
     if (!nav)
         return false;
     nav->view()->layoutIfNeeded();
-    // Most screens put their own button at the top left in place of the bar's
-    // back button; going back is tapping whichever a person sees there.
-    if (auto shown = nav->topViewController()) {
-        const auto& items = shown->navigationItem().leftBarButtonItems();
-        for (auto it = items.rbegin(); it != items.rend(); ++it)
-            if (auto button = std::dynamic_pointer_cast<Button>((*it)->customView))
-                return tap(button);
-    }
-    if (!nav->isNavigationBarHidden())
+    if (!nav->isNavigationBarHidden()) {
+        // Most screens put their own button at the top left in place of the
+        // bar's back button, some inside a holder view; going back is tapping
+        // whichever a person sees there.
+        if (auto shown = nav->topViewController()) {
+            const auto& items = shown->navigationItem().leftBarButtonItems();
+            for (auto it = items.rbegin(); it != items.rend(); ++it)
+                if (auto button = firstButtonIn((*it)->customView))
+                    return tap(button);
+        }
         return tap(nav->navigationBar()->backButton());
-    // A screen that hides the bar draws a top bar of its own; its back button
-    // is the left-most button in the top 64 points, left of the middle.
-    std::shared_ptr<Button> left;
-    double leftX = 0;
+    }
+    // A screen that hides the bar draws a bar of its own, at the top or at the
+    // bottom (a toolbar); its back button is the left-most button of that bar,
+    // left of the middle. The bar items it keeps are not on screen and go unused.
+    std::shared_ptr<Button> topLeft, bottomLeft;
+    double topX = 0, bottomX = 0;
     for (const auto& f : visibleViews()) {
         auto button = std::dynamic_pointer_cast<Button>(f.view);
-        if (!button || f.visible.y >= 64 || f.visible.x >= f.window->bounds().width / 2)
+        const Rect screen = f.window->bounds();
+        if (!button || f.visible.x >= screen.width / 2)
             continue;
-        if (!left || f.visible.x < leftX) {
-            left = button;
-            leftX = f.visible.x;
+        if (f.visible.y < kBarsBottom && (!topLeft || f.visible.x < topX)) {
+            topLeft = button;
+            topX = f.visible.x;
+        } else if (f.visible.maxY() > screen.height - kBarsBottom && (!bottomLeft || f.visible.x < bottomX)) {
+            bottomLeft = button;
+            bottomX = f.visible.x;
         }
     }
+    auto left = topLeft ? topLeft : bottomLeft;
     return left && tap(left);
 }
 

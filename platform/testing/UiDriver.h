@@ -90,8 +90,10 @@ public:
     bool type(const std::string& text);
     bool deleteBackward(int times = 1);
     bool pressReturn();
-    // Taps the back button of the top navigation bar: the screen's own button
-    // at the top left when it has one, else the bar's.
+    // Taps the back button a person sees: with the navigation bar showing, the
+    // screen's own button at its top left (alone or in a holder view) when it
+    // has one, else the bar's; on a screen that hides the bar, the left-most
+    // button of its own bar at the top, else of its toolbar at the bottom.
     bool back();
     // Taps a tab of the visible tab bar.
     bool selectTab(int index);

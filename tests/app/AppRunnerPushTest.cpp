@@ -18,8 +18,10 @@ std::string transcriptOf(runner::RunnerOptions options, const std::string& scrip
 TEST(AppRunnerPushTest, APersonReceivesAPushAndOpensIt)
 {
     const std::string transcript = transcriptOf({}, "push\n"
-                                                    "push news/9.html#type=1&title=A&id=9\n"
+                                                    "push Article/Detail.html?Id=1001#type=1&title=A&id=1001\n"
                                                     "screen\n"
+                                                    "type 你好\n"
+                                                    "tap\n"
                                                     "alert 确定\n"
                                                     "wait 0.5\n"
                                                     "screen\n"
@@ -32,7 +34,14 @@ TEST(AppRunnerPushTest, APersonReceivesAPushAndOpensIt)
 
     EXPECT_NE(transcript.find("> push\npush: give the message text"), std::string::npos) << transcript;
     EXPECT_NE(transcript.find(R"(alert: "新闻推送" "是否查看？" ["确定", "取消"])"), std::string::npos) << transcript;
+    // While the question shows, keys and taps go nowhere, and the runner says why.
+    EXPECT_NE(transcript.find("> type 你好\ntype: an alert is showing; answer it with alert BUTTON\n"), std::string::npos)
+        << transcript;
+    EXPECT_NE(transcript.find("> tap\ntap: an alert is showing; answer it with alert BUTTON\n"), std::string::npos)
+        << transcript;
     EXPECT_NE(transcript.find("> screen\nscreen: NewsDetaViewController\n"), std::string::npos) << transcript;
+    // The page the example opens is one the stand-in server serves.
+    EXPECT_NE(transcript.find("/ui/Article/Detail.html?Id=1001"), std::string::npos) << transcript;
     EXPECT_NE(transcript.find("> devicetoken 0a1x\ndevicetoken: give the token as hex digits, or fail\n"),
               std::string::npos);
     EXPECT_NE(transcript.find(R"("token":"0a1b")"), std::string::npos) << transcript;

@@ -18,15 +18,19 @@ TEST(AppRunnerShotTest, ShotWritesTheWindowAsAPngAtTheScaleAsked)
 
     // The sample launch advert covers the screen for its first 3 seconds.
     auto run = runScript(options, "wait 4\nshot " + sharp + "\nshot " + points + " 1\nshot " + sharp + " 0\nshot\nshot " +
-                                      nowhere + "\nquit\n");
+                                      nowhere + "\nshot home.png x\nquit\n");
 
     EXPECT_NE(run.out.find("> shot " + sharp + "\nshot: " + sharp + " (750 x 1334 pixels)\n"), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("shot: " + points + " (375 x 667 pixels)\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("> shot " + sharp + " 0\nshot: give a file and a scale from 0 to 4, e.g. shot home.png 2\n"),
+    // Each wrong use answers in one line that says what is wrong.
+    const std::string usage = "e.g. shot home.png or shot home.png 2 (a scale above 0, at most 4)\n";
+    EXPECT_NE(run.out.find("> shot " + sharp + " 0\nshot: the scale 0 is out of range; " + usage), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("> shot\nshot: give a file to write; " + usage), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("> shot home.png x\nshot: the scale \"x\" is not a number; " + usage + "> quit"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("> shot\nshot: give a file"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("shot: could not write " + nowhere + "\n"), std::string::npos) << run.out;
 
     auto picture = platform::Image::contentsOfFile(points);

@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <string>
+#include <unistd.h>
 
+#include <fstream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "app/AppRunner.h"
+#include "app/LineReader.h"
 #include "platform/foundation/AppPaths.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/TempHome.h"
@@ -26,6 +35,8 @@ TEST(AppRunnerTest, RunsAScriptInAKeptHomeAgainstTheStandInServerUntilQuit)
                                 "\n"
                                 "frobnicate now\n"
                                 "tap Nothing shows this\n"
+                                "tap\n"
+                                "# a comment: no command\n"
                                 "wait soon\n"
                                 "wait 0.01\n"
                                 "quit\n"
@@ -41,6 +52,8 @@ TEST(AppRunnerTest, RunsAScriptInAKeptHomeAgainstTheStandInServerUntilQuit)
               "sheet, pulldown, pullup, wait, defaults, events, location, push, devicetoken, login, open, photo, received, "
               "shot, share, openurl, link, pay, scroll, swipe, scan, quit)\n"
               "> tap Nothing shows this\ntap: no visible view shows \"Nothing shows this\"\n"
+              "> tap\ntap: give the text a view shows or #TAG, e.g. tap 新 闻\n"
+              "> # a comment: no command\n"
               "> wait soon\nwait: give a number of seconds, e.g. wait 1.5\n"
               "> wait 0.01\n"
               "> quit\n");
@@ -93,4 +106,78 @@ TEST(AppRunnerTest, TheSampleReaderLogsInAndTheNextRunInTheSameHomeSignsInAgain)
     auto second = runScript(options, "wait 2\ndefaults loginToken\nquit\n");
     EXPECT_NE(second.out.find("> defaults loginToken\nc0ffee15-sample-token-13800138000\n"), std::string::npos)
         << second.out;
+}
+
+namespace {
+
+// An output that notes when each of its lines was finished, on the real clock.
+class TimedLines : public std::streambuf {
+public:
+    struct Line {
+        std::string text;
+        double at;
+    };
+    std::vector<Line> lines;
+
+    double at(const std::string& text) const
+    {
+        for (const auto& line : lines)
+            if (line.text == text)
+                return line.at;
+        return -1;
+    }
+
+protected:
+    int overflow(int c) override
+    {
+        if (c == traits_type::eof())
+            return c;
+        current_ += static_cast<char>(c);
+        if (c == '\n') {
+            lines.push_back({current_, platform::Clock::monotonic()});
+            current_.clear();
+        }
+        return c;
+    }
+
+private:
+    std::string current_;
+};
+
+} // namespace
+
+TEST(AppRunnerTest, CommandsTypedIntoALivePipeRunWithoutWaitingForTheNextLine)
+{
+    platform::testing::TempHome home;
+    runner::RunnerOptions options;
+    options.homeDir = home.path();
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    auto lines = runner::LineReader::fromFileDescriptor(pipeEnds[0]);
+    // The thread that waits for the person's next line is the runner's, not work of the app's.
+    EXPECT_EQ(platform::Thread::runningCount(), 0);
+
+    // The input stays open, as a person's terminal does, while the commands run.
+    const std::string typed = "wait 4\n# the launch advert has gone; a comment does nothing\nwait 0.5\nquit\n";
+    ASSERT_EQ(::write(pipeEnds[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    TimedLines timed;
+    std::ostream out(&timed);
+    std::ostringstream err;
+    int status = -1;
+    {
+        runner::AppRunner app(options);
+        status = app.run(*lines, out, err, false);
+    }
+    ::close(pipeEnds[1]);
+
+    EXPECT_EQ(status, 0);
+    std::vector<std::string> echoed;
+    for (const auto& line : timed.lines)
+        echoed.push_back(line.text);
+    EXPECT_EQ(echoed, (std::vector<std::string>{"> wait 4\n", "> # the launch advert has gone; a comment does nothing\n",
+                                                "> wait 0.5\n", "> quit\n"}));
+    // Once the app is idle, half a second's wait takes about that, not ten seconds more.
+    const double waited = timed.at("> quit\n") - timed.at("> wait 0.5\n");
+    EXPECT_GE(waited, 0.5);
+    EXPECT_LT(waited, 5.0);
 }
