@@ -24,6 +24,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/TextMeasure.h"
 #include "platform/net/FormRequest.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -139,9 +140,17 @@ void RegistViewController::viewDidLoad()
         countdownLabel_->setTextAlignment(platform::TextAlignment::Center);
         countdownLabel_->setFont(Font::system(15));
         countdownLabel_->setTextColor(grey(105));
-        countdownLabel_->setText("若      秒未收到验证码，请重新发送");
+        const std::string sentence = "若      秒未收到验证码，请重新发送";
+        countdownLabel_->setText(sentence);
         countdownLabel_->setHidden(true);
-        countLabel_ = std::make_shared<platform::Label>(Rect{55, 0, 30, 21});
+        // The number stands in the blanks after "若" of the centred sentence,
+        // wherever the screen's width and the font put them.
+        const platform::Font sentenceFont = Font::system(15);
+        const double sentenceLeft = (W - platform::TextMeasure::size(sentence, sentenceFont).width) / 2;
+        const double gapLeft = sentenceLeft + platform::TextMeasure::size("若", sentenceFont).width;
+        const double gapRight = sentenceLeft + platform::TextMeasure::size("若      秒", sentenceFont).width -
+                                platform::TextMeasure::size("秒", sentenceFont).width;
+        countLabel_ = std::make_shared<platform::Label>(Rect{(gapLeft + gapRight) / 2 - 15, 0, 30, 21});
         countLabel_->setTextAlignment(platform::TextAlignment::Center);
         countLabel_->setFont(Font::system(15));
         countLabel_->setTextColor(RQAppDelegate::getChooseColor());

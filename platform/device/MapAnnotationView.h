@@ -36,6 +36,9 @@ public:
 
     // A tap on the pin selects it on its map.
     void touchesEnded(const Touch& touch) override;
+    // The pin, its foot at the middle of the bottom edge; while the callout
+    // shows, the title and subtitle in a white bubble above the pin.
+    void draw(ImageContext& context, const Rect& rect) override;
 
     std::string dumpText() const override;
     std::vector<std::string> dumpState() const override;

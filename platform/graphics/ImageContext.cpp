@@ -311,6 +311,7 @@ void ImageContext::drawLayout(const TextLayout& layout, const Rect& rect, const 
         top += (rect.height - layout.height(shown)) / 2;
     cairo_save(cr_);
     cairo_set_source_rgba(cr_, style.color.r, style.color.g, style.color.b, style.color.a);
+    cairo_set_operator(cr_, cairoOperator(style.blend));
     for (int i = 0; i < shown; ++i) {
         bool cut = lastLine && i == shown - 1;
         const TextLayout& source = cut ? *lastLine : layout;

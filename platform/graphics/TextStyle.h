@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/BlendMode.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextAlignment.h"
@@ -18,6 +19,8 @@ struct TextStyle {
     int numberOfLines = 0;
     // The lines in the middle of the rectangle's height, as labels show them; else from its top.
     bool centeredVertically = false;
+    // How the glyphs meet what is drawn already (DestinationOut cuts them out of it).
+    BlendMode blend = BlendMode::Normal;
 };
 
 } // namespace platform

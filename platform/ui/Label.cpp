@@ -45,10 +45,15 @@ Size Label::sizeThatFits(Size size) const
 void Label::draw(ImageContext& context, const Rect&)
 {
     TextStyle style{displayedFont(), textColor_, alignment_, lineBreak_, lines_, true};
+    // The text stays within the frame, as the phone's labels keep it: a label
+    // lower than its line (a one-point rule with a text) shows only its own height.
+    context.saveState();
+    context.clipToRect(bounds());
     if (attributed_)
         context.drawText(*attributed_, bounds(), style);
     else
         context.drawText(text_, bounds(), style);
+    context.restoreState();
 }
 
 } // namespace platform

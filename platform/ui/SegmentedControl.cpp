@@ -75,6 +75,10 @@ void SegmentedControl::draw(ImageContext& context, const Rect&)
     Rect b = bounds();
     Color tint = tintColor();
     double width = b.width / count;
+    // As on the phone, the selected title is cut out of its filled segment and
+    // shows what lies behind the control, so it reads in any tint (white on a
+    // coloured bar included); the control is drawn as one layer for that.
+    context.beginTransparencyLayer(1);
     if (selected_ >= 0 && selected_ < count) {
         context.saveState();
         context.clipToRoundedRect(b, kRadius);
@@ -85,10 +89,12 @@ void SegmentedControl::draw(ImageContext& context, const Rect&)
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             context.fill({b.x + width * i - 0.5, b.y, 1, b.height}, tint);
-        TextStyle style{Font::system(13), i == selected_ ? Color::white() : tint, TextAlignment::Center,
-                        LineBreakMode::TruncateTail, 1, true};
+        const bool selected = i == selected_;
+        TextStyle style{Font::system(13), selected ? Color::black() : tint, TextAlignment::Center,
+                        LineBreakMode::TruncateTail, 1, true, selected ? BlendMode::DestinationOut : BlendMode::Normal};
         context.drawText(items_[static_cast<std::size_t>(i)], {b.x + width * i + 2, b.y, width - 4, b.height}, style);
     }
+    context.endTransparencyLayer();
 }
 
 } // namespace platform

@@ -26,6 +26,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Transition.h"
+#include "platform/ui/ViewRenderer.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
@@ -96,6 +97,33 @@ protected:
     {
         auto image = button.currentImage();
         return image ? image->name() : "";
+    }
+
+    // The count and its sentence never ink the same column of the screen.
+    static void expectNumberInTheSentencesBlanks(platform::Label& number)
+    {
+        auto sentence = number.superview();
+        ASSERT_TRUE(sentence);
+        number.setHidden(true);
+        auto words = platform::ViewRenderer::image(*sentence, 2);
+        number.setHidden(false);
+        auto digits = platform::ViewRenderer::image(number, 2);
+        ASSERT_TRUE(words && digits);
+        auto inked = [](const platform::Image& image, int column) {
+            for (int y = 0; y < image.pixelHeight(); ++y)
+                if (image.pixelAt(column, y).alpha > 100)
+                    return true;
+            return false;
+        };
+        const int offset = static_cast<int>(number.frame().x * 2);
+        int digitColumns = 0;
+        for (int x = 0; x < digits->pixelWidth(); ++x) {
+            if (!inked(*digits, x))
+                continue;
+            ++digitColumns;
+            EXPECT_FALSE(inked(*words, offset + x)) << "the number and the sentence meet at x " << (offset + x) / 2.0;
+        }
+        EXPECT_GT(digitColumns, 10);
     }
 
     AppHarness app;
@@ -212,6 +240,7 @@ TEST_F(RegistFormTest, AGoodCodeRequestLocksTheSendButtonFor299Seconds)
     EXPECT_EQ(form->countLabel()->text(), "299");
     EXPECT_TRUE(app.ui().shows("若      秒未收到验证码，请重新发送"));
     EXPECT_EQ(imageName(*sendButton), "notSendImg");
+    expectNumberInTheSentencesBlanks(*form->countLabel());
     app.ui().wait(298.5);
     EXPECT_EQ(form->countLabel()->text(), "1");
     // Locked: a tap sends nothing.

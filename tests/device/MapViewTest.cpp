@@ -7,7 +7,9 @@
 #include "platform/device/LocationManager.h"
 #include "platform/device/MapView.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/Touch.h"
+#include "platform/ui/ViewRenderer.h"
 
 using namespace platform;
 
@@ -109,4 +111,38 @@ TEST(MapViewTest, TheUserLocationFollowsTheFixesWhileShown)
     map->setShowsUserLocation(false);
     EXPECT_TRUE(map->annotations().empty());
     EXPECT_EQ(LocationManager::feed({1, 1}), 0);
+}
+
+TEST(MapViewTest, ThePinAndTheSelectedPinsCalloutAreDrawnOverThePlainMap)
+{
+    auto map = std::make_shared<MapView>(Rect{0, 0, 320, 480});
+    map->setBackgroundColor(Color::white());
+    auto screen = std::make_shared<Screen>();
+    map->setDelegate(screen);
+    auto shop = std::make_shared<Place>(Coordinate{29.87, 121.55}, "书店", "中山路 1 号");
+    map->addAnnotation(shop);
+    map->setRegion({{29.87, 121.55}, 0.2, 0.2}, false);
+    RunLoop::main().drain();
+    // Dark and strongly red pixels in a part of the picture.
+    auto count = [&](const Image& image, const Rect& r, bool red) {
+        int n = 0;
+        for (int y = int(r.y); y < int(r.maxY()); ++y)
+            for (int x = int(r.x); x < int(r.maxX()); ++x) {
+                auto p = image.pixelAt(x, y);
+                n += red ? (p.red > 180 && p.green < 100 && p.blue < 100) : (p.red < 90 && p.green < 90 && p.blue < 90);
+            }
+        return n;
+    };
+    const Rect pinArea{144, 208, 32, 32}; // the pin stands on the centre, (160, 240)
+    const Rect above{60, 150, 200, 55};
+
+    auto plain = ViewRenderer::image(*map, 1);
+    ASSERT_TRUE(plain);
+    EXPECT_GT(count(*plain, pinArea, true), 40) << "the pin's head";
+    EXPECT_EQ(count(*plain, above, false), 0) << "no callout before the pin is selected";
+
+    map->selectAnnotation(shop, true);
+    auto selected = ViewRenderer::image(*map, 1);
+    ASSERT_TRUE(selected);
+    EXPECT_GT(count(*selected, above, false), 20) << "the callout's title over the pin";
 }

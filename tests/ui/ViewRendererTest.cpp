@@ -252,6 +252,46 @@ TEST(ViewRendererTest, LabelTextInksOnlyItsFrameWhereItsAlignmentPutsIt)
     EXPECT_GT(inks[2].maxX, frame.maxX() - 3);
 }
 
+TEST(ViewRendererTest, ALabelLowerThanItsLineShowsOnlyItsOwnHeight)
+{
+    // A one-point rule that holds a text, as a thread's title line does: the
+    // text stays within the point and prints over nothing below or above it.
+    auto root = whiteRoot(200, 80);
+    auto rule = std::make_shared<Label>(Rect{20, 30, 160, 1});
+    rule->setText("霁川地铁三号线今日开通");
+    rule->setFont(Font::system(15));
+    root->addSubview(rule);
+    auto ink = inkOf(*ViewRenderer::image(*root, 2));
+    ASSERT_TRUE(ink.any);
+    EXPECT_GE(ink.minY, 30);
+    EXPECT_LE(ink.maxY, 31);
+}
+
+TEST(ViewRendererTest, TheSelectedSegmentsTitleShowsWhatLiesBehindTheControl)
+{
+    // A white control on a coloured bar, as the mall search's goods and shops
+    // switch: the selected title reads in the bar's colour, not white on white.
+    auto root = box({0, 0, 200, 60}, Color::red());
+    auto segments = std::make_shared<SegmentedControl>(std::vector<std::string>{"商品", "店铺"});
+    segments->setFrame({20, 15, 160, 30});
+    segments->setTintColor(Color::white());
+    segments->setSelectedSegmentIndex(0);
+    root->addSubview(segments);
+    auto image = ViewRenderer::image(*root, 2);
+    ASSERT_TRUE(image);
+    auto count = [&](const Rect& r, const Pixel& colour) {
+        int n = 0;
+        for (double y = r.y; y < r.maxY(); y += 0.5)
+            for (double x = r.x; x < r.maxX(); x += 0.5)
+                n += near(at(*image, x, y), colour, 40) ? 1 : 0;
+        return n;
+    };
+    const Rect selected{22, 17, 76, 26}, other{102, 17, 76, 26};
+    EXPECT_GT(count(selected, kWhite), 1000);      // the filled segment
+    EXPECT_GT(count(selected, kRed), 30);          // its title, cut out of it
+    EXPECT_GT(count(other, kWhite), 30);           // the other title in the tint
+}
+
 TEST(ViewRendererTest, TextKeepsToTheLinesAndWidthItWasMeasuredFor)
 {
     const std::string text = "全长二十四公里，设站十八座，早六点至晚十一点运营，全线采用全自动运行系统。";
