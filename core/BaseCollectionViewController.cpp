@@ -6,11 +6,6 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/Device.h"
 
-namespace {
-// The status bar and the navigation bar above a screen's content.
-constexpr double kBarsHeight = 64;
-} // namespace
-
 BaseCollectionViewController::BaseCollectionViewController(
     std::shared_ptr<platform::CollectionViewFlowLayout> layout)
     : layout_(layout ? std::move(layout) : std::make_shared<platform::CollectionViewFlowLayout>())
@@ -24,11 +19,7 @@ std::shared_ptr<platform::CollectionView> BaseCollectionViewController::collecti
 
 void BaseCollectionViewController::loadView()
 {
-    auto collection = std::make_shared<platform::CollectionView>(platform::Device::screenBounds(), layout_);
-    // A collection screen under a translucent navigation bar starts its content
-    // below the status bar and the navigation bar, as the phone adjusts it.
-    collection->setContentInset({kBarsHeight, 0, 0, 0});
-    setView(collection);
+    setView(std::make_shared<platform::CollectionView>(platform::Device::screenBounds(), layout_));
 }
 
 void BaseCollectionViewController::viewDidLoad()

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/BarsInset.h"
 #include "core/CommonInstance.h"
 #include "core/ConnectionManager.h"
 #include "core/RQAppDelegate.h"
@@ -48,7 +47,6 @@ void CityViewController::viewDidLoad()
     cityTableView_->setDataSource(sharedAs<platform::TableViewDataSource>());
     cityTableView_->setDelegate(sharedAs<platform::TableViewDelegate>());
     view()->addSubview(cityTableView_);
-    BarsInset::adjust(*cityTableView_);
     const TTS table;
     cityList = citySections(cityChooserBundleList(), table, cityChooserLocatedCity());
     cityTableView_->reloadData();

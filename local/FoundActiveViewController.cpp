@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/BarsInset.h"
 #include "core/CommonInstance.h"
 #include "core/ConnectionManager.h"
 #include "core/ContentRefDic.h"
@@ -47,7 +46,6 @@ void FoundActiveViewController::viewDidLoad()
     activeTableView_->setDataSource(sharedAs<platform::TableViewDataSource>());
     activeTableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
     view()->addSubview(activeTableView_);
-    BarsInset::adjust(*activeTableView_);
 
     dicData = {{ContentRefDic::TypeValue, "12"}};
     colTubView = std::make_shared<ColTubView>();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/BarsInset.h"
 #include "core/CommonInstance.h"
 #include "core/ConnectionManager.h"
 #include "core/MessageTool.h"
@@ -33,7 +32,6 @@ void FoundClassifyViewController::viewDidLoad()
     foundListTableView_->setDataSource(sharedAs<platform::TableViewDataSource>());
     foundListTableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
     view()->addSubview(foundListTableView_);
-    BarsInset::adjust(*foundListTableView_);
     ListState::Rules rules;
     rules.emptyPageCounts = true;
     rules.showsProgress = true;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/BarsInset.h"
 #include "core/PhoneNumbers.h"
 #include "core/StringUtils.h"
 #include "core/UIImageView_WebCache.h"
@@ -41,7 +40,6 @@ void FoundDetaViewController::viewDidLoad()
     foundDetaTableView_->setDataSource(sharedAs<platform::TableViewDataSource>());
     foundDetaTableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
     view()->addSubview(foundDetaTableView_);
-    BarsInset::adjust(*foundDetaTableView_);
     telArr.clear();
     buildHeader();
 }

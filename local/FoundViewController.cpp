@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/BarsInset.h"
 #include "core/CommonInstance.h"
 #include "core/ConnectionManager.h"
 #include "core/MessageTool.h"
@@ -91,7 +90,6 @@ void FoundViewController::viewDidLoad()
     foundTableView_->setDataSource(sharedAs<platform::TableViewDataSource>());
     foundTableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
     view()->addSubview(foundTableView_);
-    BarsInset::adjust(*foundTableView_);
 
     headerView_ = std::make_shared<platform::View>(platform::Rect{0, 0, screen.width, kHeaderHeight});
     cycleScrollView_ = std::make_shared<platform::Carousel>(

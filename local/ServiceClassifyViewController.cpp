@@ -1,6 +1,5 @@
 #include "local/ServiceClassifyViewController.h"
 
-#include "core/BarsInset.h"
 #include "core/ConnectionManager.h"
 #include "core/ContentTypeValue.h"
 #include "core/MessageTool.h"
@@ -38,7 +37,6 @@ void ServiceClassifyViewController::viewDidLoad()
     serviceTableView_->setDataSource(sharedAs<platform::TableViewDataSource>());
     serviceTableView_->setDelegate(sharedAs<platform::TableViewDelegate>());
     view()->addSubview(serviceTableView_);
-    BarsInset::adjust(*serviceTableView_);
     defaultModelArray.clear();
     pullDownRefresh();
 }

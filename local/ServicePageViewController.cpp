@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/BarsInset.h"
 #include "core/ConnectionManager.h"
 #include "core/ContentTypeValue.h"
 #include "core/MessageTool.h"
@@ -46,7 +45,6 @@ void ServicePageViewController::viewDidLoad()
     serviceTableView_->setDelegate(sharedAs<platform::TableViewDelegate>());
     serviceTableView_->setDataSource(sharedAs<platform::TableViewDataSource>());
     view()->addSubview(serviceTableView_);
-    BarsInset::adjust(*serviceTableView_);
     index = 0;
     ListState::Rules rules;
     rules.emptyPageCounts = true;

@@ -9,7 +9,6 @@
 #include "mall/DuzedudaZozaFeaturesDetailSingleImageCCell.h"
 #include "mall/DuzedudaZozaGoodsDetailViewController.h"
 #include "mall/MallGoodsPage.h"
-#include "mall/MallLayout.h"
 #include "mall/MallRecords.h"
 #include "mall/RecommendCCell.h"
 #include "mall/SeparatorCCell.h"
@@ -41,7 +40,6 @@ void DuzedudaZozaFeaturesDetailViewController::loadView()
     auto collection = std::make_shared<platform::CollectionView>(platform::Device::screenBounds(),
                                                                  std::make_shared<platform::CollectionViewFlowLayout>());
     collection->setBackgroundColor(platform::Color::white());
-    MallLayout::adjustForBars(*collection);
     setView(collection);
 }
 

@@ -5,7 +5,6 @@
 #include "core/ScreenFactory.h"
 #include "mall/DuzedudaZozaGoodsDetailViewController.h"
 #include "mall/MallGoodsPage.h"
-#include "mall/MallLayout.h"
 #include "mall/PanicBuyingDetailSectionHeaderView.h"
 #include "mall/PanicBuyingDigitView.h"
 #include "mall/PanicBuyingReply.h"
@@ -54,7 +53,6 @@ void DuzedudaZozaPanicBuyingDetailViewController::initializeProperties()
     grapType = kRunning;
     newspaperGroupIdx = platform::Settings::value("NewspaperGroupIdx");
     tableView = std::make_shared<platform::TableView>(platform::Device::screenBounds(), platform::TableViewStyle::Plain);
-    MallLayout::adjustForBars(*tableView);
     tableView->setBackgroundColor(platform::Color::rgb255(241, 241, 241));
     tableView->setDataSource(sharedAs<platform::TableViewDataSource>());
     tableView->setDelegate(sharedAs<platform::TableViewDelegate>());

@@ -14,7 +14,6 @@
 #include "mall/DuzedudaZozaSearchViewController.h"
 #include "mall/DuzedudaZozaShopsDetailViewController.h"
 #include "mall/MallGoodsPage.h"
-#include "mall/MallLayout.h"
 #include "mall/MallRecords.h"
 #include "mall/RecommendCCell.h"
 #include "mall/SeparatorCCell.h"
@@ -68,7 +67,6 @@ void DuzedudaZozaSeachResultViewController::loadView()
     collection->setBackgroundColor(platform::Color::white());
     collection->setAlwaysBounceVertical(true);
     collection->setTag(kCollectionTag);
-    MallLayout::adjustForBars(*collection);
     setView(collection);
 }
 

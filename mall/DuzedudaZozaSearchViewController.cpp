@@ -3,7 +3,6 @@
 #include "core/MallRequest.h"
 #include "mall/DuzedudaZozaSeachResultViewController.h"
 #include "mall/HotSearchTCell.h"
-#include "mall/MallLayout.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/WeakCall.h"
@@ -33,7 +32,6 @@ void DuzedudaZozaSearchViewController::loadView()
     tableView_ = std::make_shared<platform::TableView>(platform::Device::screenBounds(), platform::TableViewStyle::Plain);
     tableView_->setBackgroundColor(kHotWordsBackground);
     tableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
-    MallLayout::adjustForBars(*tableView_);
     setView(tableView_);
 }
 

@@ -6,10 +6,6 @@
 
 #include "platform/ui/LayoutBundle.h"
 
-namespace platform {
-class ScrollView;
-} // namespace platform
-
 // The mall's layouts are built in code; each view that comes from one
 // registers its builder on first use and takes its object from the layout.
 namespace MallLayout {
@@ -29,10 +25,5 @@ std::shared_ptr<T> load(const std::string& name, platform::LayoutBundle::Objects
         return nullptr;
     return std::dynamic_pointer_cast<T>(pick == Pick::First ? objects.front() : objects.back());
 }
-
-// A list that fills a screen under the translucent navigation bar of the mall
-// starts its content below the status bar and the navigation bar, as the phone
-// adjusts it.
-void adjustForBars(platform::ScrollView& list);
 
 } // namespace MallLayout

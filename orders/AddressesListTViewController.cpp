@@ -1,6 +1,5 @@
 #include "orders/AddressesListTViewController.h"
 
-#include "core/BarsInset.h"
 #include "core/BaseViewController.h"
 #include "core/CommonInstance.h"
 #include "core/MallReplyCheck.h"
@@ -64,7 +63,6 @@ void AddressList::viewDidLoad()
     UINavigationItem_margin::setLeftBarButtonItem(navigationItem(), std::make_shared<platform::BarButtonItem>(back));
 
     tableView = std::make_shared<platform::TableView>(platform::Device::screenBounds(), platform::TableViewStyle::Plain);
-    BarsInset::adjust(*tableView);
     tableView->registerCellFactory(AddressesListTCell::kReuseIdentifier,
                                    [] { return std::make_shared<AddressesListTCell>(); });
     tableView->setDataSource(sharedAs<platform::TableViewDataSource>());

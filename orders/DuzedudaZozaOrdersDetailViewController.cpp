@@ -12,7 +12,6 @@
 #include "mall/DuzedudaZozaGoodsDetailViewController.h"
 #include "mall/DuzedudaZozaShopsDetailViewController.h"
 #include "mall/GoodsDetailSourceType.h"
-#include "mall/MallLayout.h"
 #include "orders/DuzedudaZozaOrdersDetailViewControllerDelegate.h"
 #include "orders/DuzedudaZozaPayOKViewController.h"
 #include "orders/OrangeCoinOrdersDetailRemarkTCell.h"
@@ -94,7 +93,6 @@ void Detail::viewDidLoad()
     tableView = std::make_shared<platform::TableView>(
         platform::Device::screenBounds(), platform::TableViewStyle::Grouped);
     tableView->setBackgroundColor(OrderFormViews::tableGrey());
-    MallLayout::adjustForBars(*tableView);
     view()->addSubview(tableView);
 
     payView_ = std::make_shared<payView>(platform::Device::screenBounds());

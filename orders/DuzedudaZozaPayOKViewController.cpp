@@ -1,4 +1,3 @@
-#include "mall/MallLayout.h"
 #include "orders/DuzedudaZozaPayOKViewController.h"
 
 #include "core/NSString_CreateNewString.h"
@@ -30,7 +29,6 @@ void DuzedudaZozaPayOKViewController::viewDidLoad()
     });
     tableView->setDataSource(sharedAs<platform::TableViewDataSource>());
     tableView->setDelegate(sharedAs<platform::TableViewDelegate>());
-    MallLayout::adjustForBars(*tableView);
     view()->addSubview(tableView);
 }
 

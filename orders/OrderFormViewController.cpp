@@ -1,7 +1,6 @@
 #include "orders/OrderFormViewController.h"
 
 #include "core/MessageTool.h"
-#include "mall/MallLayout.h"
 #include "orders/OrderFormRootView.h"
 #include "orders/OrderFormViews.h"
 #include "platform/foundation/WeakCall.h"
@@ -28,7 +27,6 @@ void OrderFormViewController::makeTable()
     tableView = std::make_shared<platform::TableView>(platform::Device::screenBounds(), platform::TableViewStyle::Grouped);
     tableView->setBackgroundColor(OrderFormViews::tableGrey());
     tableView->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
-    MallLayout::adjustForBars(*tableView);
     view()->addSubview(tableView);
     tableViewOrignFrame = tableView->frame();
 }

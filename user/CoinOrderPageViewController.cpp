@@ -3,7 +3,6 @@
 #include "core/CommonInstance.h"
 #include "core/MallRequest.h"
 #include "core/MessageTool.h"
-#include "mall/MallLayout.h"
 #include "orders/OrderFormViews.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/net/FormRequest.h"
@@ -25,7 +24,6 @@ void CoinOrderPage::makeTable(bool grouped)
     tableView = std::make_shared<platform::TableView>(
         view()->bounds(), grouped ? platform::TableViewStyle::Grouped : platform::TableViewStyle::Plain);
     tableView->setBackgroundColor(OrderFormViews::tableGrey());
-    MallLayout::adjustForBars(*tableView);
     view()->addSubview(tableView);
     token = CommonInstance::instance().userBean.loginToken;
 }

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "core/ActionSheetView.h"
-#include "core/BarsInset.h"
 #include "core/CommonInstance.h"
 #include "core/ConnectionManager.h"
 #include "core/ContentRefDic.h"
@@ -88,7 +87,6 @@ void MineViewController::viewDidLoad()
     mineTableView_->setDataSource(sharedAs<platform::TableViewDataSource>());
     mineTableView_->setDelegate(sharedAs<platform::TableViewDelegate>());
     mineTableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
-    BarsInset::adjust(*mineTableView_);
     view()->addSubview(mineTableView_);
 
     auto& center = platform::NotificationCenter::defaultCenter();

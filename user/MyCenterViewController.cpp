@@ -1,6 +1,5 @@
 #include "user/MyCenterViewController.h"
 
-#include "core/BarsInset.h"
 #include "core/CommonInstance.h"
 #include "core/ConnectionManager.h"
 #include "core/MessageTool.h"
@@ -47,7 +46,6 @@ void MyCenterViewController::viewDidLoad()
     myCenterTableView_->setDataSource(sharedAs<platform::TableViewDataSource>());
     myCenterTableView_->setDelegate(sharedAs<platform::TableViewDelegate>());
     myCenterTableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
-    BarsInset::adjust(*myCenterTableView_);
     view()->addSubview(myCenterTableView_);
     pullDownRefresh();
 }

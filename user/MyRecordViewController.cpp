@@ -1,6 +1,5 @@
 #include "user/MyRecordViewController.h"
 
-#include "core/BarsInset.h"
 #include "core/CoinOrderScreen.h"
 #include "core/CommonInstance.h"
 #include "core/ConnectionManager.h"
@@ -30,7 +29,6 @@ void MyRecordViewController::viewDidLoad()
     myRecordTableView_->setDataSource(sharedAs<platform::TableViewDataSource>());
     myRecordTableView_->setDelegate(sharedAs<platform::TableViewDelegate>());
     myRecordTableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
-    BarsInset::adjust(*myRecordTableView_);
     view()->addSubview(myRecordTableView_);
 
     ListState::Rules rules;

@@ -1,6 +1,5 @@
 #include "user/OrangeCoinStoreViewController.h"
 
-#include "core/BarsInset.h"
 #include "core/MallReplyCheck.h"
 #include "core/MallRequest.h"
 #include "core/ScrollViewCell.h"
@@ -36,7 +35,6 @@ void OrangeCoinStoreViewController::loadView()
     auto collection = std::make_shared<platform::CollectionView>(platform::Device::screenBounds(),
                                                                  std::make_shared<platform::CollectionViewFlowLayout>());
     collection->setBackgroundColor(platform::Color::white());
-    BarsInset::adjust(*collection);
     setView(collection);
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "core/BarsInset.h"
 #include "core/CommonInstance.h"
 #include "core/ConnectionManager.h"
 #include "core/LoginPasswordItem.h"
@@ -84,7 +83,6 @@ void SetMyViewController::viewDidLoad()
     setTableView = std::make_shared<platform::TableView>(platform::Rect{0, 0, screen.width, screen.height});
     setTableView->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
     setTableView->setBackgroundColor(platform::Color::rgb255(240, 240, 240));
-    BarsInset::adjust(*setTableView);
     setTableView->setDataSource(sharedAs<platform::TableViewDataSource>());
     setTableView->setDelegate(sharedAs<platform::TableViewDelegate>());
     view()->addSubview(setTableView);

@@ -285,8 +285,11 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool)
 {
     barHidden_ = hidden;
     navigationBar()->setHidden(hidden);
-    if (auto top = topViewController(); top && top->isViewLoaded() && isViewLoaded())
+    if (auto top = topViewController(); top && top->isViewLoaded() && isViewLoaded()) {
         top->view()->setFrame(contentFrame());
+        // The bars over the screen changed, and with them its list's inset.
+        top->view()->setNeedsLayout();
+    }
 }
 
 } // namespace platform

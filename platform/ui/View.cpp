@@ -6,6 +6,9 @@
 #include "platform/foundation/Timer.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -120,6 +123,10 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index)
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), keep);
     keep->superview_ = this;
     keep->setNeedsLayout();
+    // A screen's view lays out again when a list becomes its first view, which
+    // may start under the bars (ViewController::adjustScrollViewInsetsForBars).
+    if (index == 0 && !owner_.expired() && (dynamic_cast<ScrollView*>(keep.get()) || dynamic_cast<WebView*>(keep.get())))
+        setNeedsLayout();
     didAddSubview(keep);
     keep->didMoveToSuperview();
     bool hasWindow = static_cast<bool>(keep->window());
@@ -241,6 +248,8 @@ void View::layoutIfNeeded()
 {
     if (needsLayout_) {
         needsLayout_ = false;
+        if (auto owner = owner_.lock())
+            owner->adjustScrollViewInsetsForBars();
         layoutSubviews();
     }
     auto children = subviews_;

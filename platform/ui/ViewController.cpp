@@ -4,13 +4,22 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
+
+namespace {
+constexpr double kBarsStatusBarHeight = 20;
+// The bottom of the status bar and the navigation bar together.
+constexpr double kBarsBottom = kBarsStatusBarHeight + NavigationBar::kHeight;
+} // namespace
 
 ViewController::ViewController() = default;
 
@@ -280,6 +289,43 @@ std::shared_ptr<ViewController> ViewController::visibleLeafViewController()
     if (auto child = shownChild())
         return child->visibleLeafViewController();
     return shared_from_this();
+}
+
+void ViewController::adjustScrollViewInsetsForBars()
+{
+    if (!view_ || dynamic_cast<NavigationController*>(this) || dynamic_cast<TabBarController*>(this))
+        return;
+    auto parent = parent_.lock();
+    auto nav = std::dynamic_pointer_cast<NavigationController>(parent);
+    if (parent && !nav && !std::dynamic_pointer_cast<TabBarController>(parent))
+        return;
+    std::shared_ptr<ScrollView> scroll = std::dynamic_pointer_cast<ScrollView>(view_);
+    if (!scroll && !view_->subviews().empty()) {
+        const auto& first = view_->subviews().front();
+        if (first->frame().y < kBarsBottom) {
+            auto web = std::dynamic_pointer_cast<WebView>(first);
+            scroll = web ? web->scrollView() : std::dynamic_pointer_cast<ScrollView>(first);
+        }
+    }
+    if (!scroll)
+        return;
+    double inset = Application::shared().isStatusBarHidden() ? 0 : kBarsStatusBarHeight;
+    if (nav && !nav->isNavigationBarHidden())
+        // An opaque bar puts the screen below itself, the status bar included.
+        inset = nav->navigationBar()->isTranslucent() ? kBarsBottom : 0;
+    if (barsInsetView_.lock() != scroll) {
+        barsInsetView_ = scroll;
+        barsInset_ = 0;
+    }
+    if (inset == barsInset_)
+        return;
+    EdgeInsets insets = scroll->contentInset();
+    const bool atTop = scroll->contentOffset().y == -insets.top;
+    insets.top += inset - barsInset_;
+    barsInset_ = inset;
+    scroll->setContentInset(insets);
+    if (atTop)
+        scroll->setContentOffset({scroll->contentOffset().x, -insets.top});
 }
 
 } // namespace platform

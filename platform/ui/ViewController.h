@@ -11,6 +11,7 @@
 namespace platform {
 
 class NavigationController;
+class ScrollView;
 class TabBarController;
 class View;
 class Window;
@@ -93,6 +94,16 @@ public:
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
 
+    // As on the phone, the scroll view that is this screen's view, or the first
+    // subview of it (a web view by its own scroll view), starts its content below
+    // the bars over it: its top inset grows by 20 points for the status bar, 64
+    // when a translucent navigation bar shows too, and a list resting at its top
+    // moves to the new top. Only a scroll view whose top is above the bars'
+    // bottom (y 64) is inset; one placed lower keeps its frame and inset. Screens
+    // that a stack, a tab frame or a window shows are inset; a child a plain
+    // screen holds is not. Runs when the screen's view is laid out.
+    void adjustScrollViewInsetsForBars();
+
     // The screen shown on top of this one: followed through presentations and the
     // shown child of each container.
     std::shared_ptr<ViewController> visibleLeafViewController();
@@ -137,6 +148,10 @@ private:
     std::vector<std::shared_ptr<ViewController>> children_;
     std::shared_ptr<ViewController> presented_;
     std::weak_ptr<ViewController> presenting_;
+    // The scroll view inset for the bars and by how much, so that a change of the
+    // bars moves its inset by the difference and keeps what the screen set itself.
+    std::weak_ptr<ScrollView> barsInsetView_;
+    double barsInset_ = 0;
 };
 
 } // namespace platform

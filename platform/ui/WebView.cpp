@@ -274,8 +274,12 @@ void WebView::draw(ImageContext& context, const Rect&)
     Rect b = bounds();
     context.fill(b, Color::white());
     context.strokeRoundedRect(b.insetBy(0.5, 0.5), 0, 1, Color::white(0.8));
+    // The page moves with its scroll view: its top starts below an inset for
+    // the bars and goes up as the reader reads on.
+    context.saveState();
+    context.clipToRect(b);
     double width = std::max(0.0, b.width - 2 * kMargin);
-    double y = b.y + kMargin;
+    double y = b.y - scrollView_->contentOffset().y + kMargin;
     auto text = [&](const std::string& t, const TextStyle& style, int lines) {
         if (t.empty() || y >= b.maxY())
             return;
@@ -286,6 +290,7 @@ void WebView::draw(ImageContext& context, const Rect&)
     text(page_.title, {Font::boldSystem(17), Color::black(), TextAlignment::Left, LineBreakMode::TruncateTail, 2}, 2);
     text(url_, {Font::system(12), Color::rgb255(0, 122, 255), TextAlignment::Left, LineBreakMode::TruncateMiddle, 1}, 1);
     text(page_.innerText, {Font::system(14), Color::white(0.3), TextAlignment::Left, LineBreakMode::TruncateTail, 0}, 0);
+    context.restoreState();
 }
 
 } // namespace platform

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "local/FoundUpViewController.h"
+#include "platform/graphics/Image.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/ViewRenderer.h"
 #include "platform/ui/WebPages.h"
 #include "platform/ui/WebView.h"
 #include "tests/support/AppHarness.h"
@@ -58,6 +60,19 @@ TEST_F(FoundUpViewControllerTest, ThePageLoadsAsGivenUnderItsTitleAndGetsTheSess
     ASSERT_GE(scripts.size(), 2u);
     EXPECT_EQ(scripts.end()[-2], "document.body.style.webkitTouchCallout='none';");
     EXPECT_TRUE(scripts.back().starts_with(R"(SetConfig("13800138000","T-1",)")) << scripts.back();
+
+    // The page fills the screen under the translucent bar, and its first line is below the bar.
+    EXPECT_EQ(screen->foundWebView->frame(), (platform::Rect{0, 0, 375, 667}));
+    auto picture = platform::ViewRenderer::image(*screen->foundWebView, 1);
+    ASSERT_TRUE(picture);
+    int firstInk = -1;
+    for (int y = 0; y < picture->pixelHeight() && firstInk < 0; ++y)
+        for (int x = 0; x < picture->pixelWidth(); ++x)
+            if (picture->pixelAt(x, y).red < 128) {
+                firstInk = y;
+                break;
+            }
+    EXPECT_GE(firstInk, 64);
 
     // A page of another host is never told the session.
     auto foreign = open("http://example.com/coin.html", "vu明细");

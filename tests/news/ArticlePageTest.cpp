@@ -19,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Transition.h"
 #include "platform/ui/WebPages.h"
 #include "platform/ui/WebView.h"
 #include "tests/support/AppHarness.h"
@@ -328,19 +329,36 @@ TEST_F(ArticlePageTest, AWeiboShareReportsItsResult)
     }
 }
 
+TEST_F(ArticlePageTest, AnArticleOpenedFromItsRowShowsItsToolbarAtOnceAndItsBackButtonLeadsBack)
+{
+    ASSERT_TRUE(app.ui().tap("霁川地铁三号线今日开通试运营"));
+    settle();
+    auto page = std::dynamic_pointer_cast<NewsDetaViewController>(stack->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(waitFor([&] { return !page->webView()->isLoading(); }));
+    // Without a drag: the toolbar is on the bottom 50 points with its back button in sight.
+    EXPECT_EQ(page->detailsView()->frame().y, 667 - 50);
+    EXPECT_TRUE(app.ui().findByTag(100));
+    ASSERT_TRUE(app.ui().back());
+    app.ui().wait(platform::Transition::kDuration);
+    EXPECT_EQ(stack->topViewController()->className(), "MainClassViewController");
+}
+
 TEST_F(ArticlePageTest, TheToolbarHidesWhileTheReaderReadsOnAndShowsOnTheWayBack)
 {
     auto page = open();
     auto toolbarY = [&] { return page->detailsView()->frame().y; };
     const double hidden = 667;
     const double shown = 617;
-    EXPECT_EQ(toolbarY(), hidden);
+    // The page starts below the status bar, at the offset that shows the toolbar.
     auto& scroll = *page->webView()->scrollView();
+    EXPECT_EQ(scroll.contentOffset().y, -20);
+    EXPECT_EQ(toolbarY(), shown);
     struct Step {
         double offset;
         double y;
     };
-    const Step steps[] = {{-10, shown}, {100, hidden}, {300, hidden}, {250, shown}, {260, hidden}, {-20, shown}};
+    const Step steps[] = {{100, hidden}, {300, hidden}, {250, shown}, {260, hidden}, {-10, shown}, {0, hidden}, {-20, shown}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.offset);
         scroll.setContentOffset({0, step.offset});

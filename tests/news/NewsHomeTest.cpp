@@ -116,6 +116,9 @@ TEST_F(NewsHomeTest, ChannelsLoadOnTheirFirstSelectionAndThenWhenTheirTimeStampM
     ASSERT_TRUE(news->listBar);
     EXPECT_EQ(titles(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(news->scrollView->frame(), (platform::Rect{0, 99, 375, 667 - 99}));
+    // Placed below the bars, the pager gets no inset for them: no gap opens above its pages.
+    EXPECT_EQ(news->scrollView->contentInset().top, 0);
+    EXPECT_EQ(news->scrollView->contentOffset().y, 0);
     EXPECT_EQ(news->scrollView->contentSize().width, 3 * 375);
     // Only the first page loads while building.
     EXPECT_EQ(listLoads("11"), 1u);
