@@ -134,6 +134,7 @@ void ScrollView::setContentOffset(Point offset, bool animated, std::function<voi
         return;
     }
     Point from = contentOffset();
+    animationTarget_ = offset;
     std::weak_ptr<View> weak = weak_from_this();
     auto step = std::make_shared<int>(0);
     const int steps = std::max(1, static_cast<int>(std::lround(kAnimationDuration / kAnimationStep)));

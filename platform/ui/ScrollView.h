@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/foundation/Timer.h"
@@ -50,6 +51,11 @@ public:
     // of a rectangle larger than the view, the top or left part. The offset
     // stays within the ones the content may rest at.
     void scrollRectToVisible(const Rect& rect, bool animated);
+    // Where an animated offset is heading while it moves; nothing otherwise.
+    std::optional<Point> animationTarget() const
+    {
+        return animationTimer_ ? std::optional<Point>(animationTarget_) : std::nullopt;
+    }
     const Size& contentSize() const { return contentSize_; }
     void setContentSize(Size size) { contentSize_ = size; }
     const EdgeInsets& contentInset() const { return contentInset_; }
@@ -124,6 +130,7 @@ private:
     std::shared_ptr<PanGestureRecognizer> pan_;
     std::shared_ptr<Timer> settleTimer_;
     std::shared_ptr<Timer> animationTimer_;
+    Point animationTarget_;
 };
 
 } // namespace platform

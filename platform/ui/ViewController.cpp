@@ -321,10 +321,15 @@ void ViewController::adjustScrollViewInsetsForBars()
         return;
     EdgeInsets insets = scroll->contentInset();
     const bool atTop = scroll->contentOffset().y == -insets.top;
+    // A list on its way to its top (a refresh header opening from code) goes on to the new top.
+    const auto heading = scroll->animationTarget();
+    const bool headingToTop = heading && heading->y == -insets.top;
     insets.top += inset - barsInset_;
     barsInset_ = inset;
     scroll->setContentInset(insets);
-    if (atTop)
+    if (headingToTop)
+        scroll->setContentOffset({heading->x, -insets.top}, true);
+    else if (atTop)
         scroll->setContentOffset({scroll->contentOffset().x, -insets.top});
 }
 
