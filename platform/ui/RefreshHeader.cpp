@@ -32,7 +32,9 @@ void RefreshHeader::hold(ScrollView& sv, bool open)
     // by itself. Closing scrolls it away unless the user has moved on; at the top
     // already, the scroll still replaces an opening scroll that has not begun to
     // move, which would otherwise carry the list past the top afterwards.
-    double y = sv.contentOffset().y;
+    // A list still moving counts where it is heading (to the top, as the bars' inset sends it).
+    const auto heading = sv.animationTarget();
+    double y = heading ? heading->y : sv.contentOffset().y;
     if ((open && y > -inset.top) || (!open && y <= -inset.top))
         sv.setContentOffset({sv.contentOffset().x, -inset.top}, true);
 }

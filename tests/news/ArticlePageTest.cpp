@@ -329,13 +329,9 @@ TEST_F(ArticlePageTest, AWeiboShareReportsItsResult)
     }
 }
 
-TEST_F(ArticlePageTest, AnArticleOpenedFromItsRowShowsItsToolbarAtOnceAndItsBackButtonLeadsBack)
+TEST_F(ArticlePageTest, AnOpenedArticleShowsItsToolbarAtOnceAndItsBackButtonLeadsBack)
 {
-    ASSERT_TRUE(app.ui().tap("霁川地铁三号线今日开通试运营"));
-    settle();
-    auto page = std::dynamic_pointer_cast<NewsDetaViewController>(stack->topViewController());
-    ASSERT_TRUE(page);
-    EXPECT_TRUE(waitFor([&] { return !page->webView()->isLoading(); }));
+    auto page = open();
     // Without a drag: the toolbar is on the bottom 50 points with its back button in sight.
     EXPECT_EQ(page->detailsView()->frame().y, 667 - 50);
     EXPECT_TRUE(app.ui().findByTag(100));

@@ -203,7 +203,8 @@ TEST_F(NewsListTest, PullUpAppendsTheNextPagePullDownReplacesAndAFailedPageIsAsk
     auto page = openChannel();
     EXPECT_EQ(app.server().requestsTo("/webapi/Article/List").at(0).query, "ClassifyIdx=1&PageIndex=1");
     ASSERT_EQ(page->defaultModelArray().size(), 15u);
-    EXPECT_EQ(page->newsClassTableView()->contentOffset().y, 0); // the header has closed again
+    // The header has closed again, the list at its top below the bars.
+    EXPECT_EQ(page->newsClassTableView()->contentOffset().y, -64);
 
     ASSERT_TRUE(app.ui().pullUp());
     settle();
