@@ -27,6 +27,7 @@
 #include "devserver/SampleRoutes.h"
 #include "platform/foundation/Json.h"
 #include "platform/testing/Wait.h"
+#include "platform/ui/WebView.h"
 #include "tests/storm/StormWalk.h"
 #include "tests/support/AppHarness.h"
 
@@ -107,6 +108,38 @@ bool scrollTo(AppHarness& app, const std::string& text)
     ui.scroll(120);
     ui.wait(1);
     return ui.shows(text);
+}
+
+// Scrolls the front list until the `index`-th view of the class shows.
+bool scrollToClass(AppHarness& app, const std::string& className, std::size_t index)
+{
+    auto& ui = app.ui();
+    for (int i = 0; i < 10 && ui.findAllByClass(className).size() <= index; ++i) {
+        ui.scroll(300);
+        ui.wait(1);
+    }
+    return ui.findAllByClass(className).size() > index;
+}
+
+// Opens the mall tab at its home.
+void openMallHome(AppHarness& app)
+{
+    auto& ui = app.ui();
+    ui.selectTab(2);
+    while (ui.navigationStack().size() > 1 && ui.back())
+        ui.wait(0.5);
+    settleStorm(app);
+}
+
+// Opens the mall home's typesetting tile at `index` (the flash sale, then the subjects).
+std::function<void(AppHarness&)> fromMallTile(std::size_t index)
+{
+    return [index](AppHarness& app) {
+        openMallHome(app);
+        if (!scrollToClass(app, "TypesettingCCell", index))
+            return;
+        app.ui().tap(app.ui().findAllByClass("TypesettingCCell")[index]);
+    };
 }
 
 // Opens an entry of the user tab.
@@ -396,6 +429,79 @@ std::vector<StormRow> stormRows()
         .unreadableIsEmpty = true,
         .open = [](AppHarness& app) { app.ui().selectTab(2); },
         .leave = [](AppHarness& app) { app.ui().selectTab(1); },
+    });
+    rows.push_back({
+        .name = "ServiceLists",
+        .seed = 3104,
+        .lists = {{.path = "/webapi/Article/List",
+                   .pageParam = "PageIndex",
+                   .records = "/ArticleList",
+                   .keyField = "/Title",
+                   .idField = "/Id",
+                   .refusable = false,
+                   .segment = segmentBy("ClassifyIdx", {"71", "72"})}},
+        .emptyCounted = true,
+        .unreadableIsEmpty = true,
+        .open = [](AppHarness& app) {
+            app.ui().selectTab(1);
+            settleStorm(app);
+            app.ui().tap("办事指南");
+        },
+        .segments = {"办事流程", "常见问题"},
+    });
+    rows.push_back({
+        .name = "SubjectPage",
+        .seed = 4104,
+        .lists = {{.path = "/api/Merchant/GetSujectsDatail",
+                   .pageSize = 20,
+                   .records = "/Data/SubjectProducts",
+                   .keyField = "/Title",
+                   .idField = "/ProductId",
+                   .refusable = false}},
+        .unreadableIsEmpty = true,
+        .open = fromMallTile(1),
+    });
+    rows.push_back({
+        .name = "FlashSale",
+        .seed = 4105,
+        // The two tabs of the flash sale: a tab's button shows its title only
+        // while the other tab is on show.
+        .lists = {{.path = "/api/Merchant/GrabProducts",
+                   .pageSize = 20,
+                   .records = "/Data/GrapProducts",
+                   .keyField = "/Title",
+                   .idField = "/ProductId",
+                   .refusable = false,
+                   .segment = segmentBy("GrapType", {"0", "1"})}},
+        .unreadableIsEmpty = true,
+        .open = fromMallTile(0),
+        .segments = {"已开抢", "即将开抢"},
+        .rowButtons = {"马上抢"},
+    });
+    rows.push_back({
+        .name = "ReviewList",
+        .seed = 4112,
+        .lists = {{.path = "/api/Merchant/QueryComments",
+                   .pageSize = 20,
+                   .records = "/Data/Data",
+                   .keyField = "/Detail",
+                   .idField = "/UserIdx",
+                   .refusable = false}},
+        .unreadableIsEmpty = true,
+        .open = [](AppHarness& app) {
+            auto& ui = app.ui();
+            openMallHome(app);
+            ui.tap("请输入商户名或商品名");
+            settleStorm(app);
+            ui.tap("山茶油");
+            settleStorm(app);
+            ui.tap("霁川山茶油礼盒");
+            settleStorm(app);
+            // The goods page's own link "查看全部评价".
+            if (auto page = std::dynamic_pointer_cast<platform::WebView>(ui.findByClass("WebView")))
+                page->tapLink("quelmora://app.quelmora.local/MoreComments?id=1001&type=2");
+        },
+        .rowsOpen = false,
     });
     return rows;
 }

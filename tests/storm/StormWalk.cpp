@@ -186,9 +186,14 @@ private:
     void checkPageAsked();
     // Whether the answer gives the list a page without records.
     bool emptyPage(const StormServer::Answer& answer) const;
+    // Nothing under way: no request, and no reply waiting to show its rows
+    // (its overlay or its pull indicator would still show).
+    bool idle() const;
     // Whether a first page without records may have replaced the segment's
-    // rows since its page-1 rows last showed (at `seen`).
-    bool firstPageEmptiedSince(int segment, int seen, int until = std::numeric_limits<int>::max()) const;
+    // rows: one of the answers from `seen` (the answers there were when its
+    // page-1 rows last showed with nothing under way) up to `until`.
+    bool firstPageEmptiedSince(int segment, std::size_t seen,
+                               std::size_t until = std::numeric_limits<std::size_t>::max()) const;
     std::string report() const;
 
     AppHarness& app_;
@@ -207,11 +212,17 @@ private:
         int step;
         int segment;
         int shownPages;
-        int pageOneSeen;
+        std::size_t pageOneSeen;
+        std::size_t answersBefore;
     };
     std::optional<PendingPage> pendingPage_;
-    // The last step at which each segment showed rows of its first page.
-    std::map<int, int> pageOneSeen_;
+    // How many answers there were when each segment last showed rows of its
+    // first page with nothing under way, all earlier replies taken.
+    std::map<int, std::size_t> pageOneSeen_;
+    // The rows the last check read, and at which step: nothing has run since
+    // when the next step begins, so a pull-up then reads them from here.
+    std::optional<ShownRows> lastShown_;
+    int lastShownStep_ = -1;
     int tapsWithEvidence_ = 0;
 };
 
@@ -327,7 +338,7 @@ StormResult StormWalker::walk(int steps)
         checkRows();
         checkIdle();
     }
-    if (failure_.empty() && tapsWithEvidence_ == 0 && steps >= 100)
+    if (failure_.empty() && row_.rowsOpen && tapsWithEvidence_ == 0 && steps >= 100)
         fail("no tap on a row ever opened or asked for a record");
     return {failure_.empty(), report()};
 }
@@ -384,20 +395,18 @@ void StormWalker::pullUp()
 {
     auto& ui = app_.ui();
     std::optional<PendingPage> pending;
-    // Nothing under way: no request, and no reply waiting to show its rows
-    // (its overlay or its pull indicator would still show).
-    auto front = storm_frontList(ui);
-    const bool idle = platform::FormRequest::inFlightCount() == 0 && ui.overlayText().empty() &&
-                      !(front && storm_refreshing(*front->scroll));
-    if (idle)
-        if (auto list = front) {
+    const auto before = server_.answers().size();
+    if (idle())
+        if (auto list = storm_frontList(ui)) {
+            const ShownRows shown = lastShown_ && lastShownStep_ == step_ - 1
+                                        ? *lastShown_
+                                        : storm_readRows(*list, row_.recordPerSection);
             std::set<int> pages;
-            for (const auto& unit : storm_readRows(*list, row_.recordPerSection).units)
+            for (const auto& unit : shown.units)
                 for (const auto& key : unit)
                     pages.insert(key.page);
-            pending = PendingPage{step_, segment_, pages.empty() ? 0 : *pages.rbegin(), pageOneSeen_[segment_]};
+            pending = PendingPage{step_, segment_, pages.empty() ? 0 : *pages.rbegin(), pageOneSeen_[segment_], before};
         }
-    const auto before = server_.answers().size();
     if (!ui.pullUp()) {
         note("pull-up (no list)");
         return;
@@ -500,6 +509,8 @@ void StormWalker::checkRows()
     if (!list)
         return;
     const auto shown = storm_readRows(*list, row_.recordPerSection);
+    lastShown_ = shown;
+    lastShownStep_ = step_;
     const int segment = shown.units.empty() || shown.units.front().empty() ? segment_ : shown.units.front().front().segment;
     std::set<int> counted;
     for (const auto& answer : server_.answers())
@@ -546,8 +557,15 @@ void StormWalker::checkRows()
         }
         last = key;
     }
-    if (!shown.units.empty() && shown.units.front().front().page == 1)
-        pageOneSeen_[segment] = step_;
+    if (!shown.units.empty() && shown.units.front().front().page == 1 && idle())
+        pageOneSeen_[segment] = server_.answers().size();
+}
+
+bool StormWalker::idle() const
+{
+    auto front = storm_frontList(app_.ui());
+    return platform::FormRequest::inFlightCount() == 0 && app_.ui().overlayText().empty() &&
+           !(front && storm_refreshing(*front->scroll));
 }
 
 bool StormWalker::emptyPage(const StormServer::Answer& answer) const
@@ -559,23 +577,13 @@ bool StormWalker::emptyPage(const StormServer::Answer& answer) const
             (answer.outcome == StormOutcome::NotJson || answer.outcome == StormOutcome::Status500));
 }
 
-bool StormWalker::firstPageEmptiedSince(int segment, int seen, int until) const
+bool StormWalker::firstPageEmptiedSince(int segment, std::size_t seen, std::size_t until) const
 {
-    // Either a first page without records came since page-1 rows last showed,
-    // or the last first page that could start the list again (in the order
-    // the server had them) came without records: its reply may have been on
-    // its way while the rows it replaced still showed.
-    bool emptied = false;
-    std::optional<bool> lastFirstEmpty;
-    for (const auto& answer : server_.answers()) {
-        if (answer.segment != segment || answer.page != 1 || answer.step > until)
-            continue;
-        if (answer.step >= seen && emptyPage(answer))
-            emptied = true;
-        if (answer.outcome == StormOutcome::Sample || emptyPage(answer))
-            lastFirstEmpty = emptyPage(answer);
-    }
-    return emptied || lastFirstEmpty.value_or(false);
+    const auto answers = server_.answers();
+    for (std::size_t i = seen; i < std::min(until, answers.size()); ++i)
+        if (answers[i].segment == segment && answers[i].page == 1 && emptyPage(answers[i]))
+            return true;
+    return false;
 }
 
 void StormWalker::checkIdle()
@@ -611,7 +619,7 @@ void StormWalker::checkPageAsked()
         return;
     std::set<int> allowed{pending.shownPages + 1};
     // A list whose first page came without records has shown page 1.
-    if (pending.shownPages == 0 && firstPageEmptiedSince(pending.segment, pending.pageOneSeen, pending.step))
+    if (pending.shownPages == 0 && firstPageEmptiedSince(pending.segment, pending.pageOneSeen, pending.answersBefore))
         allowed.insert(2);
     for (const auto& answer : answers)
         if (answer.segment == pending.segment && answer.step >= lastFirst && answer.step < pending.step &&

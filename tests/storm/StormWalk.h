@@ -45,6 +45,9 @@ struct StormRow {
     bool recordPerSection = false;
     // Buttons inside a row that act on the row's record (e.g. "付  款").
     std::vector<std::string> rowButtons{};
+    // Whether a tap on a row opens or asks for its record; a list whose rows
+    // only show (reviews) is still checked never to act on another record.
+    bool rowsOpen = true;
 };
 
 struct StormResult {
