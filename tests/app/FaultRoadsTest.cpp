@@ -3,8 +3,9 @@
 // the road once against the sample data, so that everything a good reply
 // stores is stored; then it walks it again with the fault and checks that the
 // app did not crash, showed what it shows for a failure there (or, for a reply
-// that still reads as the good one, what the good walk showed), opened nothing
-// that only a good reply opens, and left every stored value (user defaults,
+// that still reads as the good one, what the good walk showed), left the
+// reader on the screen the good walk ended on (or, where only a good reply
+// moves the reader on, elsewhere), and left every stored value (user defaults,
 // keychain items, the tip store) and the session in memory as it was or as a
 // good reply leaves it. Every case checks that the road asked its path; with
 // the server refusing every connection the HTTP client tells what was asked.
@@ -410,9 +411,11 @@ struct Road {
     std::function<void()> beforeFault = [] {};
     // Defaults that the road changes on every walk, by design.
     std::vector<std::string> changing;
-    // Whether the good walk ends on a screen that only a good reply opens,
-    // so that a fault leaves the reader elsewhere.
-    bool goodReplyMovesOn = false;
+    // The paths whose good reply moves the reader on (opens a screen that
+    // only it opens, or closes the form), so that a fault there leaves the
+    // reader elsewhere; a fault on any other path leaves the reader where the
+    // good walk did.
+    std::vector<std::string> movingPaths;
     // Whether the road still asks its paths when the server refuses every
     // connection; false where an earlier refused request leaves nothing to act on.
     bool askedWhenRefused = true;
@@ -804,7 +807,7 @@ std::vector<Road> roads()
          .paths = {"/api/Auth/CheckUserPWD"},
          .walk = [](AppHarness& app, int) { logIn(app); },
          .failureShows = withAnswers(Answers::Toast, [](Fault fault) { return failsTheRequest(fault) ? "" : "系统错误"; }),
-         .goodReplyMovesOn = true,
+         .movingPaths = {"/api/Auth/CheckUserPWD"},
          .actsOnAnswers = true},
         {.name = "SmsCode",
          .paths = {"/api/User/GetRegisterPhoneCode"},
@@ -813,7 +816,8 @@ std::vector<Road> roads()
          .paths = {"/api/User/Register"},
          .walk = registerReader,
          // The walk with the fault registers another reader, who is then signed in.
-         .changing = {"UserName", "loginToken"}},
+         .changing = {"UserName", "loginToken"},
+         .movingPaths = {"/api/User/Register"}},
         {.name = "NewsPages",
          .paths = {"/webapi/Article/List", "/webapi/Article/GetClassifyLastPostDate"},
          .walk = [](AppHarness& app, int) {
@@ -857,7 +861,8 @@ std::vector<Road> roads()
              app.ui().wait(2);
          },
          // A reply without a message closes nothing and says nothing.
-         .failureShows = mallFailure},
+         .failureShows = mallFailure,
+         .movingPaths = {"/api/Merchant/Comment/create"}},
         {.name = "ShopPage",
          .paths = {"/ui/Merchant/DetailRead/301"},
          .walk = [](AppHarness& app, int) {
@@ -931,6 +936,7 @@ std::vector<Road> roads()
              app.ui().tap("保存");
          },
          .failureShows = mallFailure,
+         .movingPaths = {"/api/User/Address/update"},
          // Without a server there is no address to edit.
          .askedWhenRefused = false},
         // The favourites: the articles, the shops and goods tabs, and a removal by a swipe.
@@ -978,7 +984,7 @@ std::vector<Road> roads()
          .walk = payOrder,
          .failureShows = withAnswers(Answers::MallAlerts, mallFailure),
          .changing = {"OrderId"},
-         .goodReplyMovesOn = true,
+         .movingPaths = {"/api/Pay/GenerateOrders"},
          // Without a server the form has no goods to order.
          .askedWhenRefused = false,
          .actsOnAnswers = true},
@@ -996,7 +1002,7 @@ std::vector<Road> roads()
          },
          .failureShows = mallFailure,
          .changing = {"OrderId"},
-         .goodReplyMovesOn = true,
+         .movingPaths = {"/api/Pay/GetOrderPayDetail"},
          // Without a server no order is made to fetch.
          .askedWhenRefused = false},
         {.name = "OrderPayment",
@@ -1005,7 +1011,7 @@ std::vector<Road> roads()
          // A refusal refuses the order form's own requests as well.
          .failureShows = [](Fault fault) { return fault == Fault::Refused ? mallFailure(fault) : ""; },
          .changing = {"OrderId"},
-         .goodReplyMovesOn = true,
+         .movingPaths = {"/api/Pay/PrePay", "/api/Pay/GetOrderPayResult"},
          // Without a server no order is made to prepay.
          .askedWhenRefused = false},
         {.name = "WeChatPayment",
@@ -1014,7 +1020,7 @@ std::vector<Road> roads()
          // A refusal refuses the order form's own requests as well.
          .failureShows = [](Fault fault) { return fault == Fault::Refused ? mallFailure(fault) : ""; },
          .changing = {"OrderId"},
-         .goodReplyMovesOn = true,
+         .movingPaths = {"/api/Pay/PrePay"},
          // Without a server no order is made to prepay.
          .askedWhenRefused = false},
         {.name = "AddressCreate",
@@ -1033,6 +1039,7 @@ std::vector<Road> roads()
          .walk = exchangeCoins,
          .failureShows = mallFailure,
          .changing = {"OrderId"},
+         .movingPaths = {"/api/User/GenerateIntegralOrders"},
          // Without a server the form has no goods to exchange.
          .askedWhenRefused = false},
         // A coin order's detail, as the exchange records open it.
@@ -1298,6 +1305,7 @@ std::vector<Road> roads()
              ASSERT_TRUE(app.ui().tap(invite->determineButton()));
          },
          .failureShows = withAnswers(Answers::Prompt),
+         .movingPaths = {"/api/User/ApplyInviteCode"},
          .actsOnAnswers = true},
         // A tip with a photo, sent by a signed-in reader; a reply of success
         // stores it whatever its body.
@@ -1305,6 +1313,7 @@ std::vector<Road> roads()
          .paths = {"/webapi/Article/ApplyArticle"},
          .walk = sendTip,
          .failureShows = [](Fault fault) { return arrivesAsSuccess(fault) ? "报料成功!" : "报料失败!"; },
+         .movingPaths = {"/webapi/Article/ApplyArticle"},
          .actsOnAnswers = true,
          .storesTip = true},
         // A new password set through the recovery form, which then signs in.
@@ -1314,6 +1323,7 @@ std::vector<Road> roads()
          .walk = recoverPassword,
          .failureShows = withAnswers(Answers::Toast),
          .changing = {"loginToken"},
+         .movingPaths = {"/api/User/ChangePassword"},
          .actsOnAnswers = true},
         // The sample article liked, taken as a favourite and shared.
         {.name = "Like",
@@ -1398,13 +1408,14 @@ TEST_P(FaultRoadsTest, NoCrashTheFailureShownAndNothingStoredLost)
     c.road.walk(app, 0);
     settle(app);
     std::string goodShows = shownBy(app);
-    const std::string goodScreen = topScreenKind(app);
+    std::string goodScreen = topScreenKind(app);
     Session goodSession = Session::now();
     app.endProcess();
     if (c.road.atLaunch) {
         // What a good launch shows, when the launch is the road.
         launch(app);
         goodShows = shownBy(app);
+        goodScreen = topScreenKind(app);
         goodSession = Session::now();
         app.endProcess();
     }
@@ -1456,9 +1467,21 @@ TEST_P(FaultRoadsTest, NoCrashTheFailureShownAndNothingStoredLost)
     const bool readsAsGood =
         c.fault == Fault::NumbersForTexts || (c.fault == Fault::ObjectForList && !*reshapedAny);
     EXPECT_EQ(shownBy(app), readsAsGood ? goodShows : c.road.failureShows(c.fault));
-    // A fault that leaves the reply's shape gone (not one that only reshapes its lists or texts).
-    if (c.road.goodReplyMovesOn && c.fault != Fault::ObjectForList && c.fault != Fault::NumbersForTexts)
-        EXPECT_NE(topScreenKind(app), goodScreen) << "a fault opened what only a good reply opens";
+    // Where the reader is: elsewhere than the good walk when the fault hit a
+    // reply that moves the reader on, else where the good walk left them. A
+    // reply taken as the good one moves on as it does (a tip is sent by any
+    // reply that arrives as a success); lists made objects may read either way.
+    const bool takenAsGood = readsAsGood || (c.road.storesTip && arrivesAsSuccess(c.fault));
+    const bool onMovingPath = std::find(c.road.movingPaths.begin(), c.road.movingPaths.end(), c.path) !=
+                              c.road.movingPaths.end();
+    if (onMovingPath && !takenAsGood) {
+        // A road that never got to ask its path under a refusal never got to move on either.
+        if (c.fault != Fault::ObjectForList && (c.fault != Fault::Refused || c.road.askedWhenRefused))
+            EXPECT_NE(topScreenKind(app), goodScreen) << "a fault did what only a good reply does";
+    } else if (c.fault != Fault::Refused) {
+        // Without a server at all the walk may not get where it did.
+        EXPECT_EQ(topScreenKind(app), goodScreen) << "a fault took the reader elsewhere";
+    }
     // The session in memory is the one from before, or the one a good reply makes.
     const bool sessionChanges = std::find(c.road.changing.begin(), c.road.changing.end(), "loginToken") !=
                                 c.road.changing.end();
