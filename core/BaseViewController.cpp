@@ -184,6 +184,12 @@ void BaseViewController::CodeEncipherChoice(const nlohmann::json& code, const st
     }
 }
 
+std::optional<long long> BaseViewController::takeReplyCode(const nlohmann::json& reply)
+{
+    CodeEncipherChoice(platform::json::member(reply, "Code"), platform::json::textValue(platform::json::member(reply, "Message")));
+    return ReplyCode::of(reply);
+}
+
 void BaseViewController::alertViewClickedButtonAtIndex(platform::AlertView&, int buttonIndex)
 {
     ReloginPrompt::answer(buttonIndex, shared_from_this());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ public:
     // message; 40000 to 49999 show the session-ended prompt with the message and
     // end the session in memory; any other code does nothing.
     void CodeEncipherChoice(const nlohmann::json& code, const std::string& message);
+    // The code of a reply envelope (`ReplyCode::of`), once the refusal or the
+    // ended session it may bring has been taken as `CodeEncipherChoice` takes it.
+    std::optional<long long> takeReplyCode(const nlohmann::json& reply);
 
     // Answers the session-ended prompt, whatever the alert's tag: a screen that
     // shows other alerts with itself as delegate overrides this.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,18 @@ struct ListPage {
     static ListPage of(std::vector<std::shared_ptr<Record>> records) { return {ListState::Outcome::Page, std::move(records)}; }
     static ListPage refused() { return {ListState::Outcome::Refused, {}}; }
     static ListPage unreadable() { return {ListState::Outcome::Unreadable, {}}; }
+    // The page a reply's code gives (`ReplyCode`): nothing that could be read
+    // without a code, a refusal for any code but 0, and for 0 the records that
+    // `read()` makes of the reply (read only then).
+    template <class Read>
+    static ListPage ofCode(std::optional<long long> code, Read&& read)
+    {
+        if (!code)
+            return unreadable();
+        if (*code != 0)
+            return refused();
+        return of(std::forward<Read>(read)());
+    }
 };
 
 // What a paged list asks of the screen that shows it. The screen keeps its

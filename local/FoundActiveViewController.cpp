@@ -73,12 +73,9 @@ ListPage<FoundActiveVO> FoundActiveViewController::readPage(int, int, platform::
     const auto reply = platform::json::parse(request.responseString()).value_or(nullptr);
     // A refusal, or a reply that cannot be read, brings no page: the rows stay
     // and the next pull-up asks for the same page again. Nothing is shown.
-    const auto code = ReplyCode::of(reply);
-    if (!code)
-        return ListPage<FoundActiveVO>::unreadable();
-    if (*code != 0)
-        return ListPage<FoundActiveVO>::refused();
-    return ListPage<FoundActiveVO>::of(FoundActiveBO::getFoundActiveListData(platform::json::member(reply, "Data")));
+    return ListPage<FoundActiveVO>::ofCode(ReplyCode::of(reply), [&] {
+        return FoundActiveBO::getFoundActiveListData(platform::json::member(reply, "Data"));
+    });
 }
 
 void FoundActiveViewController::reloadRows()

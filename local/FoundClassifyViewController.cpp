@@ -56,12 +56,9 @@ ListPage<FoundListVO> FoundClassifyViewController::readPage(int, int, platform::
     const auto reply = platform::json::parse(request.responseString()).value_or(nullptr);
     // Only a reply whose code reads 0 holds a page; any other (a refusal, or a
     // reply that cannot be read) changes nothing and the page is asked for again.
-    const auto code = ReplyCode::of(reply);
-    if (!code)
-        return ListPage<FoundListVO>::unreadable();
-    if (*code != 0)
-        return ListPage<FoundListVO>::refused();
-    return ListPage<FoundListVO>::of(FoundListBO::getFoundListData(platform::json::member(reply, "Data")));
+    return ListPage<FoundListVO>::ofCode(ReplyCode::of(reply), [&] {
+        return FoundListBO::getFoundListData(platform::json::member(reply, "Data"));
+    });
 }
 
 void FoundClassifyViewController::reloadRows()

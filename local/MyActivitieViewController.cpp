@@ -9,7 +9,6 @@
 #include "core/ContentTypeValue.h"
 #include "core/MessageTool.h"
 #include "core/MyActiveView.h"
-#include "core/ReplyCode.h"
 #include "core/UIImageView_WebCache.h"
 #include "core/UrlValue.h"
 #include "core/UserActionForm.h"
@@ -95,12 +94,8 @@ std::shared_ptr<platform::FormRequest> MyActivitieViewController::pageRequest(in
 ListPage<FoundActiveVO> MyActivitieViewController::readPage(int, int, platform::FormRequest& request)
 {
     const auto reply = json::parse(request.responseString()).value_or(nullptr);
-    const auto code = ReplyCode::of(reply);
-    if (!code || *code != 0) {
-        CodeEncipherChoice(json::member(reply, "Code"), json::textValue(json::member(reply, "Message")));
-        return code ? ListPage<FoundActiveVO>::refused() : ListPage<FoundActiveVO>::unreadable();
-    }
-    return ListPage<FoundActiveVO>::of(FoundActiveBO::getFoundActiveListData(json::member(reply, "Data")));
+    return ListPage<FoundActiveVO>::ofCode(takeReplyCode(reply),
+                                           [&] { return FoundActiveBO::getFoundActiveListData(json::member(reply, "Data")); });
 }
 
 void MyActivitieViewController::reloadRows()

@@ -9,7 +9,6 @@
 #include "core/ContentTypeValue.h"
 #include "core/MessageTool.h"
 #include "core/MyActiveView.h"
-#include "core/ReplyCode.h"
 #include "core/UrlValue.h"
 #include "mall/DuzedudaZozaGoodsDetailViewController.h"
 #include "mall/DuzedudaZozaSearchShopsListModel.h"
@@ -155,16 +154,10 @@ std::shared_ptr<platform::FormRequest> Favourites::pageRequest(int segment, int 
 ListPage<DuzedudaZozaSearchShopsListModel> Favourites::readPage(int segment, int, platform::FormRequest& request)
 {
     const auto reply = platform::json::parse(request.responseString()).value_or(nullptr);
-    const auto code = ReplyCode::of(reply);
-    if (!code || *code != 0) {
-        CodeEncipherChoice(platform::json::member(reply, "Code"),
-                           platform::json::textValue(platform::json::member(reply, "Message")));
-        return code ? ListPage<DuzedudaZozaSearchShopsListModel>::refused()
-                    : ListPage<DuzedudaZozaSearchShopsListModel>::unreadable();
-    }
-    const auto& list = platform::json::member(platform::json::member(reply, "Data"), "Data");
-    return ListPage<DuzedudaZozaSearchShopsListModel>::of(
-        segment == ShopsTab - ShopsTab ? MyShopsListBO::getMyShopsListData(list) : MyShopsListBO::getMyGoodsListData(list));
+    return ListPage<DuzedudaZozaSearchShopsListModel>::ofCode(takeReplyCode(reply), [&] {
+        const auto& list = platform::json::member(platform::json::member(reply, "Data"), "Data");
+        return segment == ShopsTab - ShopsTab ? MyShopsListBO::getMyShopsListData(list) : MyShopsListBO::getMyGoodsListData(list);
+    });
 }
 
 void Favourites::reloadRows()

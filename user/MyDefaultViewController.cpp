@@ -8,7 +8,6 @@
 #include "core/MessageTool.h"
 #include "core/NewsListBO.h"
 #include "core/NewsListVO.h"
-#include "core/ReplyCode.h"
 #include "news/ArticleRowRoute.h"
 #include "news/NewsDefaultViewController.h"
 #include "news/NewsListCell.h"
@@ -68,11 +67,8 @@ std::shared_ptr<platform::FormRequest> MyDefaultViewController::pageRequest(int,
 ListPage<NewsListVO> MyDefaultViewController::readPage(int, int, platform::FormRequest& request)
 {
     const auto reply = platform::json::parse(request.responseString()).value_or(nullptr);
-    const auto code = ReplyCode::of(reply);
-    if (code && *code == 0)
-        return ListPage<NewsListVO>::of(NewsListBO().getCollectNewsArticleListData(platform::json::member(reply, "Data")));
-    CodeEncipherChoice(platform::json::member(reply, "Code"), platform::json::textValue(platform::json::member(reply, "Message")));
-    return code ? ListPage<NewsListVO>::refused() : ListPage<NewsListVO>::unreadable();
+    return ListPage<NewsListVO>::ofCode(
+        takeReplyCode(reply), [&] { return NewsListBO().getCollectNewsArticleListData(platform::json::member(reply, "Data")); });
 }
 
 void MyDefaultViewController::reloadRows()

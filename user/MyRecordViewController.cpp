@@ -3,7 +3,6 @@
 #include "core/CoinOrderScreen.h"
 #include "core/CommonInstance.h"
 #include "core/ConnectionManager.h"
-#include "core/ReplyCode.h"
 #include "core/ScreenFactory.h"
 #include "core/UIImageView_WebCache.h"
 #include "core/UrlValue.h"
@@ -53,13 +52,9 @@ std::shared_ptr<platform::FormRequest> MyRecordViewController::pageRequest(int, 
 ListPage<OrangeCoinStoreModel> MyRecordViewController::readPage(int, int, platform::FormRequest& request)
 {
     const auto reply = json::parse(request.responseString()).value_or(nullptr);
-    const auto code = ReplyCode::of(reply);
-    if (code && *code == 0)
-        return ListPage<OrangeCoinStoreModel>::of(
-            MyRecordBO::getMyRecordListData(json::member(json::member(reply, "Data"), "Data")));
     // A reply whose code cannot be read asks for neither a message nor a new login.
-    CodeEncipherChoice(json::member(reply, "Code"), json::textValue(json::member(reply, "Message")));
-    return code ? ListPage<OrangeCoinStoreModel>::refused() : ListPage<OrangeCoinStoreModel>::unreadable();
+    return ListPage<OrangeCoinStoreModel>::ofCode(
+        takeReplyCode(reply), [&] { return MyRecordBO::getMyRecordListData(json::member(json::member(reply, "Data"), "Data")); });
 }
 
 void MyRecordViewController::reloadRows()
