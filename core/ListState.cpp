@@ -38,23 +38,40 @@ void ListState::install(platform::ScrollView& list, bool beginRefreshing)
         header_->beginRefreshing();
 }
 
+std::vector<int> ListState::pulledSegments() const
+{
+    if (!rules_.pullsEverySegment)
+        return {shown_};
+    std::vector<int> all;
+    for (int each = 0; each < static_cast<int>(segments_.size()); ++each)
+        all.push_back(each);
+    return all;
+}
+
 void ListState::pullDown()
 {
-    start(shown_, 1, Pull::Down);
+    for (int index : pulledSegments())
+        start(index, 1, Pull::Down);
+    if (!rules_.pullEndsAfter && headerOwners_.empty() && header_)
+        header_->endRefreshing();
     endPullLater(Pull::Down);
 }
 
 void ListState::pullUp()
 {
-    auto& shown = segment(shown_);
-    if (shown.load) {
-        // The page after the one still loading is known only once it has shown.
-        shown.pullUpWaits = true;
-        if (!rules_.pullEndsAfter)
-            footerOwner_ = shown.load->id;
-    } else {
-        start(shown_, shown.counted + 1, Pull::Up);
+    for (int index : pulledSegments()) {
+        auto& each = segment(index);
+        if (each.load) {
+            // The page after the one still loading is known only once it has shown.
+            each.pullUpWaits = true;
+            if (!rules_.pullEndsAfter && std::ranges::find(footerOwners_, each.load->id) == footerOwners_.end())
+                footerOwners_.push_back(each.load->id);
+        } else {
+            start(index, each.counted + 1, Pull::Up);
+        }
     }
+    if (!rules_.pullEndsAfter && footerOwners_.empty() && footer_)
+        footer_->endRefreshing();
     endPullLater(Pull::Up);
 }
 
@@ -76,7 +93,7 @@ void ListState::reset(int index)
     auto& each = segment(index);
     each.counted = 0;
     clearRows(index);
-    if (index == shown_)
+    if (isShown(index))
         reloadRows();
 }
 
@@ -95,21 +112,22 @@ bool ListState::loading(int index) const
 
 void ListState::start(int index, int page, Pull pull)
 {
+    Load load;
+    load.request = makeRequest(index, page);
+    if (load.request) {
+        load.id = ++lastId_;
+        load.page = page;
+        // The new request holds the pull's indicator before the one it supersedes lets go of it.
+        if (!rules_.pullEndsAfter && pull == Pull::Down)
+            headerOwners_.push_back(load.id);
+        if (!rules_.pullEndsAfter && pull == Pull::Up)
+            footerOwners_.push_back(load.id);
+    }
     endLoad(index);
     auto& each = segment(index);
     each.pullUpWaits = false;
-    Load load;
-    load.request = makeRequest(index, page);
     if (!load.request)
         return;
-    load.id = ++lastId_;
-    load.page = page;
-    if (!rules_.pullEndsAfter) {
-        if (pull == Pull::Down)
-            headerOwner_ = load.id;
-        if (pull == Pull::Up)
-            footerOwner_ = load.id;
-    }
     if (rules_.showsProgress)
         load.progress = MessageTool::showProcessMessage("努力加载中...");
     load.request->onFinished = platform::weakCall(this, &ListState::requestFinished, index, load.id);
@@ -119,7 +137,7 @@ void ListState::start(int index, int page, Pull pull)
     request->startAsynchronous();
 }
 
-std::optional<ListState::Load> ListState::endLoad(int index, bool footerPassesOn)
+std::optional<ListState::Load> ListState::endLoad(int index)
 {
     auto& each = segment(index);
     if (!each.load)
@@ -131,17 +149,16 @@ std::optional<ListState::Load> ListState::endLoad(int index, bool footerPassesOn
         drop(index);
     if (load->progress)
         load->progress->hide(true);
-    if (headerOwner_ == load->id) {
-        headerOwner_ = 0;
-        if (header_)
-            header_->endRefreshing();
-    }
-    if (footerOwner_ == load->id && !footerPassesOn) {
-        footerOwner_ = 0;
-        if (footer_)
-            footer_->endRefreshing();
-    }
+    release(load->id);
     return load;
+}
+
+void ListState::release(int id)
+{
+    if (std::erase(headerOwners_, id) > 0 && headerOwners_.empty() && header_)
+        header_->endRefreshing();
+    if (std::erase(footerOwners_, id) > 0 && footerOwners_.empty() && footer_)
+        footer_->endRefreshing();
 }
 
 void ListState::requestFinished(int index, int id, platform::FormRequest& request)
@@ -189,20 +206,13 @@ void ListState::show(int index, int id)
     auto load = std::exchange(each.load, std::nullopt);
     if (load->progress)
         load->progress->hide(true);
-    if (index == shown_)
+    if (isShown(index))
         reloadRows();
-    if (headerOwner_ == id) {
-        headerOwner_ = 0;
-        if (header_)
-            header_->endRefreshing();
+    if (pullUpWaits) {
+        const bool footerWaits = std::ranges::find(footerOwners_, id) != footerOwners_.end();
+        start(index, each.counted + 1, footerWaits ? Pull::Up : Pull::None);
     }
-    if (pullUpWaits)
-        start(index, each.counted + 1, rules_.pullEndsAfter || footerOwner_ != id ? Pull::None : Pull::Up);
-    else if (footerOwner_ == id) {
-        footerOwner_ = 0;
-        if (footer_)
-            footer_->endRefreshing();
-    }
+    release(id);
     shown(index, page, reading.outcome);
 }
 

@@ -32,16 +32,19 @@ class ScrollView;
 //   failed or unreadable page the count stays the number of pages shown, so
 //   that the next pull-up asks for the page after the last shown one and no
 //   page is added twice or skipped.
-// - The progress overlay and the pull indicators belong to the request that
-//   showed them: they end when that request ends, however the list went on
-//   meanwhile (or, where the list ends its pulls on a timer, that long after
-//   the pull).
+// - The progress overlay and the pull indicators belong to the requests that
+//   showed them: they end when the last of those ends, however the list went
+//   on meanwhile (or, where the list ends its pulls on a timer, that long
+//   after the pull).
 //
 // Requests end with the list state, which the screen owns.
 class ListState : public std::enable_shared_from_this<ListState> {
 public:
     struct Rules {
         int segments = 1;
+        // Every segment shows at once (the sections of one table): a pull acts
+        // on each of them, and the table reloads with the rows of any.
+        bool pullsEverySegment = false;
         // A later page that comes back empty stays counted: the next pull-up
         // asks for the page after it.
         bool emptyPageCounts = false;
@@ -71,7 +74,7 @@ public:
     // begins refreshing at once (unless told not to), which loads the shown
     // segment's first page.
     void install(platform::ScrollView& list, bool beginRefreshing = true);
-    // The pull actions of the header and the footer, on the shown segment.
+    // The pull actions of the header and the footer, on the shown segment (or on all).
     void pullDown();
     void pullUp();
     // The first page of `segment` asked for without a pull (a segment switch,
@@ -124,11 +127,15 @@ private:
     };
 
     Segment& segment(int index);
+    // The segments a pull acts on.
+    std::vector<int> pulledSegments() const;
+    bool isShown(int segment) const { return segment == shown_ || rules_.pullsEverySegment; }
     void start(int segment, int page, Pull pull);
     // Ends the segment's request: cancelled when still running, its overlay
-    // hidden, the indicators it started ended (the footer's passed on when
-    // `footerPassesOn`).
-    std::optional<Load> endLoad(int segment, bool footerPassesOn = false);
+    // hidden, the indicators it started ended unless another request holds them.
+    std::optional<Load> endLoad(int segment);
+    // The request `id` no longer holds the indicators it held.
+    void release(int id);
     void requestFinished(int segment, int id, platform::FormRequest& request);
     void requestFailed(int segment, int id, platform::FormRequest& request);
     void show(int segment, int id);
@@ -139,9 +146,9 @@ private:
     std::vector<Segment> segments_;
     int shown_ = 0;
     int lastId_ = 0;
-    // The request each pull indicator waits for (0: none).
-    int headerOwner_ = 0;
-    int footerOwner_ = 0;
+    // The requests each pull indicator waits for.
+    std::vector<int> headerOwners_;
+    std::vector<int> footerOwners_;
     std::shared_ptr<platform::RefreshHeader> header_;
     std::shared_ptr<platform::RefreshFooter> footer_;
 };

@@ -38,6 +38,8 @@ public:
 
     std::shared_ptr<platform::FormRequest> pageRequest(int segment, int page) override
     {
+        if (unbuildable)
+            return nullptr;
         return MallRequest::requestWithUrlStr(base_ + std::to_string(segment) + "/" + std::to_string(page));
     }
     ListPage<ListRow> readPage(int, int, platform::FormRequest& reply) override
@@ -54,6 +56,7 @@ public:
     }
     void reloadRows() override
     {
+        ++reloads;
         drawn.clear();
         for (const auto& row : list->rows())
             drawn.push_back(row->id);
@@ -71,7 +74,10 @@ public:
     std::shared_ptr<PagedList<ListRow>> list;
     // What the table drew at its last reload.
     std::vector<int> drawn;
+    int reloads = 0;
     int failures = 0;
+    // Whether no request can be made.
+    bool unbuildable = false;
 
 private:
     std::string base_;
@@ -321,6 +327,48 @@ TEST_F(ListStateTest, AnOverlayEndsOnlyWithTheRequestThatShowedIt)
     ASSERT_TRUE(waitForRequests());
     ui.wait(platform::Hud::kFadeDuration);
     EXPECT_EQ(ui.overlayText(), "");
+}
+
+TEST_F(ListStateTest, SegmentsShownTogetherArePulledTogetherAndTheirIndicatorWaitsForTheLast)
+{
+    ListState::Rules rules;
+    rules.segments = 2;
+    rules.pullsEverySegment = true;
+    open(rules);
+    EXPECT_EQ(screen->list->rows(0).size(), 3u);
+    EXPECT_EQ(screen->list->rows(1).size(), 3u);
+    EXPECT_FALSE(screen->list->header()->isRefreshing());
+
+    // Segment 1's page comes last: the footer waits for it, and its rows reload the table too.
+    server.delay("/list/1/2", 0.3);
+    screen->list->footer()->beginRefreshing();
+    ASSERT_TRUE(platform::testing::waitFor([&] { return !screen->list->loading(0); }));
+    EXPECT_TRUE(screen->list->footer()->isRefreshing());
+    const int reloads = screen->reloads;
+    ASSERT_TRUE(waitForRequests());
+    EXPECT_GT(screen->reloads, reloads);
+    EXPECT_EQ(screen->list->rows(0).size(), 6u);
+    EXPECT_EQ(screen->list->rows(1).size(), 6u);
+    EXPECT_FALSE(screen->list->footer()->isRefreshing());
+
+    // A pull-down reloads both from their first page.
+    screen->list->header()->beginRefreshing();
+    ASSERT_TRUE(waitForRequests());
+    EXPECT_EQ(screen->list->rows(0).size(), 3u);
+    EXPECT_EQ(screen->list->rows(1).size(), 3u);
+    EXPECT_FALSE(screen->list->header()->isRefreshing());
+}
+
+TEST_F(ListStateTest, APullThatCanMakeNoRequestEndsItsIndicatorAndCountsNothing)
+{
+    open({});
+    screen->unbuildable = true;
+    screen->list->footer()->beginRefreshing();
+    EXPECT_FALSE(screen->list->footer()->isRefreshing());
+    screen->list->header()->beginRefreshing();
+    EXPECT_FALSE(screen->list->header()->isRefreshing());
+    EXPECT_EQ(screen->list->pageNumber(), 1);
+    EXPECT_EQ(screen->ids(), idsOfPages(0, 1));
 }
 
 } // namespace
