@@ -12,11 +12,22 @@ std::string commentText(const nlohmann::json& item, const char* key) { return js
 
 std::vector<std::shared_ptr<ComListVO>> ComListBO::getComListData(std::string_view reply)
 {
-    std::vector<std::shared_ptr<ComListVO>> comments;
     auto parsed = json::parse(reply);
-    if (!parsed)
-        return comments;
-    const nlohmann::json& data = json::member(*parsed, "Data");
+    return parsed ? commentsOf(*parsed) : std::vector<std::shared_ptr<ComListVO>>{};
+}
+
+ListPage<ComListVO> ComListBO::pageOf(std::string_view reply)
+{
+    auto parsed = json::parse(reply);
+    if (!parsed || !parsed->is_object())
+        return ListPage<ComListVO>::unreadable();
+    return ListPage<ComListVO>::of(commentsOf(*parsed));
+}
+
+std::vector<std::shared_ptr<ComListVO>> ComListBO::commentsOf(const nlohmann::json& reply)
+{
+    std::vector<std::shared_ptr<ComListVO>> comments;
+    const nlohmann::json& data = json::member(reply, "Data");
     if (!data.is_array())
         return comments;
     for (const auto& item : data) {

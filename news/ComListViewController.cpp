@@ -23,8 +23,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/RefreshFooter.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 
 namespace {
@@ -68,105 +66,80 @@ void ComListViewController::viewDidLoad()
     });
     view()->addSubview(inputButton_);
 
-    footer_ = platform::RefreshFooter::attach(*tableView_, platform::weakCall(this, &ComListViewController::footerRereshing));
-    header_ = platform::RefreshHeader::attach(*tableView_, platform::weakCall(this, &ComListViewController::headerRereshing));
-    header_->beginRefreshing();
+    ListState::Rules rules;
+    rules.segments = activityMode_ ? 1 : 2;
+    rules.pullsEverySegment = true;
+    // A page past the end adds nothing and stays counted.
+    rules.emptyPageCounts = true;
+    rules.showsProgress = true;
+    list_ = PagedList<ComListVO>::create(sharedAs<PagedListDelegate<ComListVO>>(), rules);
+    list_->install(*tableView_);
 }
 
 void ComListViewController::headerRereshing()
 {
-    if (!activityMode_) {
-        hot_.page = 1;
-        ++hot_.generation;
-        getHotCommentList();
-    }
-    latest_.page = 1;
-    ++latest_.generation;
-    getLatestCommentList();
+    list_->pullDown();
 }
 
 void ComListViewController::footerRereshing()
 {
-    if (!activityMode_) {
-        ++hot_.page;
-        getHotCommentList();
-    }
-    ++latest_.page;
-    getLatestCommentList();
+    list_->pullUp();
 }
 
-void ComListViewController::refreshAll() { headerRereshing(); }
-
-void ComListViewController::getLatestCommentList() { request(latest_); }
-
-void ComListViewController::getHotCommentList() { request(hot_); }
-
-void ComListViewController::request(List& list)
+void ComListViewController::refreshAll()
 {
-    requests_.showProgress();
-    // The hot comments are always the article's own.
-    const std::string id = list.hot && newsListVO ? newsListVO->newsID : targetId_;
+    if (!activityMode_)
+        list_->loadFirstPage(kHot);
+    list_->loadFirstPage(latestSegment());
+}
+
+const std::vector<std::shared_ptr<ComListVO>>& ComListViewController::hotList() const
+{
+    return activityMode_ || !list_ ? kNoComments : list_->rows(kHot);
+}
+
+const std::vector<std::shared_ptr<ComListVO>>& ComListViewController::latestList() const
+{
+    return list_ ? list_->rows(latestSegment()) : kNoComments;
+}
+
+std::shared_ptr<platform::FormRequest> ComListViewController::commentsRequest(const std::string& id, const std::string& type,
+                                                                              int page, bool hot)
+{
     // An id goes into the path only when it is digits; any other makes no request.
     auto idInPath = UrlValue::inPath(id);
     if (!idInPath) {
-        listFailed(list, "系统错误");
-        return;
+        MessageTool::showMessage("系统错误", true);
+        return nullptr;
     }
-    const std::string url = platform::Settings::value("CmsWebApiBaseUrl") + "CommentApi/GetComments" + "/" +
-                            *idInPath + "?TypeValue=" + UrlValue::inQuery(targetType_) +
-                            "&Page=" + std::to_string(list.page) + "&PageSize=" + std::to_string(kPageSize) +
-                            "&IsHot=" + (list.hot ? "1" : "0");
+    const std::string url = platform::Settings::value("CmsWebApiBaseUrl") + "CommentApi/GetComments" + "/" + *idInPath +
+                            "?TypeValue=" + UrlValue::inQuery(type) + "&Page=" + std::to_string(page) +
+                            "&PageSize=" + std::to_string(kPageSize) + "&IsHot=" + (hot ? "1" : "0");
     auto request = ConnectionManager::getFormDataRequestOfEscapedUrl(url);
     request->setRequestMethod("GET");
-    request->userInfo = {{"hot", list.hot}, {"page", list.page}, {"generation", list.generation}};
-    request->onFinished = platform::weakCall(this, &ComListViewController::requestListFinished);
-    request->onFailed = platform::weakCall(this, &ComListViewController::requestListFailed);
-    requests_.add(request);
-    request->startAsynchronous();
+    return request;
 }
 
-ComListViewController::List& ComListViewController::listOf(const platform::FormRequest& request)
+std::shared_ptr<platform::FormRequest> ComListViewController::pageRequest(int segment, int page)
 {
-    return platform::json::boolValue(platform::json::member(request.userInfo, "hot")) ? hot_ : latest_;
+    const bool hot = !activityMode_ && segment == kHot;
+    // The hot comments are always the article's own.
+    return commentsRequest(hot && newsListVO ? newsListVO->newsID : targetId_, targetType_, page, hot);
 }
 
-void ComListViewController::requestListFinished(platform::FormRequest& request)
+ListPage<ComListVO> ComListViewController::readPage(int, int, platform::FormRequest& request)
 {
-    List& list = listOf(request);
-    requests_.hideProgress();
-    if (platform::json::intValue(platform::json::member(request.userInfo, "generation")) == list.generation) {
-        if (platform::json::intValue(platform::json::member(request.userInfo, "page")) == 1)
-            list.comments.clear();
-        auto comments = ComListBO::getComListData(request.responseString());
-        list.comments.insert(list.comments.end(), comments.begin(), comments.end());
-        tableView_->reloadData();
-    }
-    endRefreshing();
+    return ComListBO::pageOf(request.responseString());
 }
 
-void ComListViewController::requestListFailed(platform::FormRequest& request)
+void ComListViewController::reloadRows()
 {
-    List& list = listOf(request);
-    if (platform::json::intValue(platform::json::member(request.userInfo, "generation")) != list.generation) {
-        endRefreshing();
-        return;
-    }
-    listFailed(list, request.error().code == platform::RequestError::kUnableToBuild ? "系统错误" : "操作失败");
+    tableView_->reloadData();
 }
 
-void ComListViewController::listFailed(List& list, const char* message)
+void ComListViewController::pageFailed(int, int, platform::FormRequest& request)
 {
-    if (list.page >= 2)
-        --list.page;
-    endRefreshing();
-    requests_.hideProgress();
-    MessageTool::showMessage(message, true);
-}
-
-void ComListViewController::endRefreshing()
-{
-    footer_->endRefreshing();
-    header_->endRefreshing();
+    MessageTool::showMessage(request.error().code == platform::RequestError::kUnableToBuild ? "系统错误" : "操作失败", true);
 }
 
 void ComListViewController::pushLogin()
@@ -249,9 +222,7 @@ void ComListViewController::requestPostFinished(platform::FormRequest& request)
     if (reply->hasResult) {
         if (activityMode_) {
             platform::AnalyticsClient::event("ActivityComment", {{"ActivityComment", tagID}}, true);
-            latest_.page = 1;
-            ++latest_.generation;
-            getLatestCommentList();
+            list_->loadFirstPage(latestSegment());
         } else {
             platform::AnalyticsClient::event("ArticleComment", {{"ArticleComment", targetId_}}, true);
             refreshAll();
@@ -268,14 +239,14 @@ void ComListViewController::requestPostFailed(platform::FormRequest& request)
 
 const std::vector<std::shared_ptr<ComListVO>>& ComListViewController::rowsOf(int section) const
 {
-    if (!hot_.comments.empty())
-        return section == 0 ? hot_.comments : section == 1 ? latest_.comments : kNoComments;
-    return section == 0 ? latest_.comments : kNoComments;
+    if (!hotList().empty())
+        return section == 0 ? hotList() : section == 1 ? latestList() : kNoComments;
+    return section == 0 ? latestList() : kNoComments;
 }
 
 int ComListViewController::numberOfSectionsInTableView(platform::TableView&)
 {
-    return !hot_.comments.empty() && !latest_.comments.empty() ? 2 : 1;
+    return !hotList().empty() && !latestList().empty() ? 2 : 1;
 }
 
 int ComListViewController::numberOfRowsInSection(platform::TableView&, int section)
@@ -287,14 +258,17 @@ std::string ComListViewController::titleForHeaderInSection(platform::TableView&,
 {
     if (activityMode_ || rowsOf(section).empty())
         return "";
-    return &rowsOf(section) == &hot_.comments ? "热门评论" : "最新评论";
+    return &rowsOf(section) == &hotList() ? "热门评论" : "最新评论";
 }
 
 std::shared_ptr<platform::TableViewCell> ComListViewController::cellForRowAtIndexPath(
     platform::TableView& tableView, const platform::IndexPath& indexPath)
 {
     auto cell = ComListCell::dequeue(tableView, activityMode_ ? ComListCell::ActivityComment : ComListCell::ArticleComment);
-    const auto& comment = rowsOf(indexPath.section).at(static_cast<std::size_t>(indexPath.row));
+    const auto& rows = rowsOf(indexPath.section);
+    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(rows.size()))
+        return cell;
+    const auto& comment = rows[static_cast<std::size_t>(indexPath.row)];
     comment->ComPostDate = ComListBO::dayOf(comment->ComPostDate);
     cell->setDelegate(std::weak_ptr<ComListDelegate>(sharedAs<ComListDelegate>()));
     cell->showComment(comment, indexPath);

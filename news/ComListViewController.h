@@ -6,6 +6,7 @@
 
 #include "core/BaseViewController.h"
 #include "core/NewsListVO.h"
+#include "core/PagedList.h"
 #include "news/ComListDelegate.h"
 #include "news/ComListVO.h"
 #include "news/ReplyDelegate.h"
@@ -16,8 +17,6 @@
 namespace platform {
 class Button;
 class FormRequest;
-class RefreshFooter;
-class RefreshHeader;
 class TableView;
 } // namespace platform
 
@@ -26,14 +25,17 @@ class TableView;
 // comment and the input panel for a new comment. The opener sets the article
 // record, or the push tag "FoundView" with the activity's id, and pushes it.
 //
-// Each list's replies are applied only while they answer that list's latest
-// refresh, as the page they asked for; a comment's like and a post are
-// answered while the screen lives. Requests end with the screen.
+// The hot and the latest comments are the segments of one paged list
+// (PagedList), both shown and both pulled at once: each list's replies apply
+// only while they answer its latest refresh, as the page they asked for; a
+// comment's like and a post are answered while the screen lives. Requests end
+// with the screen.
 class ComListViewController : public BaseViewController,
                               public platform::TableViewDataSource,
                               public platform::TableViewDelegate,
                               public ComListDelegate,
-                              public ReplyDelegate {
+                              public ReplyDelegate,
+                              public PagedListDelegate<ComListVO> {
 public:
     static constexpr int kPageSize = 15;
     static constexpr const char* kActivityTag = "FoundView";
@@ -46,11 +48,18 @@ public:
 
     void viewDidLoad() override;
 
+    // An unstarted request of a page of comments on `id` (of the type
+    // `type`), the hot or the latest ones; none, with the toast "系统错误",
+    // when the id is not one.
+    static std::shared_ptr<platform::FormRequest> commentsRequest(const std::string& id, const std::string& type,
+                                                                  int page, bool hot);
+
     bool isActivityMode() const { return activityMode_; }
-    const std::vector<std::shared_ptr<ComListVO>>& hotList() const { return hot_.comments; }
-    const std::vector<std::shared_ptr<ComListVO>>& latestList() const { return latest_.comments; }
-    int hotPage() const { return hot_.page; }
-    int latestPage() const { return latest_.page; }
+    const std::vector<std::shared_ptr<ComListVO>>& hotList() const;
+    const std::vector<std::shared_ptr<ComListVO>>& latestList() const;
+    int hotPage() const { return activityMode_ ? 1 : list_->pageNumber(kHot); }
+    int latestPage() const { return list_->pageNumber(latestSegment()); }
+    const std::shared_ptr<PagedList<ComListVO>>& paging() const { return list_; }
     const std::shared_ptr<platform::TableView>& tableView() const { return tableView_; }
 
     void headerRereshing();
@@ -64,6 +73,12 @@ public:
     // ReplyDelegate: the panel's send button.
     void replyBackAction(platform::Button& sendButton) override;
 
+    std::shared_ptr<platform::FormRequest> pageRequest(int segment, int page) override;
+    // A reply that is not a JSON object changes no row; any other is a page.
+    ListPage<ComListVO> readPage(int segment, int page, platform::FormRequest& reply) override;
+    void reloadRows() override;
+    void pageFailed(int segment, int page, platform::FormRequest& request) override;
+
     int numberOfSectionsInTableView(platform::TableView& tableView) override;
     int numberOfRowsInSection(platform::TableView& tableView, int section) override;
     std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& tableView,
@@ -72,23 +87,12 @@ public:
     double heightForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
 
 private:
-    struct List {
-        explicit List(bool isHot) : hot(isHot) {}
-        bool hot;
-        std::vector<std::shared_ptr<ComListVO>> comments;
-        int page = 1;
-        // Raised by every refresh from page 1; a request carries the value it was made under.
-        int generation = 0;
-    };
+    // The segments: an article's hot comments first, then the latest (an
+    // activity has the latest only).
+    static constexpr int kHot = 0;
+    int latestSegment() const { return activityMode_ ? 0 : 1; }
 
-    void getLatestCommentList();
-    void getHotCommentList();
-    void request(List& list);
-    void requestListFinished(platform::FormRequest& request);
-    void requestListFailed(platform::FormRequest& request);
-    List& listOf(const platform::FormRequest& request);
-    void listFailed(List& list, const char* message);
-    void endRefreshing();
+    // Both lists again from their first page, without a pull.
     void refreshAll();
     void requestLikeFinished(platform::FormRequest& request);
     void requestLikeFailed(platform::FormRequest& request);
@@ -101,12 +105,9 @@ private:
     bool activityMode_ = false;
     std::string targetId_;
     std::string targetType_;
-    List hot_{true};
-    List latest_{false};
+    std::shared_ptr<PagedList<ComListVO>> list_;
     std::shared_ptr<platform::TableView> tableView_;
     std::shared_ptr<platform::Button> inputButton_;
-    std::shared_ptr<platform::RefreshHeader> header_;
-    std::shared_ptr<platform::RefreshFooter> footer_;
     std::shared_ptr<ComListVO> likedComment_;
     ScreenRequests requests_;
 };

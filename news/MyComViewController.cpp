@@ -7,7 +7,6 @@
 #include "core/MessageTool.h"
 #include "core/MyActiveView.h"
 #include "core/NewsListVO.h"
-#include "core/ReplyCode.h"
 #include "core/RQAppDelegate.h"
 #include "core/ScreenFactory.h"
 #include "core/UrlValue.h"
@@ -23,8 +22,6 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/RefreshFooter.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 
 namespace json = platform::json;
@@ -58,108 +55,75 @@ void MyComViewController::viewDidLoad()
     tableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
     view()->addSubview(tableView_);
 
-    footer_ = platform::RefreshFooter::attach(*tableView_, platform::weakCall(this, &MyComViewController::footerRereshing));
-    header_ = platform::RefreshHeader::attach(*tableView_, platform::weakCall(this, &MyComViewController::headerRereshing));
-    comments_.clear();
-    header_->beginRefreshing();
+    ListState::Rules rules;
+    rules.segments = 2;
+    // A page past the end stays counted: the next pull-up asks for the page after it.
+    rules.emptyPageCounts = true;
+    rules.showsProgress = true;
+    list_ = PagedList<ComListVO>::create(sharedAs<PagedListDelegate<ComListVO>>(), rules);
+    list_->install(*tableView_);
 }
 
 void MyComViewController::headerRereshing()
 {
-    page_ = 1;
-    ++generation_;
-    requestCurrentTab();
+    list_->pullDown();
 }
 
 void MyComViewController::footerRereshing()
 {
-    ++page_;
-    requestCurrentTab();
-}
-
-void MyComViewController::requestCurrentTab()
-{
-    if (tab_ == 0 || tab_ == 1)
-        getQueryCommentWithMeRequest(kMyComModes[tab_]);
+    list_->pullUp();
 }
 
 void MyComViewController::MyActiveViewdidSelect(int index)
 {
-    comments_.clear();
-    tableView_->reloadData();
-    page_ = 1;
-    tab_ = index;
-    ++generation_;
-    requestCurrentTab();
+    if (index != 0 && index != 1)
+        return;
+    // The list belongs to the tab shown: both start again from page 1, and the
+    // chosen one shows no rows until its first page comes.
+    list_->reset(0);
+    list_->reset(1);
+    list_->showSegment(index);
+    list_->loadFirstPage(index);
 }
 
-void MyComViewController::getQueryCommentWithMeRequest(const std::string& mode)
+std::shared_ptr<platform::FormRequest> MyComViewController::pageRequest(int tab, int page)
 {
-    requests_.showProgress();
-    const std::string url = platform::Settings::value("CmsApiBaseUrl") + "User/QueryCommentWithMe/" + mode +
+    const std::string url = platform::Settings::value("CmsApiBaseUrl") + "User/QueryCommentWithMe/" + kMyComModes[tab] +
                             "?Token=" + UrlValue::inQuery(CommonInstance::instance().userBean.loginToken) +
-                            "&Page=" + std::to_string(page_) + "&PageSize=" + std::to_string(kPageSize);
+                            "&Page=" + std::to_string(page) + "&PageSize=" + std::to_string(kPageSize);
     auto request = ConnectionManager::getFormDataRequestOfEscapedUrl(url);
     request->setRequestMethod("GET");
-    request->userInfo = {{"tab", tab_}, {"page", page_}, {"generation", generation_}};
-    request->onFinished = platform::weakCall(this, &MyComViewController::requestFinished);
-    request->onFailed = platform::weakCall(this, &MyComViewController::requestFailed);
-    requests_.add(request);
-    request->startAsynchronous();
+    return request;
 }
 
-bool MyComViewController::isCurrent(const platform::FormRequest& request) const
+ListPage<ComListVO> MyComViewController::readPage(int, int, platform::FormRequest& request)
 {
-    return json::intValue(json::member(request.userInfo, "tab")) == tab_ &&
-           json::intValue(json::member(request.userInfo, "generation")) == generation_;
-}
-
-void MyComViewController::requestFinished(platform::FormRequest& request)
-{
-    requests_.hideProgress();
-    if (!isCurrent(request)) {
-        endRefreshing();
-        return;
-    }
     const auto reply = json::parse(request.responseString()).value_or(nullptr);
-    const auto code = ReplyCode::of(reply);
-    if (code && *code == 0) {
-        if (json::intValue(json::member(request.userInfo, "page")) == 1)
-            comments_.clear();
-        auto page = ComListBO::getMyComListData(json::member(json::member(reply, "Data"), "Data"));
-        comments_.insert(comments_.end(), page.begin(), page.end());
-    } else {
-        // A reply whose code cannot be read asks for neither a message nor a new login.
-        CodeEncipherChoice(json::member(reply, "Code"), json::textValue(json::member(reply, "Message")));
-    }
-    endRefreshing();
+    // A reply whose code cannot be read asks for neither a message nor a new login.
+    return ListPage<ComListVO>::ofCode(
+        takeReplyCode(reply), [&] { return ComListBO::getMyComListData(json::member(json::member(reply, "Data"), "Data")); });
+}
+
+void MyComViewController::reloadRows()
+{
     tableView_->reloadData();
 }
 
-void MyComViewController::requestFailed(platform::FormRequest& request)
+void MyComViewController::pageFailed(int, int, platform::FormRequest& request)
 {
-    requests_.hideProgress();
-    endRefreshing();
-    if (!isCurrent(request))
-        return;
     if (request.error().code != platform::RequestError::kUnableToBuild)
         MessageTool::showMessage("请求失败，请稍后再试!", true);
-    if (page_ >= 2)
-        --page_;
 }
 
-void MyComViewController::endRefreshing()
-{
-    header_->endRefreshing();
-    footer_->endRefreshing();
-}
-
-int MyComViewController::numberOfRowsInSection(platform::TableView&, int) { return static_cast<int>(comments_.size()); }
+int MyComViewController::numberOfRowsInSection(platform::TableView&, int) { return static_cast<int>(comments().size()); }
 
 std::shared_ptr<platform::TableViewCell> MyComViewController::cellForRowAtIndexPath(platform::TableView& tableView,
                                                                                     const platform::IndexPath& indexPath)
 {
-    const auto& comment = *comments_.at(static_cast<std::size_t>(indexPath.row));
+    auto shown = list_->recordAt(indexPath.row);
+    if (!shown)
+        return ComListCell::dequeue(tableView, ComListCell::MyComment);
+    const auto& comment = *shown;
     auto cell = ComListCell::dequeue(tableView, myComTypeOf(comment) == 1 ? ComListCell::MyShopComment : ComListCell::MyComment);
     cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
     cell->showMyComment(comment, RQAppDelegate::getChooseColor());
@@ -168,18 +132,17 @@ std::shared_ptr<platform::TableViewCell> MyComViewController::cellForRowAtIndexP
 
 double MyComViewController::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(comments_.size()))
+    auto comment = list_->recordAt(indexPath.row);
+    if (!comment)
         return ComListCell::kMyRowHeight;
-    return ComListCell::kMyRowHeight +
-           ComListCell::heightForMessageString(comments_[static_cast<std::size_t>(indexPath.row)]->ComDetail);
+    return ComListCell::kMyRowHeight + ComListCell::heightForMessageString(comment->ComDetail);
 }
 
 void MyComViewController::didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, false);
-    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(comments_.size()))
-        return;
-    open(*comments_[static_cast<std::size_t>(indexPath.row)]);
+    if (auto comment = list_->recordAt(indexPath.row))
+        open(*comment);
 }
 
 std::shared_ptr<NewsListVO> MyComViewController::articleOf(const ComListVO& comment)

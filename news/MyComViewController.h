@@ -6,8 +6,8 @@
 
 #include "core/BaseViewController.h"
 #include "core/MyActiveDelegate.h"
+#include "core/PagedList.h"
 #include "news/ComListVO.h"
-#include "news/ScreenRequests.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
@@ -16,8 +16,6 @@ struct NewsListVO;
 
 namespace platform {
 class FormRequest;
-class RefreshFooter;
-class RefreshHeader;
 class TableView;
 } // namespace platform
 
@@ -25,12 +23,14 @@ class TableView;
 // in two tabs of pages. A row opens what was commented: a shop or goods page,
 // an article, an activity's sign-up page or a web page.
 //
-// A reply is applied only to the tab and refresh it answers, so a quick tab
-// change never shows the other tab's comments. Requests end with the screen.
+// The two tabs are the segments of one paged list (PagedList): a reply is
+// applied only to the tab and refresh it answers, so a quick tab change never
+// shows the other tab's comments. Requests end with the screen.
 class MyComViewController : public BaseViewController,
                             public platform::TableViewDataSource,
                             public platform::TableViewDelegate,
-                            public MyActiveDelegate {
+                            public MyActiveDelegate,
+                            public PagedListDelegate<ComListVO> {
 public:
     static constexpr int kPageSize = 15;
 
@@ -38,17 +38,23 @@ public:
 
     void viewDidLoad() override;
 
-    const std::vector<std::shared_ptr<ComListVO>>& comments() const { return comments_; }
-    int page() const { return page_; }
-    int currentTab() const { return tab_; }
+    const std::vector<std::shared_ptr<ComListVO>>& comments() const { return shownRows(list_); }
+    int page() const { return list_->pageNumber(); }
+    int currentTab() const { return list_->shownSegment(); }
+    const std::shared_ptr<PagedList<ComListVO>>& paging() const { return list_; }
     const std::shared_ptr<platform::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<MyActiveView>& tabHeader() const { return tabHeader_; }
 
     void headerRereshing();
     void footerRereshing();
-    // Requests the current page of "me" or "other".
-    void getQueryCommentWithMeRequest(const std::string& mode);
     void MyActiveViewdidSelect(int index) override;
+
+    // A page of "me" (tab 0) or "other" (tab 1).
+    std::shared_ptr<platform::FormRequest> pageRequest(int tab, int page) override;
+    // A refusal or a reply that cannot be read changes no row.
+    ListPage<ComListVO> readPage(int tab, int page, platform::FormRequest& reply) override;
+    void reloadRows() override;
+    void pageFailed(int tab, int page, platform::FormRequest& request) override;
 
     // The article a comment names: its record, with the counts of an
     // ArticleRead link that carries all of its values.
@@ -61,21 +67,9 @@ public:
     void didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
 
 private:
-    void requestCurrentTab();
-    void requestFinished(platform::FormRequest& request);
-    void requestFailed(platform::FormRequest& request);
-    bool isCurrent(const platform::FormRequest& request) const;
-    void endRefreshing();
     void open(const ComListVO& comment);
 
     std::shared_ptr<MyActiveView> tabHeader_;
     std::shared_ptr<platform::TableView> tableView_;
-    std::shared_ptr<platform::RefreshHeader> header_;
-    std::shared_ptr<platform::RefreshFooter> footer_;
-    std::vector<std::shared_ptr<ComListVO>> comments_;
-    int page_ = 1;
-    int tab_ = 0;
-    // Raised by every refresh from page 1 and every tab change.
-    int generation_ = 0;
-    ScreenRequests requests_;
+    std::shared_ptr<PagedList<ComListVO>> list_;
 };

@@ -1,20 +1,16 @@
 #include "news/PerComViewController.h"
 
 #include "core/CommonInstance.h"
-#include "core/ConnectionManager.h"
 #include "core/LoginViewController.h"
 #include "core/MessageTool.h"
 #include "core/RQAppDelegate.h"
 #include "core/UIImageView_WebCache.h"
-#include "core/UrlValue.h"
 #include "core/UserActionReply.h"
 #include "news/ComListBO.h"
+#include "news/ComListViewController.h"
 #include "news/CommentPostForm.h"
 #include "news/PerComCell.h"
 #include "news/ReplyView.h"
-#include "platform/foundation/Json.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/TextMeasure.h"
@@ -24,8 +20,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/RefreshFooter.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
@@ -80,9 +74,13 @@ void PerComViewController::viewDidLoad()
     view()->addSubview(replyButton_);
 
     perComTableView_->setTableHeaderView(makeHeader());
-    footer_ = platform::RefreshFooter::attach(*perComTableView_, platform::weakCall(this, &PerComViewController::footerRereshing));
-    header_ = platform::RefreshHeader::attach(*perComTableView_, platform::weakCall(this, &PerComViewController::headerRereshing));
-    header_->beginRefreshing();
+    ListState::Rules rules;
+    // A page past the end adds nothing and stays counted.
+    rules.emptyPageCounts = true;
+    rules.showDelay = kReplyShowDelay;
+    rules.showsProgress = true;
+    list_ = PagedList<ComListVO>::create(sharedAs<PagedListDelegate<ComListVO>>(), rules);
+    list_->install(*perComTableView_);
 }
 
 std::shared_ptr<platform::View> PerComViewController::makeHeader()
@@ -132,83 +130,32 @@ std::shared_ptr<platform::View> PerComViewController::makeHeader()
 
 void PerComViewController::headerRereshing()
 {
-    page_ = 1;
-    ++generation_;
-    requestReplies();
+    list_->pullDown();
 }
 
 void PerComViewController::footerRereshing()
 {
-    ++page_;
-    requestReplies();
+    list_->pullUp();
 }
 
-void PerComViewController::requestReplies()
+std::shared_ptr<platform::FormRequest> PerComViewController::pageRequest(int, int page)
 {
-    requests_.showProgress();
-    auto id = UrlValue::inPath(comListVO->ComIdx);
-    if (!id) {
-        repliesFailed("系统错误");
-        return;
-    }
-    const std::string url = platform::Settings::value("CmsWebApiBaseUrl") + "CommentApi/GetComments/" + *id +
-                            "?TypeValue=" + CommentPostForm::kReplyType + "&Page=" + std::to_string(page_) +
-                            "&PageSize=" + std::to_string(kPageSize) + "&IsHot=0";
-    auto request = ConnectionManager::getFormDataRequestOfEscapedUrl(url);
-    request->setRequestMethod("GET");
-    request->userInfo = {{"page", page_}, {"generation", generation_}};
-    request->onFinished = platform::weakCall(this, &PerComViewController::requestRepliesFinished);
-    request->onFailed = platform::weakCall(this, &PerComViewController::requestRepliesFailed);
-    requests_.add(request);
-    request->startAsynchronous();
+    return ComListViewController::commentsRequest(comListVO->ComIdx, CommentPostForm::kReplyType, page, false);
 }
 
-void PerComViewController::requestRepliesFinished(platform::FormRequest& request)
+ListPage<ComListVO> PerComViewController::readPage(int, int, platform::FormRequest& request)
 {
-    auto replies = ComListBO::getComListData(request.responseString());
-    const int generation = platform::json::intValue(platform::json::member(request.userInfo, "generation"));
-    const int page = platform::json::intValue(platform::json::member(request.userInfo, "page"));
-    std::weak_ptr<PerComViewController> weak = std::static_pointer_cast<PerComViewController>(shared_from_this());
-    platform::MainQueue::postAfter(kReplyShowDelay, [weak, generation, page, replies = std::move(replies)]() mutable {
-        if (auto self = weak.lock())
-            self->showPage(generation, page, std::move(replies));
-    });
+    return ComListBO::pageOf(request.responseString());
 }
 
-void PerComViewController::showPage(int generation, int page, std::vector<std::shared_ptr<ComListVO>> replies)
+void PerComViewController::reloadRows()
 {
-    if (generation == generation_) {
-        if (page == 1)
-            replies_.clear();
-        replies_.insert(replies_.end(), replies.begin(), replies.end());
-    }
-    requests_.hideProgress();
     perComTableView_->reloadData();
-    endRefreshing();
 }
 
-void PerComViewController::requestRepliesFailed(platform::FormRequest& request)
+void PerComViewController::pageFailed(int, int, platform::FormRequest& request)
 {
-    if (platform::json::intValue(platform::json::member(request.userInfo, "generation")) != generation_) {
-        endRefreshing();
-        return;
-    }
-    repliesFailed(request.error().code == platform::RequestError::kUnableToBuild ? "系统错误" : "操作失败");
-}
-
-void PerComViewController::repliesFailed(const char* message)
-{
-    if (page_ >= 2)
-        --page_;
-    endRefreshing();
-    requests_.hideProgress();
-    MessageTool::showMessage(message, true);
-}
-
-void PerComViewController::endRefreshing()
-{
-    footer_->endRefreshing();
-    header_->endRefreshing();
+    MessageTool::showMessage(request.error().code == platform::RequestError::kUnableToBuild ? "系统错误" : "操作失败", true);
 }
 
 void PerComViewController::CommentsAction()
@@ -237,7 +184,7 @@ void PerComViewController::requestPostFinished(platform::FormRequest& request)
     if (!reply)
         return;
     if (reply->hasResult)
-        headerRereshing();
+        list_->loadFirstPage(0);
     MessageTool::showMessage(reply->message, true);
 }
 
@@ -247,13 +194,15 @@ void PerComViewController::requestPostFailed(platform::FormRequest& request)
     MessageTool::showMessage(CommentPostForm::failureText(request), true);
 }
 
-int PerComViewController::numberOfRowsInSection(platform::TableView&, int) { return static_cast<int>(replies_.size()); }
+int PerComViewController::numberOfRowsInSection(platform::TableView&, int) { return static_cast<int>(replies().size()); }
 
 std::shared_ptr<platform::TableViewCell> PerComViewController::cellForRowAtIndexPath(platform::TableView& tableView,
                                                                                      const platform::IndexPath& indexPath)
 {
     auto cell = PerComCell::dequeue(tableView);
-    const auto& reply = replies_.at(static_cast<std::size_t>(indexPath.row));
+    auto reply = list_->recordAt(indexPath.row);
+    if (!reply)
+        return cell;
     reply->ComPostDate = ComListBO::dayOf(reply->ComPostDate);
     cell->showReply(*reply);
     return cell;
@@ -261,7 +210,6 @@ std::shared_ptr<platform::TableViewCell> PerComViewController::cellForRowAtIndex
 
 double PerComViewController::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(replies_.size()))
-        return PerComCell::heightForMessageString("");
-    return PerComCell::heightForMessageString(replies_[static_cast<std::size_t>(indexPath.row)]->ComDetail);
+    auto reply = list_->recordAt(indexPath.row);
+    return PerComCell::heightForMessageString(reply ? reply->ComDetail : "");
 }

@@ -4,6 +4,7 @@
 #include "core/CommonInstance.h"
 #include "core/MallReplyCheck.h"
 #include "core/MallRequest.h"
+#include "core/ReplyCode.h"
 #include "core/MessageTool.h"
 #include "core/RQAppDelegate.h"
 #include "core/UINavigationItem_margin.h"
@@ -24,8 +25,6 @@
 #include "platform/ui/Hud.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/RefreshFooter.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 
 using AddressList = AddressesListTViewController;
@@ -41,7 +40,6 @@ AddressList::~AddressesListTViewController()
 void AddressList::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
-    currentPage = 1;
     pageSize = kPageSize;
     token = CommonInstance::instance().userBean.loginToken;
     view()->setBackgroundColor(platform::Color::white());
@@ -69,9 +67,11 @@ void AddressList::viewDidLoad()
     tableView->setDelegate(sharedAs<platform::TableViewDelegate>());
     view()->addSubview(tableView);
 
-    footer_ = platform::RefreshFooter::attach(*tableView, platform::weakCall(this, &AddressList::footerRereshing));
-    header_ = platform::RefreshHeader::attach(*tableView, platform::weakCall(this, &AddressList::headerRereshing));
-    header_->beginRefreshing();
+    ListState::Rules rules;
+    // A pull reloads the table and closes at once, without waiting for the reply.
+    rules.pullEndsAfter = 0;
+    list_ = PagedList<AddressesListTModel>::create(sharedAs<PagedListDelegate<AddressesListTModel>>(), rules);
+    list_->install(*tableView);
 }
 
 void AddressList::viewWillAppear(bool animated)
@@ -79,8 +79,7 @@ void AddressList::viewWillAppear(bool animated)
     platform::ViewController::viewWillAppear(animated);
     // Every return from the edit form shows the list as the server has it now.
     token = CommonInstance::instance().userBean.loginToken;
-    currentPage = 1;
-    requestAddresses(1);
+    list_->loadFirstPage(0);
     platform::AnalyticsClient::beginPage(BaseViewController::analyticsPageName(kClassName));
 }
 
@@ -90,44 +89,32 @@ void AddressList::viewWillDisappear(bool animated)
     platform::AnalyticsClient::endPage(BaseViewController::analyticsPageName(kClassName));
 }
 
-void AddressList::headerRereshing()
+std::shared_ptr<platform::FormRequest> AddressList::pageRequest(int, int page)
 {
-    currentPage = 1;
-    requestAddresses(1);
-    tableView->reloadData();
-    header_->endRefreshing();
-}
-
-void AddressList::footerRereshing()
-{
-    // Pages come in order: a pull-up while a page is on its way asks for nothing.
-    if (!loadingPage_) {
-        ++currentPage;
-        requestAddresses(currentPage);
-    }
-    tableView->reloadData();
-    footer_->endRefreshing();
-}
-
-void AddressList::requestAddresses(int page)
-{
-    if (page == 1)
-        ++generation_;
-    loadingPage_ = true;
-    auto request = MallRequest::requestWithUrlStr(MallRequest::urlWithPath(
+    return MallRequest::requestWithUrlStr(MallRequest::urlWithPath(
         "User/QueryAddress",
         {{"Token", token}, {"IsOnlyDefault", "false"}, {"Page", std::to_string(page)}, {"PageSize", std::to_string(pageSize)}}));
-    request->tag = generation_;
-    request->userInfo = page;
-    request->onFinished = platform::weakCall(this, &AddressList::queryFinished);
-    request->onFailed = platform::weakCall(this, &AddressList::queryFailed);
-    requests_.push_back(request);
-    request->startAsynchronous();
 }
 
-bool AddressList::isCurrent(const platform::FormRequest& request) const
+ListPage<AddressesListTModel> AddressList::readPage(int, int page, platform::FormRequest& request)
 {
-    return request.tag == generation_;
+    auto info = MallRequest::replyObject(request);
+    // A first page rebuilds the list, whatever its reply holds.
+    if (MallReplyCheck::responseDataIsNormalWithInfo(info, shared_from_this()) != "0" && page == 1)
+        return ListPage<AddressesListTModel>::of({});
+    return ListPage<AddressesListTModel>::ofCode(ReplyCode::of(info), [&] {
+        return MallRecords::listOf<AddressesListTModel>(platform::json::member(platform::json::member(info, "Data"), "Data"));
+    });
+}
+
+void AddressList::reloadRows()
+{
+    tableView->reloadData();
+}
+
+void AddressList::pageFailed(int, int, platform::FormRequest&)
+{
+    MallRequest::showFailureAlert();
 }
 
 void AddressList::forget(const platform::FormRequest& request)
@@ -135,54 +122,9 @@ void AddressList::forget(const platform::FormRequest& request)
     std::erase_if(requests_, [&request](const auto& held) { return held.get() == &request; });
 }
 
-bool AddressList::settleQuery(const platform::FormRequest& request)
-{
-    forget(request);
-    hideProgress();
-    if (!isCurrent(request))
-        return false;
-    loadingPage_ = false;
-    return true;
-}
-
-void AddressList::queryFinished(platform::FormRequest& request)
-{
-    auto keep = request.shared_from_this();
-    if (!settleQuery(request))
-        return;
-    const int page = platform::json::intValue(request.userInfo);
-    // A first page rebuilds the list, whatever its reply holds.
-    if (page == 1)
-        addressModels.clear();
-    auto info = MallRequest::replyObject(request);
-    if (MallReplyCheck::responseDataIsNormalWithInfo(info, shared_from_this()) != "0") {
-        tableView->reloadData();
-        return;
-    }
-    auto pageAddresses = MallRecords::listOf<AddressesListTModel>(
-        platform::json::member(platform::json::member(info, "Data"), "Data"));
-    const bool added = !pageAddresses.empty();
-    addressModels.insert(addressModels.end(), pageAddresses.begin(), pageAddresses.end());
-    // A page past the last one brings nothing: the next pull-up asks for it again.
-    if (!added && page >= 2 && currentPage == page)
-        --currentPage;
-    tableView->reloadData();
-}
-
-void AddressList::queryFailed(platform::FormRequest& request)
-{
-    auto keep = request.shared_from_this();
-    if (!settleQuery(request))
-        return;
-    const int page = platform::json::intValue(request.userInfo);
-    if (page >= 2 && currentPage == page)
-        --currentPage;
-    MallRequest::showFailureAlert();
-}
-
 int AddressList::numberOfRowsInSection(platform::TableView&, int)
 {
-    return static_cast<int>(addressModels.size());
+    return static_cast<int>(addressModels().size());
 }
 
 std::shared_ptr<platform::TableViewCell> AddressList::cellForRowAtIndexPath(platform::TableView& table,
@@ -191,9 +133,10 @@ std::shared_ptr<platform::TableViewCell> AddressList::cellForRowAtIndexPath(plat
     auto cell = std::static_pointer_cast<AddressesListTCell>(
         table.dequeueReusableCell(AddressesListTCell::kReuseIdentifier, indexPath));
     cell->delegate = sharedAs<AddressesListTCellDelegate>();
-    auto& address = addressModels.at(static_cast<std::size_t>(indexPath.row));
-    address->indexPath = indexPath;
-    cell->setModel(address);
+    if (auto address = list_->recordAt(indexPath.row)) {
+        address->indexPath = indexPath;
+        cell->setModel(address);
+    }
     return cell;
 }
 
@@ -223,16 +166,17 @@ bool AddressList::canEditRowAtIndexPath(platform::TableView&, const platform::In
 void AddressList::commitEditingStyle(platform::TableView& table, platform::TableViewCellEditingStyle style,
                                      const platform::IndexPath& indexPath)
 {
-    if (style != platform::TableViewCellEditingStyle::Delete || indexPath.row < 0
-        || indexPath.row >= static_cast<int>(addressModels.size()))
+    if (style != platform::TableViewCellEditingStyle::Delete)
         return;
-    auto address = addressModels[static_cast<std::size_t>(indexPath.row)];
+    auto address = list_->recordAt(indexPath.row);
+    if (!address)
+        return;
     if (weakProgressHUD)
         weakProgressHUD->hide(false);
     weakProgressHUD = MessageTool::showProcessMessage("努力加载中...");
     deleteAddress(*address);
     // The row goes at once, before the server answers.
-    addressModels.erase(addressModels.begin() + indexPath.row);
+    list_->removeRow(indexPath.row);
     table.deleteRowsAtIndexPaths({indexPath}, platform::TableViewRowAnimation::Fade);
 }
 
@@ -282,9 +226,8 @@ void AddressList::hideProgress()
 
 void AddressList::handleEditAction(platform::Button&, const platform::IndexPath& indexPath)
 {
-    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(addressModels.size()))
-        return;
-    openEditForm("编辑收货信息", "update", addressModels[static_cast<std::size_t>(indexPath.row)]);
+    if (auto address = list_->recordAt(indexPath.row))
+        openEditForm("编辑收货信息", "update", address);
 }
 
 void AddressList::handleSaveAction(platform::Button&)

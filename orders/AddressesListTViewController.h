@@ -4,19 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "core/PagedList.h"
 #include "orders/AddNewAdressSectionFooterViewDelegate.h"
 #include "orders/AddressesListTCellDelegate.h"
+#include "orders/AddressesListTModel.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
 
-class AddressesListTModel;
-
 namespace platform {
 class FormRequest;
 class Hud;
-class RefreshFooter;
-class RefreshHeader;
 class TableView;
 } // namespace platform
 
@@ -26,14 +24,15 @@ class TableView;
 // "新增收货地址" opens the form to create one. Page 1 is asked for again every
 // time the screen comes into view, so a saved address shows on return.
 //
-// Replies apply only to the question they answer: every new page-1 query
-// starts a new generation of the list, and a reply of an older one is dropped;
-// a reply fills the page it asked for.
+// The addresses are a paged list (PagedList): a reply applies only to the
+// question it answers (a new page-1 query supersedes what is still on its
+// way) and fills the page it asked for.
 class AddressesListTViewController : public platform::ViewController,
                                      public platform::TableViewDataSource,
                                      public platform::TableViewDelegate,
                                      public AddressesListTCellDelegate,
-                                     public AddNewAdressSectionFooterViewDelegate {
+                                     public AddNewAdressSectionFooterViewDelegate,
+                                     public PagedListDelegate<AddressesListTModel> {
 public:
     static constexpr const char* kClassName = "AddressesListTViewController";
     static constexpr int kPageSize = 20;
@@ -58,37 +57,34 @@ public:
     void handleEditAction(platform::Button& editButton, const platform::IndexPath& indexPath) override;
     void handleSaveAction(platform::Button& optionButton) override;
 
-    void headerRereshing();
-    void footerRereshing();
+    std::shared_ptr<platform::FormRequest> pageRequest(int segment, int page) override;
+    // A refused or unreadable first page leaves the list empty; a later one
+    // changes nothing and is asked for again.
+    ListPage<AddressesListTModel> readPage(int segment, int page, platform::FormRequest& reply) override;
+    void reloadRows() override;
+    void pageFailed(int segment, int page, platform::FormRequest& request) override;
+
+    const std::vector<std::shared_ptr<AddressesListTModel>>& addressModels() const { return shownRows(list_); }
+    // The pages of addresses the list counts, or the page it asks for now.
+    int currentPage() const { return list_->pageNumber(); }
+    const std::shared_ptr<PagedList<AddressesListTModel>>& paging() const { return list_; }
 
     std::shared_ptr<platform::TableView> tableView;
-    std::vector<std::shared_ptr<AddressesListTModel>> addressModels;
-    int currentPage = 1;
     int pageSize = kPageSize;
     std::string token;
     std::shared_ptr<platform::Hud> weakProgressHUD;
 
 private:
-    void requestAddresses(int page);
-    void queryFinished(platform::FormRequest& request);
-    void queryFailed(platform::FormRequest& request);
     void deleteAddress(const AddressesListTModel& address);
     void deleteFinished(platform::FormRequest& request);
     void deleteFailed(platform::FormRequest& request);
     void openEditForm(const std::string& title, const std::string& option,
                       std::shared_ptr<AddressesListTModel> address);
-    bool isCurrent(const platform::FormRequest& request) const;
     // Drops the request from those the screen holds.
     void forget(const platform::FormRequest& request);
     void hideProgress();
-    // Lets go of an answered query (and of the delete's overlay); whether the
-    // query answers the list as it is now.
-    bool settleQuery(const platform::FormRequest& request);
 
-    std::shared_ptr<platform::RefreshHeader> header_;
-    std::shared_ptr<platform::RefreshFooter> footer_;
+    std::shared_ptr<PagedList<AddressesListTModel>> list_;
+    // The deletes on their way.
     std::vector<std::shared_ptr<platform::FormRequest>> requests_;
-    int generation_ = 0;
-    // A later page is asked for only when no page of the current list is on its way.
-    bool loadingPage_ = false;
 };

@@ -918,9 +918,9 @@ std::vector<Road> roads()
              auto list = openAddressBook(app, run);
              settle(app);
              // The good walk deleted an address; the fault walk takes the first one left.
-             if (list->addressModels.empty())
+             if (list->addressModels().empty())
                  return;
-             app.ui().swipeLeft(platform::json::textValue(list->addressModels.front()->Name));
+             app.ui().swipeLeft(platform::json::textValue(list->addressModels().front()->Name));
              app.ui().tap("删除");
          },
          .failureShows = mallFailure,

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,60 @@ TEST_F(MyCommentsTest, ReplyCodesAndFailures)
         EXPECT_EQ(CommonInstance::instance().isLogin, !c.prompt);
         if (c.prompt)
             app.ui().answerAlert("取消");
+        stack->popToRootViewControllerAnimated(false);
+        app.ui().wait(1);
+    }
+}
+
+TEST_F(MyCommentsTest, AfterAPullDownThatDoesNotShowAPullUpAsksForThePageAfterTheShownOnes)
+{
+    // Pages of fifteen comments, each its own; a pull-down's page 1 fails, is
+    // refused or cannot be read, and the two pages shown stay.
+    struct Case {
+        const char* name;
+        const char* firstPage; // "close" fails the request
+    };
+    const Case cases[] = {
+        {"failed", "close"},
+        {"refused", R"({"Code":10001,"Message":"参数错误"})"},
+        {"not json", "oops"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto firstPage = std::make_shared<std::atomic<bool>>(true);
+        const std::string failing = c.firstPage;
+        app.server().handle("GET", kMePath, [firstPage, failing](const devserver::RecordedRequest& request) {
+            const int number = std::stoi(request.queryValue("Page").value_or("1"));
+            if (number == 1 && !*firstPage)
+                return devserver::Reply{200, failing};
+            std::vector<nlohmann::json> comments;
+            for (int i = 1; i <= MyComViewController::kPageSize; ++i) {
+                auto each = comment("0", "http://x/" + std::to_string(number) + "-" + std::to_string(i));
+                each["TableIndex"] = std::to_string(100 * number + i);
+                comments.push_back(each);
+            }
+            return devserver::Reply{200, page(comments)};
+        });
+        auto screen = open();
+        screen->footerRereshing();
+        settle();
+        ASSERT_EQ(screen->comments().size(), 30u);
+        *firstPage = false;
+        if (failing == "close")
+            app.server().closeConnection(kMePath);
+        screen->headerRereshing();
+        settle();
+        EXPECT_EQ(screen->comments().size(), 30u);
+        EXPECT_EQ(screen->page(), 2);
+        app.server().clearFaults();
+        screen->footerRereshing();
+        settle();
+        EXPECT_EQ(app.server().requestsTo(kMePath).back().queryValue("Page"), "3");
+        std::set<std::string> ids;
+        for (const auto& each : screen->comments())
+            ids.insert(each->ComTypeIndex);
+        EXPECT_EQ(ids.size(), 45u);
+        EXPECT_EQ(screen->comments().size(), 45u);
         stack->popToRootViewControllerAnimated(false);
         app.ui().wait(1);
     }

@@ -67,7 +67,7 @@ protected:
     {
         std::vector<std::string> names;
         for (int row = 0; row < list.tableView->numberOfRowsInSection(0); ++row)
-            names.push_back(platform::json::textValue(list.addressModels.at(static_cast<std::size_t>(row))->Name));
+            names.push_back(platform::json::textValue(list.addressModels().at(static_cast<std::size_t>(row))->Name));
         return names;
     }
 
@@ -145,7 +145,7 @@ TEST_F(AddressBookTest, PagesOnByPullUpAndStepsBackFromAnEmptyPage)
     app.ui().pullUp();
     settle();
     EXPECT_EQ(app.server().requestsTo("/api/User/QueryAddress").back().queryValue("Page"), "2");
-    EXPECT_EQ(list->currentPage, 1);
+    EXPECT_EQ(list->currentPage(), 1);
     EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 20);
     // The next pull-up asks for the same page again.
     app.ui().pullUp();
@@ -157,7 +157,7 @@ TEST_F(AddressBookTest, PagesOnByPullUpAndStepsBackFromAnEmptyPage)
     settle();
     app.ui().pullUp();
     settle();
-    EXPECT_EQ(list->currentPage, 2);
+    EXPECT_EQ(list->currentPage(), 2);
     EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 25);
 
     // Back from the edit form the list starts again from page 1, without duplicates.
@@ -171,7 +171,7 @@ TEST_F(AddressBookTest, PagesOnByPullUpAndStepsBackFromAnEmptyPage)
     app.ui().tap("保存");
     settle();
     ASSERT_EQ(app.ui().topScreen(), list);
-    EXPECT_EQ(list->currentPage, 1);
+    EXPECT_EQ(list->currentPage(), 1);
     auto names = shownNames(*list);
     ASSERT_EQ(names.size(), 20u);
     EXPECT_EQ(names.front(), "收货人1");
@@ -310,7 +310,7 @@ TEST_F(AddressBookTest, UpdatingSendsTheIdFirstAndClearsTheDefaultWithTheOtherBu
     // The server's word flashed and went; the list shows the saved state.
     EXPECT_FALSE(app.ui().alert());
     ASSERT_EQ(app.ui().topScreen(), list);
-    EXPECT_FALSE(list->addressModels.front()->isDefaultAddress());
+    EXPECT_FALSE(list->addressModels().front()->isDefaultAddress());
 }
 
 TEST_F(AddressBookTest, CreatingWithTheDefaultButtonSendsNoIdAndMarksTheNewAddress)
@@ -330,8 +330,8 @@ TEST_F(AddressBookTest, CreatingWithTheDefaultButtonSendsNoIdAndMarksTheNewAddre
                                         {"Address", "霁川市北门街3号"}, {"IsDefault", "true"}}));
     ASSERT_EQ(app.ui().topScreen(), list);
     ASSERT_EQ(shownNames(*list), (std::vector<std::string>{"周小舟", "林小川", "林大川"}));
-    EXPECT_TRUE(list->addressModels[0]->isDefaultAddress());
-    EXPECT_FALSE(list->addressModels[1]->isDefaultAddress());
+    EXPECT_TRUE(list->addressModels()[0]->isDefaultAddress());
+    EXPECT_FALSE(list->addressModels()[1]->isDefaultAddress());
 }
 
 TEST_F(AddressBookTest, TheFormChecksItsOwnValuesAndStaysOpenWhenTheSaveDoesNotGoThrough)
@@ -378,4 +378,49 @@ TEST_F(AddressBookTest, TheFormChecksItsOwnValuesAndStaysOpenWhenTheSaveDoesNotG
     EXPECT_EQ(app.ui().alert()->message(), "请求超时, 请检查网络连接");
     app.ui().answerAlert("确认");
     EXPECT_EQ(app.ui().topScreen(), form);
+}
+
+TEST_F(AddressBookTest, ALaterPageThatDoesNotShowIsAskedForAgainAndNoneIsSkipped)
+{
+    struct Case {
+        const char* name;
+        const char* secondPage; // "close" fails the request
+        const char* alert;      // the message of the alert it brings
+    };
+    const Case cases[] = {
+        {"refused", R"({"Code":10001,"Message":"服务繁忙"})", "服务繁忙"},
+        {"unreadable", "<html>busy</html>", nullptr},
+        {"failed", "close", "请求超时, 请检查网络连接"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        serveAddresses(numberedAddresses(45));
+        auto list = openList();
+        ASSERT_EQ(shownNames(*list).size(), 20u);
+        const std::string secondPage = c.secondPage;
+        if (secondPage == "close")
+            app.server().closeConnection("/api/User/QueryAddress");
+        else
+            app.server().handle("GET", "/api/User/QueryAddress", [secondPage](const devserver::RecordedRequest&) {
+                return devserver::Reply{200, secondPage};
+            });
+        app.ui().pullUp();
+        settle();
+        EXPECT_EQ(app.ui().alert() ? app.ui().alert()->message() : "", c.alert ? c.alert : "");
+        if (app.ui().alert())
+            app.ui().answerAlert("确认");
+        EXPECT_EQ(list->currentPage(), 1);
+        EXPECT_EQ(shownNames(*list).size(), 20u);
+
+        app.server().clearFaults();
+        serveAddresses(numberedAddresses(45));
+        app.ui().pullUp();
+        settle();
+        EXPECT_EQ(app.server().requestsTo("/api/User/QueryAddress").back().queryValue("Page"), "2");
+        auto names = shownNames(*list);
+        ASSERT_EQ(names.size(), 40u);
+        EXPECT_EQ(names[20], "收货人21");
+        stack()->popToRootViewControllerAnimated(false);
+        app.ui().wait(1);
+    }
 }
