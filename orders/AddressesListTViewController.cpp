@@ -96,12 +96,12 @@ std::shared_ptr<platform::FormRequest> AddressList::pageRequest(int, int page)
         {{"Token", token}, {"IsOnlyDefault", "false"}, {"Page", std::to_string(page)}, {"PageSize", std::to_string(pageSize)}}));
 }
 
-ListPage<AddressesListTModel> AddressList::readPage(int, int page, platform::FormRequest& request)
+ListPage<AddressesListTModel> AddressList::readPage(int, int, platform::FormRequest& request)
 {
     auto info = MallRequest::replyObject(request);
-    // A first page rebuilds the list, whatever its reply holds.
-    if (MallReplyCheck::responseDataIsNormalWithInfo(info, shared_from_this()) != "0" && page == 1)
-        return ListPage<AddressesListTModel>::of({});
+    // The check shows what a refusal or an ended session asks for; the page
+    // is the reply's only when its code reads 0.
+    MallReplyCheck::responseDataIsNormalWithInfo(info, shared_from_this());
     return ListPage<AddressesListTModel>::ofCode(ReplyCode::of(info), [&] {
         return MallRecords::listOf<AddressesListTModel>(platform::json::member(platform::json::member(info, "Data"), "Data"));
     });

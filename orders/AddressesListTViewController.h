@@ -58,8 +58,7 @@ public:
     void handleSaveAction(platform::Button& optionButton) override;
 
     std::shared_ptr<platform::FormRequest> pageRequest(int segment, int page) override;
-    // A refused or unreadable first page leaves the list empty; a later one
-    // changes nothing and is asked for again.
+    // A refused or unreadable page changes no row; a later one is asked for again.
     ListPage<AddressesListTModel> readPage(int segment, int page, platform::FormRequest& reply) override;
     void reloadRows() override;
     void pageFailed(int segment, int page, platform::FormRequest& request) override;
