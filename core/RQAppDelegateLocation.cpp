@@ -142,8 +142,10 @@ void RQAppDelegate::didFail(platform::ReverseGeocoder& geocoder, const std::stri
     // empty names make the default city current.
     GeocodeReply place;
     int status = request->responseStatusCode();
-    if (request->isFinished() && status >= 200 && status < 300)
-        place = GeocodeReply::read(request->responseData());
+    if (request->isFinished() && status >= 200 && status < 300) {
+        const auto data = request->responseData();
+        place = GeocodeReply::read({data.begin(), data.end()});
+    }
     resolveCity(place.province, place.city);
 }
 

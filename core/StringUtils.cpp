@@ -503,7 +503,8 @@ std::optional<std::vector<uint8_t>> StringUtils::getNSDataFromUrl(std::string_vi
     if (request->error().code != 0 || status < 200 || status > 299 || request->responseData().empty()) {
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes = request->responseData();
+    const auto data = request->responseData();
+    std::vector<uint8_t> bytes(data.begin(), data.end());
     std::error_code error;
     std::filesystem::create_directories(cacheFile.parent_path(), error);
     platform::AtomicFile::write(cacheFile, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0644);

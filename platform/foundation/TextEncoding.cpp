@@ -15,7 +15,7 @@ std::optional<std::string> decodeAsUtf8(const std::vector<uint8_t>& bytes)
     return text;
 }
 
-std::optional<std::string> decodeBytes(const std::vector<uint8_t>& bytes, std::string_view encoding)
+std::optional<std::string> decodeBytes(std::span<const uint8_t> bytes, std::string_view encoding)
 {
     std::string name(encoding);
     std::size_t skip = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,6 @@ std::optional<std::string> decodeAsUtf8(const std::vector<uint8_t>& bytes);
 // when a byte sequence is invalid or incomplete in that encoding, or when the
 // encoding is unknown. "UTF-16" follows a byte-order mark and is big-endian
 // without one.
-std::optional<std::string> decodeBytes(const std::vector<uint8_t>& bytes, std::string_view encoding);
+std::optional<std::string> decodeBytes(std::span<const uint8_t> bytes, std::string_view encoding);
 
 } // namespace platform::text

@@ -305,7 +305,7 @@ size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self)
         transfer->tooLarge_ = true;
         return 0;
     }
-    body.insert(body.end(), data, data + size * count);
+    body.append(data, size * count);
     return size * count;
 }
 

@@ -165,7 +165,7 @@ void FormRequest::deliver(TransferOutcome outcome)
     if (async_)
         --inFlight;
     responseStatusCode_ = outcome.statusCode;
-    responseData_ = std::move(outcome.body);
+    responseBody_ = std::move(outcome.body);
     responseHeaders_ = std::move(outcome.headers);
     effectiveUrl_ = std::move(outcome.url);
     responseStringMade_ = false;
@@ -248,16 +248,14 @@ const std::string& FormRequest::responseString() const
 {
     if (!responseStringMade_) {
         responseStringMade_ = true;
+        responseString_.clear();
         std::string upper = text::toUpper(responseEncoding_);
-        if (upper == "UTF-8" || upper == "UTF8") {
-            responseString_.assign(responseData_.begin(), responseData_.end());
-            if (!text::isValidUtf8(responseString_))
-                responseString_.clear();
-        } else {
-            responseString_ = text::decodeBytes(responseData_, responseEncoding_).value_or("");
-        }
+        const bool utf8 = upper == "UTF-8" || upper == "UTF8";
+        bodyIsText_ = utf8 && text::isValidUtf8(responseBody_);
+        if (!utf8)
+            responseString_ = text::decodeBytes(responseData(), responseEncoding_).value_or("");
     }
-    return responseString_;
+    return bodyIsText_ ? responseBody_ : responseString_;
 }
 
 int FormRequest::inFlightCount()

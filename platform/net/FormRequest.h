@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,9 +112,13 @@ public:
     bool isCancelled() const { return state_ == State::Cancelled; }
 
     // The reply text decoded with responseEncoding(); empty when the bytes are
-    // not valid in that encoding, as no text can be made of them.
+    // not valid in that encoding, as no text can be made of them. A UTF-8
+    // reply is its own text: the bytes are checked, not copied.
     const std::string& responseString() const;
-    const std::vector<uint8_t>& responseData() const { return responseData_; }
+    std::span<const uint8_t> responseData() const
+    {
+        return {reinterpret_cast<const uint8_t*>(responseBody_.data()), responseBody_.size()};
+    }
     int responseStatusCode() const { return responseStatusCode_; }
     const Headers& responseHeaders() const { return responseHeaders_; }
     const RequestError& error() const { return error_; }
@@ -166,9 +171,11 @@ private:
     std::mutex transferMutex_;
     std::shared_ptr<CurlTransfer> transfer_;
 
-    std::vector<uint8_t> responseData_;
+    std::string responseBody_;
+    // The text of a reply in another encoding than UTF-8.
     mutable std::string responseString_;
     mutable bool responseStringMade_ = false;
+    mutable bool bodyIsText_ = false;
     int responseStatusCode_ = 0;
     std::string effectiveUrl_;
     Headers responseHeaders_;

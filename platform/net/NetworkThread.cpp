@@ -36,9 +36,13 @@ void NetworkThread::stop()
 
 void NetworkThread::start(std::shared_ptr<CurlTransfer> transfer)
 {
+    bool first = false;
     {
         std::lock_guard lock(mutex_);
         if (!stopping_) {
+            // Transfers handed over together are taken together: only the
+            // first of them wakes the thread, the others find it woken.
+            first = incoming_.empty();
             incoming_.push_back(std::move(transfer));
             transfer = nullptr;
         }
@@ -47,7 +51,8 @@ void NetworkThread::start(std::shared_ptr<CurlTransfer> transfer)
         transfer->abandon();
         return;
     }
-    driver_.wake();
+    if (first)
+        driver_.wake();
 }
 
 void NetworkThread::run()

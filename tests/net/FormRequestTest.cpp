@@ -231,7 +231,8 @@ TEST_F(FormRequestTest, ReplyTextFollowsTheResponseEncoding)
         request->setResponseEncoding(c.encoding);
         perform(request);
         EXPECT_EQ(request->responseString(), c.text);
-        EXPECT_EQ(request->responseData(), bytesOf("\xd6\xd0\xce\xc4"));
+        const auto data = request->responseData();
+        EXPECT_EQ(std::vector<uint8_t>(data.begin(), data.end()), bytesOf("\xd6\xd0\xce\xc4"));
     }
 }
 
