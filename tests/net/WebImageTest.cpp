@@ -107,13 +107,14 @@ TEST_F(WebImageTest, APictureDecodedAwayFromTheMainThreadReachesOnlyAnOwnerStill
     ASSERT_TRUE(waitFor([&] { return !got.empty(); }));
     WebImageCache::shared().clearMemory();
 
-    // Two owners ask for the disk copy; one goes before its picture is handed over.
+    // Two owners ask for the disk copy; the first goes before its picture is
+    // handed over (the second may find it in memory already).
     std::vector<Delivery> kept;
     std::vector<Delivery> lost;
     auto leaving = std::make_shared<int>(3);
-    load(otherCell, "/red.png", kept);
     load(leaving, "/red.png", lost);
     leaving.reset();
+    load(otherCell, "/red.png", kept);
     ASSERT_TRUE(waitForRequests());
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_TRUE(kept[0].fromCache);
