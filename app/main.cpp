@@ -4,10 +4,12 @@
 #include <iostream>
 
 #include "app/AppRunner.h"
+#include "platform/foundation/Allocator.h"
 
 // `quelmora`, the app runner: see README.md.
 int main(int argc, char** argv)
 {
+    platform::limitAllocatorArenas();
     auto parsed = runner::RunnerOptions::parse(argc, argv);
     if (auto* problem = std::get_if<std::string>(&parsed)) {
         std::cerr << "quelmora: " << *problem << "\n" << runner::RunnerOptions::usage();

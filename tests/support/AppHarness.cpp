@@ -8,6 +8,7 @@
 #include "core/MessageTool.h"
 #include "core/RQAppDelegate.h"
 #include "devserver/BaseUrlOverrides.h"
+#include "platform/foundation/Allocator.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -22,6 +23,7 @@
 
 AppHarness::AppHarness()
 {
+    platform::limitAllocatorArenas();
     platform::RunLoop::main().bindToCurrentThread();
     if (!platform::Clock::isVirtual())
         platform::Clock::useVirtual(platform::testing::kTestEpoch);

@@ -1,0 +1,12 @@
+#include "platform/foundation/Allocator.h"
+
+#include <malloc.h>
+
+namespace platform {
+
+void limitAllocatorArenas()
+{
+    mallopt(M_ARENA_MAX, 2);
+}
+
+} // namespace platform
