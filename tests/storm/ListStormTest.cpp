@@ -12,8 +12,7 @@
 //
 // CI walks each list with its fixed seed. QUELMORA_STORM_SEED picks another
 // seed, QUELMORA_STORM_STEPS another length (300 by default) and
-// QUELMORA_STORM_RUNS that many seeds one after another, from the seed on;
-// QUELMORA_STORM_GATED=1 also walks the lists that are still gated off, and
+// QUELMORA_STORM_RUNS that many seeds one after another, from the seed on, and
 // QUELMORA_STORM_LOG=1 prints the steps of a walk that passed as well.
 #include <gtest/gtest.h>
 
@@ -155,8 +154,6 @@ std::function<void(AppHarness&)> fromUserTab(std::vector<std::string> taps)
     };
 }
 
-// The rows of a list that fails a check stay written, gated off with the
-// seed and the check it fails, until the list passes.
 std::vector<StormRow> stormRows()
 {
     std::vector<StormRow> rows;
@@ -196,8 +193,6 @@ std::vector<StormRow> stormRows()
     });
     rows.push_back({
         .name = "AddressList",
-        .enabled = false,
-        .gate = "seed 5113, step 6: after an empty first page a pull-up asks for page 2, whose rows then show without page 1 (the address list is moving onto the shared list state)",
         .seed = 5113,
         .lists = {{.path = "/api/User/QueryAddress",
                    .pageSize = 20,
@@ -283,8 +278,6 @@ std::vector<StormRow> stormRows()
     });
     rows.push_back({
         .name = "MyComments",
-        .enabled = false,
-        .gate = "seed 2112, step 35: page 2 is skipped before a page-3 row (the user's comments are moving onto the shared list state)",
         .seed = 2112,
         .lists = {{.path = "/api/User/QueryCommentWithMe/me",
                    .records = "/Data/Data",
@@ -511,8 +504,6 @@ class ListStormTest : public ::testing::TestWithParam<StormRow> {};
 TEST_P(ListStormTest, EveryStepKeepsTheListTrueToWhatItShows)
 {
     const StormRow& row = GetParam();
-    if (!row.enabled && environmentNumber("QUELMORA_STORM_GATED", 0) == 0)
-        GTEST_SKIP() << "gated off until the list passes: " << row.gate;
     const int steps = environmentNumber("QUELMORA_STORM_STEPS", 300);
     const int runs = std::max(1, environmentNumber("QUELMORA_STORM_RUNS", 1));
     const auto first = static_cast<std::uint32_t>(environmentNumber("QUELMORA_STORM_SEED", static_cast<int>(row.seed)));

@@ -17,9 +17,6 @@ class TableView;
 // One paged or segmented list of the app, as a storm drives it from outside.
 struct StormRow {
     std::string name{};
-    // Off while the list still breaks a check; `gate` says which and with what seed.
-    bool enabled = true;
-    std::string gate{};
     std::uint32_t seed = 1;
     std::vector<StormList> lists{};
     // The page number's rule: whether a page that came empty, or was refused,
