@@ -481,7 +481,7 @@ void CommandInterpreter::shot(const std::string& argument)
         return;
     }
     auto image = platform::ViewRenderer::screen(scale);
-    std::string png = image ? image->pngData() : std::string();
+    std::string png = image ? image->pngData(platform::PngCodec::Content::Drawn) : std::string();
     std::ofstream stream(file, std::ios::binary | std::ios::trunc);
     stream.write(png.data(), static_cast<std::streamsize>(png.size()));
     stream.close();

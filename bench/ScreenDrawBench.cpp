@@ -81,7 +81,7 @@ void BM_NewsHomeToPng(benchmark::State& state)
     auto picture = screenPicture();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::string png = picture->pngData();
+        std::string png = picture->pngData(platform::PngCodec::Content::Drawn);
         bytes = png.size();
         benchmark::DoNotOptimize(png);
     }

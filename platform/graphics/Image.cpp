@@ -43,6 +43,19 @@ Image::Pixel straight(std::uint32_t word)
     return {div((word >> 16) & 0xff), div((word >> 8) & 0xff), div(word & 0xff), static_cast<std::uint8_t>(a)};
 }
 
+// Row `y` of the surface as eight-bit RGBA with straight alpha.
+void copyStraightRow(cairo_surface_t* surface, int y, int width, std::uint8_t* rgba)
+{
+    const std::uint32_t* in = row(surface, y);
+    for (int x = 0; x < width; ++x, rgba += 4) {
+        Image::Pixel p = straight(in[x]);
+        rgba[0] = p.red;
+        rgba[1] = p.green;
+        rgba[2] = p.blue;
+        rgba[3] = p.alpha;
+    }
+}
+
 std::string defaultImagesDirectory()
 {
     return (AppPaths::resources() / "images").string();
@@ -251,17 +264,9 @@ RgbaBitmap Image::bitmap() const
     bitmap.height = pixelHeight();
     bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) * bitmap.height * 4);
     cairo_surface_flush(surface_);
-    std::uint8_t* out = bitmap.pixels.data();
-    for (int y = 0; y < bitmap.height; ++y) {
-        const std::uint32_t* in = row(surface_, y);
-        for (int x = 0; x < bitmap.width; ++x, out += 4) {
-            Pixel p = straight(in[x]);
-            out[0] = p.red;
-            out[1] = p.green;
-            out[2] = p.blue;
-            out[3] = p.alpha;
-        }
-    }
+    const std::size_t stride = static_cast<std::size_t>(bitmap.width) * 4;
+    for (int y = 0; y < bitmap.height; ++y)
+        copyStraightRow(surface_, y, bitmap.width, bitmap.pixels.data() + y * stride);
     return bitmap;
 }
 
@@ -293,10 +298,17 @@ std::shared_ptr<Image> Image::cropped(const Rect& rect) const
     return context.makeImage();
 }
 
-std::string Image::pngData() const
+std::string Image::pngData(PngCodec::Content content) const
 {
     auto image = upright();
-    return image ? PngCodec::encode(image->bitmap()) : std::string();
+    if (!image)
+        return {};
+    cairo_surface_flush(image->surface_);
+    const int width = image->pixelWidth();
+    // Each row is unpremultiplied as it is written: no second copy of the picture.
+    return PngCodec::encode(
+        width, image->pixelHeight(),
+        [&](int y, std::uint8_t* rgba) { copyStraightRow(image->surface_, y, width, rgba); }, content);
 }
 
 std::string Image::jpegData(double quality) const

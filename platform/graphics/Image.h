@@ -11,6 +11,7 @@
 #include "platform/graphics/Rect.h"
 #include "platform/graphics/Size.h"
 #include "platform/graphics/ImageOrientation.h"
+#include "platform/graphics/PngCodec.h"
 #include "platform/graphics/RgbaBitmap.h"
 
 struct _cairo_surface;
@@ -93,8 +94,9 @@ public:
 
     // The upright picture as PNG bytes and as JPEG bytes at `quality` (0 to 1).
     // Both are written upright, so a reader that ignores orientation sees the
-    // picture the right way up.
-    std::string pngData() const;
+    // picture the right way up. A drawn picture (a screen) is written as
+    // drawings compress best.
+    std::string pngData(PngCodec::Content content = PngCodec::Content::Photo) const;
     std::string jpegData(double quality) const;
 
     // For the drawing code of this folder.

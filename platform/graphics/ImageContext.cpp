@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <utility>
 
 #include "platform/graphics/AttributedString.h"
 
@@ -353,25 +354,14 @@ void ImageContext::fillMask(const Image& image, const Rect& rect, Color color)
     cairo_restore(cr_);
 }
 
-std::shared_ptr<Image> ImageContext::makeImage() const
+std::shared_ptr<Image> ImageContext::makeImage()
 {
     if (!surface_ || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    cairo_surface_flush(surface_);
-    int w = cairo_image_surface_get_width(surface_);
-    int h = cairo_image_surface_get_height(surface_);
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(copy);
-        return nullptr;
-    }
-    cairo_t* cr = cairo_create(copy);
-    cairo_set_source_surface(cr, surface_, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(copy);
-    return std::make_shared<Image>(copy, scale_, ImageOrientation::Up);
+    cairo_destroy(std::exchange(cr_, nullptr));
+    cairo_surface_t* surface = std::exchange(surface_, nullptr);
+    cairo_surface_flush(surface);
+    return std::make_shared<Image>(surface, scale_, ImageOrientation::Up);
 }
 
 } // namespace platform

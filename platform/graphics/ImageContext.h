@@ -21,7 +21,7 @@ class Image;
 class TextLayout;
 
 // A transparent bitmap to draw into, in points with the origin at the top
-// left, backed by size x scale pixels. makeImage() takes a picture of it.
+// left, backed by size x scale pixels. makeImage() hands the drawing over.
 // A context too large to allocate draws nothing and makes no image.
 class ImageContext {
 public:
@@ -68,8 +68,10 @@ public:
     void drawText(const std::string& text, const Rect& rect, const TextStyle& style);
     void drawText(const AttributedString& text, const Rect& rect, const TextStyle& style);
 
+    // The drawing as an image, handed over without a copy of its pixels: the
+    // context is empty afterwards, draws nothing and makes nothing more.
     // Nothing for an empty or failed context.
-    std::shared_ptr<Image> makeImage() const;
+    std::shared_ptr<Image> makeImage();
 
 private:
     void drawLayout(const TextLayout& layout, const Rect& rect, const TextStyle& style);

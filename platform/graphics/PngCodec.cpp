@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -165,6 +167,43 @@ bool pngReadPicture(png_structp png, png_infop info, PngInput& input, PngDecodin
     return true;
 }
 
+void pngAppendOutput(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void pngFlushNothing(png_structp) {}
+
+// What the encoder keeps across libpng's jump out on a fault: the row being
+// written and the file so far.
+struct PngEncoding {
+    const PngCodec::RowSource& rows;
+    std::vector<png_byte> row;
+    std::string output;
+};
+
+// The writing itself, in a function of its own for the same reason as the
+// reading: libpng leaves it by a long jump on any fault.
+bool pngWritePicture(png_structp png, png_infop info, int width, int height, PngCodec::Content content,
+                     PngEncoding& encoding)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_write_fn(png, &encoding.output, pngAppendOutput, pngFlushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    if (content == PngCodec::Content::Drawn)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        encoding.rows(y, encoding.row.data());
+        png_write_row(png, encoding.row.data());
+    }
+    png_write_end(png, info);
+    return true;
+}
+
 } // namespace
 
 std::optional<RgbaBitmap> PngCodec::decode(std::string_view data)
@@ -186,23 +225,28 @@ std::optional<RgbaBitmap> PngCodec::decode(std::string_view data)
     return std::move(decoding.bitmap);
 }
 
-std::string PngCodec::encode(const RgbaBitmap& bitmap)
+std::string PngCodec::encode(const RgbaBitmap& bitmap, Content content)
 {
-    if (bitmap.width <= 0 || bitmap.height <= 0)
+    const std::size_t stride = static_cast<std::size_t>(std::max(bitmap.width, 0)) * 4;
+    if (bitmap.pixels.size() < stride * static_cast<std::size_t>(std::max(bitmap.height, 0)))
         return {};
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(bitmap.width);
-    image.height = static_cast<png_uint_32>(bitmap.height);
-    image.format = PNG_FORMAT_RGBA;
-    // Compressing is nearly all the cost, so it runs once, into a buffer of the
-    // largest size the picture could take; asking libpng for the size first
-    // would compress the whole picture twice. Only the pages written are touched.
-    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);
-    if (!buffer || !png_image_write_to_memory(&image, buffer.get(), &size, 0, bitmap.pixels.data(), 0, nullptr))
+    return encode(
+        bitmap.width, bitmap.height,
+        [&](int y, std::uint8_t* rgba) { std::memcpy(rgba, bitmap.pixels.data() + y * stride, stride); }, content);
+}
+
+std::string PngCodec::encode(int width, int height, const RowSource& rows, Content content)
+{
+    if (!RgbaBitmap::acceptableSize(width, height))
         return {};
-    return std::string(buffer.get(), size);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngIgnoreWarning);
+    if (!png)
+        return {};
+    png_infop info = png_create_info_struct(png);
+    PngEncoding encoding{rows, std::vector<png_byte>(static_cast<std::size_t>(width) * 4), {}};
+    const bool written = info && pngWritePicture(png, info, width, height, content, encoding);
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return written ? std::move(encoding.output) : std::string();
 }
 
 } // namespace platform

@@ -33,9 +33,15 @@ std::shared_ptr<Image> sample()
 TEST(ImageCodecTest, PngRoundTripKeepsEveryPixel)
 {
     auto original = sample();
-    auto decoded = Image::decode(original->pngData());
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->bitmap().pixels, original->bitmap().pixels);
+    for (auto content : {PngCodec::Content::Photo, PngCodec::Content::Drawn}) {
+        SCOPED_TRACE(static_cast<int>(content));
+        auto decoded = Image::decode(original->pngData(content));
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->bitmap().pixels, original->bitmap().pixels);
+        auto bitmap = PngCodec::decode(PngCodec::encode(original->bitmap(), content));
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(bitmap->pixels, original->bitmap().pixels);
+    }
 }
 
 TEST(ImageCodecTest, JpegRoundTripKeepsSizeAndColoursAtAGoodQuality)

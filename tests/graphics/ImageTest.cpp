@@ -158,6 +158,18 @@ TEST(ImageTest, RoundedClipLeavesTheCornersTransparent)
     EXPECT_EQ(image->pixelAt(20, 0).alpha, 255);
 }
 
+TEST(ImageTest, AMadeImageKeepsItsPixelsAndTheContextDrawsNoMore)
+{
+    ImageContext context({2, 2}, 1);
+    context.fill({0, 0, 2, 2}, Color::red());
+    auto image = context.makeImage();
+    ASSERT_TRUE(image);
+    // The drawing was handed over: later drawing on the context reaches nothing.
+    context.fill({0, 0, 2, 2}, Color::blue());
+    EXPECT_EQ(image->pixelAt(1, 1), (Image::Pixel{255, 0, 0, 255}));
+    EXPECT_FALSE(context.makeImage());
+}
+
 TEST(ImageTest, TransformsMoveLaterDrawing)
 {
     ImageContext context({4, 4}, 1);
