@@ -267,8 +267,10 @@ void DuzedudaZozaSeachResultViewController::reloadRows()
 
 void DuzedudaZozaSeachResultViewController::pageShown(int view, int page, ListState::Outcome outcome)
 {
-    // A first page empties the other view's list too.
-    if (page == 1 && outcome == ListState::Outcome::Page)
+    // A first page of the view shown empties the other view's list too. A late
+    // first page of the view left behind fills only its own list: it neither
+    // empties the view the reader now looks at nor ends the request that view waits for.
+    if (view == shownView() && page == 1 && outcome == ListState::Outcome::Page)
         paging_->reset(view == kShops ? kGoods : kShops);
 }
 

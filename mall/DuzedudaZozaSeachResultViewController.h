@@ -41,7 +41,7 @@ class TableView;
 // segments of one list: a change of view, category or order asks for page 1
 // again, which drops whatever page its view still had on its way, so a reply
 // always fills the view and page it was asked for; the tiles drawn are always
-// those of the view shown, and a first page of either view empties the other.
+// those of the view shown, and a first page of the view shown empties the other.
 class DuzedudaZozaSeachResultViewController : public BaseViewController,
                                               public platform::CollectionViewDataSource,
                                               public platform::CollectionViewDelegate,
