@@ -27,6 +27,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/Gate.h"
 
 namespace {
 
@@ -296,18 +297,41 @@ TEST_F(MallSearchTest, RepliesAreReadByTheirCodeIntoTheViewTheyWereAskedFor)
         }
     }
 
-    // A switch to the shops while the goods are on their way: the goods reply
-    // is dropped and the shops fill the shops view.
-    setReply(kGoodsSearchPath, resultsPage(manyOf(foundGoods, 4, 100)));
-    app.server().delay(kGoodsSearchPath, 0.5);
-    results->paging()->pullDown();
-    results->mySegment()->setSelectedSegmentIndex(Results::kShops);
-    results->handleSegmentAction();
-    settle();
-    app.ui().wait(1);
-    EXPECT_EQ(results->paging()->rows(DuzedudaZozaSeachResultViewController::kShops).size(), 3u);
-    EXPECT_TRUE(results->paging()->rows(DuzedudaZozaSeachResultViewController::kGoods).empty());
-    EXPECT_EQ(items(*results), 5);
+    // A switch to the shops while the goods are on their way: in whichever
+    // order the two replies come, the shops fill the shops view and the goods
+    // view ends empty. Each reply is held at the server until the case lets it go.
+    struct Order {
+        const char* name;
+        int first; // the view whose reply comes first
+    };
+    for (const Order& order : {Order{"goods first", Results::kGoods}, Order{"shops first", Results::kShops}}) {
+        SCOPED_TRACE(order.name);
+        results->mySegment()->setSelectedSegmentIndex(Results::kGoods);
+        results->handleSegmentAction();
+        settle();
+        ASSERT_FALSE(results->paging()->rows(Results::kGoods).empty());
+        setReply(kGoodsSearchPath, resultsPage(manyOf(foundGoods, 4, 100)));
+        const std::vector<std::shared_ptr<Gate>> gates{std::make_shared<Gate>(), std::make_shared<Gate>()};
+        for (int view : {Results::kGoods, Results::kShops})
+            app.server().steer(view == Results::kShops ? kShopsSearchPath : kGoodsSearchPath,
+                               [gate = gates[static_cast<std::size_t>(view)]](const devserver::RecordedRequest&, devserver::Reply&) {
+                                   gate->pass();
+                                   return devserver::DevServer::Steer{};
+                               });
+        results->paging()->pullDown();
+        results->mySegment()->setSelectedSegmentIndex(Results::kShops);
+        results->handleSegmentAction();
+        ASSERT_TRUE(platform::testing::waitFor([&] { return gates[0]->reached() && gates[1]->reached(); }));
+        const int second = order.first == Results::kShops ? Results::kGoods : Results::kShops;
+        gates[static_cast<std::size_t>(order.first)]->open();
+        ASSERT_TRUE(platform::testing::waitFor([&] { return !results->paging()->loading(order.first); }));
+        gates[static_cast<std::size_t>(second)]->open();
+        settle();
+        app.server().clearFaults();
+        EXPECT_EQ(results->paging()->rows(Results::kShops).size(), 3u);
+        EXPECT_TRUE(results->paging()->rows(Results::kGoods).empty());
+        EXPECT_EQ(items(*results), 5);
+    }
 }
 
 TEST_F(MallSearchTest, ASearchFromTheHomePushesResultsAndOneFromResultsHandsTheTextBack)
