@@ -20,6 +20,7 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
+#include "tests/support/Gate.h"
 
 namespace {
 
@@ -153,6 +154,16 @@ protected:
         screen->list->footer()->beginRefreshing();
         ASSERT_TRUE(waitForRequests());
     }
+    // Holds every reply of the path at the server until the returned gate opens.
+    std::shared_ptr<Gate> hold(const std::string& path)
+    {
+        auto gate = std::make_shared<Gate>();
+        server.steer(path, [gate](const devserver::RecordedRequest&, devserver::Reply&) {
+            gate->pass();
+            return devserver::DevServer::Steer{};
+        });
+        return gate;
+    }
     std::vector<int> asked()
     {
         std::lock_guard lock(mutex_);
@@ -233,7 +244,7 @@ TEST_F(ListStateTest, ALaterPageCountsAsEachListsRuleSays)
 TEST_F(ListStateTest, APullUpWaitsForThePageStillLoadingAndPagesComeInOrder)
 {
     server.delay("/list/0/1", 0.3);
-    server.delay("/list/0/2", 0.3);
+    auto pageTwo = hold("/list/0/2");
     screen = std::make_shared<RowsOnScreen>(url("/list/"));
     screen->list = PagedList<ListRow>::create(screen, {});
     table = std::make_shared<platform::ScrollView>(platform::Rect{0, 0, 320, 480});
@@ -241,9 +252,10 @@ TEST_F(ListStateTest, APullUpWaitsForThePageStillLoadingAndPagesComeInOrder)
     // Pulled twice while page 1 loads: one waiting pull-up, asking page 2 once page 1 has shown.
     screen->list->footer()->beginRefreshing();
     screen->list->pullUp();
-    ASSERT_TRUE(platform::testing::waitFor([&] { return server.requestCount("/list/0/2") == 1; }));
+    ASSERT_TRUE(platform::testing::waitFor([&] { return pageTwo->reached(); }));
     EXPECT_TRUE(screen->list->footer()->isRefreshing());
     screen->list->pullUp();
+    pageTwo->open();
     ASSERT_TRUE(waitForRequests());
     EXPECT_EQ(asked(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(screen->ids(), idsOfPages(0, 3));
@@ -316,7 +328,7 @@ TEST_F(ListStateTest, AnOverlayEndsOnlyWithTheRequestThatShowedIt)
     rules.showsProgress = true;
     open(rules);
     ui.wait(platform::Hud::kFadeDuration);
-    server.delay("/list/1/1", 0.3);
+    auto segmentOne = hold("/list/1/1");
     screen->list->loadFirstPage(0);
     screen->list->loadFirstPage(1);
     ASSERT_TRUE(platform::testing::waitFor([&] { return !screen->list->loading(0); }));
@@ -324,6 +336,7 @@ TEST_F(ListStateTest, AnOverlayEndsOnlyWithTheRequestThatShowedIt)
     // Segment 0's reply is in; segment 1's overlay is still up while its request runs.
     ASSERT_TRUE(screen->list->loading(1));
     EXPECT_EQ(ui.overlayText(), "努力加载中...");
+    segmentOne->open();
     ASSERT_TRUE(waitForRequests());
     ui.wait(platform::Hud::kFadeDuration);
     EXPECT_EQ(ui.overlayText(), "");
@@ -340,11 +353,12 @@ TEST_F(ListStateTest, SegmentsShownTogetherArePulledTogetherAndTheirIndicatorWai
     EXPECT_FALSE(screen->list->header()->isRefreshing());
 
     // Segment 1's page comes last: the footer waits for it, and its rows reload the table too.
-    server.delay("/list/1/2", 0.3);
+    auto segmentOne = hold("/list/1/2");
     screen->list->footer()->beginRefreshing();
     ASSERT_TRUE(platform::testing::waitFor([&] { return !screen->list->loading(0); }));
     EXPECT_TRUE(screen->list->footer()->isRefreshing());
     const int reloads = screen->reloads;
+    segmentOne->open();
     ASSERT_TRUE(waitForRequests());
     EXPECT_GT(screen->reloads, reloads);
     EXPECT_EQ(screen->list->rows(0).size(), 6u);

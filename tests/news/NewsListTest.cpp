@@ -318,11 +318,16 @@ TEST_F(NewsListTest, APullUpWhileAPullDownLoadsWaitsForTheFirstPageAndLosesNoRow
 
     // A pull-up that waited for a first page that failed is dropped with it;
     // the two pages shown stay counted, so the next pull-up asks for page 3.
-    app.server().delay("/webapi/Article/List", 0.5);
-    app.server().closeConnection("/webapi/Article/List");
+    // The first page is held until the pull-up has been made, then dropped.
+    auto dropped = std::make_shared<Gate>();
+    app.server().steer("/webapi/Article/List", [dropped](const devserver::RecordedRequest&, devserver::Reply&) {
+        dropped->pass();
+        return devserver::DevServer::Steer{0, true};
+    });
     ASSERT_TRUE(app.ui().pullDown());
-    ASSERT_TRUE(platform::testing::waitFor([&] { return pagesAsked().size() == 4; }));
+    ASSERT_TRUE(platform::testing::waitFor([&] { return dropped->reached(); }));
     ASSERT_TRUE(app.ui().pullUp());
+    dropped->open();
     settle();
     app.server().clearFaults();
     EXPECT_EQ(pagesAsked().size(), 4u);
