@@ -20,6 +20,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/Gate.h"
 #include "tests/support/LaunchSupport.h"
 
 using nlohmann::json;
@@ -70,6 +71,17 @@ protected:
         app.ui().wait(0.2);
         EXPECT_TRUE(waitForRequests());
         app.ui().wait(0.2);
+    }
+
+    // Holds every reply of the favourites at the server until the returned gate opens.
+    std::shared_ptr<Gate> holdFavourites()
+    {
+        auto gate = std::make_shared<Gate>();
+        app.server().steer(kFavouritesPath, [gate](const devserver::RecordedRequest&, devserver::Reply&) {
+            gate->pass();
+            return devserver::DevServer::Steer{};
+        });
+        return gate;
     }
 
     static std::vector<std::string> titles(const MyActivitieViewController& screen)
@@ -141,12 +153,15 @@ TEST_F(MyActivitiesTest, OpensOnTheFavouritesAndOnlyTheirRowsSwipe)
 
 TEST_F(MyActivitiesTest, AReplyOfATabNoLongerShownIsDropped)
 {
-    app.server().delay(kFavouritesPath, 0.5);
+    // The favourites are held at the server until the joined tab shows.
+    auto favourites = holdFavourites();
     auto screen = std::make_shared<MyActivitieViewController>();
     stack->pushViewController(screen, false);
     app.ui().wait(0.1);
+    ASSERT_TRUE(platform::testing::waitFor([&] { return favourites->reached(); }));
     // The progress overlay keeps a finger off the tabs; the title's own action switches them.
     screen->myActiveView()->buttonDonwRecover(*screen->myActiveView()->titleButtons()[1]);
+    favourites->open();
     ASSERT_TRUE(waitForRequests());
     app.ui().wait(1.5);
     EXPECT_EQ(titles(*screen), (std::vector<std::string>{"读书会"}));
@@ -160,11 +175,12 @@ TEST_F(MyActivitiesTest, ALateJoinedPageLeavesTheFavouritesLoadItsOverlay)
     screen->myActiveView()->buttonDonwRecover(*screen->myActiveView()->titleButtons()[1]);
     ASSERT_TRUE(waitForRequests());
     // The joined page is in and shows a second after it; the favourites are asked for meanwhile.
-    app.server().delay(kFavouritesPath, 3);
+    auto favourites = holdFavourites();
     app.ui().wait(0.5);
     screen->myActiveView()->buttonDonwRecover(*screen->myActiveView()->titleButtons()[0]);
     app.ui().wait(0.6 + platform::Hud::kFadeDuration);
     EXPECT_EQ(app.ui().overlayText(), "努力加载中...");
+    favourites->open();
     ASSERT_TRUE(waitForRequests());
     settle();
     EXPECT_EQ(app.ui().overlayText(), "");
