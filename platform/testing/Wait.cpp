@@ -8,7 +8,7 @@ namespace platform::testing {
 
 bool waitFor(const std::function<bool()>& condition, double timeoutSeconds)
 {
-    return RunLoop::main().runUntil(condition, timeoutSeconds);
+    return RunLoop::main().runUntil(condition, slowed(timeoutSeconds));
 }
 
 bool waitForRequests(double timeoutSeconds)

@@ -252,16 +252,16 @@ void apply(AppHarness& app, const std::string& path, Fault fault, const std::sha
     case Fault::TimedOut:
         // Every time-out shrinks to a twentieth, so the retries end within
         // seconds, each attempt still long enough to reach a busy server.
-        platform::NetSettings::setTimeoutScale(0.05);
-        server.delay(path, 30);
+        platform::NetSettings::setTimeoutScale(platform::testing::slowed(0.05));
+        server.delay(path, platform::testing::slowed(30));
         break;
     case Fault::HugeUndeclared: server.flood(path, 10 * 1024 * 1024, false); break;
     case Fault::Trickling:
         // A byte every 0.4 s keeps each attempt alive past its time-out of
         // half a second, but no reply of the app is short enough to end
         // within the attempt's deadline, 3 s at this scale.
-        platform::NetSettings::setTimeoutScale(0.05);
-        server.trickle(path, 0.4);
+        platform::NetSettings::setTimeoutScale(platform::testing::slowed(0.05));
+        server.trickle(path, platform::testing::slowed(0.4));
         break;
     case Fault::Status500Html: {
         const devserver::Reply error{500, "<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html", {}};

@@ -19,6 +19,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetSettings.h"
 #include "platform/net/WebImageCache.h"
+#include "platform/testing/Wait.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -268,20 +269,20 @@ TEST(LaunchTest, TricklingRepliesHoldTheLaunchNoLongerThanTheirDeadlines)
     // Each launch request may take 4 attempts of 0.2 s; the server sends a byte
     // every 0.05 s, which would keep a request that only watched for progress
     // alive for a minute.
-    platform::NetSettings::setTimeoutScale(0.02);
+    platform::NetSettings::setTimeoutScale(platform::testing::slowed(0.02));
     AppHarness app;
     const std::vector<std::string> blocking = {kGroupPath, "/webapi/Article/GetClassifyLastUpdateDate",
                                                "/webapi/Article/Classify"};
     for (const auto& path : blocking) {
         app.server().setReply(path, 200, std::string(1200, ' ') + "{}");
-        app.server().trickle(path, 0.05);
+        app.server().trickle(path, platform::testing::slowed(0.05));
     }
 
     double started = platform::Clock::monotonic();
     app.launch();
     double elapsed = platform::Clock::monotonic() - started;
 
-    EXPECT_LT(elapsed, 3 * 4 * 0.2 + 1.5);
+    EXPECT_LT(elapsed, platform::testing::slowed(3 * 4 * 0.2 + 1.5));
     for (const auto& path : blocking)
         EXPECT_EQ(app.server().requestCount(path), 4u) << path;
     EXPECT_EQ(LaunchSupport::rootClass(app), "BaseTabBarController");

@@ -20,6 +20,7 @@
 #include "tests/net/TlsStandIn.h"
 
 using namespace platform;
+using platform::testing::slowed;
 using platform::testing::waitFor;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
@@ -242,8 +243,8 @@ TEST_P(FormRequestStartTest, OnlyRequestsSafeToRepeatAreRetriedAfterATimeOut)
 {
     // Each attempt gets half a second: short, yet long enough for the request to
     // reach the server on a loaded machine, which the counts below rely on.
-    NetSettings::setTimeoutScale(0.05);
-    server.delay("/slow", 30);
+    NetSettings::setTimeoutScale(slowed(0.05));
+    server.delay("/slow", slowed(30));
     struct Case {
         const char* method;
         std::size_t attempts;
@@ -268,9 +269,9 @@ TEST_P(FormRequestStartTest, ATricklingReplyEndsAtEachAttemptsDeadline)
 {
     // A byte every 0.1 s never leaves the 0.5 s no-progress time-out waiting,
     // but each attempt ends 1 s after it began.
-    NetSettings::setTimeoutScale(0.05);
+    NetSettings::setTimeoutScale(slowed(0.05));
     server.setReply("/trickle", 200, std::string(200, 'x'));
-    server.trickle("/trickle", 0.1);
+    server.trickle("/trickle", slowed(0.1));
     auto request = FormRequest::create(url("/trickle"));
     request->setTimeOutSeconds(10);
     request->setAttemptDeadlineSeconds(20);
@@ -281,8 +282,8 @@ TEST_P(FormRequestStartTest, ATricklingReplyEndsAtEachAttemptsDeadline)
     double elapsed = Clock::monotonic() - started;
     EXPECT_EQ(request->error().code, RequestError::kTimedOut);
     EXPECT_EQ(server.requestCount("/trickle"), 2u);
-    EXPECT_GE(elapsed, 1.9);
-    EXPECT_LT(elapsed, 4.0);
+    EXPECT_GE(elapsed, slowed(1.9));
+    EXPECT_LT(elapsed, slowed(4.0));
 }
 
 TEST_P(FormRequestStartTest, RepliesOverTheByteLimitFailWhileTheyArrive)
@@ -400,8 +401,8 @@ TEST_F(FormRequestTest, TheRedirectRuleOfTheRequestDecidesWhereItGoesOn)
 TEST_F(FormRequestTest, FewConnectionsGoToOneHostAndTheRestWaitWithoutTheirTimeOutRunning)
 {
     // Four requests stall on the first server for their 1 s time-out.
-    NetSettings::setTimeoutScale(0.05);
-    server.delay("/stall", 30);
+    NetSettings::setTimeoutScale(slowed(0.05));
+    server.delay("/stall", slowed(30));
     server.setReply("/quick", 200, "{}");
     devserver::DevServer other;
     other.start();
@@ -524,7 +525,7 @@ TEST_F(FormRequestTest, ARequestAndWhatItsCallbacksHoldAreReleasedOnTheMainThrea
 
 TEST_F(FormRequestTest, CancelledRequestsSayNothing)
 {
-    server.delay("/slow", 2);
+    server.delay("/slow", slowed(2));
     server.setReply("/slow", 200, "{}");
     for (bool clearing : {false, true}) {
         SCOPED_TRACE(clearing);
