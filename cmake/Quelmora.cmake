@@ -118,9 +118,16 @@ function(quelmora_test name)
   quelmora_unity_sources(sources test_${name} ${sources})
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} quelmora_testmain GTest::gtest GTest::gmock)
+  # Every test runs several times slower under ThreadSanitizer, as the tests'
+  # own waits allow for (platform/testing/Wait.h).
+  if(QUELMORA_TSAN)
+    set(timeout 480)
+  else()
+    set(timeout 120)
+  endif()
   gtest_discover_tests(test_${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT ${timeout})
   # ENVIRONMENT is a list, which gtest_discover_tests would split into separate
   # properties (so only its first entry took effect); set it on the discovered
   # tests from a script that ctest reads after the discovered list.

@@ -225,13 +225,16 @@ std::string rewritten(const std::string& body, Fault fault)
     json value = json::parse(body, nullptr, false);
     if (fault == Fault::Huge) {
         // The good reply with a 10 MB text beside its own values, so that only
-        // its size is wrong.
-        std::string padding(10 * 1024 * 1024, 'x');
+        // its size is wrong. The text goes into the reply's own text as it
+        // stands: serialising it would look at each of its bytes, most of a
+        // second for every reply in a build under ThreadSanitizer.
+        const std::string padding = "\"" + std::string(10 * 1024 * 1024, 'x') + "\"";
         if (value.is_object()) {
-            value["Padding"] = std::move(padding);
-            return value.dump();
+            std::string text = value.dump();
+            text.insert(text.size() - 1, std::string(value.empty() ? "" : ",") + "\"Padding\":" + padding);
+            return text;
         }
-        return "[" + (value.is_discarded() ? std::string("null") : value.dump()) + ",\"" + padding + "\"]";
+        return "[" + (value.is_discarded() ? std::string("null") : value.dump()) + "," + padding + "]";
     }
     if (value.is_discarded())
         return body;
