@@ -234,12 +234,24 @@ TEST_F(FavouritesTest, ASwipeRemovesTheItemItShowsAtOnceAndAFailedRemovalBringsI
 
 TEST_F(FavouritesTest, AReplyForAnotherTabNeverFillsTheTabOnShow)
 {
-    // The news favourites answer late; the reader has gone on to "政务" by then.
-    auto calls = std::make_shared<std::atomic<int>>(0);
-    app.server().handle("GET", "/webapi/Article/QueryUserCollections", [this, calls](const devserver::RecordedRequest& request) {
+    // The news favourites answer late: only once the reader has gone on to
+    // "政务" and its list has been asked for.
+    struct Asked {
+        std::atomic<int> news = 0;
+        std::atomic<bool> gov = false;
+        std::atomic<bool> newsAnswered = false;
+    };
+    auto asked = std::make_shared<Asked>();
+    app.server().handle("GET", "/webapi/Article/QueryUserCollections", [this, asked](const devserver::RecordedRequest& request) {
         const bool news = request.queryValue("TypeValue") == "4";
-        if (news && calls->fetch_add(1) == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (!news) {
+            asked->gov = true;
+        } else if (asked->news.fetch_add(1) == 0) {
+            // Not for ever, so that a failing test does not hold the stand-in up.
+            for (int i = 0; i < 1000 && !asked->gov; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            asked->newsAnswered = true;
+        }
         nlohmann::json items = nlohmann::json::array({article(news ? "n1" : "g1", 1, 1, news ? 4 : 10, "")});
         return devserver::Reply{200, nlohmann::json({{"Code", 0}, {"Data", {{"ArticleList", items}}}}).dump()};
     });
@@ -247,10 +259,11 @@ TEST_F(FavouritesTest, AReplyForAnotherTabNeverFillsTheTabOnShow)
     auto stack = std::dynamic_pointer_cast<platform::NavigationController>(tabs->selectedViewController());
     auto favourites = std::make_shared<MyCollectViewController>();
     stack->pushViewController(favourites, false);
+    // The screen asks for the news as it opens.
+    ASSERT_TRUE(platform::testing::waitFor([&] { return asked->news.load() >= 1; }));
     // The tab strip tells its screen; the progress overlay keeps fingers off it meanwhile.
     favourites->MyActiveViewdidSelect(MyCollectViewController::GovTab);
-    settle();
-    ASSERT_TRUE(platform::testing::waitFor([&] { return calls->load() >= 1; }));
+    ASSERT_TRUE(platform::testing::waitFor([&] { return asked->newsAnswered.load(); }));
     settle();
     app.ui().wait(1);
     EXPECT_EQ(articleTitles(*favourites), std::vector<std::string>{"标题g1"});
