@@ -64,9 +64,10 @@ public:
     // The session's user: never replaced, its fields are overwritten by logins.
     UserBean userBean;
     bool isLogin = false;
-    // Raised by every login and logout. A session reply is applied only while
-    // it is what it was when the request was sent, so a late reply never puts
-    // one account's token beside another account's stored name and password.
+    // Raised by every login sent, every login made and every logout. A session
+    // reply is applied only while it is what it was when the request was sent,
+    // so a late reply never puts one account's token beside another account's
+    // stored name and password.
     unsigned long long sessionGeneration = 0;
     // The server switches as text; a number from the server is kept as its
     // decimal text, and readers take the integer value.

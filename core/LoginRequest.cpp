@@ -21,7 +21,10 @@ std::shared_ptr<platform::FormRequest> LoginRequest::make(const std::string& use
     request->addPostValue("Pwd", passwordDigest);
     request->addPostValue("DeviceKey", platform::UserDefaults::standard().stringForKey("UUID").value_or(""));
     request->addPostValue("NewsPaperGroupId", platform::Settings::value("NewspaperGroupIdx"));
-    request->userInfo = CommonInstance::instance().sessionGeneration;
+    // The login sent last has the last word: one still under way (the launch's
+    // automatic login, when the reader signs in by hand meanwhile) gives way to it,
+    // whichever of their replies comes first.
+    request->userInfo = ++CommonInstance::instance().sessionGeneration;
     return request;
 }
 

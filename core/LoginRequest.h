@@ -44,11 +44,13 @@ public:
     // upper-case hex digits of StringUtils::md5), "DeviceKey" (the user
     // defaults "UUID", empty before the device is registered) and
     // "NewsPaperGroupId" (the tenant id). The caller sets the callbacks and
-    // starts it. Its userInfo holds the session generation it was made under.
+    // starts it. Making it raises the session generation, so that every login
+    // still under way gives way to it; its userInfo holds the new generation.
     static std::shared_ptr<platform::FormRequest> make(const std::string& userName, const std::string& passwordDigest);
 
-    // Whether no login or logout has happened since `request` was made by
-    // make(): only then may its reply be applied.
+    // Whether no other login has been sent, and no login or logout has
+    // happened, since `request` was made by make(): only then may its reply
+    // be applied.
     static bool answersCurrentSession(const platform::FormRequest& request);
 
     // Reads a reply text.

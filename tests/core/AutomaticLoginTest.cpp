@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <string>
@@ -13,6 +15,7 @@
 #include "core/StringUtils.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/FormRequest.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
@@ -102,24 +105,40 @@ TEST(AutomaticLoginTest, OutsideLoginFirstModeTheLaunchGoesOnAndTheReplyComesLat
 
 TEST(AutomaticLoginTest, ALateReplyGivesWayToALoginOrLogoutMadeMeanwhile)
 {
-    for (bool logOut : {false, true}) {
-        SCOPED_TRACE(logOut ? "logout meanwhile" : "login by hand meanwhile");
+    enum class Meanwhile { LogOut, LoginAnsweredLast, LoginAnsweredFirst };
+    struct Case {
+        const char* name;
+        Meanwhile meanwhile;
+    };
+    for (const Case& c : {Case{"logout meanwhile", Meanwhile::LogOut},
+                          Case{"login by hand meanwhile, answered after the launch's", Meanwhile::LoginAnsweredLast},
+                          Case{"login by hand meanwhile, answered before the launch's", Meanwhile::LoginAnsweredFirst}}) {
+        SCOPED_TRACE(c.name);
         AppHarness app;
         storeSession(false);
-        // The launch's login of the stored account answers late; another account's at once.
-        app.server().handle("POST", kLoginPath, [](const devserver::RecordedRequest& request) {
-            if (request.formValue("Uid") == "13800138000") {
-                std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        // Each account's login is answered only when the test lets it go.
+        struct Release {
+            std::atomic<bool> stored = false;
+            std::atomic<bool> byHand = false;
+        };
+        auto release = std::make_shared<Release>();
+        app.server().handle("POST", kLoginPath, [release](const devserver::RecordedRequest& request) {
+            const bool stored = request.formValue("Uid") == "13800138000";
+            auto& let = stored ? release->stored : release->byHand;
+            // Not for ever, so that a failing test does not hold the stand-in up.
+            for (int i = 0; i < 1000 && !let; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (stored)
                 return devserver::Reply{200, kGoodReply};
-            }
             return devserver::Reply{
                 200, R"({"Code":0,"Message":"登录成功","Token":"T-SECOND","Data":{"ID":43,"User_Name":"第二位"}})"};
         });
         launchApplication();
         ASSERT_TRUE(platform::testing::waitFor([&] { return app.server().requests().size() > 0; }));
 
-        if (logOut) {
+        if (c.meanwhile == Meanwhile::LogOut) {
             std::make_shared<SetMyViewController>()->logOutAction();
+            release->stored = true;
         } else {
             auto stack = std::dynamic_pointer_cast<platform::NavigationController>(
                 std::dynamic_pointer_cast<platform::TabBarController>(app.window()->rootViewController())
@@ -130,8 +149,14 @@ TEST(AutomaticLoginTest, ALateReplyGivesWayToALoginOrLogoutMadeMeanwhile)
             ASSERT_TRUE(app.ui().tap("请输入密码"));
             app.ui().type("second1");
             ASSERT_TRUE(app.ui().tap("logInImg"));
+            // One reply comes and is dealt with while the other is still held.
+            const bool launchFirst = c.meanwhile == Meanwhile::LoginAnsweredLast;
+            (launchFirst ? release->stored : release->byHand) = true;
+            ASSERT_TRUE(platform::testing::waitFor([] { return platform::FormRequest::inFlightCount() == 1; }));
+            (launchFirst ? release->byHand : release->stored) = true;
         }
         ASSERT_TRUE(platform::testing::waitForRequests());
+        const bool logOut = c.meanwhile == Meanwhile::LogOut;
         ASSERT_EQ(app.server().requestsTo(kLoginPath).size(), logOut ? 1u : 2u);
 
         auto& common = CommonInstance::instance();
