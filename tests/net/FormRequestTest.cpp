@@ -62,7 +62,10 @@ protected:
             request->startSynchronous();
         } else {
             request->startAsynchronous();
-            EXPECT_TRUE(waitFor([&] { return calls->total() > 0; }));
+            // Only a guard against a hang: a flood read to its default limit
+            // takes seconds on a loaded machine, yet a request that did not stop
+            // at its limit would still be reading long after.
+            EXPECT_TRUE(waitFor([&] { return calls->total() > 0; }, 30));
         }
         EXPECT_EQ(calls->total(), 1);
         return *calls;
