@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -22,6 +19,7 @@
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/Gate.h"
 #include "tests/support/LaunchSupport.h"
 #include "user/SetMyViewController.h"
 
@@ -118,16 +116,13 @@ TEST(AutomaticLoginTest, ALateReplyGivesWayToALoginOrLogoutMadeMeanwhile)
         storeSession(false);
         // Each account's login is answered only when the test lets it go.
         struct Release {
-            std::atomic<bool> stored = false;
-            std::atomic<bool> byHand = false;
+            Gate stored;
+            Gate byHand;
         };
         auto release = std::make_shared<Release>();
         app.server().handle("POST", kLoginPath, [release](const devserver::RecordedRequest& request) {
             const bool stored = request.formValue("Uid") == "13800138000";
-            auto& let = stored ? release->stored : release->byHand;
-            // Not for ever, so that a failing test does not hold the stand-in up.
-            for (int i = 0; i < 1000 && !let; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            (stored ? release->stored : release->byHand).pass();
             if (stored)
                 return devserver::Reply{200, kGoodReply};
             return devserver::Reply{
@@ -138,7 +133,7 @@ TEST(AutomaticLoginTest, ALateReplyGivesWayToALoginOrLogoutMadeMeanwhile)
 
         if (c.meanwhile == Meanwhile::LogOut) {
             std::make_shared<SetMyViewController>()->logOutAction();
-            release->stored = true;
+            release->stored.open();
         } else {
             auto stack = std::dynamic_pointer_cast<platform::NavigationController>(
                 std::dynamic_pointer_cast<platform::TabBarController>(app.window()->rootViewController())
@@ -151,9 +146,9 @@ TEST(AutomaticLoginTest, ALateReplyGivesWayToALoginOrLogoutMadeMeanwhile)
             ASSERT_TRUE(app.ui().tap("logInImg"));
             // One reply comes and is dealt with while the other is still held.
             const bool launchFirst = c.meanwhile == Meanwhile::LoginAnsweredLast;
-            (launchFirst ? release->stored : release->byHand) = true;
+            (launchFirst ? release->stored : release->byHand).open();
             ASSERT_TRUE(platform::testing::waitFor([] { return platform::FormRequest::inFlightCount() == 1; }));
-            (launchFirst ? release->byHand : release->stored) = true;
+            (launchFirst ? release->byHand : release->stored).open();
         }
         ASSERT_TRUE(platform::testing::waitForRequests());
         const bool logOut = c.meanwhile == Meanwhile::LogOut;

@@ -1,10 +1,8 @@
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,6 +27,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/Gate.h"
 #include "user/MyCollectShopCell.h"
 #include "user/MyCollectViewController.h"
 #include "user/MyDefaultViewController.h"
@@ -238,18 +237,16 @@ TEST_F(FavouritesTest, AReplyForAnotherTabNeverFillsTheTabOnShow)
     // "政务" and its list has been asked for.
     struct Asked {
         std::atomic<int> news = 0;
-        std::atomic<bool> gov = false;
+        Gate gov;
         std::atomic<bool> newsAnswered = false;
     };
     auto asked = std::make_shared<Asked>();
     app.server().handle("GET", "/webapi/Article/QueryUserCollections", [this, asked](const devserver::RecordedRequest& request) {
         const bool news = request.queryValue("TypeValue") == "4";
         if (!news) {
-            asked->gov = true;
+            asked->gov.open();
         } else if (asked->news.fetch_add(1) == 0) {
-            // Not for ever, so that a failing test does not hold the stand-in up.
-            for (int i = 0; i < 1000 && !asked->gov; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            asked->gov.pass();
             asked->newsAnswered = true;
         }
         nlohmann::json items = nlohmann::json::array({article(news ? "n1" : "g1", 1, 1, news ? 4 : 10, "")});
