@@ -27,6 +27,8 @@ public:
     // From now on, a request whose address carries "Token" query items loses
     // them (those of the values it was sent with) whenever a redirect takes it
     // to an address that is no outlet page; the redirect is still followed.
+    // A request whose token travels in its body needs no rule: the HTTP client
+    // sends a body again only within the origin that asked for it.
     // The launch calls it.
     static void guardRedirects();
 };

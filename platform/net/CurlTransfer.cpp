@@ -70,7 +70,7 @@ std::shared_ptr<CurlTransfer> CurlTransfer::create(const FormRequest& request, R
     }
     curl_easy_setopt(easy, CURLOPT_URL, request.url_.c_str());
     // An address that does not parse fails on its own when the transfer runs.
-    auto address = Url::parse(request.url_);
+    auto address = transfer->address_ = Url::parse(request.url_);
     if (address) {
         transfer->hostKey_ = address->host() + ":" + std::to_string(address->port());
         transfer->secure_ = address->scheme() == "https";
@@ -201,8 +201,7 @@ bool CurlTransfer::followRedirect()
     if (!redirects || !location)
         return false;
     auto next = Url::parse(location);
-    // A secure request stays secure: its redirects may not fall back to plain http.
-    if (!next || !next->isWeb() || (secure_ && next->scheme() != "https")) {
+    if (!next || !next->isWeb()) {
         refusedRedirect_ = {RequestError::kUnableToBuild, std::string("The redirect to ") + location + " is refused"};
         return false;
     }
@@ -210,17 +209,33 @@ bool CurlTransfer::followRedirect()
         refusedRedirect_ = {RequestError::kOtherFailure, "The request was redirected too many times"};
         return false;
     }
-    --redirectsLeft_;
-    const std::string address = redirectRule_ ? redirectRule_(*next) : next->text();
+    auto followed = redirectRule_ ? Url::parse(redirectRule_(*next)) : next;
     // As browsers do: a form posted to a page that has moved is not posted
-    // again; the new page is fetched.
-    if (method_ == "POST" && (status == 301 || status == 302 || status == 303)) {
+    // again; the new page is fetched. Any other redirect of a request with a
+    // body sends the body again, so it goes on only within the origin that
+    // asked for it: a form's fields (a password, a session token) never reach
+    // another host. And once a hop is secure, the rest of the chain is.
+    const bool dropsBody = method_ == "POST" && (status == 301 || status == 302 || status == 303);
+    const bool sendsBody = method_ != "GET" && method_ != "HEAD" && !dropsBody;
+    if (!followed) {
+        refusedRedirect_ = {RequestError::kUnableToBuild, std::string("The redirect to ") + location + " is refused"};
+        return false;
+    }
+    // The request itself was sound: it fails as any request the server did
+    // not answer, not as one that could not be built.
+    if ((secure_ && followed->scheme() != "https") || (sendsBody && !(address_ && address_->sameOrigin(*followed)))) {
+        refusedRedirect_ = {RequestError::kOtherFailure, std::string("The redirect to ") + location + " is refused"};
+        return false;
+    }
+    --redirectsLeft_;
+    if (dropsBody) {
         method_ = "GET";
         curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
     }
-    curl_easy_setopt(easy_, CURLOPT_URL, address.c_str());
-    auto followed = Url::parse(address);
-    hostKey_ = followed ? followed->host() + ":" + std::to_string(followed->port()) : std::string();
+    address_ = std::move(followed);
+    curl_easy_setopt(easy_, CURLOPT_URL, address_->text().c_str());
+    hostKey_ = address_->host() + ":" + std::to_string(address_->port());
+    secure_ = secure_ || address_->scheme() == "https";
     outcome_ = TransferOutcome{};
     tooLarge_ = false;
     return true;

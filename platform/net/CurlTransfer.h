@@ -3,12 +3,14 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <curl/curl.h>
 
 #include "platform/net/NetSettings.h"
 #include "platform/net/TransferOutcome.h"
+#include "platform/net/Url.h"
 
 namespace platform {
 
@@ -84,6 +86,9 @@ private:
     bool tooLarge_ = false;
     std::string hostKey_;
     std::string method_;
+    // The address the current hop goes to; none when it does not parse.
+    std::optional<Url> address_;
+    // Set by the first hop to https: the rest of the chain stays https.
     bool secure_ = false;
     int redirectsLeft_ = 10;
     NetSettings::RedirectRule redirectRule_;

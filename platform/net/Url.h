@@ -34,6 +34,11 @@ public:
     bool hasUserInfo() const { return hasUserInfo_; }
     // Whether the scheme is http or https.
     bool isWeb() const { return scheme_ == "http" || scheme_ == "https"; }
+    // Whether both addresses have one origin: scheme, host and port.
+    bool sameOrigin(const Url& other) const
+    {
+        return scheme_ == other.scheme_ && host_ == other.host_ && port_ == other.port_;
+    }
     // The path, "/" at least for an address with a host; query and fragment
     // without their "?" and "#", empty when absent. All as they stand, not decoded.
     const std::string& path() const { return path_; }

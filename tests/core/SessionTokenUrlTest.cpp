@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/CommonInstance.h"
+#include "core/ConnectionManager.h"
+#include "core/LoginRequest.h"
 #include "core/SessionTokenUrl.h"
+#include "core/StringUtils.h"
 #include "devserver/DevServer.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/net/FormRequest.h"
+#include "platform/net/RequestError.h"
 #include "platform/net/Url.h"
+#include "platform/testing/TempHome.h"
 
 namespace {
 
@@ -251,5 +260,98 @@ TEST_F(SessionTokenReachTest, ARedirectOffTheOutletIsFollowedWithoutTheToken)
         ASSERT_TRUE(effective);
         EXPECT_EQ(effective->path(), c.path);
         EXPECT_EQ(effective->query().find("Token") != std::string::npos, c.token);
+    }
+}
+
+TEST_F(SessionTokenReachTest, ARequestWithABodyIsRedirectedToAnotherHostOnlyWithoutItsBody)
+{
+    platform::testing::TempHome home;
+    platform::UserDefaults::standard().setString("UUID", "DEVICE-1");
+    platform::Settings::setOverrides({{"CmsApiBaseUrl", withPort("http://127.0.0.1:P/api/")},
+                                      {"CmsWebApiBaseUrl", withPort("http://127.0.0.1:P/webapi/")}});
+    using Pairs = devserver::RecordedRequest::Pairs;
+    const std::string digest = StringUtils::md5("quelmora1");
+    struct Sender {
+        const char* name;
+        const char* path;
+        std::function<std::shared_ptr<platform::FormRequest>()> make;
+        Pairs fields;
+        std::size_t files;
+    };
+    const std::vector<Sender> senders = {
+        {"login", "/api/Auth/CheckUserPWD", [&] { return LoginRequest::make("13800138000", digest); },
+         {{"Uid", "13800138000"}, {"Pwd", digest}, {"DeviceKey", "DEVICE-1"}, {"NewsPaperGroupId", "1"}}, 0},
+        {"form with the token", "/webapi/Comment/Add",
+         [] {
+             auto request = ConnectionManager::getFormDataRequest(platform::Settings::value("CmsWebApiBaseUrl") +
+                                                                  "Comment/Add");
+             request->setRequestMethod("POST");
+             for (auto [key, value] : {std::pair{"Token", "tok"}, {"UserIdx", "42"}, {"DeviceKey", "DEVICE-1"}})
+                 request->addPostValue(key, value);
+             return request;
+         },
+         {{"Token", "tok"}, {"UserIdx", "42"}, {"DeviceKey", "DEVICE-1"}}, 0},
+        {"upload", "/api/User/UploadUserAvatar",
+         [] {
+             auto request = ConnectionManager::getFormDataRequest(
+                 platform::Settings::value("CmsApiBaseUrl") + "User/UploadUserAvatar", {{"Token", "tok"}});
+             request->setRequestMethod("POST");
+             request->addPostValue("UserIdx", "42");
+             request->addData({'P', 'N', 'G'}, "avatar.png", "image/png", "File");
+             return request;
+         },
+         {{"UserIdx", "42"}}, 1},
+    };
+    enum Landing { OutletBody, OtherWithoutBody, Refused };
+    struct Case {
+        int status;
+        const char* location; // "P" stands for the servers' port
+        Landing landing;
+    };
+    const Case cases[] = {
+        {307, "http://127.0.0.2:P/landing", Refused},
+        {308, "http://127.0.0.2:P/landing", Refused},
+        // The outlet's own host by another name is another origin too.
+        {307, "http://localhost:P/landing", Refused},
+        {302, "http://127.0.0.2:P/landing", OtherWithoutBody},
+        {303, "http://127.0.0.2:P/landing", OtherWithoutBody},
+        {307, "/landing", OutletBody},
+        {308, "http://127.0.0.1:P/landing", OutletBody},
+    };
+    for (const auto& sender : senders) {
+        for (const auto& c : cases) {
+            const std::string location = withPort(c.location);
+            SCOPED_TRACE(std::string(sender.name) + " " + std::to_string(c.status) + " " + location);
+            outlet.clearRequests();
+            other.clearRequests();
+            outlet.redirect(sender.path, location, c.status, true);
+            auto request = sender.make();
+            request->setTimeOutSeconds(5);
+            bool failed = false;
+            request->onFailed = [&failed](platform::FormRequest&) { failed = true; };
+            request->startSynchronous();
+
+            auto asked = outlet.requestsTo(sender.path);
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].formFields, sender.fields);
+            EXPECT_EQ(failed, c.landing == Refused);
+            if (c.landing == Refused) {
+                EXPECT_EQ(request->error().code, platform::RequestError::kOtherFailure);
+                EXPECT_EQ(outlet.requests().size(), 1u);
+                EXPECT_TRUE(other.requests().empty());
+                continue;
+            }
+            auto landed = (c.landing == OutletBody ? outlet : other).requestsTo("/landing");
+            ASSERT_EQ(landed.size(), 1u);
+            if (c.landing == OutletBody) {
+                EXPECT_EQ(landed[0].method, "POST");
+                EXPECT_EQ(landed[0].formFields, sender.fields);
+                EXPECT_EQ(landed[0].files.size(), sender.files);
+            } else {
+                EXPECT_EQ(landed[0].method, "GET");
+                EXPECT_TRUE(landed[0].body.empty());
+                EXPECT_FALSE(landed[0].queryValue("Token"));
+            }
+        }
     }
 }

@@ -356,29 +356,53 @@ TEST_P(FormRequestStartTest, RedirectsAreFollowedAndTheReplyTellsWhereItCameFrom
     EXPECT_EQ(server.requestCount("/loop"), 11u);
 }
 
-TEST_F(FormRequestTest, AFormPostedToAMovedPageIsPostedAgainOnlyWhereTheServerSaysSo)
+TEST_F(FormRequestTest, AFormPostedToAMovedPageIsPostedAgainOnlyWhereTheServerSaysSoAndOnlyToItsOrigin)
 {
+    // Another port of the same host is another origin.
+    devserver::DevServer other;
+    other.start();
+    enum Sent { Get, Body, Refused };
     struct Case {
         int status;
-        const char* method;
-        bool fieldsSent;
+        bool elsewhere;
+        Sent sent;
     };
-    const Case cases[] = {{301, "GET", false}, {302, "GET", false}, {303, "GET", false},
-                          {307, "POST", true}, {308, "POST", true}};
-    server.setReply("/landing", 200, "here");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.status);
-        server.clearRequests();
-        server.redirect("/form", url("/landing"), c.status);
-        auto request = FormRequest::create(url("/form"));
-        request->setRequestMethod("POST");
-        request->addPostValue("name", "川");
-        EXPECT_EQ(perform(request).finished, 1);
-        auto landed = server.requestsTo("/landing");
-        ASSERT_EQ(landed.size(), 1u);
-        EXPECT_EQ(landed[0].method, c.method);
-        EXPECT_EQ(landed[0].formValue("name").has_value(), c.fieldsSent);
+    const Case cases[] = {{301, false, Get},  {302, false, Get},  {303, false, Get},     {307, false, Body},
+                          {308, false, Body}, {301, true, Get},   {302, true, Get},      {303, true, Get},
+                          {307, true, Refused}, {308, true, Refused}};
+    for (bool multipart : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.status) + (c.elsewhere ? " elsewhere" : "") + (multipart ? " multipart" : ""));
+            devserver::DevServer& landing = c.elsewhere ? other : server;
+            server.clearRequests();
+            other.clearRequests();
+            landing.setReply("/landing", 200, "here");
+            server.redirect("/form", landing.url("/landing"), c.status);
+            auto request = FormRequest::create(url("/form"));
+            request->setRequestMethod("POST");
+            request->addPostValue("Pwd", "川");
+            if (multipart)
+                request->addData(bytesOf("photo"), "photo.png", "image/png", "Photo");
+            Calls calls = perform(request);
+
+            EXPECT_EQ(server.requestCount("/form"), 1u);
+            auto landed = landing.requestsTo("/landing");
+            if (c.sent == Refused) {
+                EXPECT_EQ(calls.failed, 1);
+                EXPECT_EQ(request->error().code, RequestError::kOtherFailure);
+                EXPECT_TRUE(other.requests().empty());
+                continue;
+            }
+            EXPECT_EQ(calls.finished, 1);
+            ASSERT_EQ(landed.size(), 1u);
+            EXPECT_EQ(landed[0].method, c.sent == Body ? "POST" : "GET");
+            EXPECT_EQ(landed[0].formValue("Pwd").has_value(), c.sent == Body);
+            EXPECT_EQ(landed[0].files.size(), c.sent == Body && multipart ? 1u : 0u);
+            if (c.sent == Get)
+                EXPECT_TRUE(landed[0].body.empty());
+        }
     }
+    other.stop();
 }
 
 TEST_F(FormRequestTest, TheRedirectRuleOfTheRequestDecidesWhereItGoesOn)
@@ -460,6 +484,14 @@ TEST_F(FormRequestTest, SecureRequestsAreRedirectedOnlyToSecureAddresses)
 
     auto falling = FormRequest::create(secure.url("/to-plain"));
     EXPECT_EQ(perform(falling).failed, 1);
+    EXPECT_EQ(server.requestCount("/page"), 0u);
+
+    // A plain request that a redirect made secure stays secure too.
+    server.redirect("/upgrade", secure.url("/to-plain"));
+    auto upgraded = FormRequest::create(url("/upgrade"));
+    EXPECT_EQ(perform(upgraded).failed, 1);
+    EXPECT_EQ(upgraded->error().code, RequestError::kOtherFailure);
+    EXPECT_EQ(server.requestCount("/upgrade"), 1u);
     EXPECT_EQ(server.requestCount("/page"), 0u);
 }
 
