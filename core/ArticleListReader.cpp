@@ -1,5 +1,7 @@
 #include "core/ArticleListReader.h"
 
+#include "platform/foundation/Json.h"
+
 ArticleListReader::ArticleListReader(const ArticleFields& fields, std::string_view listKey)
     : fields_(fields)
     , listKey_(listKey)
@@ -8,6 +10,9 @@ ArticleListReader::ArticleListReader(const ArticleFields& fields, std::string_vi
 
 std::vector<std::shared_ptr<NewsListVO>> ArticleListReader::read(std::string_view reply)
 {
+    // What the parser refuses gives nothing here either.
+    if (platform::json::refusedUnread(reply))
+        return {};
     bool parsed = false;
     try {
         parsed = nlohmann::json::sax_parse(reply, this);

@@ -285,9 +285,14 @@ bool hasMember(const nlohmann::json& v, std::string_view key)
     return v.is_object() && v.find(key) != v.end();
 }
 
+bool refusedUnread(std::string_view text)
+{
+    return text.empty() || text.find('\0') != std::string_view::npos || nestsTooDeep(text);
+}
+
 std::optional<nlohmann::json> parse(std::string_view text)
 {
-    if (text.empty() || nestsTooDeep(text))
+    if (refusedUnread(text))
         return std::nullopt;
     nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
     if (value.is_discarded())

@@ -51,11 +51,18 @@ const nlohmann::json& element(const nlohmann::json& v, std::size_t i);
 
 bool hasMember(const nlohmann::json& v, std::string_view key);
 
-// Parses a whole JSON text. Gives nothing for empty or invalid text and for
-// text nested deeper than kMaxDepth arrays and objects (deep nesting would
-// exhaust the stack when such a value is later copied or printed).
-std::optional<nlohmann::json> parse(std::string_view text);
-
 constexpr int kMaxDepth = 512;
+
+// Whether parse() refuses the text before reading it: an empty text, a NUL
+// byte anywhere (JSON allows none, not even in a string, and the parser would
+// take it for the end of the text), or arrays and objects nested deeper than
+// kMaxDepth (deep nesting would exhaust the stack when such a value is later
+// copied or printed). A reader that streams a text through the parser's
+// events asks this first, so that it reads exactly what parse() reads.
+bool refusedUnread(std::string_view text);
+
+// Parses a whole JSON text. Gives nothing for invalid text and for what
+// refusedUnread() refuses.
+std::optional<nlohmann::json> parse(std::string_view text);
 
 } // namespace platform::json

@@ -1,6 +1,7 @@
 #include "platform/foundation/PropertyList.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -80,7 +81,8 @@ public:
         } else if (name == "real") {
             char* stop = nullptr;
             double number = std::strtod(text.c_str(), &stop);
-            if (text.empty() || *stop != '\0')
+            // A JSON number is finite: "nan" and "inf" have no kind to become.
+            if (text.empty() || *stop != '\0' || !std::isfinite(number))
                 return fail();
             attach(number);
         } else if (name == "true" || name == "false") {

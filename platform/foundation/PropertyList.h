@@ -11,8 +11,9 @@ namespace platform {
 // Reads XML property lists, the format of the bundle's list resources. A
 // dictionary becomes an object whose entries keep the order of the file, so
 // that code visiting a list meets its entries as their author wrote them;
-// arrays, strings, integers, reals and booleans become their JSON kinds, and
-// dates and data stay the text the file holds.
+// arrays, strings, integers, reals and booleans become their JSON kinds (so a
+// real that is not a finite number makes the list unreadable), and dates and
+// data stay the text the file holds.
 class PropertyList {
 public:
     // The root value; nothing when the text is not a well-formed property list.

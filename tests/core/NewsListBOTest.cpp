@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,13 +122,39 @@ TEST_F(NewsListBOTest, ReadingTheReplyTextGivesWhatTheParsedValueGives)
         R"({"ArticleList": [{"Title": "中文", "Url": "a"b"}]})",
     };
     NewsListBO parser;
-    for (const char* reply : replies) {
-        auto parsed = nlohmann::json::parse(reply, nullptr, false);
+    auto agree = [&](const std::string& reply) {
+        auto parsed = platform::json::parse(reply).value_or(nullptr);
         auto expected = parser.getNewsDetailsData(platform::json::member(parsed, "ArticleList"));
         auto actual = parser.getNewsArticleListData(reply);
-        ASSERT_EQ(actual.size(), expected.size()) << reply;
-        for (std::size_t i = 0; i < actual.size(); ++i)
+        EXPECT_EQ(actual.size(), expected.size()) << reply.substr(0, 200);
+        for (std::size_t i = 0; i < std::min(actual.size(), expected.size()); ++i)
             EXPECT_EQ(*actual[i], *expected[i]) << reply << " #" << i;
+        return actual.size();
+    };
+    for (const char* reply : replies)
+        agree(reply);
+
+    // What the parser refuses gives no records either: nesting past its
+    // limit (the reply object is the first level), and a NUL byte anywhere.
+    using namespace std::string_literals;
+    auto nested = [](int levels) {
+        return R"({"ArticleList": [{"Id": 1}], "Deep": )" + std::string(levels, '[') + std::string(levels, ']') + "}";
+    };
+    struct Case {
+        std::string reply;
+        std::size_t records;
+    };
+    const Case cases[] = {
+        {nested(platform::json::kMaxDepth - 1), 1},
+        {nested(platform::json::kMaxDepth), 0},
+        {nested(5000), 0},
+        {nested(100000), 0},
+        {R"({"ArticleList": [{"Id": 1}]})" "\0 junk"s, 0},
+        {R"({"ArticleList": [{"Id": 1, "Title": "a)" "\0" R"(b"}]})"s, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.size());
+        EXPECT_EQ(agree(c.reply), c.records);
     }
 }
 

@@ -172,6 +172,10 @@ TEST(JsonTest, ParseAnswersNothingForBadText)
 {
     for (const char* bad : {"", " ", "{", "[1,]", "nul", "{\"a\":1} x", "\"\xff\"", "<html>error</html>"})
         EXPECT_FALSE(pj::parse(bad).has_value()) << bad;
+    // JSON holds no NUL byte, not even in a text; the parser alone would end the text there.
+    using namespace std::string_literals;
+    for (const std::string& bad : {"{\"Code\":0}\0 junk"s, "123\0"s, "\"a\0b\""s, "\0"s, "[1,\0 2]"s})
+        EXPECT_FALSE(pj::parse(bad).has_value()) << bad.size();
 
     EXPECT_EQ(pj::parse("  {\"a\": [1, 2]} \n")->at("a").size(), 2u);
     EXPECT_EQ(*pj::parse("7"), json(7));

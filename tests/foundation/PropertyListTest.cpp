@@ -59,6 +59,9 @@ TEST(PropertyListTest, AnswersNothingForMalformedLists)
         "<plist><dict><key>a</key></dict></plist>",                   // last key without value
         "<plist><integer>12x</integer></plist>",                      // not a number
         "<plist><integer>99999999999999999999</integer></plist>",     // out of range
+        "<plist><real>NaN</real></plist>",                            // no JSON number
+        "<plist><array><real>-nan</real></array></plist>",
+        "<plist><real>inf</real></plist>",
         "<plist><string>a</string><string>b</string></plist>",        // two roots
         "<plist><unknown/></plist>",
         "<plist><array>text<string>a</string></array></plist>",       // stray text
