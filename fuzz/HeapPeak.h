@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstddef>
 
+#include "platform/graphics/RgbaBitmap.h"
+
 namespace fuzzheap {
 
 inline std::atomic<long long> bytesInUse{0};
@@ -42,7 +44,8 @@ private:
     long long start_ = 0;
 };
 
-// What decoding one picture may cost above the pixels its header declares.
-constexpr long long kMostAbovePixels = 64'000'000;
+// What decoding one picture may cost above the pixels its header declares:
+// the decoders' own budget.
+constexpr long long kMostAbovePixels = static_cast<long long>(platform::RgbaBitmap::kMaxDecoderBytes);
 
 } // namespace fuzzheap

@@ -21,6 +21,12 @@ using Handle = std::unique_ptr<void, HandleCloser>;
 
 // Progressive files built with thousands of tiny scans would make decoding endless.
 constexpr int kJpegMostScans = 500;
+// Each scan costs time for every block of the components it carries, however
+// little data it holds. libjpeg's own progression goes over each block six
+// times at most, a sequential picture once; sixteen times on average leaves
+// room for encoders that tune their scans, and keeps the largest picture
+// taken under a second.
+constexpr std::uint64_t kJpegMostScansPerBlock = 16;
 
 // The error manager with the way out: every error and every warning (damaged
 // or missing data) ends the decoding by a long jump, so a picture is never
@@ -63,12 +69,72 @@ void jpegOnProgress(j_common_ptr common)
 // Each 8 x 8 block of a sequential Huffman-coded scan takes at least two bits
 // (its DC difference and its end of block), so a file shorter than that holds
 // fewer blocks than its frame declares.
-bool jpegLongEnoughForBlocks(const jpeg_decompress_struct& info, std::size_t dataBytes)
+std::uint64_t jpegFrameBlocks(const jpeg_decompress_struct& info)
 {
     std::uint64_t blocks = 0;
     for (int c = 0; c < info.num_components; ++c)
         blocks += static_cast<std::uint64_t>(info.comp_info[c].width_in_blocks) * info.comp_info[c].height_in_blocks;
-    return static_cast<std::uint64_t>(dataBytes) * 4 >= blocks;
+    return blocks;
+}
+
+bool jpegLongEnoughForBlocks(const jpeg_decompress_struct& info, std::size_t dataBytes)
+{
+    return static_cast<std::uint64_t>(dataBytes) * 4 >= jpegFrameBlocks(info);
+}
+
+// The blocks of the components a scan header names, by their ids.
+std::uint64_t jpegBlocksOfScan(const jpeg_decompress_struct& info, std::string_view header)
+{
+    std::uint64_t blocks = 0;
+    const std::size_t count = header.empty() ? 0 : static_cast<unsigned char>(header[0]);
+    for (std::size_t i = 0; i < count && 1 + 2 * i < header.size(); ++i) {
+        const int id = static_cast<unsigned char>(header[1 + 2 * i]);
+        for (int c = 0; c < info.num_components; ++c)
+            if (info.comp_info[c].component_id == id)
+                blocks += static_cast<std::uint64_t>(info.comp_info[c].width_in_blocks) *
+                          info.comp_info[c].height_in_blocks;
+    }
+    return blocks;
+}
+
+// The blocks all the scans of the file go over together, read from their
+// headers without decoding them: the markers from one to the next, skipping
+// each scan's data up to the marker that ends it (0xff followed by a byte
+// other than 0, another 0xff or a restart marker's). A file that breaks off
+// is counted as far as it goes; libjpeg refuses the rest of it.
+std::uint64_t jpegBlocksOfScans(const jpeg_decompress_struct& info, std::string_view data)
+{
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(data[i]); };
+    std::uint64_t blocks = 0;
+    std::size_t i = 2;  // after the start of image
+    while (i + 1 < data.size() && at(i) == 0xff) {
+        while (i + 1 < data.size() && at(i + 1) == 0xff)
+            ++i;
+        if (i + 3 >= data.size())
+            break;
+        const unsigned marker = at(i + 1);
+        if (marker == 0xd9)
+            break;
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
+            i += 2;
+            continue;
+        }
+        const std::size_t length = static_cast<std::size_t>(at(i + 2)) << 8 | at(i + 3);
+        if (length < 2 || i + 2 + length > data.size())
+            break;
+        const std::size_t end = i + 2 + length;
+        if (marker != 0xda) {
+            i = end;
+            continue;
+        }
+        blocks += jpegBlocksOfScan(info, data.substr(i + 4, length - 2));
+        for (i = end; i + 1 < data.size(); ++i) {
+            const unsigned next = at(i + 1);
+            if (at(i) == 0xff && next != 0 && next != 0xff && !(next >= 0xd0 && next <= 0xd7))
+                break;
+        }
+    }
+    return blocks;
 }
 
 // What outlives a long jump out of the reading: the first row, decoded before
@@ -92,12 +158,16 @@ bool jpegReadPicture(jpeg_decompress_struct& info, JpegFailure& failure, JpegPro
     jpeg_read_header(&info, TRUE);
     if (!RgbaBitmap::acceptableSize(info.image_width, info.image_height))
         return false;
+    // The first row, decoded on its own below, is part of the budget.
+    info.mem->max_memory_to_use -= static_cast<long>(info.image_width) * 4;
     // An arithmetic-coded scan that meets a marker goes on with zeros by design
     // (encoders drop the final zero bytes), so one cut short decodes as a whole
     // picture of junk: it cannot be told from a whole one, and is refused.
     if (info.arith_code)
         return false;
     if (!info.progressive_mode && !jpegLongEnoughForBlocks(info, data.size()))
+        return false;
+    if (jpegBlocksOfScans(info, data) > kJpegMostScansPerBlock * jpegFrameBlocks(info))
         return false;
     info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);

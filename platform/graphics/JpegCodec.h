@@ -12,7 +12,9 @@ namespace platform {
 // the first warning, so a truncated or damaged file is refused rather than shown
 // half grey; arithmetic-coded files, whose truncation cannot be told, are
 // refused too. Decoding takes at most RgbaBitmap::kMaxDecoderBytes besides
-// the pixels.
+// the pixels, and bounded time: a file whose scans go over the picture's
+// blocks more than sixteen times on average (progressive files can hold
+// hundreds of nearly empty scans) is refused before any is decoded.
 class JpegCodec {
 public:
     static std::optional<RgbaBitmap> decode(std::string_view data);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <png.h>
 
@@ -192,4 +193,34 @@ TEST(ImageCodecTest, ArithmeticCodedJpegIsRefusedAsItsTruncationCannotBeTold)
     const std::string jpeg = jpegOf(gradient(96, 64), JpegCoding::Arithmetic);
     EXPECT_FALSE(JpegCodec::decode(jpeg));
     EXPECT_FALSE(JpegCodec::decode(jpeg.substr(0, jpeg.size() / 2) + "\xff\xd9"));
+}
+
+TEST(ImageCodecTest, AJpegWhoseScansGoOverItsBlocksMoreThanPicturesNeedIsRefusedBeforeDecoding)
+{
+    // Sixteen passes over each block on average are taken. A 64 x 64 grey
+    // picture has 64 blocks, and each of its scans goes over all of them; in
+    // colour the first scan goes over the three components' 192 blocks and
+    // each other over one component's 64, so 46 scans make 3072 = 16 x 192.
+    struct Case {
+        const char* name;
+        std::string jpeg;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {"grey, 16 scans", flatProgressiveJpeg(64, 64, 1, 16), true},
+        {"grey, 17 scans", flatProgressiveJpeg(64, 64, 1, 17), false},
+        {"colour, 46 scans", flatProgressiveJpeg(64, 64, 3, 46), true},
+        {"colour, 47 scans", flatProgressiveJpeg(64, 64, 3, 47), false},
+        // Seconds of work in 66 KB, under the cap of 500 scans.
+        {"grey 4900 x 4900, 499 scans", flatProgressiveJpeg(4900, 4900, 1, 499), false},
+        {"ordinary progressive photo", jpegOf(gradient(320, 240), JpegCoding::Progressive), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bitmap = JpegCodec::decode(c.jpeg);
+        ASSERT_EQ(bitmap.has_value(), c.decoded);
+        if (bitmap && std::string(c.name).find("scans") != std::string::npos)
+            EXPECT_EQ(std::vector<std::uint8_t>(bitmap->pixels.begin(), bitmap->pixels.begin() + 4),
+                      (std::vector<std::uint8_t>{128, 128, 128, 255}));
+    }
 }

@@ -79,6 +79,8 @@ TEST(PictureMemoryTest, HostilePicturesCostLittleAndAValidLargeOneIsHeldOnce)
          photoPixels + 64 * kMB},
         {"arithmetic-coded jpeg cut short", arithmetic.substr(0, arithmetic.size() / 2) + "\xff\xd9", false,
          20 * kMB},
+        // Its coefficients would take 54 MB, over the decoders' budget of 48 MiB.
+        {"progressive jpeg of 3000 x 3000 in colour", flatProgressiveJpeg(3000, 3000, 3, 4), false, 20 * kMB},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

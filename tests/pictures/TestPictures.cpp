@@ -171,6 +171,112 @@ std::string jpegClaiming(std::uint16_t width, std::uint16_t height)
     return jpeg;
 }
 
+namespace {
+
+// The bits of one JPEG entropy-coded segment, a 0 stuffed after every 0xff.
+class JpegBits {
+public:
+    void put(unsigned value, int count)
+    {
+        for (int i = count - 1; i >= 0; --i) {
+            byte_ = static_cast<unsigned char>(byte_ << 1 | ((value >> i) & 1));
+            if (++filled_ == 8)
+                flush();
+        }
+    }
+    // Pads the last byte with ones, as the format asks.
+    std::string finish()
+    {
+        while (filled_ != 0)
+            put(1, 1);
+        return std::move(out_);
+    }
+
+private:
+    void flush()
+    {
+        out_ += static_cast<char>(byte_);
+        if (byte_ == 0xff)
+            out_ += '\0';
+        byte_ = 0;
+        filled_ = 0;
+    }
+    std::string out_;
+    unsigned char byte_ = 0;
+    int filled_ = 0;
+};
+
+void appendJpegSegment(std::string& out, unsigned char marker, const std::string& body)
+{
+    out += {'\xff', static_cast<char>(marker)};
+    out += static_cast<char>((body.size() + 2) >> 8);
+    out += static_cast<char>((body.size() + 2) & 0xff);
+    out += body;
+}
+
+} // namespace
+
+std::string flatProgressiveJpeg(int width, int height, int components, int scans)
+{
+    const std::uint64_t blocks = static_cast<std::uint64_t>((width + 7) / 8) * ((height + 7) / 8);
+    std::string jpeg = "\xff\xd8";
+    appendJpegSegment(jpeg, 0xdb, std::string(1, '\0') + std::string(64, '\1'));
+    std::string frame = {8, static_cast<char>(height >> 8), static_cast<char>(height & 0xff),
+                         static_cast<char>(width >> 8), static_cast<char>(width & 0xff), static_cast<char>(components)};
+    for (int c = 1; c <= components; ++c)
+        frame += {static_cast<char>(c), 0x11, 0};
+    appendJpegSegment(jpeg, 0xc2, frame);
+    // DC table: the one code "0" for a difference of 0. AC table: fifteen
+    // codes of four bits for the end-of-band runs EOB0 to EOB14.
+    std::string dc = {0x00, 1};
+    dc += std::string(15, '\0') + std::string(1, '\0');
+    appendJpegSegment(jpeg, 0xc4, dc);
+    std::string ac = {0x10, 0, 0, 0, 15};
+    ac += std::string(12, '\0');
+    for (int run = 0; run <= 14; ++run)
+        ac += static_cast<char>(run << 4);
+    appendJpegSegment(jpeg, 0xc4, ac);
+
+    // The first scan: the DC of every block of every component, interleaved.
+    std::string dcScan = {static_cast<char>(components)};
+    for (int c = 1; c <= components; ++c)
+        dcScan += {static_cast<char>(c), 0};
+    dcScan += {0, 0, 0};
+    appendJpegSegment(jpeg, 0xda, dcScan);
+    JpegBits dcBits;
+    for (std::uint64_t i = 0; i < blocks * components; ++i)
+        dcBits.put(0, 1);
+    jpeg += dcBits.finish();
+
+    // Then each AC coefficient of each component on its own, first at point
+    // transform 13 and refined down to 0: every block ends its band at once,
+    // in runs of at most 32767 blocks.
+    int written = 1;
+    for (int c = 1; c <= components && written < scans; ++c) {
+        for (int k = 1; k <= 63 && written < scans; ++k) {
+            for (int al = 13; al >= 0 && written < scans; --al, ++written) {
+                const int ah = al == 13 ? 0 : al + 1;
+                appendJpegSegment(jpeg, 0xda, {1, static_cast<char>(c), 0, static_cast<char>(k), static_cast<char>(k),
+                                               static_cast<char>(ah << 4 | al)});
+                JpegBits bits;
+                for (std::uint64_t left = blocks; left > 0;) {
+                    const std::uint64_t run = std::min<std::uint64_t>(left, 32767);
+                    int n = 0;
+                    while ((std::uint64_t{2} << n) <= run)
+                        ++n;
+                    bits.put(static_cast<unsigned>(n), 4);
+                    bits.put(static_cast<unsigned>(run - (std::uint64_t{1} << n)), n);
+                    left -= run;
+                }
+                jpeg += bits.finish();
+            }
+        }
+    }
+    if (written < scans)
+        throw std::invalid_argument("flatProgressiveJpeg: too many scans for the components");
+    return jpeg + "\xff\xd9";
+}
+
 const char* nameOf(JpegCoding coding)
 {
     switch (coding) {

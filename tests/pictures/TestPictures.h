@@ -50,6 +50,14 @@ enum class JpegCoding {
 const char* nameOf(JpegCoding coding);
 std::string jpegOf(const RgbaBitmap& bitmap, JpegCoding coding);
 
+// A valid progressive JPEG of one flat grey (every coefficient zero) with
+// `components` components of full resolution (1 grey, 3 colour) and `scans`
+// scans, from 1 to 1 + 882 per component: its data is a few bits a block for
+// the first scan and a few bytes for each other, so a picture of 25 million
+// pixels and hundreds of scans fits in a few hundred kilobytes, and it is
+// written without encoding a pixel.
+std::string flatProgressiveJpeg(int width, int height, int components, int scans);
+
 // A picture with colour and alpha changing across it, so that every row differs.
 RgbaBitmap gradient(int width, int height);
 
