@@ -18,11 +18,10 @@ ListState::ListState(Rules rules) : rules_(rules), segments_(static_cast<std::si
 ListState::~ListState()
 {
     for (auto& each : segments_)
-        if (each.load) {
+        if (each.load && each.load->request)
             each.load->request->clearDelegatesAndCancel();
-            if (each.load->progress)
-                each.load->progress->hide(false);
-        }
+    if (progress_)
+        progress_->hide(false);
 }
 
 ListState::Segment& ListState::segment(int index)
@@ -30,11 +29,13 @@ ListState::Segment& ListState::segment(int index)
     return segments_.at(static_cast<std::size_t>(index));
 }
 
-void ListState::install(platform::ScrollView& list, bool beginRefreshing)
+void ListState::install(platform::ScrollView& list, HeaderStart start)
 {
     footer_ = platform::RefreshFooter::attach(list, platform::weakCall(this, &ListState::pullUp));
     header_ = platform::RefreshHeader::attach(list, platform::weakCall(this, &ListState::pullDown));
-    if (beginRefreshing)
+    // A waiting header's own refresh asks for nothing (pullDown looks at the flag).
+    headerWaits_ = start == HeaderStart::WaitForFirstRequest;
+    if (start != HeaderStart::Idle)
         header_->beginRefreshing();
 }
 
@@ -50,6 +51,9 @@ std::vector<int> ListState::pulledSegments() const
 
 void ListState::pullDown()
 {
+    if (headerWaits_)
+        return;
+    pullingDown();
     for (int index : pulledSegments())
         start(index, 1, Pull::Down);
     if (!rules_.pullEndsAfter && headerOwners_.empty() && header_)
@@ -126,10 +130,13 @@ void ListState::start(int index, int page, Pull pull)
     endLoad(index);
     auto& each = segment(index);
     each.pullUpWaits = false;
-    if (!load.request)
+    if (!load.request) {
+        // A request that cannot be made fails at once.
+        answered();
         return;
+    }
     if (rules_.showsProgress)
-        load.progress = MessageTool::showProcessMessage("努力加载中...");
+        progress_ = MessageTool::showProcessMessage("努力加载中...");
     load.request->onFinished = platform::weakCall(this, &ListState::requestFinished, index, load.id);
     load.request->onFailed = platform::weakCall(this, &ListState::requestFailed, index, load.id);
     auto request = load.request;
@@ -147,10 +154,23 @@ std::optional<ListState::Load> ListState::endLoad(int index)
         load->request->clearDelegatesAndCancel();
     else
         drop(index);
-    if (load->progress)
-        load->progress->hide(true);
+    if (std::ranges::none_of(segments_, [](const Segment& other) { return other.load.has_value(); }))
+        hideProgress();
     release(load->id);
     return load;
+}
+
+void ListState::hideProgress()
+{
+    if (auto progress = std::exchange(progress_, nullptr))
+        progress->hide(true);
+}
+
+void ListState::answered()
+{
+    hideProgress();
+    if (std::exchange(headerWaits_, false) && headerOwners_.empty() && header_)
+        header_->endRefreshing();
 }
 
 void ListState::release(int id)
@@ -171,10 +191,13 @@ void ListState::requestFinished(int index, int id, platform::FormRequest& reques
     each.load->reading = read(index, each.load->page, request);
     const auto slot = static_cast<std::size_t>(index);
     const double delay = slot < rules_.segmentShowDelays.size() ? rules_.segmentShowDelays[slot] : rules_.showDelay;
-    if (delay > 0)
+    if (delay > 0) {
+        if (rules_.progressEndsAtReply)
+            hideProgress();
         platform::MainQueue::postAfter(delay, platform::weakCall(this, &ListState::show, index, id));
-    else
+    } else {
         show(index, id);
+    }
 }
 
 void ListState::show(int index, int id)
@@ -199,13 +222,9 @@ void ListState::show(int index, int id)
         drop(index);
         break;
     }
-    // The reading is spent: ending the load drops nothing more.
-    each.load->reading.reset();
-    each.load->request.reset();
     const bool pullUpWaits = std::exchange(each.pullUpWaits, false);
-    auto load = std::exchange(each.load, std::nullopt);
-    if (load->progress)
-        load->progress->hide(true);
+    each.load.reset();
+    answered();
     if (isShown(index))
         reloadRows();
     if (pullUpWaits) {
@@ -225,6 +244,7 @@ void ListState::requestFailed(int index, int id, platform::FormRequest& request)
     const int page = each.load->page;
     each.pullUpWaits = false;
     endLoad(index);
+    answered();
     failed(index, page, request);
 }
 

@@ -32,10 +32,13 @@ class ScrollView;
 //   failed or unreadable page the count stays the number of pages shown, so
 //   that the next pull-up asks for the page after the last shown one and no
 //   page is added twice or skipped.
-// - The progress overlay and the pull indicators belong to the requests that
-//   showed them: they end when the last of those ends, however the list went
-//   on meanwhile (or, where the list ends its pulls on a timer, that long
-//   after the pull).
+// - A list has one progress overlay, as a screen has: every request shows it
+//   anew, and the first reply or failure hides it, also while another request
+//   still runs (where the rows show late, when they show, unless the list hides
+//   it at the reply); it goes too once no request is left under way.
+// - The pull indicators belong to the requests that started them: they end
+//   when the last of those ends, however the list went on meanwhile (or, where
+//   the list ends its pulls on a timer, that long after the pull).
 //
 // Requests end with the list state, which the screen owns.
 class ListState : public std::enable_shared_from_this<ListState> {
@@ -57,8 +60,21 @@ public:
         // The pull indicators end this long after the pull, whatever the reply,
         // with a reload of the rows; unset, they end with the request they started.
         std::optional<double> pullEndsAfter;
-        // The overlay "努力加载中..." over each request while it runs.
+        // The overlay "努力加载中..." while a request runs.
         bool showsProgress = false;
+        // The overlay goes when a reply arrives, before its rows show late.
+        bool progressEndsAtReply = false;
+    };
+
+    // How the pull-down header starts when it is installed.
+    enum class HeaderStart {
+        // Refreshing at once, which loads the shown segment's first page.
+        Load,
+        // Refreshing at once without asking for anything: the first reply or
+        // failure of a request the list makes later ends it.
+        WaitForFirstRequest,
+        // Not refreshing.
+        Idle,
     };
 
     // What a reply brought: a page of records (possibly none), a refusal by
@@ -70,10 +86,8 @@ public:
     ListState(const ListState&) = delete;
     ListState& operator=(const ListState&) = delete;
 
-    // Puts the pull-up footer and the pull-down header on the list; the header
-    // begins refreshing at once (unless told not to), which loads the shown
-    // segment's first page.
-    void install(platform::ScrollView& list, bool beginRefreshing = true);
+    // Puts the pull-up footer and the pull-down header on the list.
+    void install(platform::ScrollView& list, HeaderStart start = HeaderStart::Load);
     // The pull actions of the header and the footer, on the shown segment (or on all).
     void pullDown();
     void pullUp();
@@ -110,6 +124,8 @@ protected:
     virtual void reloadRows() = 0;
     virtual void shown(int segment, int page, Outcome outcome) = 0;
     virtual void failed(int segment, int page, platform::FormRequest& request) = 0;
+    // A pull-down is about to ask for the first pages.
+    virtual void pullingDown() = 0;
 
 private:
     enum class Pull { None, Down, Up };
@@ -117,7 +133,6 @@ private:
         int id = 0;
         int page = 1;
         std::shared_ptr<platform::FormRequest> request;
-        std::shared_ptr<platform::Hud> progress;
         std::optional<Reading> reading;
     };
     struct Segment {
@@ -131,9 +146,14 @@ private:
     std::vector<int> pulledSegments() const;
     bool isShown(int segment) const { return segment == shown_ || rules_.pullsEverySegment; }
     void start(int segment, int page, Pull pull);
-    // Ends the segment's request: cancelled when still running, its overlay
-    // hidden, the indicators it started ended unless another request holds them.
+    // Ends the segment's request: cancelled when still running, the overlay
+    // hidden when no request is left, the indicators it started ended unless
+    // another request holds them.
     std::optional<Load> endLoad(int segment);
+    void hideProgress();
+    // A reply or a failure came: the overlay goes, and a header that waited
+    // for the first request ends.
+    void answered();
     // The request `id` no longer holds the indicators it held.
     void release(int id);
     void requestFinished(int segment, int id, platform::FormRequest& request);
@@ -149,6 +169,9 @@ private:
     // The requests each pull indicator waits for.
     std::vector<int> headerOwners_;
     std::vector<int> footerOwners_;
+    // The header refreshes until the first reply or failure (HeaderStart::WaitForFirstRequest).
+    bool headerWaits_ = false;
+    std::shared_ptr<platform::Hud> progress_;
     std::shared_ptr<platform::RefreshHeader> header_;
     std::shared_ptr<platform::RefreshFooter> footer_;
 };

@@ -57,6 +57,9 @@ public:
     {
         (void)segment, (void)page, (void)request;
     }
+    // A pull-down (the header's own refresh among them) is about to ask for
+    // the first pages: what the screen loads beside its list on a pull-down.
+    virtual void pulledDown() {}
 };
 
 // A paged list of records: the list state with the rows of every segment.
@@ -145,6 +148,11 @@ protected:
     {
         if (auto delegate = delegate_.lock())
             delegate->pageFailed(segment, page, request);
+    }
+    void pullingDown() override
+    {
+        if (auto delegate = delegate_.lock())
+            delegate->pulledDown();
     }
 
 private:

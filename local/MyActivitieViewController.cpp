@@ -62,6 +62,7 @@ void MyActivitieViewController::viewDidLoad()
     rules.emptyPageCounts = true;
     rules.segmentShowDelays = {0, kMyActivitieJoinedDelay};
     rules.showsProgress = true;
+    rules.progressEndsAtReply = true;
     list_ = PagedList<FoundActiveVO>::create(sharedAs<PagedListDelegate<FoundActiveVO>>(), rules);
     list_->install(*activeTableView_);
 }

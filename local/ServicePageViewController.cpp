@@ -81,10 +81,13 @@ void ServicePageViewController::requestGovWindowListFailed(platform::FormRequest
         MessageTool::showMessage("系统错误", true);
 }
 
+void ServicePageViewController::pulledDown()
+{
+    getGovWindowTypeListRequest();
+}
+
 std::shared_ptr<platform::FormRequest> ServicePageViewController::pageRequest(int, int page)
 {
-    if (page == 1)
-        getGovWindowTypeListRequest();
     auto request = ConnectionManager::getFormDataRequest(
         webApi("GovWindowLinkApi/GetGovList") + "?NewspaperIdx=" + platform::Settings::value("NewspaperGroupIdx") +
         "&ClassifyIdx=0&PageSize=" + std::to_string(kPageSize) +

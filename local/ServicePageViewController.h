@@ -46,12 +46,14 @@ public:
     void getGovWindowTypeListRequest();
     void requestGovWindowListFinished(platform::FormRequest& request);
     void requestGovWindowListFailed(platform::FormRequest& request);
-    // The list request of `page`; page 1 asks for the links beside it.
+    // The list request of `page`.
     std::shared_ptr<platform::FormRequest> pageRequest(int segment, int page) override;
     // Page 1 puts the top items, the grid row and its list items in place of the rows.
     ListPage<NewsListVO> readPage(int segment, int page, platform::FormRequest& reply) override;
     void reloadRows() override;
     void pageFailed(int segment, int page, platform::FormRequest& request) override;
+    // The links come again with every pull-down, beside the list's page 1.
+    void pulledDown() override;
 
     void serviceActiveActions(const std::shared_ptr<FoundClassifyVO>& link) override;
 

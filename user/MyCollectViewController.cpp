@@ -83,8 +83,9 @@ void Favourites::viewDidLoad()
     rules.showsProgress = true;
     list_ = PagedList<DuzedudaZozaSearchShopsListModel>::create(
         sharedAs<PagedListDelegate<DuzedudaZozaSearchShopsListModel>>(), rules);
-    // The table's lists load when their tab is chosen.
-    list_->install(*activeTableView, false);
+    // The table's lists load when their tab is chosen; the header refreshes
+    // until the first of their replies or failures.
+    list_->install(*activeTableView, ListState::HeaderStart::WaitForFirstRequest);
 }
 
 void Favourites::addSubViewController()

@@ -35,6 +35,7 @@ void MyRecordViewController::viewDidLoad()
     rules.refusedPageCounts = true;
     rules.showDelay = kShowDelay;
     rules.showsProgress = true;
+    rules.progressEndsAtReply = true;
     list_ = PagedList<OrangeCoinStoreModel>::create(sharedAs<PagedListDelegate<OrangeCoinStoreModel>>(), rules);
     list_->install(*myRecordTableView_);
 }

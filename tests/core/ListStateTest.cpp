@@ -276,22 +276,28 @@ TEST_F(ListStateTest, APullDownSupersedesAPageStillOnItsWay)
 
 TEST_F(ListStateTest, ALateShowingChangesTheRowsAndTheTableInOneStep)
 {
-    ListState::Rules rules;
-    rules.showDelay = 1;
-    rules.showsProgress = true;
-    open(rules);
-    ui.wait(1);
-    ASSERT_EQ(screen->ids(), idsOfPages(0, 1));
-    pullUp();
-    // The reply is in; until it shows, the rows a tap looks up are the rows drawn.
-    EXPECT_EQ(screen->ids(), idsOfPages(0, 1));
-    EXPECT_EQ(screen->drawn, screen->ids());
-    EXPECT_EQ(ui.overlayText(), "努力加载中...");
-    ui.wait(1);
-    EXPECT_EQ(screen->ids(), idsOfPages(0, 2));
-    EXPECT_EQ(screen->drawn, screen->ids());
-    ui.wait(platform::Hud::kFadeDuration);
-    EXPECT_EQ(ui.overlayText(), "");
+    // The overlay waits for the rows, or goes at the reply where the list says so.
+    for (bool endsAtReply : {false, true}) {
+        SCOPED_TRACE(endsAtReply);
+        ListState::Rules rules;
+        rules.showDelay = 1;
+        rules.showsProgress = true;
+        rules.progressEndsAtReply = endsAtReply;
+        open(rules);
+        ui.wait(1);
+        ASSERT_EQ(screen->ids(), idsOfPages(0, 1));
+        pullUp();
+        ui.wait(platform::Hud::kFadeDuration);
+        // The reply is in; until it shows, the rows a tap looks up are the rows drawn.
+        EXPECT_EQ(screen->ids(), idsOfPages(0, 1));
+        EXPECT_EQ(screen->drawn, screen->ids());
+        EXPECT_EQ(ui.overlayText(), endsAtReply ? "" : "努力加载中...");
+        ui.wait(1);
+        EXPECT_EQ(screen->ids(), idsOfPages(0, 2));
+        EXPECT_EQ(screen->drawn, screen->ids());
+        ui.wait(platform::Hud::kFadeDuration);
+        EXPECT_EQ(ui.overlayText(), "");
+    }
 }
 
 TEST_F(ListStateTest, ASegmentShowsOnlyItsOwnRowsAndRepliesFillTheSegmentThatAsked)
@@ -321,7 +327,7 @@ TEST_F(ListStateTest, ASegmentShowsOnlyItsOwnRowsAndRepliesFillTheSegmentThatAsk
     EXPECT_EQ(screen->list->rows(1).size(), 6u);
 }
 
-TEST_F(ListStateTest, AnOverlayEndsOnlyWithTheRequestThatShowedIt)
+TEST_F(ListStateTest, TheListsOneOverlayGoesWithTheFirstReplyOrWithTheLastRequest)
 {
     ListState::Rules rules;
     rules.segments = 2;
@@ -333,13 +339,43 @@ TEST_F(ListStateTest, AnOverlayEndsOnlyWithTheRequestThatShowedIt)
     screen->list->loadFirstPage(1);
     ASSERT_TRUE(platform::testing::waitFor([&] { return !screen->list->loading(0); }));
     ui.wait(platform::Hud::kFadeDuration);
-    // Segment 0's reply is in; segment 1's overlay is still up while its request runs.
+    // Segment 0's reply hid the overlay, though segment 1's request still runs.
     ASSERT_TRUE(screen->list->loading(1));
-    EXPECT_EQ(ui.overlayText(), "努力加载中...");
+    EXPECT_EQ(ui.overlayText(), "");
     segmentOne->open();
     ASSERT_TRUE(waitForRequests());
+
+    // A request ended unanswered takes the overlay with it when no other runs.
+    auto again = hold("/list/1/1");
+    screen->list->loadFirstPage(1);
+    ASSERT_TRUE(platform::testing::waitFor([&] { return again->reached(); }));
+    EXPECT_EQ(ui.overlayText(), "努力加载中...");
+    screen->list->reset(1);
     ui.wait(platform::Hud::kFadeDuration);
     EXPECT_EQ(ui.overlayText(), "");
+    again->open();
+}
+
+TEST_F(ListStateTest, AHeaderThatWaitsAsksForNothingAndEndsWithTheFirstReplyOrFailure)
+{
+    for (Answer first : {Answer::Rows, Answer::Dropped}) {
+        SCOPED_TRACE(static_cast<int>(first));
+        ListState::Rules rules;
+        rules.segments = 2;
+        screen = std::make_shared<RowsOnScreen>(url("/list/"));
+        screen->list = PagedList<ListRow>::create(screen, rules);
+        table = std::make_shared<platform::ScrollView>(platform::Rect{0, 0, 320, 480});
+        const auto before = asked().size();
+        screen->list->install(*table, ListState::HeaderStart::WaitForFirstRequest);
+        ASSERT_TRUE(waitForRequests());
+        EXPECT_TRUE(screen->list->header()->isRefreshing());
+        EXPECT_EQ(asked().size(), before);
+        answer(1, 1, first);
+        screen->list->showSegment(1);
+        screen->list->loadFirstPage(1);
+        ASSERT_TRUE(waitForRequests());
+        EXPECT_FALSE(screen->list->header()->isRefreshing());
+    }
 }
 
 TEST_F(ListStateTest, SegmentsShownTogetherArePulledTogetherAndTheirIndicatorWaitsForTheLast)

@@ -124,13 +124,15 @@ TEST_F(MyActivitiesTest, OpensOnTheFavouritesAndOnlyTheirRowsSwipe)
     EXPECT_EQ(row(0)->rightUtilityButtons()[0]->title(platform::ControlState::Normal), "取消收藏");
     EXPECT_EQ(row(0)->rightUtilityButtons()[0]->backgroundColor(), platform::Color::rgba(1.0, 0.231, 0.188, 1.0));
 
-    // The joined tab empties the list at once and shows its page a second after the reply.
+    // The joined tab empties the list at once and shows its page a second
+    // after the reply, which hides the overlay as it comes.
     ASSERT_TRUE(app.ui().tap("参与活动"));
     EXPECT_TRUE(screen->myActiveArray().empty());
     EXPECT_EQ(screen->activeTableView()->numberOfRowsInSection(0), 0);
     ASSERT_TRUE(waitForRequests());
     app.ui().wait(0.5);
     EXPECT_EQ(screen->activeTableView()->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(app.ui().overlayText(), "");
     app.ui().wait(0.7);
     EXPECT_EQ(titles(*screen), (std::vector<std::string>{"读书会"}));
     ASSERT_TRUE(row(0));

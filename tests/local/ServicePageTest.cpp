@@ -211,6 +211,24 @@ TEST_F(ServicePageTest, AFailedPageIsAskedForAgainAndRowsComeOnlyFromTheirOwnLis
     EXPECT_EQ(rowIds(*window), (std::vector<std::string>{"", "500", "501"}));
 }
 
+TEST_F(ServicePageTest, APullUpAsksOnlyForTheListAlsoAfterAFailedFirstPage)
+{
+    app.server().closeConnection(kListPath);
+    auto window = openWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitForRequests(30));
+    EXPECT_TRUE(window->servicePageArray().empty());
+    EXPECT_EQ(app.server().requestCount(kLinksPath), 1u);
+    app.server().clearFaults();
+    ASSERT_TRUE(app.ui().pullUp());
+    ASSERT_TRUE(waitForRequests());
+    EXPECT_EQ(pagesAsked().back(), "1");
+    EXPECT_EQ(app.server().requestCount(kLinksPath), 1u) << "the links come with a pull-down only";
+    ASSERT_TRUE(app.ui().pullDown());
+    ASSERT_TRUE(waitForRequests());
+    EXPECT_EQ(app.server().requestCount(kLinksPath), 2u);
+}
+
 TEST_F(ServicePageTest, APullUpThatWaitedForTheFirstPageKeepsThePagesInOrder)
 {
     auto window = openWindow();

@@ -16,12 +16,14 @@
 #include "platform/testing/Wait.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/Gate.h"
 #include "tests/support/LaunchSupport.h"
 
 using platform::testing::waitForRequests;
@@ -146,6 +148,29 @@ TEST_F(ComListTest, AnArticleAsksForItsHotAndLatestCommentsAndShowsThemInTitledS
             EXPECT_EQ(table.numberOfRowsInSection(s), c.rows[static_cast<std::size_t>(s)]);
         }
     }
+}
+
+TEST_F(ComListTest, TheScreensOneOverlayGoesWithTheFirstOfItsTwoReplies)
+{
+    // The latest comments are held at the server while the hot ones come.
+    auto latest = std::make_shared<Gate>();
+    app.server().steer(kListPath, [latest](const devserver::RecordedRequest& request, devserver::Reply&) {
+        if (request.queryValue("IsHot") == "0")
+            latest->pass();
+        return devserver::DevServer::Steer{};
+    });
+    auto list = std::make_shared<ComListViewController>();
+    list->newsListVO = std::make_shared<NewsListVO>();
+    list->newsListVO->newsID = "1001";
+    list->newsListVO->newsTypeValue = "4";
+    stack->pushViewController(list, false);
+    ASSERT_TRUE(platform::testing::waitFor(
+        [&] { return latest->reached() && list->tableView()->numberOfRowsInSection(0) == 2; }));
+    app.ui().wait(platform::Hud::kFadeDuration);
+    EXPECT_EQ(app.ui().overlayText(), "") << "the hot comments' reply hides the one overlay";
+    latest->open();
+    settle();
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(1), 15);
 }
 
 TEST_F(ComListTest, AnActivityHasOnlyLatestCommentsWithoutTitlesInItsOwnRows)

@@ -23,6 +23,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -278,6 +279,34 @@ TEST_F(FavouritesTest, AReplyForAnotherTabNeverFillsTheTabOnShow)
         EXPECT_NE(name, "霁川山茶油坊");
     EXPECT_FALSE(favourites->activeTableView->isHidden());
     EXPECT_TRUE(favourites->classesVC->view()->isHidden());
+}
+
+TEST_F(FavouritesTest, TheTablesHeaderRefreshesFromTheOpeningUntilTheFirstMallReply)
+{
+    // The shops answer only when the test lets them.
+    auto shops = std::make_shared<Gate>();
+    app.server().steer("/api/Merchant/QueryFavoriteMerchants", [shops](const devserver::RecordedRequest&, devserver::Reply&) {
+        shops->pass();
+        return devserver::DevServer::Steer{};
+    });
+    auto favourites = openFavourites();
+    const auto header = favourites->paging()->header();
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->isRefreshing()) << "the header starts with the screen";
+    EXPECT_EQ(app.server().requestCount("/api/Merchant/QueryFavoriteMerchants"), 0u);
+    EXPECT_EQ(app.server().requestCount("/api/Merchant/QueryFavoriteProduct"), 0u);
+
+    // It stays through the articles and the mall's own request, and the mall's reply ends it.
+    favourites->MyActiveViewdidSelect(MyCollectViewController::GovTab);
+    settle();
+    EXPECT_TRUE(header->isRefreshing());
+    favourites->MyActiveViewdidSelect(MyCollectViewController::ShopsTab);
+    ASSERT_TRUE(platform::testing::waitFor([&] { return shops->reached(); }));
+    EXPECT_TRUE(header->isRefreshing());
+    shops->open();
+    settle();
+    EXPECT_FALSE(header->isRefreshing());
+    EXPECT_EQ(mallNames(*favourites).front(), "霁川山茶油坊");
 }
 
 TEST_F(FavouritesTest, ShopsAndGoodsOpenTheirMallPagesAndASwipeRemovesThem)
