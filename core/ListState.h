@@ -40,6 +40,19 @@ class ScrollView;
 //   when the last of those ends, however the list went on meanwhile (or, where
 //   the list ends its pulls on a timer, that long after the pull).
 //
+// Kept on purpose, where lists used to do otherwise:
+// - A pull-down whose first page the server refuses, or that fails or cannot
+//   be read, leaves the rows shown and the count at the pages they make:
+//   counting 1 under the old rows made the next pull-up add page 2 twice.
+// - A later page that the server refuses is asked for again by the next
+//   pull-up, unless the list keeps counting refused pages: counting it would
+//   pass over its rows for good.
+// - A first page that is not JSON keeps the rows shown, as a failure does: it
+//   is no answer that the list holds nothing.
+// - A favourite whose removal fails or that the server keeps comes back to its
+//   row with a message (the screens' own swipe removal): the server still
+//   holds it.
+//
 // Requests end with the list state, which the screen owns.
 class ListState : public std::enable_shared_from_this<ListState> {
 public:
