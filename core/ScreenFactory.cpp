@@ -23,6 +23,14 @@ bool ScreenFactory::isRegistered(const std::string& className)
     return makers().count(className) > 0;
 }
 
+std::vector<std::string> ScreenFactory::registeredClassNames()
+{
+    std::vector<std::string> names;
+    for (const auto& [name, maker] : makers())
+        names.push_back(name);
+    return names;
+}
+
 std::shared_ptr<platform::ViewController> ScreenFactory::make(const std::string& className)
 {
     auto found = makers().find(className);

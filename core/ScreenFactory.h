@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 class ViewController;
@@ -20,6 +21,8 @@ public:
     static void registerScreen(const std::string& className, Maker maker);
     // Whether a library has registered the class.
     static bool isRegistered(const std::string& className);
+    // The classes registered, in the order of their names.
+    static std::vector<std::string> registeredClassNames();
     // A new screen of the class; throws std::logic_error when no library
     // registered it, which is a fault of the program's start-up, not of input.
     static std::shared_ptr<platform::ViewController> make(const std::string& className);

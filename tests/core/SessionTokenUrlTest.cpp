@@ -78,6 +78,11 @@ TEST_F(SessionTokenUrlTest, OnlyPagesOfTheOutletsHostsGetTheToken)
         {"http://ui.example.cn\\@evil.cn/p", "http://ui.example.cn\\@evil.cn/p"},
         {"http://evil.cn/?next=http://ui.example.cn/", "http://evil.cn/?next=http://ui.example.cn/"},
         {"http://ui.example.cn.evil.cn/p", "http://ui.example.cn.evil.cn/p"},
+        // Hosts that end with an outlet host, and a sub-host of one: the settings name only the host itself.
+        {"http://evilcms.example.cn/p", "http://evilcms.example.cn/p"},
+        {"https://xui.example.cn/p", "https://xui.example.cn/p"},
+        {"http://m.cms.example.cn/webapi/x", "http://m.cms.example.cn/webapi/x"},
+        {"http://www.bridge.example.cn/", "http://www.bridge.example.cn/"},
         {"http://ui.example.cn./p", "http://ui.example.cn./p"},
         {"http://ui.example.cn@evil.cn/p", "http://ui.example.cn@evil.cn/p"},
         {"http://evil.cn\\@ui.example.cn/p", "http://evil.cn\\@ui.example.cn/p"},
