@@ -160,18 +160,44 @@ void CommandInterpreter::tap(const std::string& target)
     }
     if (auto tag = wholeNumber(target.starts_with("#") ? target.substr(1) : "")) {
         auto view = driver_.findByTag(*tag);
-        if (!view || !driver_.tap(view))
+        if (!view || !tapSaying("tap", view))
             out_ << "tap: no visible view has the tag " << *tag << "\n";
         return;
     }
-    if (driver_.tap(target))
+    // A segment of a segmented control, else the view findTapTarget gives.
+    auto tapText = [this](const std::string& text) {
+        auto target = driver_.findTapTarget(text);
+        auto landing = target ? driver_.tapLandsOn(target) : nullptr;
+        bool takesTaps = true;
+        if (!driver_.tap(text, &takesTaps))
+            return false;
+        if (!takesTaps)
+            out_ << "tap: the tap on \"" << text << "\" lands on " << (landing ? "a " + landing->className() : "nothing")
+                 << ", which takes no taps; nothing happens\n";
+        return true;
+    };
+    if (tapText(target))
         return;
     // A title on two lines (the news home's "政企\n之窗") is typed with "\n" for its line break.
     std::string lines = target;
     for (auto at = lines.find("\\n"); at != std::string::npos; at = lines.find("\\n", at + 1))
         lines.replace(at, 2, "\n");
-    if (lines == target || !driver_.tap(lines))
+    if (lines == target || !tapText(lines))
         out_ << "tap: no visible view shows \"" << target << "\"\n";
+}
+
+bool CommandInterpreter::tapSaying(const std::string& command, const std::shared_ptr<platform::View>& view)
+{
+    if (!view)
+        return false;
+    const bool takesTaps = driver_.takesTaps(view);
+    auto landing = driver_.tapLandsOn(view);
+    if (!driver_.tap(view))
+        return false;
+    if (!takesTaps)
+        out_ << command << ": the tap on the " << view->className() << " lands on "
+             << (landing ? "a " + landing->className() : "nothing") << ", which takes no taps; nothing happens\n";
+    return true;
 }
 
 void CommandInterpreter::tapClass(const std::string& argument)
@@ -192,7 +218,7 @@ void CommandInterpreter::tapClass(const std::string& argument)
         index = static_cast<std::size_t>(*n);
     }
     auto view = driver_.findByClass(className, index);
-    if (!view || !driver_.tap(view))
+    if (!view || !tapSaying("tapclass", view))
         out_ << "tapclass: no visible view of the class \"" << className << "\" at " << index << "\n";
 }
 

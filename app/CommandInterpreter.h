@@ -29,6 +29,8 @@ private:
     bool overlayInTheWay(const std::string& command);
     void tap(const std::string& target);
     void tapClass(const std::string& argument);
+    // Taps the view; one line says so when the tap lands on nothing that takes taps.
+    bool tapSaying(const std::string& command, const std::shared_ptr<platform::View>& view);
     void type(const std::string& text);
     void pressReturn();
     void back();

@@ -3,29 +3,41 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
+#include "platform/device/MapAnnotationView.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Hud.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/OverlayStack.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SearchBar.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarButton.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/TextInput.h"
@@ -270,6 +282,131 @@ bool showsAsPlaceholderOrImage(const View& view, const std::string& text)
 }
 } // namespace
 
+namespace {
+// A text without its blanks, and with "…" for "...": how the caption of a
+// picture is compared with what a person types ("登  录" reads "登 录").
+std::string withoutBlanks(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')
+            continue;
+        if (text.compare(i, 3, "\xe3\x80\x80") == 0) { // an ideographic blank
+            i += 2;
+            continue;
+        }
+        if (text.compare(i, 3, "...") == 0) {
+            out += "\u2026";
+            i += 2;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// The name of the bundle picture a view shows: an image view's image, a
+// button's image or else its background picture.
+std::string shownPictureName(const View& view)
+{
+    std::shared_ptr<Image> image;
+    if (const auto* button = dynamic_cast<const Button*>(&view))
+        image = button->currentImage() ? button->currentImage() : button->currentBackgroundImage();
+    else if (const auto* imageView = dynamic_cast<const ImageView*>(&view))
+        image = imageView->image();
+    return image ? image->name() : std::string();
+}
+} // namespace
+
+std::string UiDriver::pictureCaption(const std::string& pictureName)
+{
+    static const std::map<std::string, std::string> captions = [] {
+        std::map<std::string, std::string> table;
+        std::ifstream in(QUELMORA_PICTURE_TABLE);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto parsed = json::parse(text);
+        if (!parsed)
+            return table;
+        const auto& pictures = json::member(*parsed, "pictures");
+        if (!pictures.is_array())
+            return table;
+        for (const auto& picture : pictures) {
+            const auto& name = json::member(picture, "name");
+            const auto& caption = json::member(picture, "caption");
+            if (name.is_string() && caption.is_string() && !caption.get<std::string>().empty())
+                table[name.get<std::string>()] = caption.get<std::string>();
+        }
+        return table;
+    }();
+    if (pictureName.empty())
+        return {};
+    auto at = captions.find(pictureName);
+    return at == captions.end() ? std::string() : at->second;
+}
+
+bool UiDriver::takesTaps(const std::shared_ptr<View>& view) const
+{
+    for (const auto& f : visibleViews())
+        if (f.view == view)
+            return takesTaps(f);
+    return false;
+}
+
+std::shared_ptr<View> UiDriver::tapLandsOn(const std::shared_ptr<View>& view) const
+{
+    for (const auto& f : visibleViews())
+        if (f.view == view)
+            return f.window->hitTest(f.visible.center());
+    return nullptr;
+}
+
+bool UiDriver::takesTaps(const Found& found) const
+{
+    // Where sendTap puts the finger, in the window's coordinates.
+    auto hit = found.window->hitTest(found.visible.center());
+    bool onRow = false;
+    for (auto v = hit; v; v = v->superview()) {
+        if (auto control = std::dynamic_pointer_cast<Control>(v); control && control->isEnabled())
+            return true;
+        if (auto text = std::dynamic_pointer_cast<TextView>(v); text && text->isEditable())
+            return true;
+        if (std::dynamic_pointer_cast<SearchBar>(v) || std::dynamic_pointer_cast<MapAnnotationView>(v))
+            return true;
+        onRow = onRow || std::dynamic_pointer_cast<TableViewCell>(v) || std::dynamic_pointer_cast<CollectionViewCell>(v);
+        // A list's own tap selects a row; elsewhere in the list it does nothing.
+        const bool list = std::dynamic_pointer_cast<TableView>(v) || std::dynamic_pointer_cast<CollectionView>(v);
+        for (const auto& recognizer : v->gestureRecognizers()) {
+            const bool tapping = std::dynamic_pointer_cast<TapGestureRecognizer>(recognizer) ||
+                                 std::dynamic_pointer_cast<LongPressGestureRecognizer>(recognizer);
+            if (recognizer->isEnabled() && tapping && (!list || onRow))
+                return true;
+        }
+    }
+    return false;
+}
+
+std::shared_ptr<View> UiDriver::findTapTarget(const std::string& text) const
+{
+    const auto views = visibleViews();
+    std::shared_ptr<View> firstShowing;
+    for (const auto& f : views) {
+        if (f.view->dumpText() != text && !showsAsPlaceholderOrImage(*f.view, text))
+            continue;
+        if (takesTaps(f))
+            return f.view;
+        if (!firstShowing)
+            firstShowing = f.view;
+    }
+    const std::string typed = withoutBlanks(text);
+    if (!typed.empty())
+        for (const auto& f : views) {
+            const std::string caption = pictureCaption(shownPictureName(*f.view));
+            if (!caption.empty() && withoutBlanks(caption) == typed && takesTaps(f))
+                return f.view;
+        }
+    return firstShowing;
+}
+
 std::shared_ptr<View> UiDriver::find(const std::string& text) const
 {
     auto all = findAll(text);
@@ -319,7 +456,7 @@ std::shared_ptr<Window> UiDriver::windowAt(Point p) const
     return nullptr;
 }
 
-bool UiDriver::tap(const std::string& text)
+bool UiDriver::tap(const std::string& text, bool* takesTapsOut)
 {
     // A segment of a segmented control shows its title inside the control's
     // one text: it is tapped in the middle of its own equal share. A segment
@@ -338,10 +475,15 @@ bool UiDriver::tap(const std::string& text)
                 return false;
             const double share = f.visible.width / static_cast<double>(items.size());
             sendTap(f.window, {f.visible.x + share * (static_cast<double>(i) + 0.5), f.visible.center().y}, 1);
+            if (takesTapsOut)
+                *takesTapsOut = true;
             return true;
         }
     }
-    return tap(find(text));
+    auto target = findTapTarget(text);
+    if (takesTapsOut)
+        *takesTapsOut = target && takesTaps(target);
+    return tap(target);
 }
 
 bool UiDriver::tap(const std::shared_ptr<View>& view, int fingers)

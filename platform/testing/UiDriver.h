@@ -59,10 +59,27 @@ public:
     // image and background picture, a tab's icon, a layer's contents.
     std::vector<ShownPicture> visiblePictures() const;
 
+    // The view a tap on `text` goes to: the first visible view that shows it
+    // (see find) and takes taps; else the first that takes taps and shows a
+    // bundle picture whose drawn caption reads `text`, blanks aside (the login
+    // screen's "登 录" is its button's picture); else the first view that shows it.
+    std::shared_ptr<View> findTapTarget(const std::string& text) const;
+    // Whether a tap in the visible middle of `view` reaches something that acts
+    // on it: an enabled control, a text input, a tap or long-press gesture (a
+    // list's only on a row), a map pin. False for a view not visible.
+    bool takesTaps(const std::shared_ptr<View>& view) const;
+    // The view a tap in the visible middle of `view` lands on (what is in front
+    // there, such as a progress overlay); null when `view` is not visible.
+    std::shared_ptr<View> tapLandsOn(const std::shared_ptr<View>& view) const;
+    // The caption drawn in the bundle picture of that name
+    // (tools/pictures/pictures.json); empty when it has none.
+    static std::string pictureCaption(const std::string& pictureName);
+
     // Taps the segment titled `text` of a visible segmented control, or else
-    // the visible middle of the view showing `text`; false when there is none
-    // or an alert or sheet is in the way.
-    bool tap(const std::string& text);
+    // the visible middle of the view findTapTarget gives; false when there is
+    // none or an alert or sheet is in the way. `takesTaps`, when given, tells
+    // whether the tap reached something that acts on taps.
+    bool tap(const std::string& text, bool* takesTaps = nullptr);
     bool tap(const std::shared_ptr<View>& view, int fingers = 1);
     bool tapAt(Point windowPoint, int fingers = 1);
     // Holds a finger on the view for `seconds` on the clock, then lifts it.
@@ -120,6 +137,7 @@ private:
         std::shared_ptr<Window> window;
     };
     std::vector<Found> visibleViews() const;
+    bool takesTaps(const Found& found) const;
     std::vector<std::shared_ptr<Hud>> visibleHuds() const;
     bool touchesBlocked() const;
     bool pull(bool down);

@@ -181,3 +181,38 @@ TEST(AppRunnerTest, CommandsTypedIntoALivePipeRunWithoutWaitingForTheNextLine)
     EXPECT_GE(waited, 0.5);
     EXPECT_LT(waited, 5.0);
 }
+
+TEST(AppRunnerTest, TapFindsAButtonByTheCaptionOfItsPictureAndSaysWhenATapFallsOnNothingThatTakesIt)
+{
+    // Each of these buttons shows only a picture with the caption drawn in it.
+    auto transcript = runScript({}, "wait 4\nlogin\nwait 0.3\n"
+                                    // The screen's title shows "登  录" too, but takes no taps.
+                                    "tapclass Label 2\n"
+                                    "tap 登  录\nwait 0.3\nscreen\nalert 确定\n"
+                                    "tap 注册\nwait 0.3\nscreen\nback\nwait 0.3\nback\nwait 0.3\n"
+                                    "tab 3\nwait 1\ntap 积分商城\nwait 1\nscreen\nback\nwait 0.3\n"
+                                    "tap 城市活动\nwait 1\nscreen\nback\nwait 0.3\n"
+                                    // The comments of an article ask for a login first.
+                                    "tab 0\nwait 0.3\ntap 霁川地铁三号线今日开通试运营\nwait 0.5\ntap NewsDetImg3\nwait 0.5\n"
+                                    "tap 请输入用户名\ntype 13800138000\ntap 请输入密码\ntype quelmora1\n"
+                                    "tap 登  录\nwait 1\nwait 1\n"
+                                    "tap NewsDetImg3\nwait 1\nscreen\ntap 写评论…\nwait 0.3\nscreen\nquit\n");
+    EXPECT_EQ(transcript.status, 0);
+    const std::string& out = transcript.out;
+    EXPECT_NE(out.find("> tapclass Label 2\ntapclass: the tap on the Label lands on a NavigationBar, which takes no taps; "
+                       "nothing happens\n> tap 登  录\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("takes no taps", out.find("> tap 登  录")), std::string::npos) << out;
+    EXPECT_EQ(out.find("no visible view"), std::string::npos) << out;
+    // The login button asks for the empty fields, then signs in; the others
+    // open their screens, and the comment list's input its panel.
+    EXPECT_NE(out.find("alert: \"提示\" \"输入框不能为空\""), std::string::npos) << out;
+    std::size_t at = 0;
+    for (const char* shown : {"screen: RegistViewController\n", "screen: OrangeCoinStoreViewController\n",
+                              "screen: FoundActiveViewController\n", "screen: ComListViewController\n",
+                              "> tap 写评论…\n", "\"发送\""}) {
+        at = out.find(shown, at);
+        ASSERT_NE(at, std::string::npos) << shown << out;
+    }
+}
