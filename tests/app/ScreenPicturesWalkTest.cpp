@@ -9,6 +9,8 @@
 #include "app/CommandInterpreter.h"
 #include "devserver/SampleRoutes.h"
 #include "platform/graphics/Image.h"
+#include "platform/testing/UiDriver.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "tests/support/AppHarness.h"
@@ -36,7 +38,7 @@ public:
             out_.str({});
             commands_.execute(step);
             if (!out_.str().empty())
-                ADD_FAILURE() << "the step \"" << step << "\" could not be taken: " << out_.str();
+                ADD_FAILURE() << "the step \"" << step << "\" could not be taken: " << out_.str() << app_.ui().dump();
             look(step);
         }
     }
@@ -48,12 +50,26 @@ private:
     {
         if (auto top = app_.ui().topScreen())
             screensSeen_.insert(top->className());
-        for (const auto& shown : app_.ui().visiblePictures())
+        for (const auto& shown : app_.ui().visiblePictures()) {
             if (isPlaceholder(*shown.image))
-                ADD_FAILURE() << "after \"" << step << "\" a " << shown.view->className() << " at ("
-                              << shown.view->frame().x << "," << shown.view->frame().y << ") on "
-                              << (app_.ui().topScreen() ? app_.ui().topScreen()->className() : "(none)")
-                              << " shows a placeholder for \"" << shown.image->name() << "\"";
+                ADD_FAILURE() << "after \"" << step << "\" a " << where(*shown.view) << " shows a placeholder for \""
+                              << shown.image->name() << "\"";
+            // A button that shows its own title would show it twice on a picture with a caption.
+            auto button = std::dynamic_pointer_cast<platform::Button>(shown.view);
+            const std::string caption = platform::testing::UiDriver::pictureCaption(shown.image->name());
+            if (button && !button->currentTitle().empty() && !caption.empty())
+                ADD_FAILURE() << "after \"" << step << "\" a " << where(*shown.view) << " titled \""
+                              << button->currentTitle() << "\" shows the picture \"" << shown.image->name()
+                              << "\" with the caption \"" << caption << "\"";
+        }
+    }
+
+    std::string where(const platform::View& view) const
+    {
+        std::ostringstream text;
+        text << view.className() << " at (" << view.frame().x << "," << view.frame().y << ") on "
+             << (app_.ui().topScreen() ? app_.ui().topScreen()->className() : "(none)");
+        return text.str();
     }
 
     AppHarness& app_;
@@ -117,7 +133,7 @@ TEST(ScreenPicturesWalkTest, NoScreenAPersonReachesShowsAPlaceholderPicture)
         {"wait 4", "tab 4", "wait 2", "tap 推荐有礼", "wait 1", "tap 取 消", "wait 1", "tap 设置", "wait 1",
          "tap 昵称", "wait 1", "tap cancelImg", "wait 1", "back", "wait 1", "open MyCenterViewController", "wait 2",
          "tap vu商城", "wait 2", "back", "wait 1", "back", "wait 1", "open MyIntegralViewController", "wait 2",
-         "back", "wait 1", "open MyCollectViewController", "wait 2", "tap 店铺", "wait 2", "back", "wait 1",
+         "back", "wait 1", "open MyCollectViewController", "wait 2", "wait 1", "tap 店铺", "wait 2", "back", "wait 1",
          "open AddressesListTViewController", "wait 1", "back", "wait 1", "open OrdersClassifyTViewController",
          "wait 2", "back", "wait 1", "open AboutUsViewController", "wait 1", "back", "wait 1",
          "open BaoliaoViewController", "wait 1", "back", "alert 是", "wait 1", "open InviteCodeViewController",
