@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include <pango/pangocairo.h>
 
@@ -38,15 +39,86 @@ PangoContext* threadContext()
     return owned.context;
 }
 
+// What the platform font lacks (emoji, most symbols) is drawn in these, in
+// this order: an outline font of symbols and emoji, and the sans-serif font
+// that fontconfig itself needs.
+constexpr const char* kFallbackFamilies = "DejaVu Sans,Symbola";
+
 PangoFontDescription* describe(const Font& font)
 {
     PangoFontDescription* desc = pango_font_description_new();
-    // Every family falls back to the platform font, the only one installed for screens.
-    std::string families = font.family.empty() ? Font::kSystemFamily : font.family + "," + Font::kSystemFamily;
+    // Every family falls back to the platform font, then to the fonts that draw what it lacks.
+    std::string families = (font.family.empty() ? std::string(Font::kSystemFamily) : font.family + "," + Font::kSystemFamily) +
+                           ",Symbola";
     pango_font_description_set_family(desc, families.c_str());
     pango_font_description_set_absolute_size(desc, std::max(font.size, 0.0) * PANGO_SCALE);
     pango_font_description_set_weight(desc, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     return desc;
+}
+
+// Whether the platform font claims the character but draws it as nothing. It
+// does so for a few (℃, ℉, Å, the pinyin vowels with a caron, the Roman
+// numerals Ⅴ and Ⅹ, ∼, ‾), and pango, which takes a font's claim, would leave
+// a blank where each stands. Blanks and invisible marks are meant to be empty;
+// ASCII and the CJK ideographs and syllables are drawn by the font.
+bool drawnEmptyBySystemFont(gunichar c)
+{
+    if (c < 0x80 || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF))
+        return false;
+    const GUnicodeType type = g_unichar_type(c);
+    if (g_unichar_isspace(c) || g_unichar_iszerowidth(c) || type == G_UNICODE_FORMAT || type == G_UNICODE_CONTROL)
+        return false;
+    struct Probe {
+        PangoFont* font = nullptr;
+        std::unordered_map<gunichar, bool> known;
+        Probe()
+        {
+            PangoFontDescription* desc = pango_font_description_from_string(Font::kSystemFamily);
+            pango_font_description_set_absolute_size(desc, 20 * PANGO_SCALE);
+            font = pango_context_load_font(threadContext(), desc);
+            pango_font_description_free(desc);
+        }
+        ~Probe()
+        {
+            if (font)
+                g_object_unref(font);
+        }
+        Probe(const Probe&) = delete;
+        Probe& operator=(const Probe&) = delete;
+    };
+    thread_local Probe probe;
+    if (!probe.font)
+        return false;
+    auto [at, added] = probe.known.try_emplace(c, false);
+    if (added) {
+        hb_font_t* hb = pango_font_get_hb_font(probe.font);
+        hb_codepoint_t glyph = 0;
+        hb_glyph_extents_t extents{};
+        at->second = hb && hb_font_get_nominal_glyph(hb, c, &glyph) && glyph != 0 &&
+                     hb_font_get_glyph_extents(hb, glyph, &extents) && extents.width == 0 && extents.height == 0;
+    }
+    return at->second;
+}
+
+// Family attributes that send each character the platform font draws as
+// nothing to the fallback fonts.
+void addFallbackFamilies(PangoAttrList* attrs, const std::string& text)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    for (const char* p = begin; p < end;) {
+        const char* next = g_utf8_find_next_char(p, end);
+        if (!next)
+            next = end;
+        gunichar c = g_utf8_get_char_validated(p, next - p);
+        if (c != static_cast<gunichar>(-1) && c != static_cast<gunichar>(-2) && drawnEmptyBySystemFont(c)) {
+            PangoAttribute* family = pango_attr_family_new(kFallbackFamilies);
+            family->start_index = static_cast<guint>(p - begin);
+            family->end_index = static_cast<guint>(next - begin);
+            pango_attr_list_insert(attrs, family);
+        }
+        p = next;
+    }
 }
 
 guint16 channel(double component) { return static_cast<guint16>(std::clamp(component, 0.0, 1.0) * 65535 + 0.5); }
@@ -132,12 +204,14 @@ TextLayout::TextLayout(std::string text, const std::optional<AttributedString>& 
     pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
     if (std::isfinite(maxWidth) && maxWidth > 0)
         pango_layout_set_width(layout_, static_cast<int>(maxWidth * PANGO_SCALE));
-    if (attributed_) {
-        PangoAttrList* attrs = runAttributes(*attributed_, byteShift_, text_.size());
-        pango_layout_set_attributes(layout_, attrs);
-        pango_attr_list_unref(attrs);
+    PangoAttrList* attrs =
+        attributed_ ? runAttributes(*attributed_, byteShift_, text_.size()) : pango_attr_list_new();
+    if (attributed_)
         lineSpacing_ = attributed_->lineSpacing();
-    }
+    // Inserted after the runs' fonts, so they win where both apply.
+    addFallbackFamilies(attrs, text_);
+    pango_layout_set_attributes(layout_, attrs);
+    pango_attr_list_unref(attrs);
 }
 
 TextLayout::~TextLayout() { g_object_unref(layout_); }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/graphics/AttributedString.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/ImageContext.h"
 #include "platform/graphics/TextMeasure.h"
 
 using namespace platform;
@@ -56,4 +59,32 @@ TEST(TextMeasureTest, AttributedRunsTakeTheirFontAndLineSpacing)
     auto styled = TextMeasure::measure(text, Font::system(12));
     EXPECT_DOUBLE_EQ(styled.size.height, 20 * 1.2 + 4 + 12 * 1.2);
     EXPECT_GT(styled.size.width, base.size.width);
+}
+
+TEST(TextMeasureTest, EveryVisibleCharacterLeavesInkWhereTheFontDrawsItEmptyOrLacksIt)
+{
+    // The platform font claims ℃, ℉, Å, ǎ and Ⅴ but draws them as nothing, and
+    // has no emoji at all; each is drawn by a font that has it, in plain and in
+    // attributed text alike.
+    auto inkOf = [](const auto& text) {
+        ImageContext context({80, 40}, 1);
+        TextStyle style;
+        style.font = Font::system(30);
+        context.drawText(text, {0, 0, 80, 40}, style);
+        auto image = context.makeImage();
+        int ink = 0;
+        for (int y = 0; y < image->pixelHeight(); ++y)
+            for (int x = 0; x < image->pixelWidth(); ++x)
+                ink += image->pixelAt(x, y).alpha > 100;
+        return ink;
+    };
+    for (const char* character : {"℃", "℉", "Å", "ǎ", "Ⅴ", "🎉"}) {
+        SCOPED_TRACE(character);
+        EXPECT_GT(inkOf(std::string(character)), 20);
+        AttributedString attributed(character);
+        attributed.setFont(Font::boldSystem(30), {0, attributed.length()});
+        EXPECT_GT(inkOf(attributed), 20);
+    }
+    // Blanks stay blank.
+    EXPECT_EQ(inkOf(std::string("\u3000 \u00a0")), 0);
 }
