@@ -186,6 +186,14 @@ std::string MineTCell::displayedCityName(const std::string& cityName)
     return cityName == kMineDefaultCity ? platform::Settings::value("HomeTownDisplayName") : cityName;
 }
 
+void MineTCell::showNickname(const UserInfoVO& info)
+{
+    if (!nicknameLabel)
+        return;
+    nicknameLabel->setText(info.userRealName.empty() ? info.userName : info.userRealName);
+    nicknameLabel->setTextColor(RQAppDelegate::getChooseColor());
+}
+
 void MineTCell::setHeader(const UserInfoVO& info, const std::string& cityName, const std::string& temperature,
                           const std::string& weatherIcon, std::shared_ptr<platform::Image> avatar)
 {
@@ -218,10 +226,7 @@ void MineTCell::setHeader(const UserInfoVO& info, const std::string& cityName, c
                                                          locked->setImage(image);
                                                  });
     }
-    if (nicknameLabel) {
-        nicknameLabel->setText(info.userRealName.empty() ? info.userName : info.userRealName);
-        nicknameLabel->setTextColor(theme);
-    }
+    showNickname(info);
     auto count = [](const std::string& value) { return value.empty() ? std::string("0") : value; };
     favoritesCountLabel()->setText(count(info.CollectCount));
     ordersCountLabel()->setText(count(info.OrderCount));

@@ -41,6 +41,8 @@ public:
     // fill replaces an earlier.
     void setHeader(const UserInfoVO& info, const std::string& cityName, const std::string& temperature,
                    const std::string& weatherIcon, std::shared_ptr<platform::Image> avatar = nullptr);
+    // The nickname of the header: the record's nickname, else its user name.
+    void showNickname(const UserInfoVO& info);
     // Fills menu row `row` (1 to 8): row 1 details "vu商城/签到", row 4 the
     // reader's invitation code, the other rows no detail.
     void setMenuRow(int row, const std::string& iconName, const std::string& caption, const UserInfoVO& info);

@@ -113,6 +113,10 @@ void MineViewController::viewWillAppear(bool animated)
     TabRootBar::willAppear(*this);
     if (auto stack = navigationController())
         stack->setNavigationBarHidden(false, animated);
+    // The settings screen writes a new nickname into the record the header
+    // shows; the header shows it on the way back, before any new profile.
+    if (cell && userInfoVO_)
+        cell->showNickname(*userInfoVO_);
 }
 
 void MineViewController::viewDidAppear(bool animated)
