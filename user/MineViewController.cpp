@@ -29,7 +29,6 @@
 #include "platform/foundation/WeakCall.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/FormRequest.h"
-#include "platform/net/Url.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -308,11 +307,9 @@ void MineViewController::handleOrangeCoinAction(platform::Button&)
 
 void MineViewController::ScanViewPushAction(const std::string& text)
 {
-    // A code can hold any text; only a web address opens, and the page itself
-    // decides whether its host may have the session.
-    auto url = platform::Url::parse(text);
-    if (!url || !url->isWeb())
-        return;
+    // A code can hold any text, and any text opens as a page's address: the page
+    // adds the session only on the outlet's own hosts, and its web view loads
+    // nothing that is not a web address (the page then stays empty).
     auto page = std::make_shared<NewsWebViewController>();
     page->newsWebUrl = text;
     if (auto stack = navigationController())

@@ -29,6 +29,9 @@ TEST(AppRunnerUserCentreTest, APersonSignsInOnTheUserTabScansAPageAndChangesTheA
                                "wait 1\n"
                                "scan 5901234123457\n"
                                "wait 1\n"
+                               "screen\n"
+                               "back\n"
+                               "wait 1\n"
                                "tap 扫一扫\n"
                                "wait 1\n"
                                "scan http://127.0.0.1/ui/page?id=7\n"
@@ -50,8 +53,14 @@ TEST(AppRunnerUserCentreTest, APersonSignsInOnTheUserTabScansAPageAndChangesTheA
     EXPECT_NE(out.find("screen: MineViewController"), std::string::npos) << out;
     EXPECT_NE(out.find("\"林小川\""), std::string::npos) << out;
     EXPECT_NE(out.find("\"邀请码:JC10086\""), std::string::npos) << out;
-    // A bar code's digits open nothing; a web address opens as a page.
-    EXPECT_NE(out.find("screen: NewsWebViewController"), std::string::npos) << out;
+    // A bar code's digits open as a page's address as a web address does;
+    // only the web address loads (the page's progress overlay comes and goes).
+    const auto digits = out.find("> scan 5901234123457\n");
+    ASSERT_NE(digits, std::string::npos) << out;
+    EXPECT_EQ(out.find("screen: NewsWebViewController", digits), out.find("> screen\n", digits) + 9) << out;
+    const auto page = out.find("> scan http://127.0.0.1/ui/page?id=7\n");
+    ASSERT_NE(page, std::string::npos) << out;
+    EXPECT_NE(out.find("screen: NewsWebViewController", page), std::string::npos) << out;
     EXPECT_NE(out.find("POST /api/User/UploadUserAvatar?Token="), std::string::npos) << out;
     EXPECT_NE(out.find("File: file \"avatar.png\" (image/png, "), std::string::npos) << out;
 }

@@ -388,32 +388,33 @@ TEST_F(MineTest, EntriesThatNeedASessionOpenTheLoginScreenWithoutOne)
     }
 }
 
-TEST_F(MineTest, AScannedWebAddressOpensAndOnlyTheOutletsOwnPagesGetTheSession)
+TEST_F(MineTest, AnyScannedTextOpensAsAPageAndOnlyTheOutletsOwnPagesGetTheSession)
 {
     signIn();
     auto tab = openTab();
+    // Every text opens the page screen; its web view loads only a web address.
     struct Case {
         std::string text;
-        bool opens;
+        bool loads;
         bool token;
     };
     const Case cases[] = {
         {app.server().url("/ui/page?id=7"), true, true},
         {"https://example.com/a", true, false},
         {"5901234123457", false, false},
+        {"hello-not-a-url", false, false},
         {"javascript:alert(1)", false, false},
         {"file:///etc/passwd", false, false},
-        {"", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         platform::NotificationCenter::defaultCenter().post("ScanViewPush", c.text);
         app.ui().wait(platform::Transition::kDuration);
         auto page = std::dynamic_pointer_cast<NewsWebViewController>(app.ui().topScreen());
-        ASSERT_EQ(static_cast<bool>(page), c.opens);
-        if (!page)
-            continue;
-        EXPECT_EQ(page->webView()->url().find("Token=TK-NEW") != std::string::npos, c.token);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->newsWebUrl.starts_with(c.text), true) << page->newsWebUrl;
+        EXPECT_EQ(!page->webView()->url().empty(), c.loads) << page->webView()->url();
+        EXPECT_EQ(page->newsWebUrl.find("Token=TK-NEW") != std::string::npos, c.token);
         tab->navigationController()->popToRootViewControllerAnimated(false);
         app.ui().wait(platform::Transition::kDuration);
     }
