@@ -25,7 +25,8 @@ OrdersClassifyCell::OrdersClassifyCell()
     nameLabel = OrderFormViews::label({111, 6, width - 121, 20}, 15, text);
     priceLabel = OrderFormViews::label({111, 28, 100, 20}, 14, RQAppDelegate::getChooseColor());
     countLabel = OrderFormViews::label({111, 49, 100, 20}, 13, OrderFormViews::valueGrey());
-    tradeStatus = OrderFormViews::label({width - 90, 28, 80, 20}, 13, RQAppDelegate::getChooseColor());
+    // The state sits between the name and the option button, clear of both.
+    tradeStatus = OrderFormViews::label({width - 90, 26, 80, 16}, 13, RQAppDelegate::getChooseColor());
     tradeStatus->setTextAlignment(platform::TextAlignment::Right);
     useStatusLabel = OrderFormViews::label({width - 170, 45, 80, 24}, 13, OrderFormViews::valueGrey());
     useStatusLabel->setTextAlignment(platform::TextAlignment::Right);

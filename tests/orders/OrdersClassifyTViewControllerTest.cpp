@@ -26,7 +26,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/ViewRenderer.h"
 #include "tests/orders/OrderScreenFixture.h"
 
 namespace {
@@ -74,6 +76,39 @@ std::string orderRowShows(const OrdersClassifyCell& cell)
         add(cell.optionButton->title(platform::ControlState::Normal).value_or("")
             + (cell.optionButton->isEnabled() ? "" : " (off)"));
     return shows;
+}
+
+// The texts and the button of a row that a person reads, each as drawn in the
+// row with nothing else of the row in front of it: false when one covers another.
+bool orderRowDrawsEachPartUncovered(OrdersClassifyCell& cell)
+{
+    const std::vector<std::shared_ptr<platform::View>> parts = {cell.nameLabel, cell.priceLabel, cell.tradeStatus,
+                                                                cell.useStatusLabel, cell.optionButton, cell.couponLabel};
+    cell.setFrame({0, 0, 375, 75});
+    cell.layoutIfNeeded();
+    auto whole = platform::ViewRenderer::image(cell, 2);
+    for (const auto& part : parts) {
+        if (part->isHidden() || part == cell.couponLabel)
+            continue;
+        std::vector<bool> hidden;
+        for (const auto& other : parts) {
+            hidden.push_back(other->isHidden());
+            if (other != part)
+                other->setHidden(true);
+        }
+        auto alone = platform::ViewRenderer::image(cell, 2);
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            parts[i]->setHidden(hidden[i]);
+        const platform::Rect box = part->convertRectTo(part->bounds(), &cell);
+        for (int y = static_cast<int>(box.y * 2); y < static_cast<int>(box.maxY() * 2); ++y)
+            for (int x = static_cast<int>(box.x * 2); x < static_cast<int>(box.maxX() * 2); ++x)
+                if (whole->pixelAt(x, y) != alone->pixelAt(x, y)) {
+                    ADD_FAILURE() << "something lies over the " << part->className() << " at (" << x / 2 << ","
+                                  << y / 2 << ")";
+                    return false;
+                }
+    }
+    return true;
 }
 
 class OrdersClassifyTViewControllerTest : public OrderScreenFixture {
@@ -430,6 +465,7 @@ TEST(OrdersClassifyCellTest, ARowShowsWhatItsOrdersStateAllowsAndNothingOfTheOrd
         order->indexPath = {0, 3};
         cell->setModel(order);
         EXPECT_EQ(orderRowShows(*cell), c.shows);
+        EXPECT_TRUE(orderRowDrawsEachPartUncovered(*cell));
         EXPECT_EQ(cell->priceLabel->text(), "¥ 12.50");
         EXPECT_EQ(cell->countLabel->text(), "数量:2");
         owner->seen.clear();
