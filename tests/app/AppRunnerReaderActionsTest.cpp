@@ -81,3 +81,21 @@ TEST(AppRunnerReaderActionsTest, APaymentResultIsConfirmedAndOtherScreensOpenByN
     EXPECT_TRUE(has(t, "open: no screen of the class \"NoSuchScreen\" opens by name\n")) << t;
     EXPECT_TRUE(has(t, "screen: NetworkWebViewController\n")) << t;
 }
+
+TEST(AppRunnerReaderActionsTest, ReadingOnDownTheSampleArticleHidesItsToolbarAndGoingBackUpShowsIt)
+{
+    // The README's example, on the article of the news home.
+    auto transcript = runScript({}, "wait 4\ntap 霁川地铁三号线今日开通试运营\nwait 1\nscreen\n"
+                                    "scroll 400\nwait 0.5\nscreen\nscroll -400\nwait 0.5\nscreen\nquit\n");
+    EXPECT_EQ(transcript.status, 0);
+    const std::string& out = transcript.out;
+    std::size_t at = 0;
+    // On the bottom 50 points of the screen, then just below it, then back.
+    for (const char* toolbar : {"NewsDetailsView (0,617,375,50)", "NewsDetailsView (0,667,375,50)",
+                                "NewsDetailsView (0,617,375,50)"}) {
+        at = out.find(toolbar, at);
+        ASSERT_NE(at, std::string::npos) << toolbar << "\n" << out;
+        ++at;
+    }
+    EXPECT_LT(out.find("> scroll 400"), out.find("NewsDetailsView (0,667,375,50)")) << out;
+}
