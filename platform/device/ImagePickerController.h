@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/device/ImagePickerControllerDelegate.h"
 #include "platform/ui/ViewController.h"
@@ -15,9 +16,18 @@ enum class ImagePickerSource { PhotoLibrary = 0, Camera = 1, SavedPhotosAlbum = 
 // The phone's photo picker and camera screen, presented modally by the app. The
 // photo the user takes or chooses comes from the harness or the runner
 // (pick), with the orientation the camera gave it; a cancel likewise.
+//
+// It looks as a person knows it: the library and the album under a bar with
+// their title ("照片", "相机胶卷") and "取消", over a grid of the pictures on
+// offer, each picked by a tap; the camera a black finder with "取消" below.
 class ImagePickerController : public ViewController {
 public:
     std::string className() const override { return "ImagePickerController"; }
+    void viewDidLoad() override;
+
+    // What the library and the album offer: the pictures saved to the album
+    // in this run, newest first, then a few photos of the stand-in's own.
+    static std::vector<std::shared_ptr<Image>> picturesOnOffer();
 
     // The camera follows Camera::isAvailable; the library and album always are.
     static bool isSourceTypeAvailable(ImagePickerSource source);
