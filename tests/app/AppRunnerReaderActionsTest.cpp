@@ -89,13 +89,12 @@ TEST(AppRunnerReaderActionsTest, ReadingOnDownTheSampleArticleHidesItsToolbarAnd
                                     "scroll 400\nwait 0.5\nscreen\nscroll -400\nwait 0.5\nscreen\nquit\n");
     EXPECT_EQ(transcript.status, 0);
     const std::string& out = transcript.out;
-    std::size_t at = 0;
-    // On the bottom 50 points of the screen, then just below it, then back.
-    for (const char* toolbar : {"NewsDetailsView (0,617,375,50)", "NewsDetailsView (0,667,375,50)",
-                                "NewsDetailsView (0,617,375,50)"}) {
-        at = out.find(toolbar, at);
-        ASSERT_NE(at, std::string::npos) << toolbar << "\n" << out;
-        ++at;
-    }
-    EXPECT_LT(out.find("> scroll 400"), out.find("NewsDetailsView (0,667,375,50)")) << out;
+    // On the bottom 50 points of the screen, then below it, out of sight, then back.
+    const auto down = out.find("> scroll 400\n");
+    const auto up = out.find("> scroll -400\n");
+    ASSERT_LT(down, up) << out;
+    const std::string shown = "NewsDetailsView (0,617,375,50)";
+    EXPECT_LT(out.find(shown), down) << out;
+    EXPECT_GT(out.find(shown, down), up) << out;
+    EXPECT_NE(out.find(shown, up), std::string::npos) << out;
 }

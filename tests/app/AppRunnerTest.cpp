@@ -190,8 +190,10 @@ TEST(AppRunnerTest, TapFindsAButtonByTheCaptionOfItsPictureAndSaysWhenATapFallsO
                                     "tapclass Label 2\n"
                                     "tap 登  录\nwait 0.3\nscreen\nalert 确定\n"
                                     "tap 注册\nwait 0.3\nscreen\nback\nwait 0.3\nback\nwait 0.3\n"
-                                    "tab 3\nwait 1\ntap 积分商城\nwait 1\nscreen\nback\nwait 0.3\n"
-                                    "tap 城市活动\nwait 1\nscreen\nback\nwait 0.3\n"
+                                    // A list's progress overlay takes the taps until a second after
+                                    // its reply: the second wait starts once the reply is in.
+                                    "tab 3\nwait 1\ntap 积分商城\nwait 1\nwait 1.5\nscreen\nback\nwait 0.3\n"
+                                    "tap 城市活动\nwait 1\nwait 1.5\nscreen\nback\nwait 0.3\n"
                                     // The comments of an article ask for a login first.
                                     "tab 0\nwait 0.3\ntap 霁川地铁三号线今日开通试运营\nwait 0.5\ntap NewsDetImg3\nwait 0.5\n"
                                     "tap 请输入用户名\ntype 13800138000\ntap 请输入密码\ntype quelmora1\n"
