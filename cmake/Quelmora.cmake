@@ -106,11 +106,20 @@ set(QUELMORA_TEST_ENV
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp"
   "QUELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+# A test run alone looks for leaks only in the whole-program runs: any
+# allocation a test leaks alone it leaks there too, in the same process as
+# every other test, which the test script runs right after. Checking at the end
+# of each test's own process would mean reading the debug information of the
+# whole program again each time a system library's cache is left at exit
+# (suppressed, but only once its stack is named), about a second a test.
+string(REPLACE "detect_leaks=1" "detect_leaks=0" QUELMORA_ALONE_ENV "${QUELMORA_TEST_ENV}")
 
-# quelmora_test(<name> [DEPS ...]): one GoogleTest program of every .cpp file in
-# tests/<name>/, each test registered with ctest on its own so ctest -j spreads them.
+# quelmora_test(<name> [DEPS ...] [ALONE filter]): one GoogleTest program of
+# every .cpp file in tests/<name>/, each test registered with ctest on its own so
+# ctest -j spreads them; with ALONE, only the tests the GoogleTest filter picks
+# (the others are registered by the caller, e.g. as shards).
 function(quelmora_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ALONE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
   if(NOT sources)
     return()
@@ -118,6 +127,13 @@ function(quelmora_test name)
   quelmora_unity_sources(sources test_${name} ${sources})
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} quelmora_testmain GTest::gtest GTest::gmock)
+  if(QUELMORA_SANITIZE)
+    # The code under test is the libraries', optimised as they are; a test's
+    # own source is assertions and set-up, which the optimiser took more than
+    # half of this build's compile time over and gained nothing from.
+    # Sanitizers check it all the same.
+    target_compile_options(test_${name} PRIVATE -O0)
+  endif()
   # Every test runs several times slower under ThreadSanitizer, as the tests'
   # own waits allow for (platform/testing/Wait.h).
   if(QUELMORA_TSAN)
@@ -125,15 +141,20 @@ function(quelmora_test name)
   else()
     set(timeout 120)
   endif()
+  set(filter)
+  if(ARG_ALONE)
+    set(filter TEST_FILTER ${ARG_ALONE})
+  endif()
   gtest_discover_tests(test_${name}
     DISCOVERY_TIMEOUT 60
+    ${filter}
     PROPERTIES TIMEOUT ${timeout})
   # ENVIRONMENT is a list, which gtest_discover_tests would split into separate
   # properties (so only its first entry took effect); set it on the discovered
   # tests from a script that ctest reads after the discovered list.
   set(env_script ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_environment.cmake)
   file(WRITE ${env_script}
-    "if(test_${name}_TESTS)\n  set_tests_properties(\${test_${name}_TESTS} PROPERTIES ENVIRONMENT \"${QUELMORA_TEST_ENV}\")\nendif()\n")
+    "if(test_${name}_TESTS)\n  set_tests_properties(\${test_${name}_TESTS} PROPERTIES ENVIRONMENT \"${QUELMORA_ALONE_ENV}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
 endfunction()
 

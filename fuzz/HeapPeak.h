@@ -3,10 +3,20 @@
 // The heap one fuzz input costs, from the sanitizer allocator's own figures:
 // every allocation and release of the process passes these hooks, so the peak
 // of the bytes in use is exact, whatever the process held before the input.
-#include <sanitizer/allocator_interface.h>
-
 #include <atomic>
 #include <cstddef>
+
+#if __has_include(<sanitizer/allocator_interface.h>)
+#include <sanitizer/allocator_interface.h>
+#else
+// gcc's sanitizer runtime has these calls but ships no header for them (the
+// sanitized build's replay programs).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                              void (*free_hook)(const volatile void*));
+std::size_t __sanitizer_get_allocated_size(const volatile void* pointer);
+}
+#endif
 
 #include "platform/graphics/RgbaBitmap.h"
 

@@ -1,6 +1,7 @@
 #include "platform/net/WebImageManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <string>
 #include <vector>
@@ -35,7 +36,15 @@ std::shared_ptr<Image> diskImageOrNothing(const std::string& url)
     }
 }
 
+// Set once by a fuzz program before any load (WebImageManager::keepOffline).
+std::atomic<bool> picturesOffline{false};
+
 } // namespace
+
+void WebImageManager::keepOffline()
+{
+    picturesOffline.store(true, std::memory_order_relaxed);
+}
 
 WebImageManager& WebImageManager::shared()
 {
@@ -63,10 +72,8 @@ void WebImageManager::load(const std::shared_ptr<void>& owner, const std::string
             return;
         }
     }
-#ifdef QUELMORA_FUZZ_BUILD
-    // A fuzz target's picture addresses are made up: nothing is sent anywhere.
-    options |= kSkipNetwork;
-#endif
+    if (picturesOffline.load(std::memory_order_relaxed))
+        options |= kSkipCache | kSkipNetwork;
     if ((options & kSkipCache) && (options & kSkipNetwork)) {
         if (completion)
             completion(nullptr, false);

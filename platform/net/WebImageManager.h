@@ -37,6 +37,11 @@ public:
 
     static WebImageManager& shared();
 
+    // For the fuzz programs, whose picture addresses are made up: from now on
+    // no load reads a cache or the network, whatever its options, so none
+    // leaves a picture thread at work.
+    static void keepOffline();
+
     // An empty URL loads nothing and calls nothing. An image in the memory cache
     // is delivered before this returns; one from the disk or the network later.
     void load(const std::shared_ptr<void>& owner, const std::string& url, unsigned options, Completion completion);
