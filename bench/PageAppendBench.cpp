@@ -2,9 +2,11 @@
 // road a reader's finger takes: the page requested from the stand-in server
 // over loopback, its reply read, its 15 rows appended, the table laid out and
 // its visible rows filled, their pictures taken from the caches or the server.
-// The list holds 150 or 2,000 rows before each append (the appended page is
-// taken off again between iterations). The time is the main thread's CPU time,
-// the app's own work; the server's and the network thread's are not in it.
+// The list holds 200, 2,000 or 20,000 rows before each append (the appended
+// page is taken off again between iterations): an append costs the page, so the
+// three cost about the same. The time is the main thread's CPU time only, the
+// app's own work; the server's and the network thread's are not in it, and the
+// printed label says so.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -138,13 +140,15 @@ void BM_PageAppend(benchmark::State& state)
         trimRows(*list, rows);
         table->reloadData();
     }
+    state.SetLabel("main-thread CPU only");
     state.counters["main_cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
     state.counters["requests_to_site"] = static_cast<double>(app.server().requestCount("/site"));
 }
 BENCHMARK(BM_PageAppend)
     ->ArgName("rows")
-    ->Arg(150)
+    ->Arg(200)
     ->Arg(2000)
+    ->Arg(20000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

@@ -84,12 +84,14 @@ public:
     const Rows& rows() const { return rows_[static_cast<std::size_t>(shownSegment())]; }
     const Rows& rows(int segment) const { return rows_.at(static_cast<std::size_t>(segment)); }
     std::size_t size() const { return rows().size(); }
-    // The record of a shown row, or null when the row is not there.
-    std::shared_ptr<Record> recordAt(int row) const
+    // The record of a shown row, or null when the row is not there. A table asks
+    // for every row at each load, so it is lent, not shared: copy it to keep it.
+    const std::shared_ptr<Record>& recordAt(int row) const
     {
+        static const std::shared_ptr<Record> none;
         const auto& shownRows = rows();
         if (row < 0 || static_cast<std::size_t>(row) >= shownRows.size())
-            return nullptr;
+            return none;
         return shownRows[static_cast<std::size_t>(row)];
     }
     // Takes a shown row out (the caller deletes it from the table in the same step).

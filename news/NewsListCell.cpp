@@ -47,7 +47,7 @@ const platform::Color kCommentGrey = platform::Color::rgb255(178, 178, 178);
 // The integer a record's text stands for: its leading digits with a sign, else 0.
 int number(const std::string& text)
 {
-    return platform::json::intValue(nlohmann::json(text));
+    return platform::json::intValueOfText(text);
 }
 
 bool isBareSiteUrl(const std::string& url)

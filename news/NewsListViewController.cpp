@@ -108,7 +108,7 @@ int NewsListViewController::numberOfRowsInSection(platform::TableView& tableView
 std::shared_ptr<platform::TableViewCell> NewsListViewController::cellForRowAtIndexPath(
     platform::TableView& tableView, const platform::IndexPath& indexPath)
 {
-    auto record = list_->recordAt(indexPath.row);
+    const auto& record = list_->recordAt(indexPath.row);
     if (!record)
         return NewsListCell::cellOfVariant(tableView, NewsListCell::Empty);
     return NewsListCell::cellForArticle(tableView, *record);
@@ -118,8 +118,15 @@ double NewsListViewController::heightForRowAtIndexPath(platform::TableView& tabl
                                                         const platform::IndexPath& indexPath)
 {
     (void)tableView;
-    auto record = list_->recordAt(indexPath.row);
+    const auto& record = list_->recordAt(indexPath.row);
     return record ? NewsListCell::heightForArticle(*record) : 0;
+}
+
+const void* NewsListViewController::recordForRowAtIndexPath(platform::TableView& tableView,
+                                                            const platform::IndexPath& indexPath)
+{
+    (void)tableView;
+    return list_ ? list_->recordAt(indexPath.row).get() : nullptr;
 }
 
 void NewsListViewController::didSelectRowAtIndexPath(platform::TableView& tableView,

@@ -183,6 +183,11 @@ long long longValue(const nlohmann::json& v)
     return integerOf(v, LLONG_MIN, LLONG_MAX);
 }
 
+int intValueOfText(std::string_view text)
+{
+    return static_cast<int>(leadingInteger(text, INT_MIN, INT_MAX));
+}
+
 float floatValue(const nlohmann::json& v)
 {
     return static_cast<float>(doubleValue(v));

@@ -19,6 +19,8 @@ namespace platform::json {
 // clamps). Anything else, including null, arrays and objects, is 0.
 int intValue(const nlohmann::json& v);
 long long longValue(const nlohmann::json& v);
+// The leading integer of a text read the same way, without making a JSON value of it.
+int intValueOfText(std::string_view text);
 
 // A JSON number, true as 1, or the decimal number at the start of a text after
 // optional blanks (digits, an optional fraction and exponent; no hexadecimal,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "platform/foundation/WeakCall.h"
 #include "platform/ui/Button.h"
@@ -64,6 +65,8 @@ void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate)
 void TableView::setRowHeight(double height)
 {
     rowHeight_ = std::max(0.0, height);
+    // Heights kept for their records may be this one: every row is asked again.
+    measuredWidth_ = -1;
     needsReload_ = true;
     setNeedsLayout();
 }
@@ -230,6 +233,30 @@ void TableView::rebuildGeometry()
         return grouped || !title.empty() ? standard : 0.0;
     };
 
+    // Heights already taken are kept for rows whose record is the one they were
+    // taken for, at the same width: first at the same place (an appended page
+    // leaves the rows above it where they were), else wherever the record was
+    // (rows above were taken out or put in).
+    const double width = bounds().width;
+    const bool sameWidth = width == measuredWidth_;
+    std::unordered_map<const void*, double> heightOfRecord;
+    bool heightsOfRecordsRead = false;
+    auto keptHeight = [&](std::size_t s, std::size_t r, const void* record) -> std::optional<double> {
+        if (!record || !sameWidth)
+            return std::nullopt;
+        if (s < sections_.size() && r < sections_[s].rowRecords.size() && sections_[s].rowRecords[r] == record)
+            return sections_[s].rowHeights[r];
+        if (!heightsOfRecordsRead) {
+            heightsOfRecordsRead = true;
+            for (const auto& old : sections_)
+                for (std::size_t i = 0; i < old.rowRecords.size(); ++i)
+                    if (old.rowRecords[i])
+                        heightOfRecord.emplace(old.rowRecords[i], old.rowHeights[i]);
+        }
+        auto found = heightOfRecord.find(record);
+        return found != heightOfRecord.end() ? std::optional<double>(found->second) : std::nullopt;
+    };
+
     int count = ds ? std::max(0, ds->numberOfSectionsInTableView(*this)) : 0;
     std::vector<SectionGeometry> sections(static_cast<std::size_t>(count));
     double y = tableHeaderView_ ? tableHeaderView_->frame().height : 0;
@@ -243,11 +270,18 @@ void TableView::rebuildGeometry()
         int rows = std::max(0, ds->numberOfRowsInSection(*this, s));
         g.rowTops.reserve(static_cast<std::size_t>(rows));
         g.rowHeights.reserve(static_cast<std::size_t>(rows));
+        g.rowRecords.reserve(static_cast<std::size_t>(rows));
         for (int r = 0; r < rows; ++r) {
-            double h = dg ? dg->heightForRowAtIndexPath(*this, {s, r}) : rowHeight_;
+            const void* record = dg ? dg->recordForRowAtIndexPath(*this, {s, r}) : nullptr;
+            double h = rowHeight_;
+            if (auto kept = keptHeight(static_cast<std::size_t>(s), static_cast<std::size_t>(r), record))
+                h = *kept;
+            else if (dg)
+                h = dg->heightForRowAtIndexPath(*this, {s, r});
             h = h >= 0 ? h : 0; // also turns a NaN into 0
             g.rowTops.push_back(y);
             g.rowHeights.push_back(h);
+            g.rowRecords.push_back(record);
             y += h;
         }
         g.footerTop = y;
@@ -257,8 +291,9 @@ void TableView::rebuildGeometry()
         y += g.footerHeight;
     }
     sections_ = std::move(sections);
+    measuredWidth_ = width;
 
-    const double w = bounds().width;
+    const double w = width;
     if (tableHeaderView_)
         tableHeaderView_->setFrame({0, 0, w, tableHeaderView_->frame().height});
     if (tableFooterView_) {

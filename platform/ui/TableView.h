@@ -32,7 +32,10 @@ enum class TableViewCellSeparatorStyle { None, SingleLine };
 // a cell that scrolls away goes back to the reuse pool of its identifier. The
 // data source gets cells with dequeueReusableCell().
 //
-// Heights: all rows' heights are asked when the data is (re)loaded. A header or
+// Heights: all rows' heights are asked when the data is (re)loaded, except
+// those of rows whose delegate names their record (recordForRowAtIndexPath)
+// and whose record and the table's width are what they were when their height
+// was last asked: an appended page costs its own rows, not the list. A header or
 // footer of kAutomaticDimension height is sectionHeaderHeight() /
 // sectionFooterHeight() high when the section has a title, or always in the
 // grouped style, and absent otherwise. Section headers scroll with their rows.
@@ -132,6 +135,8 @@ private:
         std::string headerTitle;
         std::vector<double> rowTops;
         std::vector<double> rowHeights;
+        // Each row's record as its delegate named it when its height was taken (null: none).
+        std::vector<const void*> rowRecords;
         double footerTop = 0;
         double footerHeight = 0;
         std::string footerTitle;
@@ -170,6 +175,8 @@ private:
     // inside cellForRowAtIndexPath defers the reload instead of re-entering it.
     bool layingOut_ = false;
     std::vector<SectionGeometry> sections_;
+    // The width the rows' heights were taken at.
+    double measuredWidth_ = -1;
     std::map<IndexPath, std::shared_ptr<TableViewCell>> cells_;
     std::map<int, std::shared_ptr<View>> headerViews_;
     std::map<int, std::shared_ptr<View>> footerViews_;

@@ -18,6 +18,17 @@ class View;
 class TableViewDelegate : public ScrollViewDelegate {
 public:
     virtual double heightForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath);
+    // The record a row shows, when its height follows from that record and the
+    // table's width alone: a row whose record is the one it had when its height
+    // was last asked, in a table as wide as then, keeps that height without being
+    // asked again (a record changed in place is not a new one). Null, the
+    // default, asks the row's height at every load.
+    virtual const void* recordForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath)
+    {
+        (void)tableView;
+        (void)indexPath;
+        return nullptr;
+    }
     virtual double heightForHeaderInSection(TableView& tableView, int section);
     virtual double heightForFooterInSection(TableView& tableView, int section);
     // Views for sections with a height; null shows the section's title, if any.

@@ -48,8 +48,12 @@ TEST(JsonTest, IntValueReadsLeadingIntegers)
         {j("[1]"), 0},
         {j("{\"a\":1}"), 0},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(pj::intValue(c.value), c.expected) << c.value.dump();
+        // A text read alone reads as the same text in a reply.
+        if (c.value.is_string())
+            EXPECT_EQ(pj::intValueOfText(c.value.get<std::string>()), c.expected) << c.value.dump();
+    }
 }
 
 TEST(JsonTest, LongValueKeepsSixtyFourBits)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,29 @@ struct Rows : TableViewDataSource, TableViewDelegate {
     void didDeselectRowAtIndexPath(TableView&, const IndexPath& ip) override
     {
         events.push_back("deselect " + std::to_string(ip.section) + "." + std::to_string(ip.row));
+    }
+};
+
+// Rows whose heights follow from their records: each record is the row's
+// height, and every height asked is noted.
+struct RecordRows : TableViewDataSource, TableViewDelegate {
+    std::vector<std::shared_ptr<int>> records;
+    bool namesRecords = true;
+    std::vector<int> asked;
+
+    int numberOfRowsInSection(TableView&, int) override { return int(records.size()); }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, const IndexPath&) override
+    {
+        return std::make_shared<TableViewCell>();
+    }
+    double heightForRowAtIndexPath(TableView&, const IndexPath& ip) override
+    {
+        asked.push_back(*records[std::size_t(ip.row)]);
+        return *records[std::size_t(ip.row)];
+    }
+    const void* recordForRowAtIndexPath(TableView&, const IndexPath& ip) override
+    {
+        return namesRecords ? records[std::size_t(ip.row)].get() : nullptr;
     }
 };
 
@@ -234,6 +258,51 @@ TEST_F(TableViewTest, SectionsHeadersAndRowHeightsPlaceTheRows)
     EXPECT_EQ(table->tableHeaderView()->frame(), (Rect{0, 0, 375, 150}));
     EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}).y, 150 + 22);
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->frame().y, 150 + 22);
+}
+
+TEST_F(TableViewTest, ARowsHeightIsAskedAgainOnlyWhenItsRecordOrTheTablesWidthChanges)
+{
+    auto data = std::make_shared<RecordRows>();
+    for (int height = 40; height < 46; ++height)
+        data->records.push_back(std::make_shared<int>(height));
+    window = std::make_shared<Window>();
+    window->makeKeyAndVisible();
+    table = std::make_shared<TableView>(Rect{0, 0, 375, 440});
+    table->setDataSource(data);
+    table->setDelegate(data);
+    window->addSubview(table);
+    window->layoutIfNeeded();
+    EXPECT_EQ(data->asked, (std::vector<int>{40, 41, 42, 43, 44, 45}));
+
+    auto record = [](int height) { return std::make_shared<int>(height); };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<int> asked;
+    } steps[] = {
+        {"a page appended", [&] { data->records.insert(data->records.end(), {record(50), record(51)}); }, {50, 51}},
+        {"a row's record replaced", [&] { data->records[2] = record(60); }, {60}},
+        {"the first row taken out", [&] { data->records.erase(data->records.begin()); }, {}},
+        {"a row put in at the top", [&] { data->records.insert(data->records.begin(), record(70)); }, {70}},
+        {"nothing changed", [] {}, {}},
+        {"the table narrower", [&] { table->setFrame({0, 0, 320, 440}); }, {70, 41, 60, 43, 44, 45, 50, 51}},
+        {"rows that name no record", [&] { data->namesRecords = false; }, {70, 41, 60, 43, 44, 45, 50, 51}},
+    };
+    for (const auto& step : steps) {
+        data->asked.clear();
+        step.change();
+        table->reloadData();
+        window->layoutIfNeeded();
+        EXPECT_EQ(data->asked, step.asked) << step.what;
+        // The heights kept are the records' own: every row sits below the ones above it.
+        double top = 0;
+        for (std::size_t r = 0; r < data->records.size(); ++r) {
+            EXPECT_EQ(table->rectForRowAtIndexPath({0, int(r)}), (Rect{0, top, table->bounds().width, double(*data->records[r])}))
+                << step.what << ", row " << r;
+            top += *data->records[r];
+        }
+        EXPECT_EQ(table->contentSize().height, top) << step.what;
+    }
 }
 
 TEST_F(TableViewTest, TapSelectsTheRowUnderTheFingerAndDeselectsThePreviousOne)
