@@ -2,9 +2,10 @@
 // beside a peer in the same run:
 // - a picture padded with 300 zTXt chunks of 7.8 MB of text beside the same
 //   picture without them: the text costs nothing when it is skipped unread;
-// - a 5000 x 5000 PNG beside libpng's simplified reader decoding the same file
-//   into a bare buffer: the budgeted reader and the drawing surface cost about
-//   what the bare decode does;
+// - a photograph-like 5000 x 5000 PNG (opaque RGB, grain in every row) beside
+//   libpng's simplified reader decoding the same file into a bare buffer: the
+//   budgeted reader, with the drawing surface made of its pixels, costs less
+//   than the bare decode, as each pixel is written once;
 // - files that declare 5000 x 5000 and hold little data, and one whose chunk
 //   declares 1.6 GB, beside the 4 x 4 picture: refused as fast as a tiny picture decodes.
 #include <benchmark/benchmark.h>
@@ -29,7 +30,7 @@ const std::string& textPaddedPicture()
 
 const std::string& largePicture()
 {
-    static const std::string picture = blankPng(5000, 5000);
+    static const std::string picture = photoLikePng(5000, 5000);
     return picture;
 }
 

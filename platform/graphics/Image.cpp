@@ -142,11 +142,11 @@ std::shared_ptr<Image> Image::fromBitmap(RgbaBitmap&& bitmap, double scale, Imag
         const std::uint32_t word = premultiplied(pixel);
         std::memcpy(pixel, &word, 4);
     }
-    auto* pixels = new std::vector<std::uint8_t>(std::move(bitmap.pixels));
+    auto* pixels = new PixelBytes(std::move(bitmap.pixels));
     cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels->data(), CAIRO_FORMAT_ARGB32, bitmap.width,
                                                                    bitmap.height, static_cast<int>(stride));
     static cairo_user_data_key_t pixelsKey;
-    auto release = [](void* data) { delete static_cast<std::vector<std::uint8_t>*>(data); };
+    auto release = [](void* data) { delete static_cast<PixelBytes*>(data); };
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS
         || cairo_surface_set_user_data(surface, &pixelsKey, pixels, release) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);

@@ -156,8 +156,10 @@ bool pngReadPicture(png_structp png, png_infop info, PngInput& input, PngDecodin
     // are taken, so a file whose data is broken from the start costs a row.
     decoding.firstRow.assign(stride, 0);
     png_read_row(png, decoding.firstRow.data(), nullptr);
+    // The pixels are taken unfilled: every row is written below, and a file
+    // whose rows run out or break is refused, never shown.
     RgbaBitmap& bitmap = decoding.bitmap;
-    bitmap.pixels.assign(stride * height, 0);
+    bitmap.pixels.resize(stride * height);
     std::memcpy(bitmap.pixels.data(), decoding.firstRow.data(), stride);
     for (int pass = 0; pass < passes; ++pass)
         for (png_uint_32 y = pass == 0 ? 1 : 0; y < height; ++y)

@@ -2,16 +2,59 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace platform {
+
+// Memory for pixels, which a decoder or a drawing writes whole: it is not
+// filled when it is taken (a vector of it resized without a value leaves its
+// new bytes unset), and a picture of megabytes is taken in huge pages where the
+// system gives them, so that its first writes cost a few faults, not one for
+// every four kilobytes.
+namespace pixelmemory {
+void* take(std::size_t bytes);
+void give(void* memory, std::size_t bytes) noexcept;
+} // namespace pixelmemory
+
+template <class T>
+struct PixelAllocator {
+    using value_type = T;
+
+    PixelAllocator() = default;
+    template <class U>
+    PixelAllocator(const PixelAllocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(std::size_t n) { return static_cast<T*>(pixelmemory::take(n * sizeof(T))); }
+    void deallocate(T* memory, std::size_t n) noexcept { pixelmemory::give(memory, n * sizeof(T)); }
+    // Made without a value: left unset.
+    template <class U>
+    void construct(U* at) noexcept
+    {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+
+    friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
+};
+
+using PixelBytes = std::vector<std::uint8_t, PixelAllocator<std::uint8_t>>;
 
 // Pixels as four bytes each (red, green, blue, alpha; straight alpha), rows top
 // to bottom without padding.
 struct RgbaBitmap {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;
+    // Every byte is written by whoever makes the bitmap (a decoder writes
+    // every row or refuses the picture).
+    PixelBytes pixels;
 
     // Images come from the network, so decoders refuse anything larger than this
     // before they allocate: a few bytes of header must not claim gigabytes.

@@ -117,7 +117,7 @@ bool showCodeToScanner(const std::string& text)
     } catch (const std::exception&) {
         return false;
     }
-    RgbaBitmap bitmap{kSide, kSide, std::vector<std::uint8_t>(kSide * kSide * 4, 255)};
+    RgbaBitmap bitmap{kSide, kSide, PixelBytes(kSide * kSide * 4, 255)};
     for (int y = 0; y < matrix.height() && y + kOffset < kSide; ++y)
         for (int x = 0; x < matrix.width() && x + kOffset < kSide; ++x)
             if (matrix.get(x, y))

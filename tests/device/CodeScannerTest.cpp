@@ -24,7 +24,7 @@ std::shared_ptr<Image> pictureOf(ZXing::BarcodeFormat format, const std::string&
     bool square = format == ZXing::BarcodeFormat::QRCode;
     int w = square ? 160 : 180, h = square ? 160 : 80;
     auto matrix = ZXing::MultiFormatWriter(format).setMargin(10).setEncoding(ZXing::CharacterSet::UTF8).encode(text, w, h);
-    RgbaBitmap bitmap{400, 240, std::vector<std::uint8_t>(400 * 240 * 4, 255)};
+    RgbaBitmap bitmap{400, 240, PixelBytes(400 * 240 * 4, 255)};
     for (int y = 0; y < matrix.height(); ++y)
         for (int x = 0; x < matrix.width(); ++x)
             if (matrix.get(x, y))

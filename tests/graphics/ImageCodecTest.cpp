@@ -139,7 +139,7 @@ TEST(ImageCodecTest, PngColoursMatchLibpngsSimplifiedReaderInEveryLayout)
         reference.version = PNG_IMAGE_VERSION;
         ASSERT_TRUE(png_image_begin_read_from_memory(&reference, png.data(), png.size()));
         reference.format = PNG_FORMAT_RGBA;
-        std::vector<std::uint8_t> expected(PNG_IMAGE_SIZE(reference));
+        PixelBytes expected(PNG_IMAGE_SIZE(reference));
         ASSERT_TRUE(png_image_finish_read(&reference, nullptr, expected.data(), 0, nullptr));
 
         auto decoded = PngCodec::decode(png);
@@ -163,6 +163,14 @@ TEST(ImageCodecTest, APictureCutShortIsRefusedInEveryCoding)
     for (bool interlaced : {false, true}) {
         std::string png = pngOf({96, 64, PNG_COLOR_TYPE_RGB_ALPHA, 8, interlaced}, picture.pixels);
         cases.push_back({interlaced ? "interlaced png" : "png", png, png.substr(0, png.size() * 3 / 4)});
+        // Whole chunks and a whole data stream, which holds fewer rows than the
+        // header declares: the rows never written are refused with the picture.
+        RgbaBitmap top = picture;
+        top.height = 48;
+        top.pixels.resize(96 * 48 * 4);
+        std::string shortRows = pngOf({96, 48, PNG_COLOR_TYPE_RGB_ALPHA, 8, interlaced}, top.pixels);
+        cases.push_back({interlaced ? "interlaced png whose rows run out" : "png whose rows run out", png,
+                         withDeclaredSize(shortRows, 96, 64)});
     }
     for (auto coding : {JpegCoding::Baseline, JpegCoding::ScanPerComponent, JpegCoding::Progressive}) {
         std::string jpeg = jpegOf(picture, coding);

@@ -1,6 +1,8 @@
 #include "tests/pictures/TestPictures.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>  // jpeglib.h needs FILE declared before it
 #include <cstdlib>
 #include <stdexcept>
@@ -87,7 +89,7 @@ std::string withChunksAfterHeader(const std::string& png, std::string_view chunk
     return png.substr(0, afterHeader) + std::string(chunks) + png.substr(afterHeader);
 }
 
-std::string pngOf(const PngLayout& layout, const std::vector<std::uint8_t>& rows)
+std::string pngOf(const PngLayout& layout, std::span<const std::uint8_t> rows)
 {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -127,6 +129,43 @@ std::string blankPng(int width, int height)
         + pngChunk("IEND", "");
 }
 
+std::string photoLikePng(int width, int height)
+{
+    // Slow waves of colour across and down the picture, each channel its own.
+    auto wave = [](int i, int span, double turns, double phase) {
+        return 0.5 + 0.5 * std::sin(phase + turns * 6.283185307179586 * i / std::max(1, span));
+    };
+    std::vector<std::array<double, 3>> across(static_cast<std::size_t>(width));
+    std::vector<std::array<double, 3>> down(static_cast<std::size_t>(height));
+    for (int x = 0; x < width; ++x)
+        across[std::size_t(x)] = {wave(x, width, 1.3, 0.2), wave(x, width, 2.1, 1.7), wave(x, width, 0.7, 4.0)};
+    for (int y = 0; y < height; ++y)
+        down[std::size_t(y)] = {wave(y, height, 0.9, 2.5), wave(y, height, 1.6, 0.4), wave(y, height, 2.4, 5.1)};
+
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, appendPngBytes, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
+    std::uint32_t grain = 12345;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                grain = grain * 1664525u + 1013904223u;
+                const double base = 24 + 200 * across[std::size_t(x)][std::size_t(c)] * down[std::size_t(y)][std::size_t(c)];
+                const int noise = static_cast<int>(grain >> 28) - 8;
+                row[std::size_t(x) * 3 + std::size_t(c)] = static_cast<png_byte>(std::clamp(int(base) + noise, 0, 255));
+            }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 std::string manyTextPng(int count, std::size_t textBytes)
 {
     std::string text(textBytes, 'a');
@@ -155,7 +194,11 @@ std::string hugeChunkPng(std::string_view type, std::uint32_t declaredLength)
 
 std::string pngClaiming(std::uint32_t width, std::uint32_t height)
 {
-    std::string png = blankPng(1, 1);
+    return withDeclaredSize(blankPng(1, 1), width, height);
+}
+
+std::string withDeclaredSize(std::string png, std::uint32_t width, std::uint32_t height)
+{
     putBigEndian(png, 16, width, 4);
     putBigEndian(png, 20, height, 4);
     putBigEndian(png, 29, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)), 4);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,15 +29,21 @@ struct PngLayout {
     double gamma = 0;            // file gamma of a gAMA chunk; 0 writes none
     int paletteEntries = 0;      // palette pictures: entries of PLTE, each with an alpha in tRNS
 };
-std::string pngOf(const PngLayout& layout, const std::vector<std::uint8_t>& rows);
+std::string pngOf(const PngLayout& layout, std::span<const std::uint8_t> rows);
 
 // A valid eight-bit RGBA PNG of fully transparent pixels: millions of them fit in
 // a few kilobytes.
 std::string blankPng(int width, int height);
+// An opaque eight-bit RGB PNG like a photograph: smooth fields of colour under a
+// fine grain, so that no two rows are alike and the data compresses as a
+// camera's picture does (libpng's adaptive filters, its default level).
+std::string photoLikePng(int width, int height);
 // A small valid PNG preceded by `count` zTXt chunks of `textBytes` of text each.
 std::string manyTextPng(int count, std::size_t textBytes);
 // A small PNG with a chunk of `type` that declares `declaredLength` bytes and holds twelve.
 std::string hugeChunkPng(std::string_view type, std::uint32_t declaredLength);
+// `png` with its header declaring another size (its data unchanged).
+std::string withDeclaredSize(std::string png, std::uint32_t width, std::uint32_t height);
 // A small valid PNG or JPEG whose header claims another size, with the data of the small one.
 std::string pngClaiming(std::uint32_t width, std::uint32_t height);
 std::string jpegClaiming(std::uint16_t width, std::uint16_t height);

@@ -427,7 +427,7 @@ TEST_F(MineTest, APickedAvatarIsWrittenUprightAsJpegUploadedAndShownAtOnce)
     const auto avatar = platform::AppPaths::documents() / MineViewController::kAvatarFileName;
     // Left half red, right half blue: wherever the camera turned it, the file
     // must hold the picture as the reader saw it.
-    platform::RgbaBitmap bitmap{80, 40, std::vector<std::uint8_t>(80 * 40 * 4, 255)};
+    platform::RgbaBitmap bitmap{80, 40, platform::PixelBytes(80 * 40 * 4, 255)};
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 80; ++x) {
             std::uint8_t* p = &bitmap.pixels[(y * 80 + x) * 4];
