@@ -1,7 +1,8 @@
 // Packing a news tip's five photos (1000 x 800, written as PNG the way the tip
 // form writes them) into its zip archive: our archive writer beside the
 // system's `zip -q` on the same files. Real time, since the system's zip runs
-// in a child process; compare the medians.
+// in a child process; compare the medians. The system's figure includes
+// starting the `zip` program (spawning it and its loading), as its label says.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -108,6 +109,7 @@ void BM_SystemZip(benchmark::State& state)
             break;
         }
     }
+    state.SetLabel("includes spawning zip");
     if (fs::exists(archive))
         state.counters["archive_bytes"] = static_cast<double>(fs::file_size(archive));
 }
