@@ -244,8 +244,13 @@ void TableView::rebuildGeometry()
     auto keptHeight = [&](std::size_t s, std::size_t r, const void* record) -> std::optional<double> {
         if (!record || !sameWidth)
             return std::nullopt;
-        if (s < sections_.size() && r < sections_[s].rowRecords.size() && sections_[s].rowRecords[r] == record)
+        const bool placeWasThere = s < sections_.size() && r < sections_[s].rowRecords.size();
+        if (placeWasThere && sections_[s].rowRecords[r] == record)
             return sections_[s].rowHeights[r];
+        // Past the old end, with every row above still in its place, a row is new
+        // (a page appended): it is measured without looking the record up.
+        if (!placeWasThere && !heightsOfRecordsRead)
+            return std::nullopt;
         if (!heightsOfRecordsRead) {
             heightsOfRecordsRead = true;
             for (const auto& old : sections_)
