@@ -263,7 +263,10 @@ void TableView::rebuildGeometry()
     };
 
     int count = ds ? std::max(0, ds->numberOfSectionsInTableView(*this)) : 0;
-    std::vector<SectionGeometry> sections(static_cast<std::size_t>(count));
+    // The geometry before the last is filled again, so that a long list's
+    // reload takes no fresh memory of its length each time.
+    std::vector<SectionGeometry> sections = std::move(spareSections_);
+    sections.resize(static_cast<std::size_t>(count));
     double y = tableHeaderView_ ? tableHeaderView_->frame().height : 0;
     for (int s = 0; s < count; ++s) {
         auto& g = sections[static_cast<std::size_t>(s)];
@@ -273,6 +276,9 @@ void TableView::rebuildGeometry()
                                    sectionHeaderHeight_);
         y += g.headerHeight;
         int rows = std::max(0, ds->numberOfRowsInSection(*this, s));
+        g.rowTops.clear();
+        g.rowHeights.clear();
+        g.rowRecords.clear();
         g.rowTops.reserve(static_cast<std::size_t>(rows));
         g.rowHeights.reserve(static_cast<std::size_t>(rows));
         g.rowRecords.reserve(static_cast<std::size_t>(rows));
@@ -295,6 +301,7 @@ void TableView::rebuildGeometry()
                                    sectionFooterHeight_);
         y += g.footerHeight;
     }
+    spareSections_ = std::move(sections_);
     sections_ = std::move(sections);
     measuredWidth_ = width;
 
