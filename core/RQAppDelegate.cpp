@@ -179,7 +179,6 @@ void RQAppDelegate::requestNewsPaperThemeColorFinished(platform::FormRequest& re
         common.isSendRegistSMS = *settings.sendRegistSMS;
         defaults.setString("RegisterIsSendRegistSMS", common.isSendRegistSMS);
     }
-    defaults.synchronize();
 }
 
 void RQAppDelegate::getClassifyLastUpdateDate()
@@ -239,7 +238,6 @@ void RQAppDelegate::requestColumnFinished(platform::FormRequest& request)
     defaults.setString("ColumnXMlData", text);
     if (!pendingTimeStamp_.is_null())
         defaults.setObject("UpdateDateXMlData", pendingTimeStamp_);
-    defaults.synchronize();
     pendingTimeStamp_ = nullptr;
     CommonInstance::instance().newsTitleArray = std::move(columns);
 }
@@ -263,11 +261,9 @@ void RQAppDelegate::initWithFirstData(platform::Application&)
         if (!code.empty())
             defaults.setString("defaultcitycode", code);
         defaults.setString("defaultcityname", kFirstLaunchCity);
-        defaults.synchronize();
     }
     defaults.removeObject("locationcitycode");
     defaults.removeObject("locationcityname");
-    defaults.synchronize();
 
     startLocating();
     getNewspaperInfo();
@@ -280,7 +276,6 @@ void RQAppDelegate::initWithFirstData(platform::Application&)
     }
     defaults.setString("Launch", "firstLaunch");
     defaults.setString("UpdateWeather", "firstGetWeather");
-    defaults.synchronize();
 
     if (auto font = defaults.stringForKey("newsFontFlg")) {
         auto& common = CommonInstance::instance();
@@ -292,11 +287,9 @@ void RQAppDelegate::initWithFirstData(platform::Application&)
             common.systemFont = 14;
     } else {
         defaults.setString("newsFontFlg", "middle");
-        defaults.synchronize();
     }
     if (defaults.object("downloadPictureFlg").is_null())
         defaults.setString("downloadPictureFlg", "close");
-    defaults.synchronize();
 }
 
 platform::Color RQAppDelegate::getChooseColor()

@@ -177,5 +177,4 @@ void RQAppDelegate::alertViewClickedButtonAtIndex(platform::AlertView& alert, in
         iRatNum = 3;
         defaults.setString("iRate", "3");
     }
-    defaults.synchronize();
 }

@@ -165,7 +165,6 @@ void RQAppDelegate::resolveCity(const std::string& province, const std::string& 
     auto& defaults = UserDefaults::standard();
     defaults.setString("locationcitycode", code);
     defaults.setString("locationcityname", strCityName);
-    defaults.synchronize();
     auto& common = CommonInstance::instance();
     common.cityCode = code;
     common.cityName = strCityName;

@@ -16,6 +16,69 @@ namespace {
 // starve new requests in a test.
 constexpr std::size_t kThreads = 32;
 
+// The server's threads, started as connections need them rather than all at
+// once: a connection holds a thread while it is kept alive, so a new thread
+// starts whenever a connection arrives and none is idle, up to `limit`. The
+// runner, which asks a few things at a time, starts a few.
+class GrowingThreadPool : public httplib::TaskQueue {
+public:
+    explicit GrowingThreadPool(std::size_t limit)
+        : limit_(limit)
+    {
+    }
+
+    void enqueue(std::function<void()> job) override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+            if (idle_ < jobs_.size() && threads_.size() < limit_ && !shutdown_)
+                threads_.emplace_back([this] { work(); });
+        }
+        wake_.notify_one();
+    }
+
+    // Runs the jobs already queued, then ends every thread.
+    void shutdown() override
+    {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard lock(mutex_);
+            shutdown_ = true;
+            threads.swap(threads_);
+        }
+        wake_.notify_all();
+        for (auto& thread : threads)
+            thread.join();
+    }
+
+private:
+    void work()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            ++idle_;
+            wake_.wait(lock, [this] { return !jobs_.empty() || shutdown_; });
+            --idle_;
+            if (jobs_.empty())
+                return;
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    const std::size_t limit_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    std::vector<std::thread> threads_;
+    std::size_t idle_ = 0;
+    bool shutdown_ = false;
+};
+
 // Bytes that are neither JSON nor anything else a client could parse, though
 // still valid UTF-8, so that they reach the client's JSON reader.
 constexpr const char* kGarbage = "<html><body>Bad Gateway</body></html>{\"Code\":0,\"Data\":[{";
@@ -128,7 +191,7 @@ void DevServer::start(const std::string& address, int port)
     if (server_)
         return;
     auto server = std::make_unique<httplib::Server>();
-    server->new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+    server->new_task_queue = [] { return new GrowingThreadPool(kThreads); };
     server->set_tcp_nodelay(true);
     server->set_keep_alive_max_count(1000);
     auto plain = [this](const httplib::Request& request, httplib::Response& response) {

@@ -156,7 +156,6 @@ void CityViewController::didSelectRowAtIndexPath(platform::TableView& tableView,
     auto& defaults = platform::UserDefaults::standard();
     defaults.setString("defaultcitycode", city.cityCode);
     defaults.setString("defaultcityname", city.cityName);
-    defaults.synchronize();
     auto& common = CommonInstance::instance();
     common.cityCode = city.cityCode;
     common.cityName = city.cityName;

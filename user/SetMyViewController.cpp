@@ -422,7 +422,6 @@ void SetMyViewController::logOutAction()
     // Earlier versions kept the password in the defaults.
     if (!defaults.object("Pwd").is_null())
         defaults.setString("Pwd", "");
-    defaults.synchronize();
 
     platform::NotificationCenter::defaultCenter().post("logoutSuccessUpdataUser");
 

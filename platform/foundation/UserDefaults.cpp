@@ -1,12 +1,15 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <system_error>
 
 #include "platform/foundation/AppPaths.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/RunLoop.h"
 
 namespace platform {
 
@@ -97,8 +100,14 @@ void setAside(const std::filesystem::path& path)
 
 UserDefaults& UserDefaults::standard()
 {
-    static UserDefaults instance;
-    return instance;
+    // Never destroyed, so that a thread still running as the process exits
+    // reads nothing freed; what is not written yet is written at a normal exit.
+    static UserDefaults* const instance = [] {
+        auto* made = new UserDefaults;
+        std::atexit([] { standard().synchronize(); });
+        return made;
+    }();
+    return *instance;
 }
 
 std::filesystem::path UserDefaults::filePath() const
@@ -133,8 +142,32 @@ bool UserDefaults::saveLocked()
 {
     // Invalid UTF-8 in a stored text is written as U+FFFD rather than refused.
     std::string text = encode(values_).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    dirty_ = !AtomicFile::write(filePath(), text + "\n", 0600);
+    pending_ = false;
+    dirty_ = !AtomicFile::write(pendingPath_, text + "\n", 0600);
     return !dirty_;
+}
+
+void UserDefaults::writeIfChanged()
+{
+    std::lock_guard lock(mutex_);
+    writeQueued_ = false;
+    if (pending_)
+        saveLocked();
+}
+
+void UserDefaults::queueWriteLocked()
+{
+    if (writeQueued_)
+        return;
+    writeQueued_ = true;
+    // The write goes behind the work of the turn that made the change. When
+    // the loop drops it unrun (its reset between tests), the next change
+    // queues another.
+    std::shared_ptr<void> queued(nullptr, [this](void*) {
+        std::lock_guard lock(mutex_);
+        writeQueued_ = false;
+    });
+    MainQueue::post([this, queued] { writeIfChanged(); });
 }
 
 void UserDefaults::setObject(std::string_view key, const nlohmann::json& value)
@@ -152,7 +185,11 @@ void UserDefaults::setObject(std::string_view key, const nlohmann::json& value)
         values_.erase(std::string(key));
     else
         values_[std::string(key)] = value;
-    saveLocked();
+    if (!dirty_)
+        pendingPath_ = filePath();
+    dirty_ = true;
+    pending_ = true;
+    queueWriteLocked();
 }
 
 void UserDefaults::setString(std::string_view key, std::string_view value)
@@ -233,7 +270,10 @@ bool UserDefaults::synchronize()
 void UserDefaults::reload()
 {
     std::lock_guard lock(mutex_);
+    if (dirty_)
+        saveLocked();
     dirty_ = false;
+    pending_ = false;
     loadLocked();
 }
 

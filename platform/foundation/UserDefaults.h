@@ -16,8 +16,12 @@ namespace platform {
 // booleans, data (held as a JSON binary value), arrays and dictionaries.
 //
 // They live in <home>/Library/Preferences/defaults.json (mode 0600), written
-// whole and atomically at every change, so a crash never loses a change that
-// was made or leaves half a file. A file that cannot be read back (corrupt or
+// whole and atomically, so a crash never leaves half a file. A change is kept
+// in memory and written at the end of the main run loop's turn that made it:
+// the write is queued behind the work already queued, so every change of the
+// turn goes in one write. synchronize() writes at once, so a value that must
+// survive a crash right after it is stored is followed by it. Changes not yet
+// written when the process ends normally (main returns, exit) are written then. A file that cannot be read back (corrupt or
 // truncated) is renamed aside as defaults.json.corrupt (mode 0600, in place
 // of an older copy: only the newest is kept), reported once on stderr, and the
 // app goes on with empty defaults.
@@ -47,12 +51,13 @@ public:
     // Data stored with setData (or as a binary value); nothing otherwise.
     std::optional<std::vector<uint8_t>> dataForKey(std::string_view key) const;
 
-    // Writes the file again when an earlier write failed; true when the file
-    // holds every value.
+    // Writes the changes not yet in the file now; true when the file holds
+    // every value.
     bool synchronize();
 
-    // Forgets the values in memory and reads the file of the current home
-    // again, as a restart of the app would.
+    // Writes the changes not yet in the file, forgets the values in memory and
+    // reads the file of the current home again, as an exit and a new start of
+    // the app would.
     void reload();
 
     std::vector<std::string> keys() const;
@@ -62,12 +67,22 @@ private:
     void ensureLoadedLocked() const;
     void loadLocked() const;
     bool saveLocked();
+    void writeIfChanged();
+    void queueWriteLocked();
     std::filesystem::path filePath() const;
 
     mutable std::mutex mutex_;
     mutable bool loaded_ = false;
     mutable nlohmann::json values_ = nlohmann::json::object();
+    // The file lacks a change (not written yet, or its write failed).
     bool dirty_ = false;
+    // A change waits for the end of the turn; a failed write does not, so that
+    // a full disk is not tried again at every turn (the next change or
+    // synchronize() tries).
+    bool pending_ = false;
+    bool writeQueued_ = false;
+    // The file the changes belong to: the home's when the first of them was made.
+    std::filesystem::path pendingPath_;
 };
 
 } // namespace platform

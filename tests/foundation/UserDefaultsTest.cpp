@@ -2,10 +2,15 @@
 
 #include <fstream>
 #include <string>
+#include <csignal>
+#include <cstdlib>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/foundation/AppPaths.h"
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/TempHome.h"
 
@@ -85,15 +90,57 @@ TEST_F(UserDefaultsTest, RemovingAndSettingNullDropTheKeyOnDisk)
     EXPECT_TRUE(defaults_.keys().empty());
 }
 
-TEST_F(UserDefaultsTest, FileIsWrittenAtEveryChangeForTheOwnerOnly)
+TEST_F(UserDefaultsTest, TheChangesOfATurnAreWrittenOnceAtItsEndForTheOwnerOnly)
 {
     defaults_.setString("DeviceKey", "abc");
+    defaults_.setString("UUID", "u-1");
+    EXPECT_FALSE(fs::exists(file())) << "written before the turn ended";
+    RunLoop::main().drain();
     struct stat info {};
     ASSERT_EQ(::stat(file().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+    std::ifstream written(file());
+    json stored = json::parse(written);
+    EXPECT_EQ(stored, (json{{"DeviceKey", "abc"}, {"UUID", "u-1"}}));
+    // A turn without a change writes nothing: the file is the same one (every
+    // write renames a new file over it).
+    RunLoop::main().drain();
+    struct stat again {};
+    ASSERT_EQ(::stat(file().c_str(), &again), 0);
+    EXPECT_EQ(again.st_ino, info.st_ino);
     EXPECT_TRUE(defaults_.synchronize());
     // No temporary file is left beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(AppPaths::preferences()), fs::directory_iterator()), 1);
+}
+
+// A process of its own stores values and ends as `end` says; the values are
+// then read back from the file, as the next start of the app reads them.
+TEST_F(UserDefaultsTest, ASynchronizedValueSurvivesAKillAndEveryValueANormalExit)
+{
+    enum class End { KilledAfterSynchronize, NormalExit };
+    for (End end : {End::KilledAfterSynchronize, End::NormalExit}) {
+        pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            if (end == End::KilledAfterSynchronize) {
+                defaults_.setString("newsFontFlg", "big");
+                defaults_.synchronize();
+                ::raise(SIGKILL);
+            }
+            defaults_.setString("downloadPictureFlg", "open");
+            std::exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        defaults_.reload();
+        if (end == End::KilledAfterSynchronize) {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            EXPECT_EQ(defaults_.stringForKey("newsFontFlg"), "big");
+        } else {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(defaults_.stringForKey("downloadPictureFlg"), "open");
+        }
+    }
 }
 
 TEST_F(UserDefaultsTest, OnlyTheNewestCorruptFileIsKeptAsideOwnerOnlyAndTheAppStartsEmpty)
@@ -170,6 +217,7 @@ TEST(Base64Test, RoundTripsAndRejectsMalformedText)
 TEST_F(UserDefaultsTest, AChangeThatChangesNothingWritesNothing)
 {
     defaults_.setString("Launch", "firstLaunch");
+    ASSERT_TRUE(defaults_.synchronize());
     // With the folder out of the way any write would fail and be left pending.
     fs::remove_all(AppPaths::preferences());
     std::ofstream(AppPaths::preferences()) << "in the way";

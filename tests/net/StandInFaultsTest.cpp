@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -107,3 +111,49 @@ TEST_F(StandInFaultsTest, ASteeredPathAnswersEachRequestByWhatItAsks)
 }
 
 } // namespace
+
+// The server starts its threads as connections need them, not all at once: a
+// server that has answered one request has its listener and one more thread,
+// and requests held together still each get a thread of their own.
+TEST(StandInThreadsTest, ThreadsStartAsConnectionsNeedThem)
+{
+    auto threads = [] {
+        std::size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+            (void)entry;
+            ++count;
+        }
+        return count;
+    };
+    const std::size_t before = threads();
+    devserver::DevServer server;
+    server.start();
+    server.setReply("/one", 200, "one");
+    auto one = FormRequest::create(server.url("/one"));
+    one->startSynchronous();
+    ASSERT_EQ(one->responseStatusCode(), 200);
+    // The listener and the one thread that served the request.
+    EXPECT_LE(threads(), before + 2);
+
+    // Each of these replies waits until all of them have arrived: with fewer
+    // threads than requests the waits end unanswered.
+    constexpr int kHeld = 4;
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int waiting = 0;
+    server.handle("GET", "/held", [&](const devserver::RecordedRequest&) {
+        std::unique_lock lock(mutex);
+        ++waiting;
+        arrived.notify_all();
+        bool all = arrived.wait_for(lock, std::chrono::seconds(10), [&] { return waiting >= kHeld; });
+        return devserver::Reply{all ? 200 : 504, "", "text/plain"};
+    });
+    std::vector<std::shared_ptr<FormRequest>> requests;
+    for (int i = 0; i < kHeld; ++i) {
+        requests.push_back(FormRequest::create(server.url("/held")));
+        requests.back()->startAsynchronous();
+    }
+    ASSERT_TRUE(platform::testing::waitForRequests(30.0));
+    for (const auto& request : requests)
+        EXPECT_EQ(request->responseStatusCode(), 200);
+}
