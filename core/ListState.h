@@ -113,6 +113,9 @@ public:
     void reset(int segment);
 
     int shownSegment() const { return shown_; }
+    int segmentCount() const { return static_cast<int>(segments_.size()); }
+    // The rows `segment` holds.
+    virtual std::size_t rowCount(int segment) const = 0;
     // The page that `segment` asks for now, or else the pages it counts (from 1).
     int pageNumber(int segment) const;
     int pageNumber() const { return pageNumber(shown_); }

@@ -84,6 +84,7 @@ public:
     const Rows& rows() const { return rows_[static_cast<std::size_t>(shownSegment())]; }
     const Rows& rows(int segment) const { return rows_.at(static_cast<std::size_t>(segment)); }
     std::size_t size() const { return rows().size(); }
+    std::size_t rowCount(int segment) const override { return rows(segment).size(); }
     // The record of a shown row, or null when the row is not there. A table asks
     // for every row at each load, so it is lent, not shared: copy it to keep it.
     const std::shared_ptr<Record>& recordAt(int row) const

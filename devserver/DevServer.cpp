@@ -450,7 +450,10 @@ void DevServer::serveSteered(const RecordedRequest& recorded, const Steering& st
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers)
         response.set_header(name, value);
-    response.set_content(reply.body, reply.contentType);
+    if (how.cutMidBody)
+        sendHalf(response, reply);
+    else
+        response.set_content(reply.body, reply.contentType);
 }
 
 void DevServer::sendHalf(httplib::Response& response, const Reply& reply)

@@ -40,10 +40,12 @@ class DevServer {
 public:
     using Handler = std::function<Reply(const RecordedRequest&)>;
     // What to do with one steered request besides the reply: hold it back
-    // `delaySeconds` first, and then drop the connection instead of answering.
+    // `delaySeconds` first, and then drop the connection instead of answering,
+    // or send only the first half of the body (as closeMidBody does).
     struct Steer {
         double delaySeconds = 0;
         bool drop = false;
+        bool cutMidBody = false;
     };
     // Sees each request of a steered path with the reply it would get, may
     // change that reply, and says how to send it.

@@ -594,7 +594,9 @@ bool UiDriver::pullDown() { return pull(true); }
 
 bool UiDriver::pullUp() { return pull(false); }
 
-bool UiDriver::pull(bool down)
+bool UiDriver::pullUp(const std::function<void()>& beforeLift) { return pull(false, beforeLift); }
+
+bool UiDriver::pull(bool down, const std::function<void()>& beforeLift)
 {
     if (touchesBlocked())
         return false;
@@ -623,7 +625,15 @@ bool UiDriver::pull(bool down)
     list->setContentOffset({list->contentOffset().x, down ? top : end}, false);
     Point middle{visible.midX(), visible.midY()};
     double distance = 2 * RefreshComponent::kHeight;
-    return pan(middle, {middle.x, middle.y + (down ? distance : -distance)});
+    const Point to{middle.x, middle.y + (down ? distance : -distance)};
+    if (!beforeLift)
+        return pan(middle, to);
+    auto window = windowAt(middle);
+    if (!window || !pan(middle, to, 10, 0.2, false))
+        return false;
+    beforeLift();
+    window->sendTouch({TouchPhase::Ended, to});
+    return true;
 }
 
 bool UiDriver::type(const std::string& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,10 @@ public:
     // no such list shows or an alert or sheet is in the way.
     bool pullDown();
     bool pullUp();
+    // The same pull, with `beforeLift` run once the list is dragged past its
+    // edge, while the finger is still down: whatever the drag's time set off
+    // has happened, and the list has not yet refreshed.
+    bool pullUp(const std::function<void()>& beforeLift);
     // Drags the front-most visible scroll view (a list, a web page; not a text
     // view) by `dy` points from its middle and lets go: a positive `dy` moves
     // the finger up, reading on down the content. False when none shows or an
@@ -140,7 +145,7 @@ private:
     bool takesTaps(const Found& found) const;
     std::vector<std::shared_ptr<Hud>> visibleHuds() const;
     bool touchesBlocked() const;
-    bool pull(bool down);
+    bool pull(bool down, const std::function<void()>& beforeLift = {});
     std::shared_ptr<Window> windowAt(Point p) const;
 };
 

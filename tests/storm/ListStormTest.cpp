@@ -3,12 +3,16 @@
 // pull-ups, segment switches, taps on its rows and their buttons, and leaving
 // and coming back, while the stand-in server answers each of its page
 // requests with a sample page, an empty page, a refusal, text that is not
-// JSON, HTTP 500, a dropped connection, or a reply held back so that it
-// overtakes or is overtaken by a later one. After every step the list must
-// show no record twice, its rows in the server's order with no page skipped,
-// never rows of two segments together; a tapped row opens or acts on the
-// record it shows; once nothing is under way no overlay or refresh indicator stays;
-// and a pull-up asks for the page the list's rule gives.
+// JSON, HTTP 500, a dropped connection, a body cut off half-way, JSON of the
+// wrong shape, a redirect, or a reply held back so that it overtakes or is overtaken by a later one. What
+// a step opens over the list (an alert, a sheet, the payment chooser) is
+// closed again. After every step the list must show no record twice, its rows
+// in the server's order with no page skipped and no record of a page missing,
+// never rows of two segments together, as many rows as its list state holds;
+// a tapped row opens or acts on the record it shows; a pull-down of the list
+// at rest asks the server for its page; once nothing is under way no overlay
+// or refresh indicator stays, and the rows are the selected segment's; and a
+// pull-up asks for the page the list's rule gives.
 //
 // CI walks each list with its fixed seed. QUELMORA_STORM_SEED picks another
 // seed, QUELMORA_STORM_STEPS another length (300 by default) and
@@ -23,12 +27,34 @@
 #include <string>
 #include <vector>
 
+#include "core/ListState.h"
 #include "devserver/SampleRoutes.h"
+#include "local/FoundActiveViewController.h"
+#include "local/FoundClassifyViewController.h"
+#include "local/MyActivitieViewController.h"
+#include "local/ServicePageViewController.h"
+#include "mall/DuzedudaZozaCViewController.h"
+#include "mall/DuzedudaZozaCommentListViewController.h"
+#include "mall/DuzedudaZozaFeaturesDetailViewController.h"
+#include "mall/DuzedudaZozaPanicBuyingDetailViewController.h"
+#include "mall/DuzedudaZozaSeachResultViewController.h"
+#include "news/MyComViewController.h"
+#include "news/NewsListViewController.h"
+#include "orders/AddressesListTViewController.h"
+#include "orders/OrdersClassifyTViewController.h"
 #include "platform/foundation/Json.h"
 #include "platform/testing/Wait.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
 #include "tests/storm/StormWalk.h"
 #include "tests/support/AppHarness.h"
+#include "user/MyCollectViewController.h"
+#include "user/MyDefaultViewController.h"
+#include "user/MyRecordViewController.h"
+#include "user/OrangeCoinStoreViewController.h"
 
 // A row prints as its name in gtest's messages.
 void PrintTo(const StormRow& row, std::ostream* out)
@@ -67,6 +93,72 @@ std::function<int(const devserver::RecordedRequest&)> segmentBy(const std::strin
 std::function<int(const devserver::RecordedRequest&)> segmentNumber(int segment)
 {
     return [segment](const devserver::RecordedRequest&) { return segment; };
+}
+
+// The list state of a screen of one of the storm's lists.
+std::shared_ptr<ListState> listStateOf(const std::shared_ptr<platform::ViewController>& screen)
+{
+    if (auto s = std::dynamic_pointer_cast<NewsListViewController>(screen))
+        return s->paging();
+    if (auto s = std::dynamic_pointer_cast<FoundActiveViewController>(screen))
+        return s->paging();
+    if (auto s = std::dynamic_pointer_cast<FoundClassifyViewController>(screen))
+        return s->paging();
+    if (auto s = std::dynamic_pointer_cast<MyActivitieViewController>(screen))
+        return s->paging();
+    if (auto s = std::dynamic_pointer_cast<ServicePageViewController>(screen))
+        return s->paging();
+    if (auto s = std::dynamic_pointer_cast<DuzedudaZozaCViewController>(screen))
+        return s->paging();
+    if (auto s = std::dynamic_pointer_cast<DuzedudaZozaCommentListViewController>(screen))
+        return s->paging();
+    if (auto s = std::dynamic_pointer_cast<DuzedudaZozaFeaturesDetailViewController>(screen))
+        return s->paging();
+    if (auto s = std::dynamic_pointer_cast<DuzedudaZozaPanicBuyingDetailViewController>(screen))
+        return s->paging();
+    if (auto s = std::dynamic_pointer_cast<DuzedudaZozaSeachResultViewController>(screen))
+        return s->paging();
+    if (auto s = std::dynamic_pointer_cast<MyComViewController>(screen))
+        return s->paging();
+    if (auto s = std::dynamic_pointer_cast<AddressesListTViewController>(screen))
+        return s->paging();
+    if (auto s = std::dynamic_pointer_cast<OrdersClassifyTViewController>(screen))
+        return s->paging();
+    if (auto s = std::dynamic_pointer_cast<MyCollectViewController>(screen))
+        return s->paging();
+    if (auto s = std::dynamic_pointer_cast<MyDefaultViewController>(screen))
+        return s->paging();
+    if (auto s = std::dynamic_pointer_cast<MyRecordViewController>(screen))
+        return s->paging();
+    if (auto s = std::dynamic_pointer_cast<OrangeCoinStoreViewController>(screen))
+        return s->paging();
+    return nullptr;
+}
+
+// The list state whose pull strips are on the list, among every screen of the window.
+std::shared_ptr<ListState> listStateShownIn(AppHarness& app, const platform::ScrollView& list)
+{
+    std::vector<std::shared_ptr<platform::ViewController>> screens{app.window()->rootViewController()};
+    while (!screens.empty()) {
+        auto screen = screens.back();
+        screens.pop_back();
+        if (!screen)
+            continue;
+        if (auto state = listStateOf(screen)) {
+            const bool onList = (state->header() && state->header()->scrollView().get() == &list) ||
+                                (state->footer() && state->footer()->scrollView().get() == &list);
+            if (onList)
+                return state;
+        }
+        for (const auto& child : screen->childViewControllers())
+            screens.push_back(child);
+        if (auto stack = std::dynamic_pointer_cast<platform::NavigationController>(screen))
+            for (const auto& each : stack->viewControllers())
+                screens.push_back(each);
+        if (auto presented = screen->presentedViewController())
+            screens.push_back(presented);
+    }
+    return nullptr;
 }
 
 void settleStorm(AppHarness& app)
@@ -496,6 +588,8 @@ std::vector<StormRow> stormRows()
         },
         .rowsOpen = false,
     });
+    for (auto& row : rows)
+        row.model = listStateShownIn;
     return rows;
 }
 

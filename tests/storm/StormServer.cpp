@@ -18,6 +18,10 @@ const char* nameOf(StormOutcome outcome)
     case StormOutcome::NotJson: return "not JSON";
     case StormOutcome::Status500: return "HTTP 500";
     case StormOutcome::Dropped: return "dropped connection";
+    case StormOutcome::CutOff: return "body cut off";
+    case StormOutcome::ObjectForList: return "an object for the list";
+    case StormOutcome::MissingList: return "no list";
+    case StormOutcome::Redirected: return "redirect";
     }
     return "?";
 }
@@ -133,6 +137,9 @@ devserver::Reply StormServer::steer(const StormList& list, const devserver::Reco
         size = list.pageSize;
     const int step = step_;
 
+    // A redirect leads back to the same address, marked, whose request is
+    // answered afresh (and never redirected again).
+    const bool redirectedHere = request.queryValue("StormHop").has_value();
     StormOutcome outcome = StormOutcome::Sample;
     double delay = 0;
     if (!calm_) {
@@ -149,39 +156,70 @@ devserver::Reply StormServer::steer(const StormList& list, const devserver::Reco
         const int roll = std::uniform_int_distribution<int>(0, 99)(draw);
         if (roll < 50)
             outcome = StormOutcome::Sample;
-        else if (roll < 58)
+        else if (roll < 55)
             outcome = StormOutcome::Empty;
-        else if (roll < 68)
+        else if (roll < 63)
             outcome = list.refusable ? StormOutcome::Refused : StormOutcome::Sample;
-        else if (roll < 78)
+        else if (roll < 70)
             outcome = StormOutcome::NotJson;
-        else if (roll < 89)
+        else if (roll < 77)
             outcome = StormOutcome::Status500;
-        else
+        else if (roll < 84)
             outcome = StormOutcome::Dropped;
+        else if (roll < 89)
+            outcome = StormOutcome::CutOff;
+        else if (roll < 92)
+            outcome = StormOutcome::ObjectForList;
+        else if (roll < 95)
+            outcome = StormOutcome::MissingList;
+        else
+            outcome = request.method == "GET" && !redirectedHere ? StormOutcome::Redirected : StormOutcome::Sample;
         // A delayed reply is overtaken by a later request's, or overtakes a
         // later one delayed longer.
         if (std::uniform_int_distribution<int>(0, 99)(draw) < 30)
             delay = std::uniform_real_distribution<double>(0.01, 0.12)(draw);
     }
-    how.delaySeconds = delay;
 
     json body = json::parse(natural.body, nullptr, false);
     devserver::Reply reply = natural;
+    int records = 0;
+    const json::json_pointer where(list.records);
     switch (outcome) {
     case StormOutcome::Sample:
-    case StormOutcome::Refused: {
-        const json sample = samplePage(list, body, segment, page, size, outcome == StormOutcome::Refused);
+    case StormOutcome::Refused:
+    case StormOutcome::CutOff: {
+        const json sample = samplePage(list, body, segment, page, size,
+                                       outcome == StormOutcome::Refused ? StormKey::kRefusedIndex : 0);
+        const bool none = !sample.contains(where) || sample.at(where).empty();
         // Before the list's records were ever seen a sample page has none.
-        const json::json_pointer where(list.records);
-        if (outcome == StormOutcome::Sample && (!sample.contains(where) || sample.at(where).empty()))
+        if (outcome == StormOutcome::Sample && none)
             outcome = StormOutcome::Empty;
+        else if (outcome == StormOutcome::Sample)
+            records = static_cast<int>(sample.at(where).size());
         reply.body = sample.dump();
+        how.cutMidBody = outcome == StormOutcome::CutOff;
         break;
     }
     case StormOutcome::Empty:
-        reply.body = samplePage(list, body, segment, list.pages + 1, size, false).dump();
+        reply.body = samplePage(list, body, segment, list.pages + 1, size, 0).dump();
         break;
+    case StormOutcome::ObjectForList:
+    case StormOutcome::MissingList: {
+        json misshapen = samplePage(list, body, segment, page, size, StormKey::kMisshapenIndex);
+        if (misshapen.contains(where)) {
+            if (outcome == StormOutcome::MissingList) {
+                misshapen.at(where.parent_pointer()).erase(where.back());
+            } else {
+                json object = json::object();
+                const json listed = misshapen.at(where);
+                for (std::size_t i = 0; i < listed.size(); ++i)
+                    object[std::to_string(i)] = listed[i];
+                misshapen[where] = std::move(object);
+            }
+        }
+        reply.body = misshapen.dump();
+        break;
+    }
     case StormOutcome::NotJson:
         reply = devserver::Reply{200, "<html><body>busy</body></html>", "text/html; charset=utf-8", {}};
         break;
@@ -191,17 +229,22 @@ devserver::Reply StormServer::steer(const StormList& list, const devserver::Reco
     case StormOutcome::Dropped:
         how.drop = true;
         break;
+    case StormOutcome::Redirected:
+        reply = devserver::Reply{302, "", "text/html; charset=utf-8",
+                                 {{"Location", server_.url(request.path) + "?" + request.query + "&StormHop=1"}}};
+        break;
     }
+    how.delaySeconds = delay;
     {
         std::lock_guard lock(mutex_);
-        answers_.push_back({step, segment, page, outcome, delay});
+        answers_.push_back({step, segment, page, outcome, delay, records});
     }
     // Wakes a walk that waits on the main thread for this request to arrive.
     platform::RunLoop::main().post([] {});
     return reply;
 }
 
-json StormServer::samplePage(const StormList& list, const json& natural, int segment, int page, int size, bool refused)
+json StormServer::samplePage(const StormList& list, const json& natural, int segment, int page, int size, int firstIndex)
 {
     const json::json_pointer where(list.records);
     json records = natural.is_object() && natural.contains(where) ? natural.at(where) : json();
@@ -220,7 +263,7 @@ json StormServer::samplePage(const StormList& list, const json& natural, int seg
     if (models.is_array() && !models.empty() && page <= list.pages) {
         for (int i = 0; i < size; ++i) {
             json record = models[static_cast<std::size_t>(i) % models.size()];
-            StormKey key{segment, page, i + (refused ? 50 : 0)};
+            StormKey key{segment, page, i + firstIndex};
             const std::string number = std::to_string(key.number());
             const json::json_pointer idAt(list.idField);
             if (!list.idField.empty() && record.contains(idAt)) {
@@ -237,7 +280,7 @@ json StormServer::samplePage(const StormList& list, const json& natural, int seg
         }
     }
     shape[where] = std::move(out);
-    if (list.refusable && refused) {
+    if (list.refusable && firstIndex == StormKey::kRefusedIndex) {
         shape[list.codeField] = list.refusedCode;
         shape["Message"] = "storm refusal";
     }

@@ -13,8 +13,23 @@
 
 #include "devserver/DevServer.h"
 
-// What the stand-in server does with one page request of a storm.
-enum class StormOutcome { Sample, Empty, Refused, NotJson, Status500, Dropped };
+// What the stand-in server does with one page request of a storm: a page, an
+// empty page, a refusal, a reply that is not JSON or HTTP 500, a connection
+// dropped before any reply, a body cut off half-way, JSON of the wrong shape
+// (an object where the records' list stands, or no list at all), or a
+// redirect to the same address, whose request is answered afresh.
+enum class StormOutcome {
+    Sample,
+    Empty,
+    Refused,
+    NotJson,
+    Status500,
+    Dropped,
+    CutOff,
+    ObjectForList,
+    MissingList,
+    Redirected,
+};
 
 const char* nameOf(StormOutcome outcome);
 
@@ -37,12 +52,15 @@ struct StormList {
 };
 
 // A record's key: 6SPPII, segment S, page PP, index II on the page. A
-// refused page's records have indexes from 50, so a refused record that
-// shows is told from an accepted one.
+// refused page's records have indexes from 50, and those of a reply of the
+// wrong shape from 70, so that such a record that shows is told from an
+// accepted one.
 struct StormKey {
     int segment = 0;
     int page = 0;
     int index = 0;
+    static constexpr int kRefusedIndex = 50;
+    static constexpr int kMisshapenIndex = 70;
     int number() const { return 600000 + segment * 10000 + page * 100 + index; }
     static std::optional<StormKey> of(int number);
     bool operator==(const StormKey&) const = default;
@@ -67,6 +85,8 @@ public:
         int page;
         StormOutcome outcome;
         double delay;
+        // The records of a sample page (indexes 0 to records - 1).
+        int records;
     };
 
     StormServer(devserver::DevServer& server, std::vector<StormList> lists, std::uint32_t seed);
@@ -82,7 +102,7 @@ private:
     devserver::Reply steer(const StormList& list, const devserver::RecordedRequest& request,
                            devserver::Reply natural, devserver::DevServer::Steer& how);
     nlohmann::json samplePage(const StormList& list, const nlohmann::json& natural, int segment, int page,
-                              int size, bool refused);
+                              int size, int firstIndex);
 
     devserver::DevServer& server_;
     std::vector<StormList> lists_;

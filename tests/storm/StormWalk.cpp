@@ -1,15 +1,21 @@
 #include "tests/storm/StormWalk.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
+#include <mutex>
 #include <map>
 #include <optional>
 #include <random>
 #include <set>
 #include <sstream>
 
+#include "core/ListState.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/FormRequest.h"
+#include "platform/net/NetSettings.h"
+#include "platform/net/Url.h"
+#include "platform/foundation/Json.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -32,6 +38,34 @@ using platform::View;
 std::string storm_keyText(const StormKey& key)
 {
     return "R" + std::to_string(key.number());
+}
+
+// The decoded name and value pairs of a query.
+std::vector<std::pair<std::string, std::string>> storm_queryPairs(const std::string& query)
+{
+    const auto decode = [](const std::string& text) {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+                std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+                out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                out += text[i] == '+' ? ' ' : text[i];
+            }
+        }
+        return out;
+    };
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::size_t at = 0;
+    while (at <= query.size() && !query.empty()) {
+        const auto end = std::min(query.find('&', at), query.size());
+        const std::string part = query.substr(at, end - at);
+        const auto equals = part.find('=');
+        pairs.emplace_back(decode(part.substr(0, equals)), equals == std::string::npos ? "" : decode(part.substr(equals + 1)));
+        at = end + 1;
+    }
+    return pairs;
 }
 
 // Everything the view and its shown subviews say, one text after another.
@@ -72,6 +106,14 @@ bool storm_hasRefresh(const View& view)
 {
     for (const auto& sub : view.subviews())
         if (dynamic_cast<platform::RefreshHeader*>(sub.get()) || dynamic_cast<platform::RefreshFooter*>(sub.get()))
+            return true;
+    return false;
+}
+
+bool storm_hasHeader(const View& view)
+{
+    for (const auto& sub : view.subviews())
+        if (dynamic_cast<platform::RefreshHeader*>(sub.get()))
             return true;
     return false;
 }
@@ -177,11 +219,20 @@ private:
     bool shownSegment(const std::string& title) const;
     bool goBack();
     void settle();
+    // Closes what a step opened over the list: an alert or a sheet by its
+    // cancel, the payment chooser by its close button.
     void answerPopups();
     void act(Action action);
+    void pullDown();
     void pullUp();
     void tapRow();
-    void checkRows();
+    // After a settled step the rows must also be the selected segment's.
+    void checkRows(bool settled = false);
+    // The rows drawn against the rows the list state holds.
+    void checkHeld(const StormListView& list, const ShownRows& shown, const ListState& model);
+    // The segment shown as the app tells it: a segmented control's selection,
+    // else the list state's own; none where neither tells.
+    std::optional<int> selectedSegment(const std::shared_ptr<ListState>& model) const;
     void checkIdle();
     void checkPageAsked();
     // Whether the answer gives the list a page without records.
@@ -214,6 +265,8 @@ private:
         int shownPages;
         std::size_t pageOneSeen;
         std::size_t answersBefore;
+        // The page of the request the pull-up started, as the app asked it.
+        std::optional<int> asked;
     };
     std::optional<PendingPage> pendingPage_;
     // How many answers there were when each segment last showed rows of its
@@ -224,18 +277,37 @@ private:
     std::optional<ShownRows> lastShown_;
     int lastShownStep_ = -1;
     int tapsWithEvidence_ = 0;
+    // The address of every request the app started during the walk, in order:
+    // what a pull asked is read here, as the app sent it, for a request the
+    // app cancelled may still reach the stand-in later.
+    struct Starts {
+        std::mutex mutex;
+        std::vector<std::string> urls;
+    };
+    std::shared_ptr<Starts> starts_ = std::make_shared<Starts>();
+    std::size_t startCount() const
+    {
+        std::lock_guard lock(starts_->mutex);
+        return starts_->urls.size();
+    }
+    // The first page request of the list started since `from`, as the segment
+    // and the page it asks for.
+    std::optional<std::pair<int, int>> pageStartedSince(std::size_t from) const;
 };
 
 void StormWalker::answerPopups()
 {
     for (int i = 0; i < 5; ++i) {
         if (auto alert = app_.ui().alert()) {
-            note("alert \"" + alert->message() + "\" answered");
-            app_.ui().answerAlert(0);
+            note("alert \"" + alert->message() + "\" cancelled");
+            if (!app_.ui().answerAlert("取消"))
+                app_.ui().answerAlert(0);
         } else if (app_.ui().sheet()) {
             note("sheet cancelled");
             if (!app_.ui().answerSheet("取消"))
                 app_.ui().answerSheet(0);
+        } else if (!app_.ui().findAllByClass("payView").empty()) {
+            note(app_.ui().tap("payCloseImg") ? "payment chooser closed" : "payment chooser would not close");
         } else {
             return;
         }
@@ -300,6 +372,10 @@ void StormWalker::openList()
 
 StormResult StormWalker::walk(int steps)
 {
+    platform::NetSettings::setRequestObserver([starts = starts_](const std::string& url) {
+        std::lock_guard lock(starts->mutex);
+        starts->urls.push_back(url);
+    });
     row_.prepare(app_);
     openList();
     if (!storm_frontList(app_.ui())) {
@@ -326,7 +402,7 @@ StormResult StormWalker::walk(int steps)
         if (draw(2) == 0) {
             settle();
             checkPageAsked();
-            checkRows();
+            checkRows(true);
             checkIdle();
         } else {
             platform::RunLoop::main().drain();
@@ -335,7 +411,7 @@ StormResult StormWalker::walk(int steps)
     }
     settle();
     if (failure_.empty()) {
-        checkRows();
+        checkRows(true);
         checkIdle();
     }
     if (failure_.empty() && row_.rowsOpen && tapsWithEvidence_ == 0 && steps >= 100)
@@ -348,7 +424,7 @@ void StormWalker::act(Action action)
     auto& ui = app_.ui();
     switch (action) {
     case Action::PullDown:
-        note(ui.pullDown() ? "pull-down" : "pull-down (no list)");
+        pullDown();
         break;
     case Action::PullUp:
         pullUp();
@@ -391,11 +467,36 @@ void StormWalker::act(Action action)
     }
 }
 
+void StormWalker::pullDown()
+{
+    auto& ui = app_.ui();
+    // The walk's own list: its cells show the storm's records (a row's tap
+    // may have taken the reader to another tab's list).
+    const auto front = storm_frontList(ui);
+    bool ours = false;
+    if (front)
+        for (const auto& [path, cell] : front->visibleCells()) {
+            std::string text;
+            storm_collectText(*cell, text);
+            ours = ours || !keysIn(text).empty();
+        }
+    const bool atRest = idle() && ours && storm_hasHeader(*front->scroll);
+    const auto before = startCount();
+    if (!ui.pullDown()) {
+        note("pull-down (no list)");
+        return;
+    }
+    note("pull-down");
+    // A list at rest in front asks for its first page the moment it is pulled
+    // down: a pull that asks nothing is a list that no longer takes the reader's pulls.
+    if (atRest && !pageStartedSince(before))
+        fail("a pull-down of the list at rest asked the server nothing");
+}
+
 void StormWalker::pullUp()
 {
     auto& ui = app_.ui();
     std::optional<PendingPage> pending;
-    const auto before = server_.answers().size();
     if (idle())
         if (auto list = storm_frontList(ui)) {
             const ShownRows shown = lastShown_ && lastShownStep_ == step_ - 1
@@ -405,20 +506,33 @@ void StormWalker::pullUp()
             for (const auto& unit : shown.units)
                 for (const auto& key : unit)
                     pages.insert(key.page);
-            pending = PendingPage{step_, segment_, pages.empty() ? 0 : *pages.rbegin(), pageOneSeen_[segment_], before};
+            pending = PendingPage{step_, segment_, pages.empty() ? 0 : *pages.rbegin(), pageOneSeen_[segment_], 0};
         }
-    if (!ui.pullUp()) {
+    std::size_t startsBefore = 0;
+    const bool pulled = ui.pullUp([&] {
+        // The drag's time may have brought the list's screen back into view or
+        // run a countdown out, which loads the list by itself.
+        if (pending && !idle())
+            pending.reset();
+        if (pending)
+            pending->answersBefore = server_.answers().size();
+        startsBefore = startCount();
+    });
+    if (!pulled) {
         note("pull-up (no list)");
         return;
     }
     note("pull-up");
     if (pending) {
+        // What the finger's letting go started, and nothing else, is the pull-up's.
+        if (const auto asked = pageStartedSince(startsBefore); asked && asked->first == pending->segment)
+            pending->asked = asked->second;
         pendingPage_ = pending;
         if (platform::FormRequest::inFlightCount() == 0)
             return;
         // The page's request reaches the server at once; wait for it briefly,
         // so that it is drawn for this step.
-        platform::testing::waitFor([&] { return server_.answers().size() > before; }, 0.3);
+        platform::testing::waitFor([&] { return server_.answers().size() > pending->answersBefore; }, 0.3);
     }
 }
 
@@ -501,7 +615,7 @@ void StormWalker::tapRow()
     }
 }
 
-void StormWalker::checkRows()
+void StormWalker::checkRows(bool settled)
 {
     if (!failure_.empty())
         return;
@@ -534,7 +648,9 @@ void StormWalker::checkRows()
         const StormKey key = unit.front();
         if (!seen.insert(key.number()).second)
             return fail("the record " + storm_keyText(key) + " shows twice");
-        if (key.index >= 50)
+        if (key.index >= StormKey::kMisshapenIndex)
+            return fail("the record " + storm_keyText(key) + " of a reply of the wrong shape shows");
+        if (key.index >= StormKey::kRefusedIndex)
             return fail("the refused record " + storm_keyText(key) + " shows");
         // A list may keep showing a segment's rows while another loads, as
         // long as a tap acts on what shows; it never mixes two segments.
@@ -559,6 +675,81 @@ void StormWalker::checkRows()
     }
     if (!shown.units.empty() && shown.units.front().front().page == 1 && idle())
         pageOneSeen_[segment] = server_.answers().size();
+
+    // The list in front is another screen's while the walk's own cannot be
+    // reached (a tab's overlay kept a finger off the tab bar): it shows none
+    // of the storm's records.
+    const auto model = row_.model ? row_.model(app_, *list->scroll) : nullptr;
+    if (row_.model && !model && !shown.units.empty())
+        return fail("the list's state was not found among the screens");
+    if (settled && row_.segments.size() >= 2)
+        if (const auto selected = selectedSegment(model))
+            for (const auto& unit : shown.units)
+                if (unit.front().segment != *selected)
+                    return fail("the row " + storm_keyText(unit.front()) + " shows while the segment " +
+                                row_.segments.at(static_cast<std::size_t>(*selected)) + " is selected");
+    if (model)
+        checkHeld(*list, shown, *model);
+}
+
+void StormWalker::checkHeld(const StormListView& list, const ShownRows& shown, const ListState& model)
+{
+    const auto held = static_cast<int>(model.rowCount(model.shownSegment()));
+    // Rows drawn without a record's key (a grid row, a vote item drawn without
+    // its title) may stand for the records missing from the keys read.
+    int keyless = 0;
+    if (list.table && !row_.recordPerSection) {
+        int drawn = 0;
+        for (int section = 0; section < list.table->numberOfSections(); ++section)
+            drawn += list.table->numberOfRowsInSection(section);
+        if (drawn != held)
+            return fail("the table has " + std::to_string(drawn) + " rows while its list holds " +
+                        std::to_string(held) + " for the segment shown");
+        keyless = drawn - static_cast<int>(shown.units.size());
+    }
+    if (static_cast<int>(shown.units.size()) > held)
+        return fail(std::to_string(shown.units.size()) + " records show while the list holds " + std::to_string(held));
+    // Within a page every record shows, up to the last the server sent.
+    std::map<std::pair<int, int>, std::set<int>> pages;
+    for (const auto& unit : shown.units)
+        pages[{unit.front().segment, unit.front().page}].insert(unit.front().index);
+    const auto answers = server_.answers();
+    int missing = 0;
+    std::string where;
+    for (const auto& [page, indexes] : pages) {
+        int sent = *indexes.rbegin() + 1;
+        for (const auto& answer : answers)
+            if (answer.segment == page.first && answer.page == page.second && answer.outcome == StormOutcome::Sample)
+                sent = std::max(sent, answer.records);
+        for (int index = 0; index < sent; ++index)
+            if (!indexes.count(index)) {
+                ++missing;
+                if (where.empty())
+                    where = storm_keyText({page.first, page.second, index});
+            }
+    }
+    if (missing > keyless)
+        fail("the record " + where + " is missing from its page (" + std::to_string(missing) + " missing)");
+}
+
+std::optional<int> StormWalker::selectedSegment(const std::shared_ptr<ListState>& model) const
+{
+    for (const auto& view : app_.ui().findAllByClass("SegmentedControl")) {
+        auto control = std::dynamic_pointer_cast<platform::SegmentedControl>(view);
+        const int index = control->selectedSegmentIndex();
+        if (index < 0 || index >= control->numberOfSegments())
+            continue;
+        for (std::size_t i = 0; i < row_.segments.size(); ++i)
+            if (row_.segments[i] == control->titleForSegment(index))
+                return static_cast<int>(i);
+    }
+    // A list state of fewer segments than the walk's holds the last of them
+    // (the favourite shops and goods after the articles of another list).
+    const int segments = static_cast<int>(row_.segments.size());
+    if (model && model->segmentCount() >= 2 && model->segmentCount() <= segments)
+        return model->shownSegment() + segments - model->segmentCount();
+    // A list of one segment tells none: a tap on a title may have missed its tab.
+    return std::nullopt;
 }
 
 bool StormWalker::idle() const
@@ -570,7 +761,8 @@ bool StormWalker::idle() const
 
 bool StormWalker::emptyPage(const StormServer::Answer& answer) const
 {
-    return answer.outcome == StormOutcome::Empty ||
+    return answer.outcome == StormOutcome::Empty || answer.outcome == StormOutcome::ObjectForList ||
+           answer.outcome == StormOutcome::MissingList ||
            (answer.outcome == StormOutcome::Sample && answer.page > row_.lists.front().pages) ||
            // HTTP 500 comes as a reply, whose text is no JSON.
            (row_.unreadableIsEmpty &&
@@ -602,21 +794,16 @@ void StormWalker::checkPageAsked()
         return;
     const PendingPage pending = *std::exchange(pendingPage_, std::nullopt);
     const auto answers = server_.answers();
-    std::optional<int> asked;
+    const std::optional<int> asked = pending.asked;
+    if (!asked)
+        return;
     // The step of the last first page before the pull-up that could start the
     // list again: a first page that fails leaves the rows and their count.
     int lastFirst = -1;
-    for (const auto& answer : answers) {
-        if (answer.segment != pending.segment)
-            continue;
-        if (answer.step < pending.step && answer.page == 1 &&
-            (answer.outcome == StormOutcome::Sample || emptyPage(answer)))
-            lastFirst = answer.step;
-        if (answer.step == pending.step && (!asked || answer.page < *asked))
-            asked = answer.page;
-    }
-    if (!asked)
-        return;
+    for (std::size_t i = 0; i < pending.answersBefore && i < answers.size(); ++i)
+        if (answers[i].segment == pending.segment && answers[i].page == 1 &&
+            (answers[i].outcome == StormOutcome::Sample || emptyPage(answers[i])))
+            lastFirst = answers[i].step;
     std::set<int> allowed{pending.shownPages + 1};
     // A list whose first page came without records has shown page 1.
     if (pending.shownPages == 0 && firstPageEmptiedSince(pending.segment, pending.pageOneSeen, pending.answersBefore))
@@ -633,6 +820,34 @@ void StormWalker::checkPageAsked()
         fail("a pull-up after " + std::to_string(pending.shownPages) + " pages shown asked for page " +
              std::to_string(*asked) + " (expected" + expected + ")");
     }
+}
+
+std::optional<std::pair<int, int>> StormWalker::pageStartedSince(std::size_t from) const
+{
+    std::vector<std::string> urls;
+    {
+        std::lock_guard lock(starts_->mutex);
+        urls.assign(starts_->urls.begin() + static_cast<std::ptrdiff_t>(std::min(from, starts_->urls.size())),
+                    starts_->urls.end());
+    }
+    for (const auto& url : urls) {
+        const auto address = platform::Url::parse(url);
+        if (!address)
+            continue;
+        devserver::RecordedRequest asked;
+        asked.method = "GET";
+        asked.path = address->path();
+        asked.query = address->query();
+        for (const auto& [name, value] : storm_queryPairs(address->query()))
+            asked.queryParams.emplace_back(name, value);
+        for (const auto& list : row_.lists)
+            if (asked.path == list.path) {
+                const int segment = list.segment ? list.segment(asked) : 0;
+                const int page = std::max(1, platform::json::intValue(asked.queryValue(list.pageParam).value_or("1")));
+                return std::pair{segment, page};
+            }
+    }
+    return std::nullopt;
 }
 
 std::string StormWalker::report() const

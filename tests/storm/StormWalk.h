@@ -9,9 +9,10 @@
 #include "tests/storm/StormServer.h"
 
 class AppHarness;
+class ListState;
 
 namespace platform {
-class TableView;
+class ScrollView;
 }
 
 // One paged or segmented list of the app, as a storm drives it from outside.
@@ -45,6 +46,9 @@ struct StormRow {
     // Whether a tap on a row opens or asks for its record; a list whose rows
     // only show (reviews) is still checked never to act on another record.
     bool rowsOpen = true;
+    // The list state that keeps the rows of the list shown, found through the
+    // screens of the app.
+    std::function<std::shared_ptr<ListState>(AppHarness&, const platform::ScrollView&)> model{};
 };
 
 struct StormResult {
