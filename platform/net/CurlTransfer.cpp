@@ -154,7 +154,7 @@ std::shared_ptr<CurlTransfer> CurlTransfer::create(const FormRequest& request, R
 
     if (std::string authorities = NetSettings::certificateAuthorityFile(); !authorities.empty())
         curl_easy_setopt(easy, CURLOPT_CAINFO, authorities.c_str());
-    const double scale = NetSettings::timeoutScale();
+    const double scale = address ? NetSettings::timeoutScaleFor(*address) : NetSettings::timeoutScale();
     transfer->timeoutSeconds_ = request.timeOutSeconds_ * scale;
     // libcurl ends an attempt at its deadline even while bytes still arrive.
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds(request.attemptDeadlineSeconds_ * scale));

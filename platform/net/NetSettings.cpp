@@ -10,6 +10,7 @@ std::atomic<double> scale{1.0};
 std::mutex mutex;
 std::string authorityFile;
 NetSettings::RedirectRuleMaker redirectRuleMaker;
+NetSettings::TimeoutScaleRule timeoutScaleRule;
 std::function<void(const std::string&)> requestObserver;
 } // namespace
 
@@ -21,6 +22,25 @@ double NetSettings::timeoutScale()
 void NetSettings::setTimeoutScale(double value)
 {
     scale.store(value > 0 ? value : 1.0);
+}
+
+void NetSettings::setTimeoutScaleRule(TimeoutScaleRule rule)
+{
+    std::lock_guard lock(mutex);
+    timeoutScaleRule = std::move(rule);
+}
+
+double NetSettings::timeoutScaleFor(const Url& requested)
+{
+    TimeoutScaleRule rule;
+    {
+        std::lock_guard lock(mutex);
+        rule = timeoutScaleRule;
+    }
+    if (rule)
+        if (std::optional<double> own = rule(requested); own && *own > 0)
+            return *own;
+    return timeoutScale();
 }
 
 std::string NetSettings::certificateAuthorityFile()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -14,6 +15,12 @@ public:
     // tests of time-outs and retries run in a fraction of a second.
     static double timeoutScale();
     static void setTimeoutScale(double scale);
+    // A factor of some requests' own, in place of timeoutScale(): told the
+    // address of each request as it starts, on the thread that starts it, the
+    // rule gives its factor, or nothing for timeoutScale(). None by default.
+    using TimeoutScaleRule = std::function<std::optional<double>(const Url& requested)>;
+    static void setTimeoutScaleRule(TimeoutScaleRule rule);
+    static double timeoutScaleFor(const Url& requested);
 
     // A file of certificates that https requests trust instead of the
     // system's, so tests can speak to a local secure server; empty (the

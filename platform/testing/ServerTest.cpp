@@ -14,6 +14,7 @@ void ServerTest::TearDown()
 {
     server.stop();
     NetSettings::setTimeoutScale(1.0);
+    NetSettings::setTimeoutScaleRule({});
     NetSettings::setCertificateAuthorityFile({});
     Reachability::reset();
 }

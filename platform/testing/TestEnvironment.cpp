@@ -37,6 +37,7 @@ class ResetBetweenTests : public ::testing::EmptyTestEventListener {
         resetStandIns();
         Reachability::reset();
         NetSettings::setTimeoutScale(1.0);
+        NetSettings::setTimeoutScaleRule({});
         NetSettings::setCertificateAuthorityFile({});
         NetSettings::setRedirectRuleMaker({});
         NetSettings::setRequestObserver({});

@@ -268,6 +268,30 @@ TEST_P(FormRequestStartTest, OnlyRequestsSafeToRepeatAreRetriedAfterATimeOut)
     }
 }
 
+TEST_F(FormRequestTest, ATimeOutFactorOfARequestsOwnShortensOnlyTheRequestsItsRuleNames)
+{
+    // The rule names "/slow" only: the reply held a second there outlives
+    // its half-second time-out, the one held as long at "/held" does not.
+    NetSettings::setTimeoutScaleRule([](const Url& requested) -> std::optional<double> {
+        if (requested.path() == "/slow")
+            return slowed(0.05);
+        return std::nullopt;
+    });
+    server.delay("/slow", slowed(1));
+    server.delay("/held", slowed(1));
+    server.setReply("/held", 200, "late");
+
+    auto named = FormRequest::create(url("/slow"));
+    named->setTimeOutSeconds(10);
+    EXPECT_EQ(perform(named).failed, 1);
+    EXPECT_EQ(named->error().code, RequestError::kTimedOut);
+
+    auto other = FormRequest::create(url("/held"));
+    other->setTimeOutSeconds(10);
+    EXPECT_EQ(perform(other).failed, 0);
+    EXPECT_EQ(other->responseString(), "late");
+}
+
 TEST_P(FormRequestStartTest, ATricklingReplyEndsAtEachAttemptsDeadline)
 {
     // A byte every 0.1 s never leaves the 0.5 s no-progress time-out waiting,
