@@ -3,8 +3,9 @@
 // pull-ups, segment switches, taps on its rows and their buttons, and leaving
 // and coming back, while the stand-in server answers each of its page
 // requests with a sample page, an empty page, a refusal, text that is not
-// JSON, HTTP 500, a dropped connection, a body cut off half-way, JSON of the
-// wrong shape, a redirect, or a reply held back so that it overtakes or is overtaken by a later one. What
+// JSON, HTTP 500, a dropped connection, a reply held past the request's
+// time-out, a body cut off half-way, JSON of the wrong shape, a redirect, or
+// a reply held back so that it overtakes or is overtaken by a later one. What
 // a step opens over the list (an alert, a sheet, the payment chooser) is
 // closed again. After every step the list must show no record twice, its rows
 // in the server's order with no page skipped and no record of a page missing,

@@ -18,6 +18,7 @@ const char* nameOf(StormOutcome outcome)
     case StormOutcome::NotJson: return "not JSON";
     case StormOutcome::Status500: return "HTTP 500";
     case StormOutcome::Dropped: return "dropped connection";
+    case StormOutcome::TimedOut: return "held past the time-out";
     case StormOutcome::CutOff: return "body cut off";
     case StormOutcome::ObjectForList: return "an object for the list";
     case StormOutcome::MissingList: return "no list";
@@ -138,7 +139,7 @@ devserver::Reply StormServer::steer(const StormList& list, const devserver::Reco
     const int step = step_;
 
     // A redirect leads back to the same address, marked, whose request is
-    // answered afresh (and never redirected again).
+    // answered afresh (and never redirected or held again).
     const bool redirectedHere = request.queryValue("StormHop").has_value();
     StormOutcome outcome = StormOutcome::Sample;
     double delay = 0;
@@ -154,7 +155,7 @@ devserver::Reply StormServer::steer(const StormList& list, const devserver::Reco
                             static_cast<std::uint32_t>(nth), static_cast<std::uint32_t>(std::hash<std::string>{}(list.path))};
         std::mt19937 draw(seeds);
         const int roll = std::uniform_int_distribution<int>(0, 99)(draw);
-        if (roll < 50)
+        if (roll < 48)
             outcome = StormOutcome::Sample;
         else if (roll < 55)
             outcome = StormOutcome::Empty;
@@ -172,8 +173,10 @@ devserver::Reply StormServer::steer(const StormList& list, const devserver::Reco
             outcome = StormOutcome::ObjectForList;
         else if (roll < 95)
             outcome = StormOutcome::MissingList;
-        else
+        else if (roll < 98)
             outcome = request.method == "GET" && !redirectedHere ? StormOutcome::Redirected : StormOutcome::Sample;
+        else
+            outcome = redirectedHere ? StormOutcome::Sample : StormOutcome::TimedOut;
         // A delayed reply is overtaken by a later request's, or overtakes a
         // later one delayed longer.
         if (std::uniform_int_distribution<int>(0, 99)(draw) < 30)
@@ -187,6 +190,7 @@ devserver::Reply StormServer::steer(const StormList& list, const devserver::Reco
     switch (outcome) {
     case StormOutcome::Sample:
     case StormOutcome::Refused:
+    case StormOutcome::TimedOut:
     case StormOutcome::CutOff: {
         const json sample = samplePage(list, body, segment, page, size,
                                        outcome == StormOutcome::Refused ? StormKey::kRefusedIndex : 0);
@@ -197,6 +201,8 @@ devserver::Reply StormServer::steer(const StormList& list, const devserver::Reco
         else if (outcome == StormOutcome::Sample)
             records = static_cast<int>(sample.at(where).size());
         reply.body = sample.dump();
+        if (outcome == StormOutcome::TimedOut)
+            delay = timeOutHold_;
         how.cutMidBody = outcome == StormOutcome::CutOff;
         break;
     }

@@ -15,9 +15,10 @@
 
 // What the stand-in server does with one page request of a storm: a page, an
 // empty page, a refusal, a reply that is not JSON or HTTP 500, a connection
-// dropped before any reply, a body cut off half-way, JSON of the wrong shape
-// (an object where the records' list stands, or no list at all), or a
-// redirect to the same address, whose request is answered afresh.
+// dropped before any reply, a reply held past the request's time-out, a body
+// cut off half-way, JSON of the wrong shape (an object where the records'
+// list stands, or no list at all), or a redirect to the same address, whose
+// request is answered afresh.
 enum class StormOutcome {
     Sample,
     Empty,
@@ -25,6 +26,7 @@ enum class StormOutcome {
     NotJson,
     Status500,
     Dropped,
+    TimedOut,
     CutOff,
     ObjectForList,
     MissingList,
@@ -96,6 +98,8 @@ public:
     void setStep(int step) { step_ = step; }
     // Calm: every request gets the sample page at once (while a screen is opened).
     void setCalm(bool calm) { calm_ = calm; }
+    // How long a reply is held that must come after the request's time-out.
+    void setTimeOutHold(double seconds) { timeOutHold_ = seconds; }
     std::vector<Answer> answers() const;
 
 private:
@@ -109,6 +113,7 @@ private:
     std::uint32_t seed_;
     std::atomic<int> step_{0};
     std::atomic<bool> calm_{false};
+    std::atomic<double> timeOutHold_{1};
     mutable std::mutex mutex_;
     std::map<std::string, nlohmann::json> templates_; // path → records of the first natural reply with some
     std::map<std::string, int> drawn_;                 // how many times each (path, segment, page) was asked

@@ -35,6 +35,13 @@ namespace {
 using platform::TableView;
 using platform::View;
 
+// The time-outs of the list's own page requests shrink to a twentieth during
+// a walk (half a second for the lists' ten), so that a reply held past it
+// costs the walk little; the stand-in holds such a reply twice that long.
+// Every other request (what a tapped row opens) keeps its own time-out.
+constexpr double kStormTimeOutScale = 0.05;
+constexpr double kStormTimeOutHold = 1.0;
+
 std::string storm_keyText(const StormKey& key)
 {
     return "R" + std::to_string(key.number());
@@ -372,10 +379,18 @@ void StormWalker::openList()
 
 StormResult StormWalker::walk(int steps)
 {
+    platform::NetSettings::setTimeoutScaleRule(
+        [lists = row_.lists](const platform::Url& requested) -> std::optional<double> {
+            for (const StormList& list : lists)
+                if (requested.path() == list.path)
+                    return platform::testing::slowed(kStormTimeOutScale);
+            return std::nullopt;
+        });
     platform::NetSettings::setRequestObserver([starts = starts_](const std::string& url) {
         std::lock_guard lock(starts->mutex);
         starts->urls.push_back(url);
     });
+    server_.setTimeOutHold(platform::testing::slowed(kStormTimeOutHold));
     row_.prepare(app_);
     openList();
     if (!storm_frontList(app_.ui())) {
