@@ -795,7 +795,13 @@ std::vector<Road> roads()
         {.name = "ChannelList",
          .atLaunch = true,
          .paths = {"/webapi/Article/Classify"},
-         .beforeFault = [] { platform::UserDefaults::standard().setObject("UpdateDateXMlData", 1); },
+         .beforeFault =
+             [] {
+                 // As a stamp an earlier process stored.
+                 auto& defaults = platform::UserDefaults::standard();
+                 defaults.setObject("UpdateDateXMlData", 1);
+                 defaults.synchronize();
+             },
          .changing = {"iRate"}},
         {.name = "AutomaticLogin",
          .atLaunch = true,
