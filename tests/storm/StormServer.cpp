@@ -275,8 +275,12 @@ json StormServer::samplePage(const StormList& list, const json& natural, int seg
             if (!list.idField.empty() && record.contains(idAt)) {
                 json& id = record.at(idAt);
                 const std::string old = id.is_string() ? id.get<std::string>() : id.dump();
+                // A short id is renumbered only as a query's value (a
+                // detail page's "Id=92"): alone, it may be any count.
                 if (old.size() >= 3)
                     storm_renumber(record, old, number);
+                else if (!old.empty())
+                    storm_renumber(record, "=" + old, "=" + number);
                 id = id.is_string() ? json(number) : json(key.number());
             }
             const json::json_pointer keyAt(list.keyField);
