@@ -7,7 +7,8 @@
 # default; a developer build compiles file by file, so an edit recompiles only
 # the file touched (-DQUELMORA_UNITY=ON batches there too).
 #
-# Every target has QUELMORA_UNITY_BATCHES batches, and a file's batch follows
+# Every library has QUELMORA_UNITY_BATCHES batches and every test program
+# QUELMORA_TEST_UNITY_BATCHES, and a file's batch follows
 # from a hash of its path: a file added or removed changes one batch and never
 # moves the others (which keeps landings' rebuilds and the shared compiler cache
 # warm), and the batches grow with the code rather than multiply.
@@ -23,14 +24,18 @@
 # own is kept out of the batches by this line in its folder's CMakeLists.txt,
 # before the quelmora_library() or quelmora_test() call:
 #   set_source_files_properties(File.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-# -DQUELMORA_UNITY_BATCHES=1 puts each target in one batch, which shows every
-# clash there is at once.
+# -DQUELMORA_UNITY_BATCHES=1 -DQUELMORA_TEST_UNITY_BATCHES=1 puts each target in
+# one batch, which shows every clash there is at once.
 #
 # The batch files include their sources by path relative to the repository root,
 # not by absolute path as CMake's own UNITY_BUILD does, so that a clone in
 # another folder (CI's) hits the compiler cache of this one's builds.
 option(QUELMORA_UNITY "Compile each folder's sources in unity batches" ${QUELMORA_SANITIZE})
-set(QUELMORA_UNITY_BATCHES 8 CACHE STRING "Unity batches of each library and test program")
+set(QUELMORA_UNITY_BATCHES 8 CACHE STRING "Unity batches of each library")
+# A test program's batches are fewer and larger: its sources parse the same
+# heavy headers (GoogleTest, the harness, JSON) and little else, so a batch of
+# twice the files costs about two thirds of two.
+set(QUELMORA_TEST_UNITY_BATCHES 4 CACHE STRING "Unity batches of each test program")
 if(QUELMORA_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC warns of every test fixture in an anonymous namespace once its file is
   # included into a batch rather than compiled as the main file.
@@ -38,7 +43,9 @@ if(QUELMORA_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 
 # quelmora_unity_sources(<out-var> <target> <sources>...): the sources to compile
-# for <target>: its batch files, and the files kept out of the batches.
+# for <target>: its batch files, and the files kept out of the batches. The
+# batches are QUELMORA_UNITY_BATCHES, or those of the variable `unity_batches`
+# where the caller sets it.
 function(quelmora_unity_sources out target)
   if(NOT QUELMORA_UNITY)
     set(${out} ${ARGN} PARENT_SCOPE)
@@ -60,6 +67,9 @@ function(quelmora_unity_sources out target)
     return()
   endif()
   set(batches ${QUELMORA_UNITY_BATCHES})
+  if(DEFINED unity_batches)
+    set(batches ${unity_batches})
+  endif()
   math(EXPR last "${batches} - 1")
   foreach(src ${batched})
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
@@ -124,6 +134,7 @@ function(quelmora_test name)
   if(NOT sources)
     return()
   endif()
+  set(unity_batches ${QUELMORA_TEST_UNITY_BATCHES})
   quelmora_unity_sources(sources test_${name} ${sources})
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} quelmora_testmain GTest::gtest GTest::gmock)
@@ -131,8 +142,12 @@ function(quelmora_test name)
     # The code under test is the libraries', optimised as they are; a test's
     # own source is assertions and set-up, which the optimiser took more than
     # half of this build's compile time over and gained nothing from.
-    # Sanitizers check it all the same.
-    target_compile_options(test_${name} PRIVATE -O0)
+    # Sanitizers check it all the same, but for three checks of every member
+    # access and pointer step (null, alignment, pointer overflow) that cost a
+    # quarter of its compile time at -O0: a null test pointer still stops the
+    # test where AddressSanitizer sees it dereferenced, and the libraries keep
+    # all three.
+    target_compile_options(test_${name} PRIVATE -O0 -fno-sanitize=alignment,null,pointer-overflow)
   endif()
   # Every test runs several times slower under ThreadSanitizer, as the tests'
   # own waits allow for (platform/testing/Wait.h).

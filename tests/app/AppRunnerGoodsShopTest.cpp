@@ -4,12 +4,6 @@
 
 #include "tests/app/RunnerScript.h"
 
-namespace {
-
-bool has(const std::string& transcript, const std::string& text) { return transcript.find(text) != std::string::npos; }
-
-} // namespace
-
 TEST(AppRunnerGoodsShopTest, APersonBuysIntoAGoodsPageItsShopItsReviewsAndItsMap)
 {
     const Transcript run = runScript({}, "wait 4\ntab 2\nwait 2\n"

@@ -13,8 +13,6 @@ std::string transcriptOf(const std::string& script)
     return transcript.out;
 }
 
-bool has(const std::string& transcript, const std::string& text) { return transcript.find(text) != std::string::npos; }
-
 } // namespace
 
 TEST(AppRunnerReaderActionsTest, APersonFollowsAWebPagesLinksAndSharesIt)

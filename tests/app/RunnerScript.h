@@ -14,3 +14,9 @@ struct Transcript {
 // Runs the app runner over the script's lines, as from a file, and ends the
 // app with the run.
 Transcript runScript(runner::RunnerOptions options, const std::string& script);
+
+// Whether the transcript holds the text.
+inline bool has(const std::string& transcript, const std::string& text)
+{
+    return transcript.find(text) != std::string::npos;
+}
