@@ -77,7 +77,7 @@ const std::vector<Step>& round()
     static const std::vector<Step> steps = {
         tab(0),
         tapText("要闻"), openArticle(0), scroll(400), scroll(-200), back(),
-        tapText("本地"), [](auto& ui) { return ui.pullDown(); }, openArticle(1), scroll(300), back(),
+        tapText("本地"), [](auto& ui) { return ui.pullDown(); }, openArticle(1), scroll(300), scroll(-150), back(),
         tapText("视频"), scroll(800), [](auto& ui) { return ui.pullUp(); }, openArticle(0), back(),
         tab(1), tab(2), tab(3), tab(4),
     };
