@@ -587,6 +587,7 @@ void StormWalker::tapRow()
     const auto screenBefore = ui.topScreen();
     // The server keeps only its latest requests: start the tap's own record afresh.
     app_.server().clearRequests();
+    const std::size_t startsBefore = startCount();
     if (!ui.tap(target)) {
         note("tap " + what + " " + storm_keyText(key) + " (blocked)");
         return;
@@ -596,9 +597,20 @@ void StormWalker::tapRow()
     platform::testing::waitForRequests(5);
 
     // What the tap opened or asked the server for names the record it acted on.
+    // Only requests the app started since the tap count: one an earlier
+    // step's page started may reach the stand-in late, in this step.
+    std::set<std::pair<std::string, std::string>> started;
+    {
+        std::lock_guard lock(starts_->mutex);
+        for (std::size_t i = std::min(startsBefore, starts_->urls.size()); i < starts_->urls.size(); ++i)
+            if (const auto address = platform::Url::parse(starts_->urls[i]))
+                started.emplace(address->path(), address->query());
+    }
     std::vector<StormKey> evidence;
     const auto requests = app_.server().requests();
     for (std::size_t i = 0; i < requests.size(); ++i) {
+        if (!started.contains({requests[i].path, requests[i].query}))
+            continue;
         std::string text = requests[i].path + "?" + requests[i].query + "\n" + requests[i].body;
         for (const auto& [name, value] : requests[i].formFields)
             text += "\n" + value;
