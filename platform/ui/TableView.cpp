@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/foundation/WeakCall.h"
 #include "platform/ui/Button.h"
@@ -224,6 +225,10 @@ void TableView::reloadNow()
 
 void TableView::rebuildGeometry()
 {
+    // The geometry is changed in place: a reload asked from a delegate's
+    // answer in the middle of it waits for the next layout, as one asked while
+    // cells are laid out does.
+    const bool wasLayingOut = std::exchange(layingOut_, true);
     auto ds = dataSource_.lock();
     auto dg = delegate_.lock();
     const bool grouped = style_ == TableViewStyle::Grouped;
@@ -236,21 +241,18 @@ void TableView::rebuildGeometry()
     // Heights already taken are kept for rows whose record is the one they were
     // taken for, at the same width: first at the same place (an appended page
     // leaves the rows above it where they were), else wherever the record was
-    // (rows above were taken out or put in).
+    // (rows above were taken out or put in). The geometry is refreshed in place:
+    // a row whose record and top are those of the last load is only read, so a
+    // page appended to a long list writes its own rows, not the list's.
     const double width = bounds().width;
     const bool sameWidth = width == measuredWidth_;
+    // Where each record stood in the last load, read when first needed from the
+    // rows not refreshed yet: a row refreshed before then gives the height it
+    // has now, and a record of the last load overwritten by then (or in a row or
+    // section since dropped) is measured again.
     std::unordered_map<const void*, double> heightOfRecord;
     bool heightsOfRecordsRead = false;
-    auto keptHeight = [&](std::size_t s, std::size_t r, const void* record) -> std::optional<double> {
-        if (!record || !sameWidth)
-            return std::nullopt;
-        const bool placeWasThere = s < sections_.size() && r < sections_[s].rowRecords.size();
-        if (placeWasThere && sections_[s].rowRecords[r] == record)
-            return sections_[s].rowHeights[r];
-        // Past the old end, with every row above still in its place, a row is new
-        // (a page appended): it is measured without looking the record up.
-        if (!placeWasThere && !heightsOfRecordsRead)
-            return std::nullopt;
+    auto movedHeight = [&](const void* record) -> std::optional<double> {
         if (!heightsOfRecordsRead) {
             heightsOfRecordsRead = true;
             for (const auto& old : sections_)
@@ -263,36 +265,49 @@ void TableView::rebuildGeometry()
     };
 
     int count = ds ? std::max(0, ds->numberOfSectionsInTableView(*this)) : 0;
-    // The geometry before the last is filled again, so that a long list's
-    // reload takes no fresh memory of its length each time.
-    std::vector<SectionGeometry> sections = std::move(spareSections_);
-    sections.resize(static_cast<std::size_t>(count));
+    // Rows and sections that go are dropped once every row is placed: a
+    // record of theirs may have moved up, and is found there.
+    if (static_cast<std::size_t>(count) > sections_.size())
+        sections_.resize(static_cast<std::size_t>(count));
+    std::vector<std::size_t> rowCounts(static_cast<std::size_t>(count));
     double y = tableHeaderView_ ? tableHeaderView_->frame().height : 0;
     for (int s = 0; s < count; ++s) {
-        auto& g = sections[static_cast<std::size_t>(s)];
+        auto& g = sections_[static_cast<std::size_t>(s)];
         g.top = y;
         g.headerTitle = ds->titleForHeaderInSection(*this, s);
         g.headerHeight = automatic(dg ? dg->heightForHeaderInSection(*this, s) : kAutomaticDimension, g.headerTitle,
                                    sectionHeaderHeight_);
         y += g.headerHeight;
-        int rows = std::max(0, ds->numberOfRowsInSection(*this, s));
-        g.rowTops.clear();
-        g.rowHeights.clear();
-        g.rowRecords.clear();
-        g.rowTops.reserve(static_cast<std::size_t>(rows));
-        g.rowHeights.reserve(static_cast<std::size_t>(rows));
-        g.rowRecords.reserve(static_cast<std::size_t>(rows));
-        for (int r = 0; r < rows; ++r) {
-            const void* record = dg ? dg->recordForRowAtIndexPath(*this, {s, r}) : nullptr;
+        const auto rows = static_cast<std::size_t>(std::max(0, ds->numberOfRowsInSection(*this, s)));
+        rowCounts[static_cast<std::size_t>(s)] = rows;
+        const std::size_t had = g.rowTops.size();
+        if (rows > had) {
+            g.rowTops.resize(rows);
+            g.rowHeights.resize(rows);
+            g.rowRecords.resize(rows);
+        }
+        for (std::size_t r = 0; r < rows; ++r) {
+            const IndexPath path{s, static_cast<int>(r)};
+            const void* record = dg ? dg->recordForRowAtIndexPath(*this, path) : nullptr;
+            if (record && sameWidth && r < had && g.rowRecords[r] == record) {
+                g.rowTops[r] = y;
+                y += g.rowHeights[r];
+                continue;
+            }
             double h = rowHeight_;
-            if (auto kept = keptHeight(static_cast<std::size_t>(s), static_cast<std::size_t>(r), record))
+            std::optional<double> kept;
+            // Past the old end, with every row above still in its place, a row is
+            // new (a page appended): it is measured without looking the record up.
+            if (record && sameWidth && (r < had || heightsOfRecordsRead))
+                kept = movedHeight(record);
+            if (kept)
                 h = *kept;
             else if (dg)
-                h = dg->heightForRowAtIndexPath(*this, {s, r});
+                h = dg->heightForRowAtIndexPath(*this, path);
             h = h >= 0 ? h : 0; // also turns a NaN into 0
-            g.rowTops.push_back(y);
-            g.rowHeights.push_back(h);
-            g.rowRecords.push_back(record);
+            g.rowTops[r] = y;
+            g.rowHeights[r] = h;
+            g.rowRecords[r] = record;
             y += h;
         }
         g.footerTop = y;
@@ -301,9 +316,15 @@ void TableView::rebuildGeometry()
                                    sectionFooterHeight_);
         y += g.footerHeight;
     }
-    spareSections_ = std::move(sections_);
-    sections_ = std::move(sections);
+    for (std::size_t s = 0; s < rowCounts.size(); ++s) {
+        auto& g = sections_[s];
+        g.rowTops.resize(rowCounts[s]);
+        g.rowHeights.resize(rowCounts[s]);
+        g.rowRecords.resize(rowCounts[s]);
+    }
+    sections_.resize(static_cast<std::size_t>(count));
     measuredWidth_ = width;
+    layingOut_ = wasLayingOut;
 
     const double w = width;
     if (tableHeaderView_)

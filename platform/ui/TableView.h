@@ -174,9 +174,8 @@ private:
     // Set while cells are asked for, so that a data source that reloads from
     // inside cellForRowAtIndexPath defers the reload instead of re-entering it.
     bool layingOut_ = false;
+    // Refreshed in place at each load (rebuildGeometry).
     std::vector<SectionGeometry> sections_;
-    // The geometry before, whose memory the next rebuild fills again.
-    std::vector<SectionGeometry> spareSections_;
     // The width the rows' heights were taken at.
     double measuredWidth_ = -1;
     std::map<IndexPath, std::shared_ptr<TableViewCell>> cells_;
