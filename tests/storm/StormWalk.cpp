@@ -300,6 +300,8 @@ private:
     // The first page request of the list started since `from`, as the segment
     // and the page it asks for.
     std::optional<std::pair<int, int>> pageStartedSince(std::size_t from) const;
+    // The addresses of the requests the app started since `from`, parsed.
+    std::vector<platform::Url> startedSince(std::size_t from) const;
 };
 
 void StormWalker::answerPopups()
@@ -600,12 +602,8 @@ void StormWalker::tapRow()
     // Only requests the app started since the tap count: one an earlier
     // step's page started may reach the stand-in late, in this step.
     std::set<std::pair<std::string, std::string>> started;
-    {
-        std::lock_guard lock(starts_->mutex);
-        for (std::size_t i = std::min(startsBefore, starts_->urls.size()); i < starts_->urls.size(); ++i)
-            if (const auto address = platform::Url::parse(starts_->urls[i]))
-                started.emplace(address->path(), address->query());
-    }
+    for (const auto& address : startedSince(startsBefore))
+        started.emplace(address.path(), address.query());
     std::vector<StormKey> evidence;
     const auto requests = app_.server().requests();
     for (std::size_t i = 0; i < requests.size(); ++i) {
@@ -849,7 +847,7 @@ void StormWalker::checkPageAsked()
     }
 }
 
-std::optional<std::pair<int, int>> StormWalker::pageStartedSince(std::size_t from) const
+std::vector<platform::Url> StormWalker::startedSince(std::size_t from) const
 {
     std::vector<std::string> urls;
     {
@@ -857,15 +855,21 @@ std::optional<std::pair<int, int>> StormWalker::pageStartedSince(std::size_t fro
         urls.assign(starts_->urls.begin() + static_cast<std::ptrdiff_t>(std::min(from, starts_->urls.size())),
                     starts_->urls.end());
     }
-    for (const auto& url : urls) {
-        const auto address = platform::Url::parse(url);
-        if (!address)
-            continue;
+    std::vector<platform::Url> addresses;
+    for (const auto& url : urls)
+        if (auto address = platform::Url::parse(url))
+            addresses.push_back(std::move(*address));
+    return addresses;
+}
+
+std::optional<std::pair<int, int>> StormWalker::pageStartedSince(std::size_t from) const
+{
+    for (const auto& address : startedSince(from)) {
         devserver::RecordedRequest asked;
         asked.method = "GET";
-        asked.path = address->path();
-        asked.query = address->query();
-        for (const auto& [name, value] : storm_queryPairs(address->query()))
+        asked.path = address.path();
+        asked.query = address.query();
+        for (const auto& [name, value] : storm_queryPairs(address.query()))
             asked.queryParams.emplace_back(name, value);
         for (const auto& list : row_.lists)
             if (asked.path == list.path) {
