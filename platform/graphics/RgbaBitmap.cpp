@@ -27,6 +27,13 @@ constexpr bool kMapsLargePictures = true;
 constexpr std::size_t kMappedFrom = std::size_t{4} << 20;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
+// Linux 5.14's advice to fault a range in at once; older headers lack its name.
+#ifdef MADV_POPULATE_WRITE
+constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
+#else
+constexpr int kPopulateWrite = 23;
+#endif
+
 std::size_t mappedLength(std::size_t bytes)
 {
     return (bytes + kHugePage - 1) / kHugePage * kHugePage;
@@ -58,6 +65,11 @@ void* take(std::size_t bytes)
         ::munmap(reinterpret_cast<void*>(aligned + length), after);
     auto* memory = reinterpret_cast<void*>(aligned);
     ::madvise(memory, length, MADV_HUGEPAGE);
+    // Every byte of a picture is written, so its pages are faulted in by one
+    // call rather than one trap each: where the kernel has no huge page to
+    // give, that halves the cost of the first touch. A kernel that does not
+    // know the advice refuses it, and the pages come as they are touched.
+    ::madvise(memory, length, kPopulateWrite);
     return memory;
 }
 

@@ -11,8 +11,8 @@ namespace platform {
 // Memory for pixels, which a decoder or a drawing writes whole: it is not
 // filled when it is taken (a vector of it resized without a value leaves its
 // new bytes unset), and a picture of megabytes is taken in huge pages where the
-// system gives them, so that its first writes cost a few faults, not one for
-// every four kilobytes.
+// system gives them and faulted in by one call where it does not, so that its
+// first writes do not cost a fault for every four kilobytes.
 namespace pixelmemory {
 void* take(std::size_t bytes);
 void give(void* memory, std::size_t bytes) noexcept;
