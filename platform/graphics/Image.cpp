@@ -30,6 +30,9 @@ std::uint32_t* row(cairo_surface_t* surface, int y)
 std::uint32_t premultiplied(const std::uint8_t* rgba)
 {
     unsigned a = rgba[3];
+    // Photographs are opaque: their colours go across as they are.
+    if (a == 255)
+        return 0xff000000u | static_cast<unsigned>(rgba[0]) << 16 | static_cast<unsigned>(rgba[1]) << 8 | rgba[2];
     auto mul = [a](unsigned c) { return (c * a + 127) / 255; };
     return (a << 24) | (mul(rgba[0]) << 16) | (mul(rgba[1]) << 8) | mul(rgba[2]);
 }
