@@ -65,11 +65,12 @@ void* take(std::size_t bytes)
         ::munmap(reinterpret_cast<void*>(aligned + length), after);
     auto* memory = reinterpret_cast<void*>(aligned);
     ::madvise(memory, length, MADV_HUGEPAGE);
-    // Every byte of a picture is written, so its pages are faulted in by one
-    // call rather than one trap each: where the kernel has no huge page to
-    // give, that halves the cost of the first touch. A kernel that does not
-    // know the advice refuses it, and the pages come as they are touched.
-    ::madvise(memory, length, kPopulateWrite);
+    // Every byte of a picture is written, so its pages (not the mapping's
+    // rounding after it) are faulted in by one call rather than one trap
+    // each: where the kernel has no huge page to give, that halves the cost of
+    // the first touch. A kernel that does not know the advice refuses it, and
+    // the pages come as they are touched.
+    ::madvise(memory, bytes, kPopulateWrite);
     return memory;
 }
 
