@@ -21,10 +21,11 @@ namespace platform {
 // the write is queued behind the work already queued, so every change of the
 // turn goes in one write. synchronize() writes at once, so a value that must
 // survive a crash right after it is stored is followed by it. Changes not yet
-// written when the process ends normally (main returns, exit) are written then. A file that cannot be read back (corrupt or
-// truncated) is renamed aside as defaults.json.corrupt (mode 0600, in place
-// of an older copy: only the newest is kept), reported once on stderr, and the
-// app goes on with empty defaults.
+// written when the process ends normally (main returns, exit) are written
+// then. A file that cannot be read back (corrupt or truncated) is renamed
+// aside as defaults.json.corrupt (mode 0600, in place of an older copy: only
+// the newest is kept), reported once on stderr, and the app goes on with empty
+// defaults.
 class UserDefaults {
 public:
     static UserDefaults& standard();
