@@ -25,6 +25,39 @@ TEST(RunLoopTest, TimersFireInOrderOfDateThenScheduling)
     EXPECT_EQ(RunLoop::main().timerCount(), 1u);
 }
 
+// One step of the clock past many deadlines is what every screen test does
+// (`wait(3)`): what falls due in it must still fire as the time passes, not
+// as the timers were made, and a timer scheduled from a firing one takes its
+// place among those still waiting.
+TEST(RunLoopTest, TimersDueInOneStepFireByDeadlineThenScheduling)
+{
+    const double start = Clock::now();
+    std::vector<std::string> fired;
+    std::vector<double> seen;
+    auto note = [&](std::string name) {
+        return [&, name] {
+            fired.push_back(name);
+            seen.push_back(Clock::now() - start);
+        };
+    };
+    Timer::scheduled(3.0, false, note("c1"));
+    Timer::scheduled(1.0, false, [&, a = note("a")] {
+        a();
+        MainQueue::postAfter(0.5, note("a+0.5"));
+    });
+    MainQueue::postAfter(3.0, note("c2"));
+    Timer::scheduled(2.0, false, note("b"), TimerMode::Common);
+    Timer::scheduled(3.0, false, note("c3"));
+    MainQueue::postAfter(0.25, note("first"));
+    Timer::scheduled(4.0, false, note("last"));
+
+    Clock::advance(10.0);
+
+    EXPECT_EQ(fired, (std::vector<std::string>{"first", "a", "a+0.5", "b", "c1", "c2", "c3", "last"}));
+    EXPECT_EQ(seen, (std::vector<double>{0.25, 1.0, 1.5, 2.0, 3.0, 3.0, 3.0, 4.0}));
+    EXPECT_EQ(RunLoop::main().timerCount(), 0u);
+}
+
 TEST(RunLoopTest, TimerSeesTheClockAtItsFireDate)
 {
     double start = Clock::now();
