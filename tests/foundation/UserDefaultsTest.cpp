@@ -4,6 +4,7 @@
 #include <string>
 #include <csignal>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -141,6 +142,46 @@ TEST_F(UserDefaultsTest, ASynchronizedValueSurvivesAKillAndEveryValueANormalExit
             EXPECT_EQ(defaults_.stringForKey("downloadPictureFlg"), "open");
         }
     }
+}
+
+// A write cut short (a full disk, a size limit, the process killed) leaves
+// the file as it was: here a process of its own may write only a few bytes of
+// a large change, and the next start of the app still reads the old values.
+TEST_F(UserDefaultsTest, AWriteCutShortLeavesTheFileAsItWas)
+{
+    defaults_.setString("loginToken", "tok-1");
+    defaults_.setString("newsFontFlg", "small");
+    ASSERT_TRUE(defaults_.synchronize());
+    const auto before = fs::file_size(file());
+    constexpr rlim_t kFileSizeLimit = 4096;
+    ASSERT_LT(before, kFileSizeLimit) << "the old file must fit under the limit";
+
+    pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // Only the write and the exit here: the child of a process with threads.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{kFileSizeLimit, kFileSizeLimit};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(2);
+        defaults_.setString("newsFontFlg", "big");
+        defaults_.setString("ColumnXMlData", std::string(64 * 1024, 'x'));
+        ::_exit(defaults_.synchronize() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the cut write must be reported as failed";
+
+    ::testing::internal::CaptureStderr();
+    defaults_.reload();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the file was cut";
+    EXPECT_EQ(defaults_.keys(), (std::vector<std::string>{"loginToken", "newsFontFlg"}));
+    EXPECT_EQ(defaults_.stringForKey("newsFontFlg"), "small");
+    std::error_code error;
+    EXPECT_EQ(fs::file_size(file(), error), before);
+    // Nor is the cut copy left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(AppPaths::preferences()), fs::directory_iterator()), 1);
 }
 
 TEST_F(UserDefaultsTest, OnlyTheNewestCorruptFileIsKeptAsideOwnerOnlyAndTheAppStartsEmpty)
