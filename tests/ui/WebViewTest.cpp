@@ -153,6 +153,30 @@ TEST_F(WebViewServerTest, APageFromTheServerIsReadFromItsHtml)
     EXPECT_EQ(heard[2].rfind("fail ", 0), 0u);
 }
 
+// A page that moved is read where it landed: "next.html" on a page reached
+// from /news/ through two redirects is the landing folder's next page.
+TEST_F(WebViewServerTest, APageReachedThroughRedirectsResolvesItsLinksAgainstWhereItLanded)
+{
+    server.redirect("/news/today", url("/moved/hop"));
+    server.redirect("/moved/hop", "/archive/2026/today.html", 301);
+    server.setReply("/archive/2026/today.html", 200,
+                    "<html><head><title>今日</title></head><body><a href='next.html'>next</a></body></html>",
+                    "text/html; charset=utf-8");
+    server.setReply("/archive/2026/next.html", 200, "<title>下一篇</title>", "text/html; charset=utf-8");
+    WebViewFixture f;
+    f.view->loadRequest(url("/news/today?Token=abc"));
+    ASSERT_TRUE(waitFor([&] { return !f.view->isLoading(); }));
+    EXPECT_EQ(f.take(), (Heard{"ask 5 " + url("/news/today?Token=abc"), "start", "finish 今日"}));
+    EXPECT_EQ(f.view->url(), url("/archive/2026/today.html"));
+    EXPECT_EQ(f.view->page().links, (std::vector<std::string>{url("/archive/2026/next.html")}));
+
+    ASSERT_TRUE(f.view->tapLink("next.html"));
+    ASSERT_TRUE(waitFor([&] { return !f.view->isLoading(); }));
+    EXPECT_EQ(f.take(), (Heard{"ask 0 " + url("/archive/2026/next.html"), "start", "finish 下一篇"}));
+    EXPECT_EQ(server.requestsTo("/archive/2026/next.html").size(), 1u);
+    EXPECT_EQ(server.requestsTo("/news/next.html").size(), 0u);
+}
+
 TEST_F(WebViewServerTest, ANewLoadOrTheViewGoingSilencesTheOldOne)
 {
     server.setReply("/slow", 200, "<title>slow</title>", "text/html");
