@@ -109,8 +109,9 @@ TEST_F(TipStoreTest, LookupTreatsTheIdAsText)
         SCOPED_TRACE(c.id);
         DiscloseNewsInfo found = dao.getDiscloseDetailByNewsId(c.id);
         EXPECT_EQ(found.content, c.content);
-        if (!c.content)
+        if (!c.content) {
             EXPECT_EQ(found, DiscloseNewsInfo{}) << "no match gives a record with every field unset";
+        }
     }
 }
 
