@@ -35,6 +35,8 @@ public:
         }
         ++depth_;
         if (name == "dict" || name == "array") {
+            if (open_.size() == static_cast<std::size_t>(PropertyList::kMaxDepth))
+                return fail();
             open_.push_back({name == "dict" ? nlohmann::ordered_json::object() : nlohmann::ordered_json::array(),
                              std::nullopt});
             return;

@@ -28,6 +28,20 @@ std::vector<std::string> keysOf(const nlohmann::ordered_json& object)
     return keys;
 }
 
+// `depth` containers, each an array or, where `dictionaryAt` says so, a
+// dictionary holding the next under the key "k", around the text "leaf".
+template <class Pick>
+std::string nestedPlist(int depth, Pick dictionaryAt)
+{
+    std::string open, close;
+    for (int level = 0; level < depth; ++level) {
+        const bool dictionary = dictionaryAt(level);
+        open += dictionary ? "<dict><key>k</key>" : "<array>";
+        close.insert(0, dictionary ? "</dict>" : "</array>");
+    }
+    return plist(open + "<string>leaf</string>" + close);
+}
+
 } // namespace
 
 TEST(PropertyListTest, ReadsEveryKindAndKeepsTheOrderOfDictionaries)
@@ -70,6 +84,31 @@ TEST(PropertyListTest, AnswersNothingForMalformedLists)
     };
     for (const char* text : cases)
         EXPECT_FALSE(PropertyList::parse(text)) << text;
+}
+
+TEST(PropertyListTest, RefusesNestingDeeperThanTheJsonReadersDo)
+{
+    struct Case {
+        const char* containers;
+        bool (*dictionaryAt)(int level);
+    };
+    const Case cases[] = {
+        {"arrays", [](int) { return false; }},
+        {"dictionaries", [](int) { return true; }},
+        {"both in turn", [](int level) { return level % 2 == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.containers);
+        const auto deepest = PropertyList::parse(nestedPlist(PropertyList::kMaxDepth, c.dictionaryAt));
+        ASSERT_TRUE(deepest);
+        // Read whole: the leaf sits under every level.
+        const nlohmann::ordered_json* value = &*deepest;
+        for (int level = 0; level < PropertyList::kMaxDepth; ++level)
+            value = value->is_array() ? &value->at(0) : &value->at("k");
+        EXPECT_EQ(*value, "leaf");
+
+        EXPECT_FALSE(PropertyList::parse(nestedPlist(PropertyList::kMaxDepth + 1, c.dictionaryAt)));
+    }
 }
 
 TEST(PropertyListTest, BundleCityListsPairEveryProvinceWithItsCities)
