@@ -11,9 +11,11 @@
 // requests (one, or fifteen as a page of pictures) started asynchronously
 // through FormRequest, carried by the network thread and answered on the main
 // run loop; beside it the same batch on libcurl's multi interface driven from
-// one thread, a fresh connection per request and at most as many connections
-// to the host at once as the app's network thread opens. The CPU column counts
-// every thread of the process.
+// one thread, with at most as many connections to the host at once as the
+// app's network thread opens. Both sides run in both forms, named by
+// `persistent`: 0 opens a fresh connection for every request, 1 reuses the
+// connections earlier requests left open (FormRequest's default). The CPU
+// column counts every thread of the process.
 #include <benchmark/benchmark.h>
 
 #include <curl/curl.h>
@@ -129,12 +131,14 @@ BENCHMARK(BM_CurlReusedHandle)->UseRealTime();
 void BM_FormRequestAsync(benchmark::State& state)
 {
     const int batch = static_cast<int>(state.range(0));
+    const bool persistent = state.range(1) != 0;
     platform::RunLoop::main().bindToCurrentThread();
     for (auto _ : state) {
         int finished = 0;
         bool whole = true;
         for (int i = 0; i < batch; ++i) {
             auto request = platform::FormRequest::create(replyUrl());
+            request->setShouldAttemptPersistentConnection(persistent);
             request->onFinished = [&](platform::FormRequest& r) {
                 ++finished;
                 whole = whole && r.responseString().size() == kReplySize;
@@ -149,11 +153,18 @@ void BM_FormRequestAsync(benchmark::State& state)
         checkReply(state, finished == batch && whole ? kReplySize : 0);
     }
 }
-BENCHMARK(BM_FormRequestAsync)->ArgName("batch")->Arg(1)->Arg(15)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_FormRequestAsync)
+    ->ArgNames({"batch", "persistent"})
+    ->ArgsProduct({{1, 15}, {0, 1}})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_CurlMulti(benchmark::State& state)
 {
     const int batch = static_cast<int>(state.range(0));
+    const bool persistent = state.range(1) != 0;
+    // The multi handle keeps the connections of one batch for the next, as
+    // the network thread's does.
     CURLM* multi = curl_multi_init();
     curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(platform::TransferDriver::kMaxPerHost));
     for (auto _ : state) {
@@ -163,8 +174,10 @@ void BM_CurlMulti(benchmark::State& state)
             CURL* easy = curl_easy_init();
             curl_easy_setopt(easy, CURLOPT_URL, replyUrl().c_str());
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
-            curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+            if (!persistent) {
+                curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+                curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+            }
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, &bodies[static_cast<std::size_t>(i)]);
             curl_multi_add_handle(multi, easy);
@@ -188,7 +201,11 @@ void BM_CurlMulti(benchmark::State& state)
     }
     curl_multi_cleanup(multi);
 }
-BENCHMARK(BM_CurlMulti)->ArgName("batch")->Arg(1)->Arg(15)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_CurlMulti)
+    ->ArgNames({"batch", "persistent"})
+    ->ArgsProduct({{1, 15}, {0, 1}})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 } // namespace
 
