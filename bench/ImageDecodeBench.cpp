@@ -3,9 +3,9 @@
 // - a picture padded with 300 zTXt chunks of 7.8 MB of text beside the same
 //   picture without them: the text costs nothing when it is skipped unread;
 // - a photograph-like 5000 x 5000 PNG (opaque RGB, grain in every row) beside
-//   libpng's simplified reader decoding the same file into a bare buffer: the
-//   budgeted reader, with the drawing surface made of its pixels, costs less
-//   than the bare decode, as each pixel is written once;
+//   libpng's simplified reader decoding the same file into the same kind of
+//   buffer (PixelBytes: unfilled, in huge pages): the budgeted reader, which
+//   also makes the drawing surface of its pixels, against the bare decode;
 // - files that declare 5000 x 5000 and hold little data, and one whose chunk
 //   declares 1.6 GB, beside the 4 x 4 picture: refused as fast as a tiny picture decodes.
 #include <benchmark/benchmark.h>
@@ -13,9 +13,9 @@
 #include <png.h>
 
 #include <string>
-#include <vector>
 
 #include "platform/graphics/Image.h"
+#include "platform/graphics/RgbaBitmap.h"
 #include "tests/pictures/TestPictures.h"
 
 namespace {
@@ -66,7 +66,8 @@ void BM_SimplifiedReader_Png5000x5000(benchmark::State& state)
         image.version = PNG_IMAGE_VERSION;
         png_image_begin_read_from_memory(&image, picture.data(), picture.size());
         image.format = PNG_FORMAT_RGBA;
-        std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+        platform::PixelBytes pixels;
+        pixels.resize(PNG_IMAGE_SIZE(image));
         png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
         benchmark::DoNotOptimize(pixels.data());
     }
