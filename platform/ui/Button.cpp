@@ -159,28 +159,35 @@ Size Button::imageSize() const
 
 void Button::layoutSubviews()
 {
-    Rect content = bounds().inset(contentInsets_);
-    Size img = imageSize();
-    Size title = titleLabel_->text().empty() ? Size{} : titleLabel_->sizeThatFits({content.width, content.height});
+    // As on the phone: the image and the title are laid out side by side as a
+    // pair (image first), aligned as the content is. Each part keeps its own
+    // size and is placed so in the content rectangle less its own insets, so
+    // an inset moves its part (by half its amount where the pair is centred)
+    // and never shrinks it; the other part stays where the pair puts it.
+    const Rect content = bounds().inset(contentInsets_);
+    const Size img = imageSize();
+    const Rect titleArea = content.inset(titleInsets_);
+    Size title = titleLabel_->text().empty() ? Size{} : titleLabel_->sizeThatFits({titleArea.width, titleArea.height});
     // The title gives way to the image when both do not fit.
-    title.width = std::min(title.width, std::max(content.width - img.width, 0.0));
-    double group = img.width + title.width;
-    double x = content.x;
-    switch (horizontalAlignment_) {
-    case ContentHorizontalAlignment::Center:
-    case ContentHorizontalAlignment::Fill:
-        x = content.x + (content.width - group) / 2;
-        break;
-    case ContentHorizontalAlignment::Left:
-        break;
-    case ContentHorizontalAlignment::Right:
-        x = content.maxX() - group;
-        break;
-    }
-    Rect imageRect{x, content.y + (content.height - img.height) / 2, img.width, img.height};
-    Rect titleRect{x + img.width, content.y + (content.height - title.height) / 2, title.width, title.height};
-    imageView_->setFrame(imageRect.inset(imageInsets_));
-    titleLabel_->setFrame(titleRect.inset(titleInsets_));
+    title.width = std::min(title.width, std::max(titleArea.width - img.width, 0.0));
+    const double pair = img.width + title.width;
+    auto place = [&](const Rect& area, Size size, double lead) {
+        double x = area.x;
+        switch (horizontalAlignment_) {
+        case ContentHorizontalAlignment::Center:
+        case ContentHorizontalAlignment::Fill:
+            x = area.x + (area.width - pair) / 2;
+            break;
+        case ContentHorizontalAlignment::Left:
+            break;
+        case ContentHorizontalAlignment::Right:
+            x = area.maxX() - pair;
+            break;
+        }
+        return Rect{x + lead, area.y + (area.height - size.height) / 2, size.width, size.height};
+    };
+    imageView_->setFrame(place(content.inset(imageInsets_), img, 0));
+    titleLabel_->setFrame(place(titleArea, title, img.width));
 }
 
 Size Button::sizeThatFits(Size) const

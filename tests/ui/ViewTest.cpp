@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/foundation/Clock.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -128,4 +129,55 @@ TEST(ViewTest, ButtonShowsStateTitlesWithNormalFallback)
     EXPECT_EQ(button->titleLabel()->text(), "完 成");
     button->setEnabled(false); // selected | disabled has no title of its own
     EXPECT_EQ(button->currentTitle(), "选 择");
+}
+
+TEST(ViewTest, AButtonsInsetsMoveItsImageAndTitleAndNeverShrinkThem)
+{
+    // A 20 x 10 image and a title as wide as the label makes it, side by side
+    // in a 200 x 40 button; each part keeps its size, and its insets move it:
+    // the whole amount where the pair is aligned to that side, half of it
+    // where the pair is centred.
+    struct Case {
+        const char* what;
+        ContentHorizontalAlignment alignment;
+        EdgeInsets content, image, title;
+        double imageX, imageY, titleShift;
+    };
+    const Case cases[] = {
+        {"centred, no insets", ContentHorizontalAlignment::Center, {}, {}, {}, 0, 15, 0},
+        {"centred: a left inset moves by half", ContentHorizontalAlignment::Center, {}, {0, 60, 0, 0}, {}, 30, 15, 0},
+        {"centred: the image put right of the title, the title left of the image",
+         ContentHorizontalAlignment::Center, {}, {0, 50, 0, -50}, {0, -20, 0, 20}, 50, 15, -20},
+        {"centred: top and bottom move it by half their difference", ContentHorizontalAlignment::Center, {},
+         {4, 0, 0, 0}, {0, 0, 6, 0}, 0, 17, 0},
+        {"left aligned: a left inset moves by its whole amount", ContentHorizontalAlignment::Left, {},
+         {0, 60, 0, 0}, {0, -13, 0, 0}, 60, 15, -13},
+        {"right aligned: a right inset moves left by its whole amount", ContentHorizontalAlignment::Right, {},
+         {0, 0, 0, 30}, {}, -30, 15, 0},
+        {"the content insets move the pair", ContentHorizontalAlignment::Left, {10, 8, 0, 0}, {}, {}, 8, 20, 8},
+        {"an inset larger than the image keeps its size", ContentHorizontalAlignment::Center, {},
+         {30, 0, 30, 0}, {}, 0, 15, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto button = std::make_shared<Button>(Rect{0, 0, 200, 40});
+        button->setTitle("买");
+        button->setImage(Image::filled(20, 10, Color::black()));
+        button->setContentHorizontalAlignment(c.alignment);
+        // Where the pair starts with no insets.
+        button->layoutIfNeeded();
+        const double titleWidth = button->titleLabel()->frame().width;
+        const double pair = 20 + titleWidth;
+        const double start = c.alignment == ContentHorizontalAlignment::Left    ? 0
+                             : c.alignment == ContentHorizontalAlignment::Right ? 200 - pair
+                                                                                : (200 - pair) / 2;
+        button->setContentEdgeInsets(c.content);
+        button->setImageEdgeInsets(c.image);
+        button->setTitleEdgeInsets(c.title);
+        button->layoutIfNeeded();
+        EXPECT_EQ(button->imageView()->frame(), (Rect{start + c.imageX, c.imageY, 20, 10}));
+        const Rect title = button->titleLabel()->frame();
+        EXPECT_EQ(title.x, start + 20 + c.titleShift);
+        EXPECT_EQ(title.width, titleWidth);
+    }
 }
