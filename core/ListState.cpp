@@ -169,6 +169,16 @@ void ListState::hideProgress()
 void ListState::answered()
 {
     hideProgress();
+    if (rules_.pullEndsAtEachAnswer) {
+        headerWaits_ = false;
+        headerOwners_.clear();
+        footerOwners_.clear();
+        if (header_)
+            header_->endRefreshing();
+        if (footer_)
+            footer_->endRefreshing();
+        return;
+    }
     if (std::exchange(headerWaits_, false) && headerOwners_.empty() && header_)
         header_->endRefreshing();
 }

@@ -38,7 +38,8 @@ class ScrollView;
 //   it at the reply); it goes too once no request is left under way.
 // - The pull indicators belong to the requests that started them: they end
 //   when the last of those ends, however the list went on meanwhile (or, where
-//   the list ends its pulls on a timer, that long after the pull).
+//   the list ends its pulls on a timer, that long after the pull; where it
+//   ends them at each answer, at the first).
 //
 // Kept on purpose, where lists used to do otherwise:
 // - A pull-down whose first page the server refuses, or that fails or cannot
@@ -73,6 +74,9 @@ public:
         // The pull indicators end this long after the pull, whatever the reply,
         // with a reload of the rows; unset, they end with the request they started.
         std::optional<double> pullEndsAfter;
+        // Every reply or failure ends both pull indicators, though another
+        // request of the pull still runs (unset, they end with the last).
+        bool pullEndsAtEachAnswer = false;
         // The overlay "努力加载中..." while a request runs.
         bool showsProgress = false;
         // The overlay goes when a reply arrives, before its rows show late.

@@ -69,6 +69,9 @@ void ComListViewController::viewDidLoad()
     ListState::Rules rules;
     rules.segments = activityMode_ ? 1 : 2;
     rules.pullsEverySegment = true;
+    // The first of the two lists to answer ends the pull: the hot comments
+    // show without waiting for the latest.
+    rules.pullEndsAtEachAnswer = true;
     // A page past the end adds nothing and stays counted.
     rules.emptyPageCounts = true;
     rules.showsProgress = true;

@@ -20,6 +20,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 #include "tests/support/AppHarness.h"
@@ -150,27 +152,51 @@ TEST_F(ComListTest, AnArticleAsksForItsHotAndLatestCommentsAndShowsThemInTitledS
     }
 }
 
-TEST_F(ComListTest, TheScreensOneOverlayGoesWithTheFirstOfItsTwoReplies)
+TEST_F(ComListTest, TheFirstOfItsTwoRepliesEndsTheOverlayAndThePullWhileTheOtherIsHeld)
 {
-    // The latest comments are held at the server while the hot ones come.
-    auto latest = std::make_shared<Gate>();
-    app.server().steer(kListPath, [latest](const devserver::RecordedRequest& request, devserver::Reply&) {
-        if (request.queryValue("IsHot") == "0")
-            latest->pass();
-        return devserver::DevServer::Steer{};
-    });
-    auto list = std::make_shared<ComListViewController>();
-    list->newsListVO = std::make_shared<NewsListVO>();
-    list->newsListVO->newsID = "1001";
-    list->newsListVO->newsTypeValue = "4";
-    stack->pushViewController(list, false);
-    ASSERT_TRUE(platform::testing::waitFor(
-        [&] { return latest->reached() && list->tableView()->numberOfRowsInSection(0) == 2; }));
-    app.ui().wait(platform::Hud::kFadeDuration);
-    EXPECT_EQ(app.ui().overlayText(), "") << "the hot comments' reply hides the one overlay";
-    latest->open();
-    settle();
-    EXPECT_EQ(list->tableView()->numberOfRowsInSection(1), 15);
+    enum class Pull { Open, Down, Up };
+    struct Case {
+        const char* what;
+        Pull pull;
+        bool holdHot;
+        std::size_t hotRows, latestRows;
+    };
+    const Case cases[] = {
+        {"the first load, the latest comments held", Pull::Open, false, 2, 15},
+        {"a pull-down, the hot comments held", Pull::Down, true, 2, 15},
+        {"a pull-up, the latest comments held", Pull::Up, false, 4, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.server().clearFaults();
+        auto list = c.pull == Pull::Open ? std::make_shared<ComListViewController>() : open();
+        // One list is held at the server while the other answers.
+        auto held = std::make_shared<Gate>();
+        const std::string heldHot = c.holdHot ? "1" : "0";
+        app.server().steer(kListPath, [held, heldHot](const devserver::RecordedRequest& request, devserver::Reply&) {
+            if (request.queryValue("IsHot") == heldHot)
+                held->pass();
+            return devserver::DevServer::Steer{};
+        });
+        if (c.pull == Pull::Open) {
+            list->newsListVO = std::make_shared<NewsListVO>();
+            list->newsListVO->newsID = "1001";
+            list->newsListVO->newsTypeValue = "4";
+            stack->pushViewController(list, false);
+        } else {
+            ASSERT_TRUE(c.pull == Pull::Down ? app.ui().pullDown() : app.ui().pullUp());
+        }
+        const int answering = c.holdHot ? 1 : 0; // the latest comments, or the hot ones
+        ASSERT_TRUE(platform::testing::waitFor([&] { return held->reached() && !list->paging()->loading(answering); }));
+        app.ui().wait(platform::Hud::kFadeDuration);
+        EXPECT_EQ(app.ui().overlayText(), "") << "the first reply hides the one overlay";
+        EXPECT_FALSE(list->paging()->header()->isRefreshing()) << "the first reply ends the pull-down";
+        EXPECT_FALSE(list->paging()->footer()->isRefreshing()) << "the first reply ends the pull-up";
+        held->open();
+        settle();
+        EXPECT_EQ(list->hotList().size(), c.hotRows);
+        EXPECT_EQ(list->latestList().size(), c.latestRows);
+    }
 }
 
 TEST_F(ComListTest, AnActivityHasOnlyLatestCommentsWithoutTitlesInItsOwnRows)
