@@ -1,0 +1,160 @@
+// Buttons that place their image beside their title with edge insets, reached
+// with the runner's own commands and looked at in the screen's picture: the
+// arrow is drawn at its own size where the phone puts it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/CommandInterpreter.h"
+#include "devserver/SampleRoutes.h"
+#include "mall/DuzedudaZozaSearchResultSectionHeaderView.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/TextMeasure.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewRenderer.h"
+#include "tests/support/AppHarness.h"
+#include "user/MineTCell.h"
+
+namespace {
+
+std::string buttonPictures_sampleData()
+{
+    const char* source = std::getenv("QUELMORA_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/devserver/data";
+}
+
+double buttonPictures_titleWidth(const platform::Button& button)
+{
+    return platform::TextMeasure::size(button.currentTitle(), button.titleLabel()->font()).width;
+}
+
+std::shared_ptr<platform::Button> buttonPictures_searchHeaderButton(AppHarness& app, bool left)
+{
+    auto header = std::dynamic_pointer_cast<DuzedudaZozaSearchResultSectionHeaderView>(
+        app.ui().findByClass("DuzedudaZozaSearchResultSectionHeaderView"));
+    return header ? (left ? header->leftButton : header->rightButton) : nullptr;
+}
+
+// The pixels of the image's solid inside (opaque, and opaque all round, so that
+// drawing it between two pixels leaves them as they are) that the screen's
+// picture does not show in the image's colour, with the image's top-left at
+// `origin` in window points; and how many were looked at.
+struct ButtonPicturesMisses {
+    int looked = 0;
+    int missed = 0;
+    std::string first;
+};
+
+ButtonPicturesMisses buttonPictures_compare(const platform::Image& shot, const platform::Image& image,
+                                            platform::Point origin)
+{
+    ButtonPicturesMisses result;
+    auto solid = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < image.pixelWidth() && y < image.pixelHeight() && image.pixelAt(x, y).alpha == 255;
+    };
+    for (int y = 0; y < image.pixelHeight(); ++y)
+        for (int x = 0; x < image.pixelWidth(); ++x) {
+            bool inside = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    inside = inside && solid(x + dx, y + dy);
+            if (!inside)
+                continue;
+            const double px = (origin.x + (x + 0.5) / image.scale()) * shot.scale();
+            const double py = (origin.y + (y + 0.5) / image.scale()) * shot.scale();
+            const auto want = image.pixelAt(x, y);
+            const auto got = shot.pixelAt(static_cast<int>(px), static_cast<int>(py));
+            ++result.looked;
+            if (std::abs(want.red - got.red) > 30 || std::abs(want.green - got.green) > 30 ||
+                std::abs(want.blue - got.blue) > 30) {
+                if (++result.missed == 1) {
+                    std::ostringstream text;
+                    text << "at (" << px << "," << py << ") (" << int(got.red) << "," << int(got.green) << ","
+                         << int(got.blue) << ") for (" << int(want.red) << "," << int(want.green) << ","
+                         << int(want.blue) << ")";
+                    result.first = text.str();
+                }
+            }
+        }
+    return result;
+}
+
+} // namespace
+
+TEST(ButtonPicturesTest, AnArrowBesideItsTitleIsDrawnWhereThePhoneDrawsIt)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> steps;
+        std::function<std::shared_ptr<platform::Button>(AppHarness&)> button;
+        // Where the phone puts the arrow's top-left, in the button.
+        std::function<platform::Point(const platform::Button&, platform::Size arrow)> arrowAt;
+    };
+    // The search results' two buttons centre their title and arrow as a pair in
+    // the button; the arrow's left inset moves it half that far.
+    auto besideCentredTitle = [](const platform::Button& button, platform::Size arrow) {
+        const platform::Size size = button.bounds().size();
+        const double pair = arrow.width + buttonPictures_titleWidth(button);
+        const double inset = platform::Device::screenSize().width * 0.33125;
+        return platform::Point{(size.width - pair) / 2 + inset / 2, (size.height - arrow.height) / 2};
+    };
+    const std::vector<std::string> toSearchResults = {"wait 4", "tab 2", "wait 2", "tap 请输入商户名或商品名",
+                                                      "wait 2", "type 绿茶",   "return", "wait 2"};
+    const Case cases[] = {
+        {"the user tab's city",
+         {"wait 4", "location 29.874556 121.550357", "wait 3", "tab 4", "wait 2"},
+         [](AppHarness& app) {
+             auto cell = std::dynamic_pointer_cast<MineTCell>(app.ui().findByClass("MineTCell"));
+             return cell ? cell->areaButton : nullptr;
+         },
+         // Aligned left, the arrow's left inset is the name's width and a
+         // point, which moves it that far: just right of the name.
+         [](const platform::Button& button, platform::Size arrow) {
+             return platform::Point{buttonPictures_titleWidth(button) + 1,
+                                    (button.bounds().height - arrow.height) / 2};
+         }},
+        {"the search results' category", toSearchResults,
+         [](AppHarness& app) { return buttonPictures_searchHeaderButton(app, true); }, besideCentredTitle},
+        {"the search results' order", toSearchResults,
+         [](AppHarness& app) { return buttonPictures_searchHeaderButton(app, false); }, besideCentredTitle},
+    };
+
+    AppHarness app;
+    app.server().loadSampleData(buttonPictures_sampleData());
+    devserver::SampleRoutes::install(app.server(), buttonPictures_sampleData());
+    app.launch();
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!std::exchange(first, false))
+            app.relaunch();
+        std::ostringstream out;
+        runner::CommandInterpreter commands(out);
+        commands.setServer(&app.server());
+        for (const auto& step : c.steps)
+            commands.execute(step);
+        ASSERT_EQ(out.str(), "") << "a step could not be taken";
+        auto button = c.button(app);
+        ASSERT_TRUE(button) << app.ui().dump();
+        auto arrow = button->currentImage();
+        ASSERT_TRUE(arrow);
+        ASSERT_FALSE(button->currentTitle().empty());
+        const platform::Point inButton = c.arrowAt(*button, arrow->size());
+        const platform::Point origin = button->convertPointTo(inButton, nullptr);
+        auto shot = platform::ViewRenderer::screen(2);
+        ASSERT_TRUE(shot);
+        const auto misses = buttonPictures_compare(*shot, *arrow, origin);
+        EXPECT_GT(misses.looked, 10);
+        EXPECT_EQ(misses.missed, 0) << "the arrow is not drawn at (" << inButton.x << "," << inButton.y
+                                    << ") of the button titled \"" << button->currentTitle()
+                                    << "\"; first miss " << misses.first;
+    }
+}
