@@ -28,8 +28,6 @@
 namespace {
 
 const std::vector<std::shared_ptr<ComListVO>> kNoComments;
-// The status bar and the navigation bar.
-constexpr double kComListBarsHeight = 64;
 
 } // namespace
 
@@ -52,9 +50,6 @@ void ComListViewController::viewDidLoad()
     tableView_->setDelegate(sharedAs<platform::TableViewDelegate>());
     tableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
     tableView_->setAllowsSelection(false);
-    // The rows begin under the status and navigation bars, which the table spans.
-    tableView_->setContentInset({kComListBarsHeight, 0, 0, 0});
-    tableView_->setContentOffset({0, -kComListBarsHeight});
     view()->addSubview(tableView_);
 
     inputButton_ = std::make_shared<platform::Button>(platform::Rect{10, screen.height - 50, 300, 40});

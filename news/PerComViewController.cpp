@@ -32,8 +32,6 @@ namespace {
 
 // A reply page is shown this long after it arrives.
 constexpr double kReplyShowDelay = 1.0;
-// The status bar and the navigation bar.
-constexpr double kThreadBarsHeight = 64;
 
 std::shared_ptr<platform::Label> makeThreadHeaderLabel(const Rect& frame, const Font& font, const Color& color)
 {
@@ -60,9 +58,6 @@ void PerComViewController::viewDidLoad()
     perComTableView_->setDelegate(sharedAs<platform::TableViewDelegate>());
     perComTableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
     perComTableView_->setAllowsSelection(false);
-    // The header begins under the status and navigation bars, which the table spans.
-    perComTableView_->setContentInset({kThreadBarsHeight, 0, 0, 0});
-    perComTableView_->setContentOffset({0, -kThreadBarsHeight});
     view()->addSubview(perComTableView_);
     replyButton_ = std::make_shared<platform::Button>(Rect{10, screen.height - 50, 300, 40});
     replyButton_->setBackgroundImage(platform::Image::named("InPutCom"));

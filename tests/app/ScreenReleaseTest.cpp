@@ -1,6 +1,8 @@
 // Every screen that opens by its class name, and the screens opened from
 // within their own library, is let go once it is closed: nothing it started
 // (a request, a timer, an observer, an overlay on the window) keeps it alive.
+// While it shows, the list that the bars inset has their inset alone: a screen
+// that adds the bars' height itself shows its rows that far below the bars.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,11 +13,18 @@
 
 #include "core/ScreenFactory.h"
 #include "devserver/SampleRoutes.h"
+#include "news/ComListViewController.h"
+#include "news/PerComViewController.h"
 #include "orders/DuzedudaZozaOrdersDetailViewController.h"
 #include "platform/testing/Wait.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Transition.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
@@ -34,9 +43,35 @@ std::shared_ptr<platform::NavigationController> shownStack(AppHarness& app)
     return tabs ? std::dynamic_pointer_cast<platform::NavigationController>(tabs->selectedViewController()) : nullptr;
 }
 
+// The top inset that a screen pushed on a stack gave its list under the bars
+// itself. The phone insets the screen's view when it is a list, or else its
+// first subview (a web page by its own list) when it starts above the bars'
+// bottom: by 64 points under the translucent bar, by the status bar's 20 with
+// the bar hidden. A refreshing header holds its strip open besides.
+double screenRelease_ownTopInset(platform::ViewController& screen, platform::NavigationController& stack)
+{
+    const auto view = screen.view();
+    auto list = std::dynamic_pointer_cast<platform::ScrollView>(view);
+    if (!list && !view->subviews().empty() && view->subviews().front()->frame().y < 64) {
+        const auto& first = view->subviews().front();
+        auto web = std::dynamic_pointer_cast<platform::WebView>(first);
+        list = web ? web->scrollView() : std::dynamic_pointer_cast<platform::ScrollView>(first);
+    }
+    if (!list)
+        return 0;
+    double bars = platform::Application::shared().isStatusBarHidden() ? 0 : 20;
+    if (!stack.isNavigationBarHidden())
+        bars = stack.navigationBar()->isTranslucent() ? 64 : 0;
+    double top = list->contentInset().top - bars;
+    for (const auto& sub : list->subviews())
+        if (auto header = std::dynamic_pointer_cast<platform::RefreshHeader>(sub); header && header->isRefreshing())
+            top -= platform::RefreshHeader::kHeight;
+    return top;
+}
+
 } // namespace
 
-TEST(ScreenReleaseTest, EveryScreenIsLetGoOnceClosed)
+TEST(ScreenReleaseTest, EveryScreenLeavesTheBarsInsetAloneAndIsLetGoOnceClosed)
 {
     AppHarness app;
     app.server().loadSampleData(sampleData());
@@ -57,6 +92,19 @@ TEST(ScreenReleaseTest, EveryScreenIsLetGoOnceClosed)
                            detail->orderId = "31002";
                            return detail;
                        }});
+    screens.push_back({"ComListViewController", [] {
+                           auto comments = std::make_shared<ComListViewController>();
+                           comments->newsListVO = std::make_shared<NewsListVO>();
+                           comments->newsListVO->newsID = "1001";
+                           comments->newsListVO->newsTypeValue = "4";
+                           return comments;
+                       }});
+    screens.push_back({"PerComViewController", [] {
+                           auto thread = std::make_shared<PerComViewController>();
+                           thread->comListVO = std::make_shared<ComListVO>();
+                           thread->comListVO->ComIdx = "1";
+                           return thread;
+                       }});
     ASSERT_GT(screens.size(), 30u);
 
     for (const auto& screen : screens) {
@@ -73,6 +121,9 @@ TEST(ScreenReleaseTest, EveryScreenIsLetGoOnceClosed)
         app.ui().wait(platform::Transition::kDuration);
         platform::testing::waitForRequests();
         app.ui().wait(1);
+        if (auto shown = opened.lock(); shown && stack->topViewController() == shown) {
+            EXPECT_EQ(screenRelease_ownTopInset(*shown, *stack), 0) << "the screen insets its list under the bars itself";
+        }
         // Closed as the back button closes it, with whatever it put up.
         for (int i = 0; i < 5 && app.ui().alert(); ++i)
             app.ui().answerAlert(0);
