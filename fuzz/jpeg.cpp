@@ -1,5 +1,7 @@
 // A JPEG picture from the network or a file. Decoding costs at most the budget
-// above the pixels the frame header declares.
+// above the pixels the frame header declares, and what decodes decodes for a
+// smaller view (its size taken from the two bytes before the input's end
+// marker) to exactly the size that covers the view.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,6 +27,14 @@ long long declaredPixelBytes(const std::uint8_t* data, std::size_t size)
     return platform::RgbaBitmap::acceptableSize(width, height) ? static_cast<long long>(width) * height * 4 : 0;
 }
 
+// A view smaller than most pictures, from the last two bytes of the input
+// (a JPEG's last two are its end marker, so the two before them).
+platform::PixelSize fuzzShownSize(const std::uint8_t* data, std::size_t size)
+{
+    const auto byte = [&](std::size_t back) { return size > back + 2 ? data[size - 3 - back] : 0; };
+    return {1 + byte(0) % 64, 1 + byte(1) % 64};
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -40,5 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     FUZZ_CHECK(platform::RgbaBitmap::acceptableSize(bitmap->width, bitmap->height));
     FUZZ_CHECK(bitmap->pixels.size() == static_cast<std::size_t>(bitmap->width) * bitmap->height * 4);
+    const platform::PixelSize shown = fuzzShownSize(data, size);
+    platform::PixelSize picture;
+    const auto reduced =
+        platform::JpegCodec::decode(std::string_view(reinterpret_cast<const char*>(data), size), shown, &picture);
+    const platform::PixelSize whole{bitmap->width, bitmap->height};
+    const platform::PixelSize expected = platform::RgbaBitmap::sizeCovering(whole, shown);
+    FUZZ_CHECK(reduced && picture == whole && reduced->width == expected.width && reduced->height == expected.height
+               && reduced->pixels.size() == static_cast<std::size_t>(expected.width) * expected.height * 4);
     return 0;
 }

@@ -1,6 +1,7 @@
 // A PNG picture from the network or a file. Decoding costs at most the budget
 // above the pixels the header declares; what decodes must encode and decode
-// again to the same pixels.
+// again to the same pixels, and decodes for a smaller view (its size taken from
+// the input's last bytes) to exactly the size that covers the view.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -27,6 +28,15 @@ long long declaredPixelBytes(std::string_view png)
     return platform::RgbaBitmap::acceptableSize(width, height) ? width * height * 4 : 0;
 }
 
+// A view smaller than most pictures, from the last two bytes of the input.
+platform::PixelSize fuzzShownSize(std::string_view data)
+{
+    const auto byte = [&](std::size_t back) {
+        return data.size() > back ? static_cast<unsigned char>(data[data.size() - 1 - back]) : 0;
+    };
+    return {1 + byte(0) % 64, 1 + byte(1) % 64};
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -42,6 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     FUZZ_CHECK(platform::RgbaBitmap::acceptableSize(bitmap->width, bitmap->height));
     FUZZ_CHECK(bitmap->pixels.size() == static_cast<std::size_t>(bitmap->width) * bitmap->height * 4);
+    const platform::PixelSize shown = fuzzShownSize(png);
+    platform::PixelSize picture;
+    const auto reduced = platform::PngCodec::decode(png, shown, &picture);
+    const platform::PixelSize whole{bitmap->width, bitmap->height};
+    const platform::PixelSize expected = platform::RgbaBitmap::sizeCovering(whole, shown);
+    FUZZ_CHECK(reduced && picture == whole && reduced->width == expected.width && reduced->height == expected.height
+               && reduced->pixels.size() == static_cast<std::size_t>(expected.width) * expected.height * 4);
     const auto again = platform::PngCodec::decode(platform::PngCodec::encode(*bitmap));
     FUZZ_CHECK(again && again->width == bitmap->width && again->height == bitmap->height &&
                again->pixels == bitmap->pixels);

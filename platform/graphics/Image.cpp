@@ -174,21 +174,42 @@ std::shared_ptr<Image> Image::filled(int pixelWidth, int pixelHeight, Color colo
 
 std::shared_ptr<Image> Image::decode(std::string_view data)
 {
+    return decode(data, PixelSize{});
+}
+
+std::shared_ptr<Image> Image::decode(std::string_view data, PixelSize shown)
+{
     static constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
     std::optional<RgbaBitmap> bitmap;
+    PixelSize picture;
     if (data.starts_with(kPngSignature))
-        bitmap = PngCodec::decode(data);
+        bitmap = PngCodec::decode(data, shown, &picture);
     else if (data.size() >= 3 && static_cast<unsigned char>(data[0]) == 0xff
              && static_cast<unsigned char>(data[1]) == 0xd8 && static_cast<unsigned char>(data[2]) == 0xff)
-        bitmap = JpegCodec::decode(data);
+        bitmap = JpegCodec::decode(data, shown, &picture);
     if (!bitmap)
         return nullptr;
-    return fromBitmap(std::move(*bitmap));
+    // Fewer pixels to a point than the whole picture's one.
+    const double scale = bitmap->width < picture.width ? static_cast<double>(bitmap->width) / picture.width : 1;
+    auto image = fromBitmap(std::move(*bitmap), scale);
+    if (image)
+        image->pictureSize_ = picture;
+    return image;
+}
+
+PixelSize Image::pictureSize() const
+{
+    return pictureSize_.width > 0 ? pictureSize_ : PixelSize{pixelWidth(), pixelHeight()};
 }
 
 std::shared_ptr<Image> Image::contentsOfFile(const std::string& path)
 {
     return decode(readFile(path));
+}
+
+std::shared_ptr<Image> Image::contentsOfFile(const std::string& path, PixelSize shown)
+{
+    return decode(readFile(path), shown);
 }
 
 std::shared_ptr<Image> Image::named(const std::string& name)

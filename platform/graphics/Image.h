@@ -47,7 +47,13 @@ public:
     // PNG or JPEG bytes, told apart by their signature. Untrusted input: nothing
     // for data that is damaged, truncated, of another format or too large.
     static std::shared_ptr<Image> decode(std::string_view data);
+    // The same for a view of `shown` pixels: a larger picture is decoded to
+    // RgbaBitmap::sizeCovering(its size, shown) and never held whole. Its
+    // size in points stays the picture's own (the scale makes up the
+    // difference), so a view lays it out as it would the whole picture.
+    static std::shared_ptr<Image> decode(std::string_view data, PixelSize shown);
     static std::shared_ptr<Image> contentsOfFile(const std::string& path);
+    static std::shared_ptr<Image> contentsOfFile(const std::string& path, PixelSize shown);
 
     // A picture of the app bundle's images folder, by name with or without its
     // extension; a double-density file (name@2x.png) is preferred. A name the
@@ -64,6 +70,9 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
     double scale() const { return scale_; }
+    // The pixel size of the picture this image was decoded from: its own,
+    // unless it was decoded for a smaller view.
+    PixelSize pictureSize() const;
     ImageOrientation orientation() const { return orientation_; }
     // Size in points as shown: the pixel size over the scale, sides swapped for
     // orientations that turn the picture a quarter.
@@ -108,6 +117,7 @@ private:
     ImageOrientation orientation_;
     std::string name_;
     bool placeholder_ = false;
+    PixelSize pictureSize_;  // none: the image's own
 };
 
 } // namespace platform

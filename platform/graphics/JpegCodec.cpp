@@ -7,9 +7,12 @@
 #include <cstdio>  // jpeglib.h needs FILE declared before it
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <jpeglib.h>
 #include <turbojpeg.h>
+
+#include "platform/graphics/PixelReducer.h"
 
 namespace platform {
 
@@ -138,11 +141,30 @@ std::uint64_t jpegBlocksOfScans(const jpeg_decompress_struct& info, std::string_
 }
 
 // What outlives a long jump out of the reading: the first row, decoded before
-// anything as large as the picture is taken, and the picture.
+// anything as large as the picture is taken (and then every row, where the
+// picture is reduced), the picture, and the reduction.
 struct JpegDecoding {
+    PixelSize shown;
+    PixelSize picture;
     std::vector<unsigned char> firstRow;
     RgbaBitmap bitmap;
+    std::optional<PixelReducer> reducer;
 };
+
+// The smallest of the decoder's own scales, one over 1, 2, 4 or 8, that gives
+// at least `size` of a picture of `picture` (libjpeg rounds a scaled side up).
+unsigned jpegScaleDenominator(PixelSize picture, PixelSize size)
+{
+    unsigned denominator = 1;
+    for (unsigned next = 2; next <= 8; next *= 2) {
+        const auto scaled = [next](int side) { return (static_cast<unsigned>(side) + next - 1) / next; };
+        if (scaled(picture.width) < static_cast<unsigned>(size.width)
+            || scaled(picture.height) < static_cast<unsigned>(size.height))
+            break;
+        denominator = next;
+    }
+    return denominator;
+}
 
 // The reading itself, in a function of its own: libjpeg leaves it by a long
 // jump on any fault, so it owns nothing that needs destroying.
@@ -170,9 +192,16 @@ bool jpegReadPicture(jpeg_decompress_struct& info, JpegFailure& failure, JpegPro
     if (jpegBlocksOfScans(info, data) > kJpegMostScansPerBlock * jpegFrameBlocks(info))
         return false;
     info.out_color_space = JCS_EXT_RGBA;
+    decoding.picture = {static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
+    const PixelSize size = RgbaBitmap::sizeCovering(decoding.picture, decoding.shown);
+    info.scale_num = 1;
+    info.scale_denom = jpegScaleDenominator(decoding.picture, size);
     jpeg_start_decompress(&info);
     const std::size_t stride = static_cast<std::size_t>(info.output_width) * 4;
     if (info.output_components != 4)
+        return false;
+    const PixelSize scaled{static_cast<int>(info.output_width), static_cast<int>(info.output_height)};
+    if (scaled.width < size.width || scaled.height < size.height)
         return false;
 
     // The first row is decoded before the picture's pixels are taken, so a file
@@ -180,25 +209,38 @@ bool jpegReadPicture(jpeg_decompress_struct& info, JpegFailure& failure, JpegPro
     decoding.firstRow.assign(stride, 0);
     JSAMPROW row = decoding.firstRow.data();
     jpeg_read_scanlines(&info, &row, 1);
-    RgbaBitmap& bitmap = decoding.bitmap;
-    bitmap.pixels.resize(stride * info.output_height);
-    std::memcpy(bitmap.pixels.data(), decoding.firstRow.data(), stride);
-    while (info.output_scanline < info.output_height) {
-        row = bitmap.pixels.data() + info.output_scanline * stride;
-        jpeg_read_scanlines(&info, &row, 1);
+    if (scaled != size) {
+        // Rows reduced as they come, each decoded into the first row's buffer.
+        PixelReducer& reducer = decoding.reducer.emplace(scaled, size, true);
+        reducer.add(0, 0, 1, scaled.width, row);
+        while (info.output_scanline < info.output_height) {
+            const int y = static_cast<int>(info.output_scanline);
+            jpeg_read_scanlines(&info, &row, 1);
+            reducer.add(y, 0, 1, scaled.width, row);
+        }
+    } else {
+        RgbaBitmap& bitmap = decoding.bitmap;
+        bitmap.pixels.resize(stride * info.output_height);
+        std::memcpy(bitmap.pixels.data(), decoding.firstRow.data(), stride);
+        while (info.output_scanline < info.output_height) {
+            row = bitmap.pixels.data() + info.output_scanline * stride;
+            jpeg_read_scanlines(&info, &row, 1);
+        }
+        bitmap.width = scaled.width;
+        bitmap.height = scaled.height;
     }
     jpeg_finish_decompress(&info);
     const unsigned everyComponent = (1u << info.num_components) - 1;
     if (progress.scannedComponents != everyComponent)
         return false;
-    bitmap.width = static_cast<int>(info.output_width);
-    bitmap.height = static_cast<int>(info.output_height);
+    if (decoding.reducer)
+        decoding.bitmap = decoding.reducer->finish();
     return true;
 }
 
 } // namespace
 
-std::optional<RgbaBitmap> JpegCodec::decode(std::string_view data)
+std::optional<RgbaBitmap> JpegCodec::decode(std::string_view data, PixelSize shown, PixelSize* picture)
 {
     if (data.empty())
         return std::nullopt;
@@ -210,10 +252,13 @@ std::optional<RgbaBitmap> JpegCodec::decode(std::string_view data)
     JpegProgress progress{};
     progress.manager.progress_monitor = jpegOnProgress;
     JpegDecoding decoding;
+    decoding.shown = shown;
     const bool decoded = jpegReadPicture(info, failure, progress, data, decoding);
     jpeg_destroy_decompress(&info);
     if (!decoded)
         return std::nullopt;
+    if (picture)
+        *picture = decoding.picture;
     return std::move(decoding.bitmap);
 }
 

@@ -17,7 +17,13 @@ namespace platform {
 // hundreds of nearly empty scans) is refused before any is decoded.
 class JpegCodec {
 public:
-    static std::optional<RgbaBitmap> decode(std::string_view data);
+    // A picture larger than `shown` needs is decoded at the smallest of the
+    // decoder's own scales (1/2, 1/4, 1/8) that still covers
+    // RgbaBitmap::sizeCovering(its size, shown), which also spares the work
+    // of the finer coefficients, and the rows are reduced the rest of the way
+    // as they are read; `picture`, when given, receives its own size.
+    static std::optional<RgbaBitmap> decode(std::string_view data, PixelSize shown = {},
+                                            PixelSize* picture = nullptr);
     // `quality` from 0 (smallest) to 1 (best). Alpha is dropped: transparent
     // parts come out as if drawn over black.
     static std::string encode(const RgbaBitmap& bitmap, double quality);

@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include "platform/graphics/PixelReducer.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstddef>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,11 +103,51 @@ std::uint64_t pngImageDataBytes(std::string_view data)
 
 // What the decoder keeps across libpng's jump out on a fault, so that it is
 // released as usual: the first row, decoded before anything as large as the
-// picture is taken, and the picture.
+// picture is taken (and then every row, where the picture is reduced), the
+// picture, and the reduction.
 struct PngDecoding {
+    PixelSize shown;
+    PixelSize picture;
     std::vector<png_byte> firstRow;
     RgbaBitmap bitmap;
+    std::optional<PixelReducer> reducer;
 };
+
+// The rows of a picture larger than it is shown, each reduced as it is read
+// into the one row buffer. An interlaced picture's passes are read as libpng
+// gives them without its interlace handling, as small pictures of their own
+// whose pixels are spread over the whole, so that no pass waits in a bitmap
+// of the whole picture for the next.
+void pngReadReduced(png_structp png, png_uint_32 width, png_uint_32 height, bool interlaced, PixelSize size,
+                    PngDecoding& decoding)
+{
+    png_byte* row = decoding.firstRow.data();
+    const PixelSize source{static_cast<int>(width), static_cast<int>(height)};
+    if (!interlaced) {
+        PixelReducer& reducer = decoding.reducer.emplace(source, size, true);
+        reducer.add(0, 0, 1, source.width, row);
+        for (int y = 1; y < source.height; ++y) {
+            png_read_row(png, row, nullptr);
+            reducer.add(y, 0, 1, source.width, row);
+        }
+        return;
+    }
+    PixelReducer& reducer = decoding.reducer.emplace(source, size, false);
+    bool first = true;
+    for (int pass = 0; pass < PNG_INTERLACE_ADAM7_PASSES; ++pass) {
+        const auto columns = static_cast<int>(PNG_PASS_COLS(width, pass));
+        const auto rows = static_cast<int>(PNG_PASS_ROWS(height, pass));
+        if (columns == 0 || rows == 0)
+            continue;
+        for (int i = 0; i < rows; ++i) {
+            if (!first)
+                png_read_row(png, row, nullptr);
+            first = false;
+            reducer.add(static_cast<int>(PNG_PASS_START_ROW(pass) + i * (1 << PNG_PASS_ROW_SHIFT(pass))),
+                        static_cast<int>(PNG_PASS_START_COL(pass)), 1 << PNG_PASS_COL_SHIFT(pass), columns, row);
+        }
+    }
+}
 
 // The reading itself, in a function of its own: libpng leaves it by a long
 // jump on any fault, so it owns nothing that needs destroying.
@@ -146,7 +189,11 @@ bool pngReadPicture(png_structp png, png_infop info, PngInput& input, PngDecodin
     if (!hasAlpha)
         png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
     png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
-    const int passes = png_set_interlace_handling(png);
+    decoding.picture = {static_cast<int>(width), static_cast<int>(height)};
+    const PixelSize size = RgbaBitmap::sizeCovering(decoding.picture, decoding.shown);
+    const bool reduced = size != decoding.picture;
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    const int passes = reduced ? 1 : png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     if (png_get_rowbytes(png, info) != stride)
@@ -156,6 +203,11 @@ bool pngReadPicture(png_structp png, png_infop info, PngInput& input, PngDecodin
     // are taken, so a file whose data is broken from the start costs a row.
     decoding.firstRow.assign(stride, 0);
     png_read_row(png, decoding.firstRow.data(), nullptr);
+    if (reduced) {
+        pngReadReduced(png, width, height, interlaced, size, decoding);
+        decoding.bitmap = decoding.reducer->finish();
+        return true;
+    }
     // The pixels are taken unfilled: every row is written below, and a file
     // whose rows run out or break is refused, never shown.
     RgbaBitmap& bitmap = decoding.bitmap;
@@ -208,7 +260,7 @@ bool pngWritePicture(png_structp png, png_infop info, int width, int height, Png
 
 } // namespace
 
-std::optional<RgbaBitmap> PngCodec::decode(std::string_view data)
+std::optional<RgbaBitmap> PngCodec::decode(std::string_view data, PixelSize shown, PixelSize* picture)
 {
     if (data.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(data.data()), 0, 8) != 0)
         return std::nullopt;
@@ -220,10 +272,13 @@ std::optional<RgbaBitmap> PngCodec::decode(std::string_view data)
     png_infop info = png_create_info_struct(png);
     PngInput input{data, 0};
     PngDecoding decoding;
+    decoding.shown = shown;
     const bool decoded = info && pngReadPicture(png, info, input, decoding);
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (!decoded)
         return std::nullopt;
+    if (picture)
+        *picture = decoding.picture;
     return std::move(decoding.bitmap);
 }
 

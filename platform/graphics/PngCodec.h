@@ -25,7 +25,11 @@ public:
     using RowSource = std::function<void(int y, std::uint8_t* rgba)>;
 
     // Nothing for data that is not a whole, valid PNG of an acceptable size.
-    static std::optional<RgbaBitmap> decode(std::string_view data);
+    // A picture larger than `shown` needs is reduced to
+    // RgbaBitmap::sizeCovering(its size, shown) as its rows are read, never
+    // held whole; `picture`, when given, receives its own size.
+    static std::optional<RgbaBitmap> decode(std::string_view data, PixelSize shown = {},
+                                            PixelSize* picture = nullptr);
     static std::string encode(const RgbaBitmap& bitmap, Content content = Content::Photo);
     // Rows are asked for one at a time, top to bottom, so a picture held in
     // another layout is written without a copy of the whole of it.

@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <new>
 
@@ -86,3 +88,22 @@ void give(void* memory, std::size_t bytes) noexcept
 }
 
 } // namespace platform::pixelmemory
+
+namespace platform {
+
+PixelSize RgbaBitmap::sizeCovering(PixelSize picture, PixelSize shown)
+{
+    if (picture.width <= 0 || picture.height <= 0 || (shown.width <= 0 && shown.height <= 0))
+        return picture;
+    const double across = static_cast<double>(std::max(shown.width, kLeastShownSide)) / picture.width;
+    const double down = static_cast<double>(std::max(shown.height, kLeastShownSide)) / picture.height;
+    const double scale = std::max(across, down);
+    if (scale >= 1)
+        return picture;
+    const auto side = [scale](int whole) {
+        return std::clamp(static_cast<int>(std::lround(whole * scale)), 1, whole);
+    };
+    return {side(picture.width), side(picture.height)};
+}
+
+} // namespace platform

@@ -47,6 +47,13 @@ struct PixelAllocator {
 
 using PixelBytes = std::vector<std::uint8_t, PixelAllocator<std::uint8_t>>;
 
+// A size in pixels: what a view shows a picture in, or a picture's own size.
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
 // Pixels as four bytes each (red, green, blue, alpha; straight alpha), rows top
 // to bottom without padding.
 struct RgbaBitmap {
@@ -70,6 +77,16 @@ struct RgbaBitmap {
     // buffers) may take besides the pixels it returns; a picture that needs
     // more is refused, whatever its bytes declare.
     static constexpr std::size_t kMaxDecoderBytes = std::size_t{48} << 20;
+
+    // The size a picture of `picture` is decoded to for a view of `shown`
+    // pixels: the smallest of the picture's proportions that covers the view
+    // (a view that crops the picture still finds a pixel for each of its
+    // own), never larger than the picture itself. A side of the view under
+    // kLeastShownSide counts as that many, so that no pixel decoded stands for
+    // more source pixels than a decoder's sums hold; an empty `shown` (no side
+    // above 0) keeps the picture whole.
+    static constexpr int kLeastShownSide = 8;
+    static PixelSize sizeCovering(PixelSize picture, PixelSize shown);
 };
 
 } // namespace platform

@@ -191,6 +191,11 @@ TEST(ImageCodecTest, APictureCutShortIsRefusedInEveryCoding)
         EXPECT_EQ(whole->pixelWidth(), 96);
         EXPECT_EQ(whole->pixelHeight(), 64);
         EXPECT_FALSE(Image::decode(c.cut));
+        // Reduced for a smaller view, as it is read, it is refused the same.
+        auto reduced = Image::decode(c.whole, {24, 16});
+        ASSERT_TRUE(reduced);
+        EXPECT_EQ(reduced->pixelWidth(), 24);
+        EXPECT_FALSE(Image::decode(c.cut, {24, 16}));
     }
 }
 
@@ -227,8 +232,83 @@ TEST(ImageCodecTest, AJpegWhoseScansGoOverItsBlocksMoreThanPicturesNeedIsRefused
         SCOPED_TRACE(c.name);
         auto bitmap = JpegCodec::decode(c.jpeg);
         ASSERT_EQ(bitmap.has_value(), c.decoded);
-        if (bitmap && std::string(c.name).find("scans") != std::string::npos)
+        if (bitmap && std::string(c.name).find("scans") != std::string::npos) {
             EXPECT_EQ(std::vector<std::uint8_t>(bitmap->pixels.begin(), bitmap->pixels.begin() + 4),
                       (std::vector<std::uint8_t>{128, 128, 128, 255}));
+        }
+    }
+}
+
+TEST(ImageCodecTest, APictureReducedForASmallerViewAveragesWhatEachPixelCovers)
+{
+    // Four quadrants of 32 x 24: red, green and blue, and a transparent one
+    // whose colour is white; reduced to a quarter, each pixel of the result
+    // covers a block of one quadrant.
+    RgbaBitmap quadrants{64, 48, {}};
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int quadrant = (y >= 24) * 2 + (x >= 32);
+            const std::uint8_t red = quadrant == 0 || quadrant == 3 ? 255 : 0;
+            const std::uint8_t green = quadrant == 1 || quadrant == 3 ? 255 : 0;
+            const std::uint8_t blue = quadrant >= 2 ? 255 : 0;
+            quadrants.pixels.insert(quadrants.pixels.end(), {red, green, blue, quadrant == 3 ? std::uint8_t{0} : std::uint8_t{255}});
+        }
+    // Opaque red columns between transparent white ones: a transparent pixel
+    // lends no colour to the pixel it shares.
+    RgbaBitmap stripes{16, 16, {}};
+    for (int i = 0; i < 16 * 16; ++i)
+        stripes.pixels.insert(stripes.pixels.end(), {255, static_cast<std::uint8_t>(i % 2 ? 255 : 0),
+                                                     static_cast<std::uint8_t>(i % 2 ? 255 : 0),
+                                                     static_cast<std::uint8_t>(i % 2 ? 0 : 255)});
+    const Image::Pixel red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+    struct Probe {
+        int x, y;
+        Image::Pixel pixel;
+    };
+    struct Case {
+        std::string name;
+        std::string file;
+        PixelSize shown;
+        int width, height;
+        std::vector<Probe> probes;
+        int tolerance;
+        double points = 64;  // the picture's own width
+    };
+    const std::vector<Probe> quadrantProbes{{2, 2, red}, {13, 2, green}, {2, 9, blue}, {13, 9, {0, 0, 0, 0}}};
+    const std::vector<Probe> opaqueProbes{{2, 2, red}, {13, 2, green}, {2, 9, blue}};
+    RgbaBitmap opaque = quadrants;
+    for (std::size_t i = 3; i < opaque.pixels.size(); i += 4)
+        opaque.pixels[i] = 255;
+    const Case cases[] = {
+        {"png", PngCodec::encode(quadrants), {16, 12}, 16, 12, quadrantProbes, 0},
+        {"interlaced png", pngOf({64, 48, PNG_COLOR_TYPE_RGB_ALPHA, 8, true}, quadrants.pixels), {16, 12}, 16, 12,
+         quadrantProbes, 0},
+        {"png for a view of other proportions", PngCodec::encode(quadrants), {16, 8}, 16, 12, quadrantProbes, 0},
+        {"png of transparent stripes", PngCodec::encode(stripes), {8, 8}, 8, 8, {{3, 3, {255, 0, 0, 128}}}, 0, 16},
+        // The decoder's own scale, a quarter, with nothing left to reduce.
+        {"baseline jpeg", jpegOf(opaque, JpegCoding::Baseline), {16, 12}, 16, 12, opaqueProbes, 16},
+        // An eighth of 64 x 48 is too small: a quarter, then reduced as read.
+        {"progressive jpeg", jpegOf(opaque, JpegCoding::Progressive), {10, 8}, 11, 8,
+         {{1, 1, red}, {9, 1, green}, {1, 6, blue}}, 24},
+        {"jpeg for a view larger than it", jpegOf(opaque, JpegCoding::Baseline), {100, 100}, 64, 48,
+         {{8, 8, red}, {55, 8, green}, {8, 40, blue}}, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = Image::decode(c.file, c.shown);
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->pixelWidth(), c.width);
+        ASSERT_EQ(image->pixelHeight(), c.height);
+        EXPECT_NEAR(image->size().width, c.points, 1e-9) << "the picture keeps its own size in points";
+        for (const auto& probe : c.probes) {
+            const Image::Pixel got = image->pixelAt(probe.x, probe.y);
+            SCOPED_TRACE("at " + std::to_string(probe.x) + "," + std::to_string(probe.y));
+            EXPECT_NEAR(got.alpha, probe.pixel.alpha, 1);
+            if (probe.pixel.alpha == 0)
+                continue;
+            EXPECT_NEAR(got.red, probe.pixel.red, c.tolerance + 1);
+            EXPECT_NEAR(got.green, probe.pixel.green, c.tolerance + 1);
+            EXPECT_NEAR(got.blue, probe.pixel.blue, c.tolerance + 1);
+        }
     }
 }

@@ -21,14 +21,16 @@ struct DecodeCost {
 // Decodes `picture` in a process of its own (tests/tools/PicturePeak.cpp): its
 // peak above its own baseline is what this one picture cost, whatever else
 // this test program holds or has freed.
-DecodeCost decodeInOwnProcess(const std::string& picture)
+DecodeCost decodeInOwnProcess(const std::string& picture, platform::PixelSize shown)
 {
     static int serial = 0;
     const auto path = std::filesystem::temp_directory_path()
         / ("picture-cost-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
     std::ofstream(path, std::ios::binary) << picture;
     DecodeCost cost;
-    const std::string command = std::string(QUELMORA_PICTURE_PEAK) + " '" + path.string() + "'";
+    std::string command = std::string(QUELMORA_PICTURE_PEAK) + " '" + path.string() + "'";
+    if (shown.width > 0)
+        command += " " + std::to_string(shown.width) + " " + std::to_string(shown.height);
     if (FILE* out = ::popen(command.c_str(), "r")) {
         char line[256] = {};
         long peakKib = -1;
@@ -58,6 +60,7 @@ TEST(PictureMemoryTest, HostilePicturesCostLittleAndAValidLargeOneIsHeldOnce)
         std::string picture;
         bool decoded;
         long long budget;
+        platform::PixelSize shown = {};  // none: decoded whole
     };
     const std::string large = blankPng(5000, 5000);
     const platform::RgbaBitmap photo = gradient(2000, 1500);
@@ -74,6 +77,11 @@ TEST(PictureMemoryTest, HostilePicturesCostLittleAndAValidLargeOneIsHeldOnce)
         // 100 MB of pixels: held twice, it would cost 200 MB.
         {"valid png of 5000 x 5000", large, true, 120 * kMB},
         {"png of 5000 x 5000 cut short", large.substr(0, large.size() / 2), false, 20 * kMB},
+        // Reduced for a list's thumbnail as its rows are read, never held
+        // whole: 25 MB of pixels if it were.
+        {"valid png of 2500 x 2500 for a thumbnail", blankPng(2500, 2500), true, 10 * kMB, {200, 150}},
+        {"baseline jpeg of 2000 x 1500 for a thumbnail", jpegOf(photo, JpegCoding::Baseline), true,
+         photoPixels / 2, {200, 150}},
         // The first rows decode, so the pixels may be taken before the data runs out.
         {"progressive jpeg cut short", progressive.substr(0, progressive.size() / 2) + "\xff\xd9", false,
          photoPixels + 64 * kMB},
@@ -84,7 +92,7 @@ TEST(PictureMemoryTest, HostilePicturesCostLittleAndAValidLargeOneIsHeldOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const DecodeCost cost = decodeInOwnProcess(c.picture);
+        const DecodeCost cost = decodeInOwnProcess(c.picture, c.shown);
         ASSERT_GE(cost.peakBytes, 0) << "the measuring program gave no figure";
         EXPECT_EQ(cost.decoded, c.decoded);
         EXPECT_LT(cost.peakBytes, c.budget);
