@@ -8,6 +8,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/WebImageManager.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
 
 namespace UIImageView_WebCache {
@@ -53,8 +54,10 @@ void setImageWithURL(const std::shared_ptr<platform::ImageView>& imageView, cons
     if (isNoPicture(url))
         return;
     std::weak_ptr<platform::ImageView> weakView = imageView;
+    // Decoded for the view as it is now; one not laid out yet gets the screen's size.
+    const platform::PixelSize shown = platform::Device::pixelsShowing(imageView->bounds().size());
     platform::WebImageManager::shared().load(
-        imageView, url, options, [weakView](const std::shared_ptr<platform::Image>& image, bool) {
+        imageView, url, shown, options, [weakView](const std::shared_ptr<platform::Image>& image, bool) {
             auto view = weakView.lock();
             if (!view || !image)
                 return;

@@ -4,6 +4,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/WebImageManager.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Button.h"
 
 void DuzedudaZozaFeaturesDetailSingleImageCCell::configureSubviews()
@@ -31,7 +32,8 @@ void DuzedudaZozaFeaturesDetailSingleImageCCell::setModel(std::shared_ptr<Duzedu
     // The picture is fetched without holding the main thread; the button shows
     // it once it has come, the theme colour until then.
     std::weak_ptr<platform::Button> button = displayButton;
-    platform::WebImageManager::shared().load(displayButton, platform::json::textValue(model_->SubImage), 0,
+    platform::WebImageManager::shared().load(displayButton, platform::json::textValue(model_->SubImage),
+                                             platform::Device::pixelsShowing(displayButton->bounds().size()), 0,
                                              [button](const std::shared_ptr<platform::Image>& image, bool) {
                                                  if (auto shown = button.lock(); shown && image)
                                                      shown->setBackgroundImage(image);

@@ -220,6 +220,7 @@ void MineTCell::setHeader(const UserInfoVO& info, const std::string& cityName, c
         platform::WebImageManager::shared().cancel(avatarButton.get());
         std::weak_ptr<platform::Button> button = avatarButton;
         platform::WebImageManager::shared().load(avatarButton, info.userImgUrl,
+                                                 platform::Device::pixelsShowing(avatarButton->bounds().size()),
                                                  platform::WebImageManager::kSkipCache,
                                                  [button](const std::shared_ptr<platform::Image>& image, bool) {
                                                      if (auto locked = button.lock(); locked && image)

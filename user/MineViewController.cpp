@@ -555,9 +555,13 @@ void MineViewController::didFinishPickingMedia(platform::ImagePickerController& 
             return;
         if (!self->saveImage(picked, kAvatarFileName))
             return;
-        // The header shows the new picture from now on: the server's copy
-        // replaces it once the profile names it and it arrives.
-        auto saved = platform::Image::contentsOfFile((platform::AppPaths::documents() / kAvatarFileName).string());
+        // The header shows the new picture from now on, decoded for its
+        // button (the file is what was sent): the server's copy replaces it
+        // once the profile names it and it arrives.
+        const auto button = self->cell ? self->cell->avatarButton : nullptr;
+        auto saved = platform::Image::contentsOfFile(
+            (platform::AppPaths::documents() / kAvatarFileName).string(),
+            platform::Device::pixelsShowing(button ? button->bounds().size() : platform::Size{}));
         if (saved)
             self->pickedAvatar_ = saved;
         if (self->cell && self->cell->avatarButton && saved)

@@ -55,23 +55,29 @@ std::filesystem::path WebImageCache::fileFor(const std::string& url) const
     return diskPath() / digest(url);
 }
 
-std::shared_ptr<Image> WebImageCache::memoryImage(const std::string& url)
+std::shared_ptr<Image> WebImageCache::memoryImage(const std::string& url, PixelSize shown)
 {
     std::lock_guard lock(mutex_);
-    auto it = memory_.find(url);
+    // Any picture of the address tells its own size, and so the size it is
+    // decoded to for this view.
+    auto any = memory_.lower_bound(Key{url, {0, 0}});
+    if (any == memory_.end() || any->first.first != url)
+        return nullptr;
+    const PixelSize size = RgbaBitmap::sizeCovering(any->second.picture, shown);
+    auto it = memory_.find(Key{url, {size.width, size.height}});
     if (it == memory_.end())
         return nullptr;
     recency_.splice(recency_.begin(), recency_, it->second.position);
     return it->second.image;
 }
 
-std::shared_ptr<Image> WebImageCache::diskImage(const std::string& url)
+std::shared_ptr<Image> WebImageCache::diskImage(const std::string& url, PixelSize shown)
 {
     auto path = fileFor(url);
     auto bytes = AtomicFile::read(path);
     if (!bytes)
         return nullptr;
-    auto image = Image::decode(*bytes);
+    auto image = Image::decode(*bytes, shown);
     std::error_code ec;
     if (!image) {
         std::filesystem::remove(path, ec);
@@ -90,6 +96,13 @@ void WebImageCache::store(const std::string& url, const std::shared_ptr<Image>& 
         return;
     {
         std::lock_guard lock(mutex_);
+        // Downloaded again, the picture may have changed: what was decoded
+        // of the older bytes for other views goes.
+        for (auto it = memory_.lower_bound(Key{url, {0, 0}}); it != memory_.end() && it->first.first == url;) {
+            memoryCost_ -= it->second.cost;
+            recency_.erase(it->second.position);
+            it = memory_.erase(it);
+        }
         remember(url, image);
     }
     std::error_code ec;
@@ -101,16 +114,25 @@ void WebImageCache::store(const std::string& url, const std::shared_ptr<Image>& 
 
 void WebImageCache::remember(const std::string& url, const std::shared_ptr<Image>& image)
 {
-    std::size_t cost = static_cast<std::size_t>(image->pixelWidth()) * image->pixelHeight() * 4;
-    if (auto it = memory_.find(url); it != memory_.end()) {
+    const Key key{url, {image->pixelWidth(), image->pixelHeight()}};
+    const std::size_t cost = static_cast<std::size_t>(image->pixelWidth()) * image->pixelHeight() * 4;
+    const PixelSize picture = image->pictureSize();
+    if (auto it = memory_.find(key); it != memory_.end()) {
         memoryCost_ -= it->second.cost;
         recency_.erase(it->second.position);
         memory_.erase(it);
     }
-    recency_.push_front(url);
-    memory_[url] = {image, cost, recency_.begin()};
+    recency_.push_front(key);
+    memory_[key] = {image, cost, picture, recency_.begin()};
     memoryCost_ += cost;
-    while (memoryCost_ > kMemoryBudget && recency_.size() > 1) {
+    keepWithinBudget();
+}
+
+// The least recently used go first; the newest stays even alone over the
+// budget, as a view is showing it.
+void WebImageCache::keepWithinBudget()
+{
+    while (memoryCost_ > memoryBudget_ && recency_.size() > 1) {
         auto last = memory_.find(recency_.back());
         memoryCost_ -= last->second.cost;
         memory_.erase(last);
@@ -212,6 +234,25 @@ std::size_t WebImageCache::memoryCount() const
 {
     std::lock_guard lock(mutex_);
     return memory_.size();
+}
+
+std::size_t WebImageCache::memoryBytes() const
+{
+    std::lock_guard lock(mutex_);
+    return memoryCost_;
+}
+
+std::size_t WebImageCache::memoryBudget() const
+{
+    std::lock_guard lock(mutex_);
+    return memoryBudget_;
+}
+
+void WebImageCache::setMemoryBudget(std::size_t bytes)
+{
+    std::lock_guard lock(mutex_);
+    memoryBudget_ = bytes;
+    keepWithinBudget();
 }
 
 } // namespace platform

@@ -18,19 +18,19 @@ namespace {
 
 // A damaged or too large picture is no picture; neither is one whose decoding
 // ran out of memory, which must not take the picture thread down with it.
-std::shared_ptr<Image> decodedOrNothing(std::string_view bytes)
+std::shared_ptr<Image> decodedOrNothing(std::string_view bytes, PixelSize shown)
 {
     try {
-        return Image::decode(bytes);
+        return Image::decode(bytes, shown);
     } catch (const std::exception&) {
         return nullptr;
     }
 }
 
-std::shared_ptr<Image> diskImageOrNothing(const std::string& url)
+std::shared_ptr<Image> diskImageOrNothing(const std::string& url, PixelSize shown)
 {
     try {
-        return WebImageCache::shared().diskImage(url);
+        return WebImageCache::shared().diskImage(url, shown);
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -57,8 +57,8 @@ WebImageManager& WebImageManager::shared()
     return manager;
 }
 
-void WebImageManager::load(const std::shared_ptr<void>& owner, const std::string& url, unsigned options,
-                           Completion completion)
+void WebImageManager::load(const std::shared_ptr<void>& owner, const std::string& url, PixelSize shown,
+                           unsigned options, Completion completion)
 {
     const void* key = owner.get();
     cancel(key);
@@ -66,7 +66,7 @@ void WebImageManager::load(const std::shared_ptr<void>& owner, const std::string
     if (url.empty() || !owner)
         return;
     if (!(options & kSkipCache)) {
-        if (auto image = WebImageCache::shared().memoryImage(url)) {
+        if (auto image = WebImageCache::shared().memoryImage(url, shown)) {
             if (completion)
                 completion(image, true);
             return;
@@ -80,7 +80,7 @@ void WebImageManager::load(const std::shared_ptr<void>& owner, const std::string
         return;
     }
     Load& load = loads_[key];
-    load = {nextId_++, owner, std::move(completion), nullptr, std::make_shared<std::atomic<bool>>(true)};
+    load = {nextId_++, shown, owner, std::move(completion), nullptr, std::make_shared<std::atomic<bool>>(true)};
     if (options & kSkipCache)
         download(key, load, url);
     else
@@ -89,10 +89,10 @@ void WebImageManager::load(const std::shared_ptr<void>& owner, const std::string
 
 void WebImageManager::readFromDisk(const void* owner, const Load& load, const std::string& url, unsigned options)
 {
-    ImageDecodeQueue::shared().post([this, owner, id = load.id, wanted = load.wanted, url, options] {
+    ImageDecodeQueue::shared().post([this, owner, id = load.id, shown = load.shown, wanted = load.wanted, url, options] {
         if (!*wanted)
             return;
-        auto image = diskImageOrNothing(url);
+        auto image = diskImageOrNothing(url, shown);
         MainQueue::post([this, owner, id, url, options, image] {
             Load* load = current(owner, id);
             if (!load)
@@ -131,10 +131,11 @@ void WebImageManager::download(const void* owner, Load& load, const std::string&
 
 void WebImageManager::decodeDownload(const void* owner, const Load& load, const std::string& url, std::string bytes)
 {
-    ImageDecodeQueue::shared().post([this, owner, id = load.id, wanted = load.wanted, url, bytes = std::move(bytes)] {
+    ImageDecodeQueue::shared().post([this, owner, id = load.id, shown = load.shown, wanted = load.wanted, url,
+                                     bytes = std::move(bytes)] {
         if (!*wanted)
             return;
-        auto image = decodedOrNothing(bytes);
+        auto image = decodedOrNothing(bytes, shown);
         if (image)
             WebImageCache::shared().store(url, image, bytes);
         MainQueue::post([this, owner, id, image] { deliver(owner, id, image, false); });

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/graphics/RgbaBitmap.h"
+
 namespace platform {
 
 class FormRequest;
@@ -44,7 +46,11 @@ public:
 
     // An empty URL loads nothing and calls nothing. An image in the memory cache
     // is delivered before this returns; one from the disk or the network later.
-    void load(const std::shared_ptr<void>& owner, const std::string& url, unsigned options, Completion completion);
+    // The picture is decoded for a view of `shown` pixels (Image::decode), and
+    // cached at that size: the owner says what it shows the picture in, or,
+    // where it does not know yet, the screen's size in pixels.
+    void load(const std::shared_ptr<void>& owner, const std::string& url, PixelSize shown, unsigned options,
+              Completion completion);
     void cancel(const void* owner);
     // Drops every load under way, as the end of the process would, and waits
     // for the picture threads to put down what they were doing for them.
@@ -60,6 +66,7 @@ public:
 private:
     struct Load {
         std::uint64_t id = 0;
+        PixelSize shown;
         std::weak_ptr<void> owner;
         Completion completion;
         std::shared_ptr<FormRequest> request; // while it downloads

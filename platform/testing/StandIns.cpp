@@ -46,6 +46,7 @@ void resetStandIns()
     WebImageManager::shared().cancelAll();
     // Pictures are cached by URL, and every test serves its own on its own port.
     WebImageCache::shared().clearMemory();
+    WebImageCache::shared().setMemoryBudget(WebImageCache::kDefaultMemoryBudget);
 }
 
 bool feedLocation(double latitude, double longitude, double age)

@@ -7,6 +7,7 @@
 #include "platform/foundation/WeakCall.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/WebImageManager.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
@@ -23,7 +24,8 @@ constexpr double kTitleInset = 10;
 void loadFromWeb(const std::shared_ptr<ImageView>& imageView, const std::string& url)
 {
     std::weak_ptr<ImageView> weak = imageView;
-    WebImageManager::shared().load(imageView, url, 0, [weak](const std::shared_ptr<Image>& image, bool) {
+    const PixelSize shown = Device::pixelsShowing(imageView->bounds().size());
+    WebImageManager::shared().load(imageView, url, shown, 0, [weak](const std::shared_ptr<Image>& image, bool) {
         if (auto view = weak.lock(); view && image)
             view->setImage(image);
     });

@@ -1,5 +1,7 @@
 #include "platform/ui/Device.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace platform {
@@ -20,6 +22,17 @@ Settings& settings()
 
 Size Device::screenSize() { return settings().screen; }
 double Device::screenScale() { return settings().scale; }
+
+PixelSize Device::pixelsShowing(Size points)
+{
+    if (!(points.width > 0) && !(points.height > 0))
+        points = screenSize();
+    const double scale = screenScale();
+    const auto pixels = [scale](double side) {
+        return side > 0 ? static_cast<int>(std::ceil(std::min(side, 1e6) * scale - 1e-6)) : 0;
+    };
+    return {pixels(points.width), pixels(points.height)};
+}
 
 void Device::setScreen(Size size, double scale)
 {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/graphics/Rect.h"
+#include "platform/graphics/RgbaBitmap.h"
 
 namespace platform {
 
@@ -15,6 +16,10 @@ public:
     static Rect screenBounds() { return Rect::make({0, 0}, screenSize()); }
     static double screenScale();
     static void setScreen(Size size, double scale);
+    // The pixels a view of `points` takes on this screen, rounded up: what a
+    // picture in it is decoded for. A view not laid out yet (no side above 0)
+    // gives the screen's own, the most any view shows.
+    static PixelSize pixelsShowing(Size points);
 
     // Such as "9.0".
     static const std::string& systemVersion();

@@ -143,3 +143,31 @@ TEST_F(UIImageViewWebCacheTest, NoAddressAndTheBareSiteAddressAreNotAskedFor)
     ASSERT_TRUE(waitForRequests());
     EXPECT_TRUE(showsRed()) << "a picture under the site is asked for as usual";
 }
+
+TEST_F(UIImageViewWebCacheTest, AViewIsGivenThePictureAtTheSizeItShowsNotWhole)
+{
+    // The screen is 375 x 667 points at 2 pixels a point (Device::reset).
+    server.setReply("/photo.png", 200, Image::filled(800, 600, Color::green())->pngData(), "image/png");
+    server.setReply("/photo.jpg", 200, Image::filled(2400, 2400, Color::blue())->jpegData(0.8), "image/jpeg");
+    struct Case {
+        const char* name;
+        Rect frame;
+        const char* path;
+        int width, height;
+    } cases[] = {
+        {"a thumbnail of a PNG", {0, 0, 60, 45}, "/photo.png", 120, 90},
+        {"a thumbnail of a JPEG", {0, 0, 100, 75}, "/photo.jpg", 200, 200},
+        // Not laid out yet when its load starts: the screen bounds it.
+        {"a view of no size yet", {0, 0, 0, 0}, "/photo.jpg", 1334, 1334},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view = std::make_shared<ImageView>(c.frame);
+        UIImageView_WebCache::setImageWithURL(view, url(c.path));
+        ASSERT_TRUE(waitForRequests());
+        ASSERT_TRUE(view->image());
+        ASSERT_NE(view->image(), Image::named("placeholderImage"));
+        EXPECT_EQ(view->image()->pixelWidth(), c.width);
+        EXPECT_EQ(view->image()->pixelHeight(), c.height);
+    }
+}

@@ -23,6 +23,9 @@ using platform::testing::waitForRequests;
 
 namespace {
 
+// A view larger than the test's pictures, which it shows whole.
+constexpr PixelSize kShown{200, 200};
+
 struct Delivery {
     std::shared_ptr<Image> image;
     bool fromCache = false;
@@ -42,7 +45,7 @@ protected:
     void load(const std::shared_ptr<void>& owner, const std::string& path, std::vector<Delivery>& into,
               unsigned options = 0)
     {
-        WebImageManager::shared().load(owner, url(path), options,
+        WebImageManager::shared().load(owner, url(path), kShown, options,
                                        [&into](const std::shared_ptr<Image>& image, bool fromCache) {
                                            into.push_back({image, fromCache, RunLoop::main().isMainThread()});
                                        });
@@ -159,7 +162,7 @@ TEST_F(WebImageTest, WhatIsNoPictureIsDeliveredAsNothingAndNotCached)
     EXPECT_EQ(WebImageCache::shared().diskCount(), 0);
 
     std::vector<Delivery> got;
-    WebImageManager::shared().load(cell, "", 0, [&](const std::shared_ptr<Image>&, bool) { got.push_back({}); });
+    WebImageManager::shared().load(cell, "", kShown, 0, [&](const std::shared_ptr<Image>&, bool) { got.push_back({}); });
     EXPECT_TRUE(got.empty());
 }
 
@@ -204,7 +207,7 @@ TEST_F(WebImageTest, DiskCacheIsCleanedOfLeftoversOldFilesAndTheLeastRecentBeyon
         fs::last_write_time(stored, now - std::chrono::hours(4 - i));
     }
     cache.clearMemory();
-    ASSERT_TRUE(cache.diskImage("http://pictures.example/1.png"));
+    ASSERT_TRUE(cache.diskImage("http://pictures.example/1.png", kShown));
     // What cut-short writes leave, and a picture older than a week.
     std::ofstream(cache.diskPath() / "0123456789abcdef0123456789abcdef.part") << "half";
     std::ofstream(cache.diskPath() / ".0123456789abcdef0123456789abcdef.tmp-Ab12Cd") << "half";
@@ -219,8 +222,8 @@ TEST_F(WebImageTest, DiskCacheIsCleanedOfLeftoversOldFilesAndTheLeastRecentBeyon
     EXPECT_EQ(cache.diskCount(), 2);
     EXPECT_EQ(cache.diskSize(), 2 * bytes.size());
     cache.clearMemory();
-    EXPECT_TRUE(cache.diskImage("http://pictures.example/1.png"));
-    EXPECT_TRUE(cache.diskImage("http://pictures.example/3.png"));
+    EXPECT_TRUE(cache.diskImage("http://pictures.example/1.png", kShown));
+    EXPECT_TRUE(cache.diskImage("http://pictures.example/3.png", kShown));
 }
 
 TEST_F(WebImageTest, WritersOfOneAddressNeverShareAFileBeingWritten)
@@ -240,7 +243,77 @@ TEST_F(WebImageTest, WritersOfOneAddressNeverShareAFileBeingWritten)
 
     EXPECT_EQ(WebImageCache::shared().diskCount(), 1) << "no temporary file is left";
     WebImageCache::shared().clearMemory();
-    auto stored = WebImageCache::shared().diskImage(address);
+    auto stored = WebImageCache::shared().diskImage(address, kShown);
     ASSERT_TRUE(stored) << "the file is one whole picture";
     EXPECT_TRUE(stored->pixelWidth() == 3 || stored->pixelWidth() == 30);
+}
+
+TEST_F(WebImageTest, APictureIsDecodedAndCachedAtTheSizeEachViewShowsIt)
+{
+    // A photograph of 1600 x 1200 for views of three sizes: each gets no more
+    // than covers it, and a view larger than the picture gets it whole.
+    server.setReply("/photo.jpg", 200, Image::filled(1600, 1200, Color::blue())->jpegData(0.8), "image/jpeg");
+    struct Case {
+        const char* name;
+        PixelSize shown;
+        PixelSize decoded;
+    } cases[] = {
+        {"a thumbnail", {200, 100}, {200, 150}},
+        {"a banner", {750, 300}, {750, 563}},
+        {"a view larger than the picture", {2000, 2000}, {1600, 1200}},
+    };
+    std::vector<std::shared_ptr<int>> owners;
+    std::vector<std::shared_ptr<Image>> first;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Delivery> got;
+        owners.push_back(std::make_shared<int>(0));
+        WebImageManager::shared().load(owners.back(), url("/photo.jpg"), c.shown, 0,
+                                       [&got](const std::shared_ptr<Image>& image, bool fromCache) {
+                                           got.push_back({image, fromCache, true});
+                                       });
+        ASSERT_TRUE(waitFor([&] { return !got.empty(); }));
+        ASSERT_TRUE(got[0].image);
+        EXPECT_EQ(got[0].image->pixelWidth(), c.decoded.width);
+        EXPECT_EQ(got[0].image->pixelHeight(), c.decoded.height);
+        EXPECT_DOUBLE_EQ(got[0].image->size().width, 1600) << "laid out as the whole picture";
+        first.push_back(got[0].image);
+    }
+    auto& cache = WebImageCache::shared();
+    EXPECT_EQ(cache.memoryCount(), 3u) << "each size is held once, on its own";
+    EXPECT_EQ(cache.memoryBytes(), (200u * 150 + 750u * 563 + 1600u * 1200) * 4);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cache.memoryImage(url("/photo.jpg"), cases[i].shown), first[i]) << cases[i].name;
+
+    // The disk copy too is decoded for the view that asks.
+    cache.clearMemory();
+    auto fromDisk = cache.diskImage(url("/photo.jpg"), {40, 40});
+    ASSERT_TRUE(fromDisk);
+    EXPECT_EQ(fromDisk->pixelWidth(), 53);
+    EXPECT_EQ(fromDisk->pixelHeight(), 40);
+}
+
+TEST_F(WebImageTest, TheMemoryCacheKeepsWithinItsBudgetDroppingTheLeastRecentlyUsed)
+{
+    auto& cache = WebImageCache::shared();
+    const auto picture = Image::filled(50, 50, Color::red());
+    const std::string bytes = picture->pngData();
+    const std::size_t each = 50 * 50 * 4;
+    cache.setMemoryBudget(3 * each);
+    auto address = [](int i) { return "http://pictures.example/" + std::to_string(i) + ".png"; };
+    // Five pictures where three fit; the first is looked at again before the
+    // fourth comes, so the second and third are the least recently used.
+    for (int i = 0; i < 3; ++i)
+        cache.store(address(i), picture, bytes);
+    ASSERT_TRUE(cache.memoryImage(address(0), kShown));
+    cache.store(address(3), picture, bytes);
+    cache.store(address(4), picture, bytes);
+
+    EXPECT_LE(cache.memoryBytes(), cache.memoryBudget());
+    EXPECT_EQ(cache.memoryBytes(), 3 * each);
+    EXPECT_EQ(cache.memoryCount(), 3u);
+    for (int i : {0, 3, 4})
+        EXPECT_TRUE(cache.memoryImage(address(i), kShown)) << "kept: " << i;
+    for (int i : {1, 2})
+        EXPECT_FALSE(cache.memoryImage(address(i), kShown)) << "dropped: " << i;
 }
