@@ -7,6 +7,8 @@
 //   still inflated, then reduced as it is read).
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/graphics/Image.h"
@@ -19,9 +21,24 @@ using namespace platform::testing;
 constexpr int kThumbnails = 20;
 constexpr platform::PixelSize kThumbnailView{200, 150};
 
+// A photograph's smooth fields of colour, some 600 KB at quality 90 (the
+// test pictures' gradient, with a fine stripe across it, weighs megabytes, a
+// size no list thumbnail comes in).
 const std::string& largeJpeg()
 {
-    static const std::string picture = jpegOf(gradient(4900, 4900), JpegCoding::Baseline);
+    static const std::string picture = [] {
+        platform::RgbaBitmap smooth{4900, 4900, {}};
+        smooth.pixels.resize(std::size_t{4900} * 4900 * 4);
+        for (int y = 0; y < 4900; ++y)
+            for (int x = 0; x < 4900; ++x) {
+                std::uint8_t* pixel = &smooth.pixels[(std::size_t{4900} * y + x) * 4];
+                pixel[0] = static_cast<std::uint8_t>(x * 255 / 4899);
+                pixel[1] = static_cast<std::uint8_t>(y * 255 / 4899);
+                pixel[2] = static_cast<std::uint8_t>(128 + (x - y) / 64);
+                pixel[3] = 255;
+            }
+        return jpegOf(smooth, JpegCoding::Baseline);
+    }();
     return picture;
 }
 
@@ -36,6 +53,7 @@ void decodeTwenty(benchmark::State& state, const std::string& picture, platform:
     for (auto _ : state)
         for (int i = 0; i < kThumbnails; ++i)
             benchmark::DoNotOptimize(platform::Image::decode(picture, shown));
+    state.SetLabel(std::to_string(picture.size() / 1000) + " KB each");
 }
 
 void BM_TwentyJpegThumbnails_DecodedWhole(benchmark::State& state)
