@@ -250,8 +250,9 @@ TEST_F(ActionSheetViewTest, WeiboSharesGoThroughTheClientsEditorToTheScreen)
         // The screen sends no share event of its own unless it shows an article.
         EXPECT_TRUE(events("analytics", "event").empty());
         EXPECT_EQ(app.server().requestCount(kSharePath), *c.shareType ? 1u : 0u);
-        if (*c.shareType)
+        if (*c.shareType) {
             EXPECT_EQ((*screen->shareDic)["ShareType"], c.shareType);
+        }
         sheet->removeFromSuperview();
         app.ui().wait(2);
     }

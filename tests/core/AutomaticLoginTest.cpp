@@ -236,8 +236,9 @@ TEST(AutomaticLoginTest, StoredPasswordIsTakenFromTheKeychainOrMovedThereFromThe
 
         auto requests = app.server().requestsTo(kLoginPath);
         ASSERT_EQ(requests.size(), c.sent ? 1u : 0u);
-        if (c.sent)
+        if (c.sent) {
             EXPECT_EQ(requests[0].formValue("Pwd"), *c.sent);
+        }
         EXPECT_EQ(CommonInstance::instance().isLogin, c.sent.has_value());
         EXPECT_EQ(LoginPasswordItem::password(), c.sent);
         // No password stays in the defaults in the clear.

@@ -169,10 +169,12 @@ TEST_F(BaseScreenTest, PromptAnswerOpensTheLoginScreenAsTheModeAsksFromTheBaseSc
             EXPECT_EQ(ui.navigationStack(), c.stack);
             auto login = std::dynamic_pointer_cast<LoginViewController>(ui.topScreen());
             EXPECT_EQ(static_cast<bool>(login), c.loginTag != nullptr);
-            if (login && c.loginTag)
+            if (login && c.loginTag) {
                 EXPECT_EQ(login->pushTag, c.loginTag);
-            if (fromMultiLogin)
+            }
+            if (fromMultiLogin) {
                 EXPECT_EQ(multi->isFromCommitOrder, !c.commitOrderFlagCleared);
+            }
         }
     }
 }

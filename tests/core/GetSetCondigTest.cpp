@@ -158,8 +158,9 @@ TEST_F(GetSetCondigTest, TheTokenCheckSetsTheSessionFromTheServersAnswer)
         EXPECT_EQ(LaunchSupport::stored("loginToken"), "T-1");
         auto alert = app.ui().alert();
         EXPECT_EQ(alert ? alert->message() : "", c.prompt);
-        if (alert)
+        if (alert) {
             ASSERT_TRUE(app.ui().answerAlert("取消"));
+        }
     }
 
     app.stopServer();
@@ -200,8 +201,9 @@ TEST(GetSetCondigPromptTest, TheAnswerDependsOnLoginFirstMode)
         app.ui().wait(1);
         auto top = std::dynamic_pointer_cast<LoginViewController>(stack->topViewController());
         EXPECT_EQ(top != nullptr, c.pushed != nullptr);
-        if (top && c.pushed)
+        if (top && c.pushed) {
             EXPECT_EQ(top->pushTag, c.pushed);
+        }
         EXPECT_EQ(LaunchSupport::rootClass(app) == "NavigationController/LoginViewController", c.loginIsRoot);
     }
 }

@@ -95,11 +95,13 @@ TEST_F(PaymentCallbackTest, RoutesCallbackUrlsByHostAndSourceApp)
                                                                        : std::vector<std::string>{});
         EXPECT_EQ(calls("share"), std::string(c.client) == "share" ? std::vector<std::string>{"handleOpenURL"}
                                                                      : std::vector<std::string>{});
-        if (std::string(c.client) != "share")
+        if (std::string(c.client) != "share") {
             EXPECT_TRUE(handled);
+        }
         EXPECT_EQ(alertShown(), c.alert);
-        if (app.ui().alert())
+        if (app.ui().alert()) {
             ASSERT_TRUE(app.ui().answerAlert(0));
+        }
     }
     // The share client decides on the returns it gets: the configured QQ return is its own.
     EXPECT_TRUE(platform::Application::shared().handleOpenURL("tencent1104729385://response", "com.tencent.mqq"));
@@ -171,8 +173,9 @@ TEST_F(PaymentCallbackTest, WeChatReturnsAreReadByTheirRetKeyAlone)
         ASSERT_TRUE(platform::testing::waitForRequests());
         EXPECT_EQ(app.server().requestCount(kConfirmPath), c.confirms ? 1u : 0u);
         EXPECT_EQ(alertShown(), c.alert);
-        if (app.ui().alert())
+        if (app.ui().alert()) {
             ASSERT_TRUE(app.ui().answerAlert(0));
+        }
     }
 }
 

@@ -265,8 +265,9 @@ TEST(PushMessageTest, MessagesThatAreNoArticleOpenNothing)
         AppHarness app;
         app.launch();
         EXPECT_EQ(deliverAndWaitForQuestion(app, c.payload), c.asks);
-        if (c.asks)
+        if (c.asks) {
             ASSERT_TRUE(app.ui().answerAlert(c.answer));
+        }
         ASSERT_TRUE(waitForRequests());
         EXPECT_EQ(presentedArticle(app), nullptr);
         EXPECT_EQ(app.ui().alert(), nullptr);

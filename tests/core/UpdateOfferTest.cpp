@@ -47,8 +47,9 @@ TEST(UpdateOfferTest, OffersOnlyAVersionNewerPartByPart)
         EXPECT_EQ(app.ui().alert() != nullptr, c.offered);
         // The address is kept whether or not the version is offered.
         EXPECT_EQ(app.delegate()->downLink, "http://example.com/get");
-        if (c.offered)
+        if (c.offered) {
             ASSERT_TRUE(app.ui().answerAlert("忽略"));
+        }
     }
 }
 

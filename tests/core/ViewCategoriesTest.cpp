@@ -51,8 +51,9 @@ TEST(ViewCategoriesTest, BarItemsSitTwelvePointsCloserToTheEdgeFromSystemSeven)
         for (const auto* side : {&item.leftBarButtonItems(), &item.rightBarButtonItems()}) {
             ASSERT_EQ(side->size(), c.items);
             EXPECT_EQ(side->front()->isFixedSpace, c.leadingSpace);
-            if (c.leadingSpace)
+            if (c.leadingSpace) {
                 EXPECT_EQ(side->front()->width, -12);
+            }
         }
     }
 }

@@ -51,8 +51,9 @@ TEST(JsonTest, IntValueReadsLeadingIntegers)
     for (const auto& c : cases) {
         EXPECT_EQ(pj::intValue(c.value), c.expected) << c.value.dump();
         // A text read alone reads as the same text in a reply.
-        if (c.value.is_string())
+        if (c.value.is_string()) {
             EXPECT_EQ(pj::intValueOfText(c.value.get<std::string>()), c.expected) << c.value.dump();
+        }
     }
 }
 

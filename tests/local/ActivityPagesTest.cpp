@@ -181,8 +181,9 @@ TEST_F(ActivityPagesTest, TheVotePageTellsItsReadingOnlyForActivityListsAndOffer
         platform::ClientEvents::shared().clear();
         auto vote = openVote(activity(pageUrl), c.opener, c.tag);
         EXPECT_EQ(analytics("ActivityRead").size(), c.reads ? 1u : 0u);
-        if (c.reads)
+        if (c.reads) {
             EXPECT_EQ(analytics("ActivityRead").at(0), (nlohmann::json{{"VoteActivityRead", "31"}}));
+        }
         EXPECT_EQ(showsButton("foundShareImg"), c.bar);
         EXPECT_EQ(showsButton("foundColImg.png"), c.bar);
         EXPECT_EQ(*vote->shareDic(), (nlohmann::json{{"TypeIndex", "31"}, {"TypeValue", "12"}}));
@@ -403,8 +404,9 @@ TEST_F(ActivityPagesTest, TheSignUpPageTakesOverEveryTappedLink)
             EXPECT_EQ(place->shopTitle, "东湖");
             EXPECT_EQ(place->shopAddr, "a&b");
         }
-        if (auto web = std::dynamic_pointer_cast<NewsWebViewController>(stack->topViewController()))
+        if (auto web = std::dynamic_pointer_cast<NewsWebViewController>(stack->topViewController())) {
             EXPECT_EQ(web->newsWebUrl, c.link + "?Token=T-1");
+        }
         backToRoot();
     }
 }

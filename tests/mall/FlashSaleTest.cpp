@@ -280,10 +280,12 @@ TEST_F(FlashSaleTest, RowsShowStockPricesAndTheBuyButtonByTab)
         ASSERT_TRUE(cell);
         EXPECT_EQ(!cell->purchaseButton->isHidden(), c.buyShown);
         EXPECT_EQ(!cell->activityStateButton->isHidden(), c.soldOutShown);
-        if (c.buyShown)
+        if (c.buyShown) {
             EXPECT_EQ(cell->purchaseButton->isUserInteractionEnabled(), c.buyTappable);
-        if (c.soldOutShown)
+        }
+        if (c.soldOutShown) {
             EXPECT_EQ(cell->activityStateButton->currentTitle(), "已抢完");
+        }
         EXPECT_EQ(cell->purchaseButton->tag(), 200 + c.row);
         EXPECT_EQ(cell->currentPriceLabel->text(), "¥12.50");
         EXPECT_EQ(cell->orignPriceLabel->text(), "¥20.00");

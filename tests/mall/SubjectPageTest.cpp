@@ -151,8 +151,9 @@ TEST_F(SubjectPageTest, ABlankOrMissingIntroductionIsHiddenAndAReplyWithoutDataS
         EXPECT_EQ(items(*subject, Subject::kCoverSection), 1);
         EXPECT_EQ(items(*subject, Subject::kIntroductionSection), c.introductions);
         EXPECT_EQ(items(*subject, Subject::kGoodsSection), c.goods);
-        if (c.introductions)
+        if (c.introductions) {
             EXPECT_GT(introductionHeight(*subject), platform::Font::system(12).lineHeight() * 2 + 30);
+        }
     }
 }
 

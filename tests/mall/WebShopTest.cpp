@@ -278,8 +278,9 @@ TEST_F(WebShopTest, BridgeEventsActOnlyForPagesOfTheShopsHost)
         EXPECT_EQ(page->shouldStartLoad(web, c.link, platform::WebNavigationType::LinkClicked), c.loads);
         app.ui().wait(0.3);
         EXPECT_EQ(webShopClientCalls("loginScript").size() + webShopClientCalls("payWithLink").size(), c.clientCall.empty() ? 0u : 1u);
-        if (!c.clientCall.empty())
+        if (!c.clientCall.empty()) {
             EXPECT_EQ(webShopClientCalls(c.clientCall).size(), 1u);
+        }
         auto presented = page->presentedViewController();
         EXPECT_EQ(std::dynamic_pointer_cast<LoginViewController>(presented) != nullptr, c.presentsLogin);
         if (presented) {

@@ -422,8 +422,9 @@ TEST_F(FormRequestTest, AFormPostedToAMovedPageIsPostedAgainOnlyWhereTheServerSa
             EXPECT_EQ(landed[0].method, c.sent == Body ? "POST" : "GET");
             EXPECT_EQ(landed[0].formValue("Pwd").has_value(), c.sent == Body);
             EXPECT_EQ(landed[0].files.size(), c.sent == Body && multipart ? 1u : 0u);
-            if (c.sent == Get)
+            if (c.sent == Get) {
                 EXPECT_TRUE(landed[0].body.empty());
+            }
         }
     }
     other.stop();

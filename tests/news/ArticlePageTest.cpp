@@ -241,8 +241,9 @@ TEST_F(ArticlePageTest, ALikeRaisesTheBadgeOnlyWhenTheServerTookIt)
         EXPECT_EQ(app.server().requestsTo(kLikePath).size(), c.session ? 1u : 0u);
         EXPECT_EQ(badge(page->detailsView()->zambiaLabel()), c.likes);
         EXPECT_EQ(app.server().requestsTo(kCountPath).size(), c.countRequests);
-        if (!c.session)
+        if (!c.session) {
             EXPECT_EQ(stack->topViewController()->className(), "LoginViewController");
+        }
         stack->popToRootViewControllerAnimated(false);
         app.ui().wait(1);
     }

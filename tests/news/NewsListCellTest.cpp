@@ -257,8 +257,9 @@ TEST_F(NewsListCellTest, BottomLineAndMarksByStyle)
         for (const auto& [name, view] : line) {
             auto expected = c.shownAt.find(name);
             EXPECT_EQ(shown(view), expected != c.shownAt.end()) << c.name << ": " << name;
-            if (expected != c.shownAt.end())
+            if (expected != c.shownAt.end()) {
                 EXPECT_EQ(view->frame().x, expected->second) << c.name << ": " << name;
+            }
         }
         EXPECT_EQ(iconOf(cell->newsTypeView()->image()), c.typeMark) << c.name;
         auto overPicture = cell->bigTypeImgView();
@@ -346,11 +347,13 @@ TEST_F(NewsListCellTest, WhichTitleARowShows)
             {"titLab", cell->newsTitLab()}, {"titleLab", cell->newsTitleLab()}, {"titleLabel", cell->newsTitleLabel()}};
         for (const auto& [name, label] : titles) {
             EXPECT_EQ(shown(label), name == c.titleShown) << c.name << ": " << name;
-            if (name == c.titleShown)
+            if (name == c.titleShown) {
                 EXPECT_EQ(label->text(), a.newsTitle) << c.name;
+            }
         }
-        if (c.titleShown == "titleLabel")
+        if (c.titleShown == "titleLabel") {
             EXPECT_EQ(cell->newsTitleLabel()->attributedText()->lineSpacing(), 6) << c.name;
+        }
         if (c.titleShown == "titLab") {
             EXPECT_EQ(cell->newsTitLab()->frame(), (Rect{10, 6, c.oneLineWidth, 21})) << c.name;
         }
@@ -402,11 +405,13 @@ TEST_F(NewsListCellTest, LiveRowsByState)
         EXPECT_EQ(iconOf(cell->newsLiveStateImgView()->image()), c.stateIcon) << c.status;
         EXPECT_EQ(shown(cell->newsLivenOnLineImgView()), c.participantsShown) << c.status;
         EXPECT_EQ(shown(cell->newsLivenOnLineLab()), c.participantsShown) << c.status;
-        if (c.participantsShown)
+        if (c.participantsShown) {
             EXPECT_EQ(cell->newsLivenOnLineLab()->text(), "321") << c.status;
+        }
         EXPECT_EQ(shown(cell->newsLiveTime()), c.startShown) << c.status;
-        if (c.startShown)
+        if (c.startShown) {
             EXPECT_EQ(cell->newsLiveTime()->text(), BaseViewController::livePreviewInterval(live.newsLiveStartTime));
+        }
         EXPECT_EQ(cell->newsTitleLab()->text(), live.newsTitle);
     }
 }

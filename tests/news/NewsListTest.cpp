@@ -389,10 +389,12 @@ TEST_F(NewsListTest, ARowTapOpensTheScreenOfTheArticlesCodes)
         auto shown = newsStack()->topViewController();
         ASSERT_EQ(shown->className(), c.screen);
         const auto& record = page->defaultModelArray()[i + 1];
-        if (auto article = std::dynamic_pointer_cast<NewsDetaViewController>(shown))
+        if (auto article = std::dynamic_pointer_cast<NewsDetaViewController>(shown)) {
             EXPECT_EQ(article->newsListVO(), record);
-        if (auto live = std::dynamic_pointer_cast<LiveComViewController>(shown))
+        }
+        if (auto live = std::dynamic_pointer_cast<LiveComViewController>(shown)) {
             EXPECT_EQ(live->newsListVO(), record);
+        }
         if (auto vote = std::dynamic_pointer_cast<FoundVoteViewController>(shown)) {
             ASSERT_TRUE(vote->foundActiveVO());
             const auto& activity = *vote->foundActiveVO();

@@ -471,7 +471,8 @@ TEST(OrdersClassifyCellTest, ARowShowsWhatItsOrdersStateAllowsAndNothingOfTheOrd
         owner->seen.clear();
         cell->handlePayAction();
         EXPECT_EQ(owner->seen.size(), c.presses ? 1u : 0u);
-        if (c.presses)
+        if (c.presses) {
             EXPECT_EQ(owner->seen[0], c.status.dump() + "@3");
+        }
     }
 }

@@ -99,8 +99,9 @@ TEST_F(CoinStoreTest, GoodsShowTwoToARowWithASeparatorBetweenRows)
             auto cell = store->cellForItemAtIndexPath(*store->collectionView(), {Store::kGoodsSection, item});
             auto tile = std::dynamic_pointer_cast<OrangeCoinStoreCCell>(cell);
             EXPECT_EQ(tile == nullptr, (item + 1) % 3 == 0) << "item " << item;
-            if (tile)
+            if (tile) {
                 EXPECT_EQ(tile->displayView->textLabel->text(), "物" + std::to_string(++shown));
+            }
         }
         EXPECT_EQ(shown, c.goods);
     }

@@ -383,8 +383,9 @@ TEST(MyCollectShopCellTest, AShopRowShowsItsTagsStarsAndTextsAndAReusedRowForget
         for (std::size_t i = 0; i < cell.shopTagImgViews.size(); ++i) {
             const auto& icon = cell.shopTagImgViews[i];
             EXPECT_EQ(!icon->isHidden(), i < c.tags.size()) << i;
-            if (i < c.tags.size())
+            if (i < c.tags.size()) {
                 EXPECT_EQ(icon->image() ? icon->image()->name() : "", c.tags[i]) << i;
+            }
         }
         for (std::size_t i = 0; i < cell.shopGradeImgViews.size(); ++i)
             EXPECT_EQ(cell.shopGradeImgViews[i]->image()->name(),
