@@ -11,7 +11,9 @@ struct Reply {
     int status = 200;
     std::string body;
     std::string contentType = "application/json; charset=utf-8";
-    std::vector<std::pair<std::string, std::string>> headers;
+    // Braced so that the common `Reply{status, body}` leaves it empty without a
+    // missing-initializer warning.
+    std::vector<std::pair<std::string, std::string>> headers{};
 };
 
 } // namespace devserver
