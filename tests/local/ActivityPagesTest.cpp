@@ -49,7 +49,9 @@ protected:
         stack = app.ui().topScreen()->navigationController();
         root = stack->topViewController();
         pageUrl = app.server().url("/vote/Vote/Detail.html");
-        platform::WebPages::set(pageUrl, platform::WebPage{"霁川十大特色小吃评选"});
+        platform::WebPage page;
+        page.title = "霁川十大特色小吃评选";
+        platform::WebPages::set(pageUrl, page);
         acceptToken(true);
         platform::ClientEvents::shared().clear();
     }

@@ -523,7 +523,7 @@ void StormWalker::pullUp()
             for (const auto& unit : shown.units)
                 for (const auto& key : unit)
                     pages.insert(key.page);
-            pending = PendingPage{step_, segment_, pages.empty() ? 0 : *pages.rbegin(), pageOneSeen_[segment_], 0};
+            pending = PendingPage{step_, segment_, pages.empty() ? 0 : *pages.rbegin(), pageOneSeen_[segment_], 0, std::nullopt};
         }
     std::size_t startsBefore = 0;
     const bool pulled = ui.pullUp([&] {
