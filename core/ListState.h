@@ -41,18 +41,24 @@ class ScrollView;
 //   the list ends its pulls on a timer, that long after the pull; where it
 //   ends them at each answer, at the first).
 //
-// Kept on purpose, where lists used to do otherwise:
-// - A pull-down whose first page the server refuses, or that fails or cannot
-//   be read, leaves the rows shown and the count at the pages they make:
-//   counting 1 under the old rows made the next pull-up add page 2 twice.
-// - A later page that the server refuses is asked for again by the next
-//   pull-up, unless the list keeps counting refused pages: counting it would
-//   pass over its rows for good.
-// - A first page that is not JSON keeps the rows shown, as a failure does: it
-//   is no answer that the list holds nothing.
-// - A favourite whose removal fails or that the server keeps comes back to its
-//   row with a message (the screens' own swipe removal): the server still
-//   holds it.
+// Kept on purpose; each line says which lists it holds for:
+// - Every list: a pull-down whose first page fails leaves the rows shown and
+//   the count at the pages they make, and so does one that the server refuses
+//   or that cannot be read, in the lists whose reader tells such a page apart
+//   (below): counting 1 under the old rows made the next pull-up add page 2
+//   twice.
+// - Lists that read a reply code (`ListPage::ofCode` and the readers of the
+//   orders, the coin store and the mall search): a later page that the server
+//   refuses is asked for again by the next pull-up, unless the list keeps
+//   counting refused pages: counting it would pass over its rows for good.
+// - Those lists, and the comment list, which reads its reply as an object: a
+//   first page that is not JSON keeps the rows shown, as a failure does: it is
+//   no answer that the list holds nothing. The other lists read it as a page
+//   with no rows.
+// - The favourites and My activities: a favourite whose swipe removal fails
+//   comes back to its row with a message. Only in My activities does one that
+//   the server keeps (its reply without a result, or a result of 0) come back
+//   too: the server still holds it.
 //
 // Requests end with the list state, which the screen owns.
 class ListState : public std::enable_shared_from_this<ListState> {

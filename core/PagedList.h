@@ -32,8 +32,8 @@ struct ListPage {
     }
 };
 
-// What a paged list asks of the screen that shows it. The screen keeps its
-// Part's addresses, readers and messages; the list keeps the bookkeeping.
+// What a paged list asks of the screen that shows it. The screen keeps its own
+// addresses, reply readers and messages; the list keeps the bookkeeping.
 template <class Record>
 class PagedListDelegate {
 public:
