@@ -13,6 +13,14 @@ namespace {
 
 std::atomic<int> inFlight{0};
 
+// The outcome of a request whose transfer could not be built: nothing came.
+TransferOutcome unbuiltOutcome(const RequestError& error)
+{
+    TransferOutcome outcome;
+    outcome.error = error;
+    return outcome;
+}
+
 // A request held by its transfer on the network thread. The last reference to a
 // request releases its callbacks and whatever they hold, a screen among them,
 // which only the main thread may touch: so the hold is handed to the main
@@ -98,7 +106,7 @@ void FormRequest::startSynchronous()
     RequestError error;
     auto transfer = makeTransfer(error);
     if (!transfer) {
-        deliver(TransferOutcome{.error = error});
+        deliver(unbuiltOutcome(error));
         return;
     }
     TransferOutcome result;
@@ -130,7 +138,7 @@ void FormRequest::startAsynchronous()
     RequestError error;
     auto transfer = makeTransfer(error);
     if (!transfer) {
-        MainQueue::post([self, error] { self->deliver(TransferOutcome{.error = error}); });
+        MainQueue::post([self, error] { self->deliver(unbuiltOutcome(error)); });
         return;
     }
     // The completion holds the request, so that a request nobody else keeps
