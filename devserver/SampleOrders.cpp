@@ -224,23 +224,27 @@ public:
         return refusal(10003, "不支持的支付方式");
     }
 
-    // The order's detail; a paying request marks it paid first.
+    // The order's detail; a paying request marks it paid first. A payment is
+    // confirmed only to the reader whose order it is: no session, or an order
+    // that is not the reader's (an empty id too), gets the refusal.
     Reply orderDetail(const RecordedRequest& request, const char* idKey, bool paying)
     {
         const std::string id = request.queryValue(idKey).value_or("");
         const auto user = reader(request);
+        if (paying && !user)
+            return refusal(40001, "登录已失效，请重新登录");
         const auto reviews = server_.requestsTo("/api/Merchant/Comment/create");
         std::lock_guard lock(store_->mutex);
         loadOrders();
         if (user)
             markReviewed(*user, request.queryValue("Token").value_or(""), reviews);
         auto found = store_->orders.find(id);
-        if (found == store_->orders.end()) {
-            // Payments of orders this server did not make are answered with the sample reply.
-            if (paying)
-                if (auto sample = readJson(folder_ / "replies" / "order-paid.json", server_.baseUrl()); !sample.is_null())
-                    return jsonReply(sample);
+        if (found == store_->orders.end())
             return refusal(10001, "订单不存在");
+        if (paying) {
+            const auto& own = store_->ordersOf[*user];
+            if (std::find(own.begin(), own.end(), id) == own.end())
+                return refusal(10001, "订单不存在");
         }
         nlohmann::json& order = found->second;
         if ((paying || isFree(order)) && platform::json::intValue(order["OrderStatus"]) == 0) {

@@ -249,6 +249,55 @@ TEST_F(SampleRoutesTest, ARegisteredNumberLogsInAndItsPasswordCanBeChanged)
     EXPECT_EQ(codeOf(login({{"Uid", "13800138000"}, {"Pwd", second}})), 0);
 }
 
+TEST_F(SampleRoutesTest, APaymentIsConfirmedOnlyToTheReaderWhoseOrderItIs)
+{
+    const std::string digest = "183970DD1CEFA6CE2FBC4DDF3235B4E6";
+    const std::string reader = platform::json::textValue(login({{"Uid", "13800138000"}, {"Pwd", digest}})["Token"]);
+    // A second reader, registered with the code every SMS of the stand-in carries.
+    const std::string phone = "13912340000";
+    getJson("/api/User/GetRegisterPhoneCode?Phone=" + phone + "&NewspaperGroupIdx=1");
+    post("/api/User/Register", {{"Phone", phone}, {"Code", "123456"}, {"Password", digest}, {"NewsPaperGroupIdx", "1"}});
+    const std::string other = platform::json::textValue(login({{"Uid", phone}, {"Pwd", digest}})["Token"]);
+    ASSERT_FALSE(reader.empty());
+    ASSERT_FALSE(other.empty());
+    // An order the reader makes while the server runs.
+    auto made = post("/api/Pay/GenerateOrders?Token=" + reader, {{"Coupon_Idx", "2001"}, {"Count", "1"}, {"Price", "9.90"}});
+    const std::string madeId = platform::json::textValue(made["Data"]["Order_Idx"]);
+    ASSERT_FALSE(madeId.empty()) << made.dump();
+
+    struct Case {
+        std::string orderId;
+        std::string token;
+        int code;
+    };
+    const Case cases[] = {
+        {"31001", "", 40001},                 // no session
+        {"31001", "not-a-token", 40001},      // no valid session
+        {"", reader, 10001},                  // no order stored
+        {"99999999", reader, 10001},          // an order nobody made
+        {"31001", other, 10001},              // another reader's order
+        {madeId, other, 10001},
+        {"31001", reader, 0},                 // the reader's own orders
+        {madeId, reader, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.orderId + " with " + (c.token.empty() ? "no token" : c.token));
+        auto reply = getJson("/api/Pay/GetOrderPayResult?OrderId=" + c.orderId + "&IsPayYet=1&Token=" + c.token);
+        EXPECT_EQ(codeOf(reply), c.code);
+        if (c.code == 0) {
+            EXPECT_EQ(platform::json::textValue(reply["Data"]["OrderID"]), c.orderId);
+            EXPECT_EQ(platform::json::intValue(reply["Data"]["OrderStatus"]), 1) << "paid";
+        } else {
+            EXPECT_TRUE(reply["Data"].is_null());
+            EXPECT_FALSE(platform::json::textValue(reply["Message"]).empty());
+        }
+    }
+    // A refused confirmation marks nothing paid.
+    EXPECT_EQ(codeOf(getJson("/api/Pay/GetOrderPayResult?OrderId=31004&IsPayYet=1&Token=" + other)), 10001);
+    auto detail = getJson("/api/Pay/GetOrderPayDetail?OrderId=31004&Token=" + reader);
+    EXPECT_EQ(platform::json::intValue(detail["Data"]["OrderStatus"]), 0);
+}
+
 } // namespace
 
 TEST_F(SampleRoutesTest, TheGeocodingServiceAnswersTheNearestSamplePlace)
