@@ -542,6 +542,15 @@ void CommandInterpreter::openUrl(const std::string& argument)
     }
     if (!platform::Application::shared().handleOpenURL(url, source))
         out_ << "openurl: the app did not handle the URL\n";
+    awaitConfirmation();
+}
+
+void CommandInterpreter::awaitConfirmation()
+{
+    // A payment result is confirmed with the server; its answer is waited for
+    // here, so that what it prints comes under the command that led to it.
+    platform::RunLoop::main().drain();
+    platform::testing::waitForRequests(kWaitForRepliesSeconds);
 }
 
 void CommandInterpreter::link(const std::string& url)
@@ -575,6 +584,8 @@ void CommandInterpreter::pay(const std::string& argument)
     }
     if (!answered)
         out_ << "pay: no payment is waiting in " << (app == "wx" ? "WeChat" : "Alipay") << "\n";
+    else
+        awaitConfirmation();
 }
 
 } // namespace runner

@@ -53,6 +53,8 @@ private:
     void openUrl(const std::string& argument);
     void link(const std::string& url);
     void pay(const std::string& argument);
+    // Runs the app until the requests under way are answered (at most a while).
+    void awaitConfirmation();
     void scroll(const std::string& argument);
     void swipe(const std::string& text);
 

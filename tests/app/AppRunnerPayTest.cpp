@@ -26,7 +26,8 @@ TEST(AppRunnerPayTest, APersonBuysFromTheGoodsPageChoosesAConsigneeAndPaysWithAl
     const std::string& out = transcript.out;
     EXPECT_NE(out.find("> pay zfb 9000\npay: no payment is waiting in Alipay\n"), std::string::npos) << out;
     EXPECT_NE(out.find("> pay card now\npay: answer the payment app, e.g. pay wx ok"), std::string::npos) << out;
-    EXPECT_NE(out.find("payment confirmed: "), std::string::npos) << out;
+    // The confirmation prints under the command that paid, before the next one.
+    EXPECT_NE(out.find("> pay zfb 9000\npayment confirmed: {"), std::string::npos) << out;
     EXPECT_NE(out.find("screen: DuzedudaZozaPayOKViewController\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\"¥ 30.00\""), std::string::npos) << out;
     EXPECT_NE(out.find("  Count=2\n  Price=30.00\n  UserAddressIdx=502\n"), std::string::npos) << out;

@@ -56,12 +56,13 @@ TEST(AppRunnerReaderActionsTest, APersonFollowsAWebPagesLinksAndSharesIt)
     EXPECT_TRUE(has(t.substr(closed), "screen: NewsWebViewController\n")) << t;
 }
 
-TEST(AppRunnerReaderActionsTest, APaymentResultIsConfirmedAndOtherScreensOpenByName)
+TEST(AppRunnerReaderActionsTest, APaymentResultIsAskedOfTheServerAndOtherScreensOpenByName)
 {
     const std::string t = transcriptOf("wait 4\n"
                                        "openurl\n"
                                        "openurl hzQuelmora://safepay/?resultStatus=9000 com.alipay.iphoneclient\n"
-                                       "wait 1\n"
+                                       "screen\n"
+                                       "received Pay/GetOrderPayResult\n"
                                        "openurl wx7d2c4e6a8b0f1e3a://pay/?returnKey=&ret=-2 com.tencent.xin\n"
                                        "screen\n"
                                        "alert 确定\n"
@@ -73,7 +74,15 @@ TEST(AppRunnerReaderActionsTest, APaymentResultIsConfirmedAndOtherScreensOpenByN
                                        "quit\n");
 
     EXPECT_TRUE(has(t, "> openurl\nopenurl: give the URL")) << t;
-    EXPECT_TRUE(has(t, "payment confirmed: {\"OrderId\":\"20260227000001\"")) << t;
+    // With no order and no session the server confirms nothing, and the app,
+    // as for any refusal, only hides its overlay.
+    EXPECT_TRUE(has(t, "> openurl hzQuelmora://safepay/?resultStatus=9000 com.alipay.iphoneclient\n> screen\n")) << t;
+    EXPECT_FALSE(has(t, "payment confirmed")) << t;
+    const std::string refused = t.substr(t.find("> screen\n"), t.find("> received") - t.find("> screen\n"));
+    EXPECT_FALSE(has(refused, "toast:")) << refused;
+    EXPECT_FALSE(has(refused, "Hud")) << refused;
+    EXPECT_FALSE(has(refused, "alert:")) << refused;
+    EXPECT_TRUE(has(t, "GET /api/Pay/GetOrderPayResult?OrderId=&IsPayYet=1&Token=\n")) << t;
     EXPECT_TRUE(has(t, R"(alert: "" "支付取消" ["确定"])")) << t;
     EXPECT_TRUE(has(t, "> openurl other://x\nopenurl: the app did not handle the URL\n")) << t;
     EXPECT_TRUE(has(t, "open: no screen of the class \"NoSuchScreen\" opens by name\n")) << t;
