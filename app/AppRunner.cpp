@@ -1,6 +1,9 @@
 #include "app/AppRunner.h"
 
 #include <exception>
+#include <filesystem>
+#include <iterator>
+#include <string>
 #include <fstream>
 #include <limits>
 
@@ -28,6 +31,65 @@ namespace runner {
 namespace {
 // Longer than any screen transition takes on the real clock.
 constexpr double kTransitionSettleSeconds = 2.0;
+
+// Where a kept home remembers the stand-in server's address of its last run:
+// in the home, beside the app's own folders, which the app never reads.
+std::filesystem::path standInFile()
+{
+    return platform::AppPaths::home() / "stand-in.json";
+}
+
+// The port of the stand-in server that the home's last run used; 0 when none.
+int keptStandInPort()
+{
+    std::ifstream in(standInFile());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto kept = platform::json::parse(text);
+    const int port = kept ? platform::json::intValue(platform::json::member(*kept, "port")) : 0;
+    return port > 0 && port < 65536 ? port : 0;
+}
+
+void keepStandInPort(int port)
+{
+    std::ofstream out(standInFile(), std::ios::trunc);
+    out << nlohmann::json{{"port", port}}.dump() << "\n";
+}
+
+// `text` with every "127.0.0.1:<from>" (a whole port, not the start of a
+// longer one) made "127.0.0.1:<to>"; the slashes before it may be escaped.
+std::string movedToPort(std::string text, int from, int to)
+{
+    const std::string old = "127.0.0.1:" + std::to_string(from);
+    const std::string now = "127.0.0.1:" + std::to_string(to);
+    for (auto at = text.find(old); at != std::string::npos; at = text.find(old, at)) {
+        const std::size_t end = at + old.size();
+        if (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+            at = end;
+            continue;
+        }
+        text.replace(at, old.size(), now);
+        at += now.size();
+    }
+    return text;
+}
+
+// Points the addresses the app keeps in its user defaults (the cached
+// channel list's page addresses) at the stand-in server's new port.
+void moveStoredAddresses(int from, int to)
+{
+    auto& defaults = platform::UserDefaults::standard();
+    for (const auto& key : defaults.keys()) {
+        const nlohmann::json value = defaults.object(key);
+        if (!value.is_string() && !value.is_structured())
+            continue;
+        const std::string text = value.dump();
+        const std::string moved = movedToPort(text, from, to);
+        if (moved != text)
+            if (auto changed = platform::json::parse(moved))
+                defaults.setObject(key, *changed);
+    }
+    defaults.synchronize();
+}
 } // namespace
 
 AppRunner::AppRunner(RunnerOptions options)
@@ -50,7 +112,7 @@ int AppRunner::run(LineReader& lines, std::ostream& out, std::ostream& err, bool
 {
     platform::RunLoop::main().bindToCurrentThread();
     platform::Clock::useReal();
-    if (!setUpSettings(err) || !setUpHome(err))
+    if (!setUpHome(err) || !setUpSettings(err))
         return 1;
     AppScreens::registerAll();
     // The runner's phone has the WeChat app, so that a reader can pay with it
@@ -102,7 +164,7 @@ bool AppRunner::setUpSettings(std::ostream& err)
         server_ = std::make_unique<devserver::DevServer>();
         server_->loadSampleData(QUELMORA_SAMPLE_DATA_DIR);
         devserver::SampleRoutes::install(*server_, QUELMORA_SAMPLE_DATA_DIR);
-        server_->start();
+        startStandIn(err);
     } catch (const std::exception& error) {
         err << "quelmora: cannot start the stand-in server: " << error.what() << "\n";
         return false;
@@ -110,6 +172,33 @@ bool AppRunner::setUpSettings(std::ostream& err)
     platform::Settings::setOverrides(devserver::BaseUrlOverrides::pointingAt(server_->baseUrl()));
     err << "quelmora: stand-in server with the sample data at " << server_->baseUrl() << "\n";
     return true;
+}
+
+void AppRunner::startStandIn(std::ostream& err)
+{
+    // A fresh home knows no address: any free port does.
+    if (!options_.homeDir) {
+        server_->start();
+        return;
+    }
+    // A kept home's cached addresses name the port of its last run: the
+    // stand-in listens there again, or, when another program holds it, on a
+    // free port, and the cached addresses are moved to it.
+    const int kept = keptStandInPort();
+    if (kept > 0) {
+        try {
+            server_->start("127.0.0.1", kept);
+        } catch (const std::exception&) {
+            err << "quelmora: the home's stand-in port " << kept << " is taken\n";
+        }
+    }
+    if (server_->port() <= 0)
+        server_->start();
+    if (kept > 0 && server_->port() != kept) {
+        moveStoredAddresses(kept, server_->port());
+        err << "quelmora: the home's stored addresses now point at port " << server_->port() << "\n";
+    }
+    keepStandInPort(server_->port());
 }
 
 bool AppRunner::setUpHome(std::ostream& err)

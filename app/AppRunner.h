@@ -37,6 +37,9 @@ public:
 private:
     bool setUpSettings(std::ostream& err);
     bool setUpHome(std::ostream& err);
+    // Starts the stand-in server; with a kept home, where the home's cached
+    // addresses point (see README, "--home").
+    void startStandIn(std::ostream& err);
 
     RunnerOptions options_;
     std::unique_ptr<devserver::DevServer> server_;

@@ -1,6 +1,7 @@
 #include "devserver/DevServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -193,6 +194,14 @@ void DevServer::start(const std::string& address, int port)
     auto server = std::make_unique<httplib::Server>();
     server->new_task_queue = [] { return new GrowingThreadPool(kThreads); };
     server->set_tcp_nodelay(true);
+    // The port is this server's alone. SO_REUSEADDR binds a port again whose
+    // last connections are still closing (a runner's next run on its kept
+    // port), but not one another server listens on, which httplib's default
+    // SO_REUSEPORT would share with it, each taking some of the connections.
+    server->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server->set_keep_alive_max_count(1000);
     auto plain = [this](const httplib::Request& request, httplib::Response& response) {
         serve(request, response, nullptr);
