@@ -397,14 +397,23 @@ std::shared_ptr<View> UiDriver::findTapTarget(const std::string& text) const
         if (!firstShowing)
             firstShowing = f.view;
     }
+    // Blanks aside: a label that spreads its letters ("新 闻", "报    料") and
+    // a caption drawn in a picture read as a person reads them.
     const std::string typed = withoutBlanks(text);
-    if (!typed.empty())
-        for (const auto& f : views) {
-            const std::string caption = pictureCaption(shownPictureName(*f.view));
-            if (!caption.empty() && withoutBlanks(caption) == typed && takesTaps(f))
-                return f.view;
-        }
-    return firstShowing;
+    if (typed.empty())
+        return firstShowing;
+    std::shared_ptr<View> firstSpread;
+    for (const auto& f : views) {
+        const std::string caption = pictureCaption(shownPictureName(*f.view));
+        const bool spread = withoutBlanks(f.view->dumpText()) == typed;
+        if (!spread && (caption.empty() || withoutBlanks(caption) != typed))
+            continue;
+        if (takesTaps(f))
+            return f.view;
+        if (spread && !firstSpread)
+            firstSpread = f.view;
+    }
+    return firstShowing ? firstShowing : firstSpread;
 }
 
 std::shared_ptr<View> UiDriver::find(const std::string& text) const

@@ -61,9 +61,11 @@ public:
     std::vector<ShownPicture> visiblePictures() const;
 
     // The view a tap on `text` goes to: the first visible view that shows it
-    // (see find) and takes taps; else the first that takes taps and shows a
-    // bundle picture whose drawn caption reads `text`, blanks aside (the login
-    // screen's "登 录" is its button's picture); else the first view that shows it.
+    // (see find) and takes taps; else the first that takes taps and shows
+    // `text` blanks aside, in its own text (a tab's "新 闻" for "新闻") or in
+    // the caption drawn in its bundle picture (the login screen's "登 录" is
+    // its button's picture); else the first view that shows it; else the
+    // first that shows it blanks aside.
     std::shared_ptr<View> findTapTarget(const std::string& text) const;
     // Whether a tap in the visible middle of `view` reaches something that acts
     // on it: an enabled control, a text input, a tap or long-press gesture (a

@@ -190,3 +190,45 @@ TEST(UiDriverTest, PullsReachTheirEdgeThoughTheListIsStillMoving)
         Clock::advance(1);
     }
 }
+
+TEST(UiDriverTest, ATapFindsALabelsSpreadLettersButAnExactTextWins)
+{
+    auto window = std::make_shared<Window>();
+    auto screen = std::make_shared<ViewController>();
+    window->setRootViewController(screen);
+    window->makeKeyAndVisible();
+    // In dump order: a title that takes no taps, then buttons.
+    auto title = std::make_shared<Label>(Rect{10, 70, 200, 20});
+    title->setText("消 息");
+    screen->view()->addSubview(title);
+    std::vector<std::shared_ptr<Button>> buttons;
+    for (const char* text : {"报    料", "新 闻", "新闻", "设　置", "消息"}) {
+        auto button = std::make_shared<Button>(Rect{10, 100 + 40.0 * static_cast<double>(buttons.size()), 200, 30});
+        button->setTitle(text);
+        screen->view()->addSubview(button);
+        buttons.push_back(button);
+    }
+    UiDriver ui;
+
+    struct Case {
+        std::string typed;
+        std::shared_ptr<View> target;
+    };
+    const Case cases[] = {
+        {"报料", buttons[0]},      // four blanks between the letters
+        {"报 料", buttons[0]},
+        {"新 闻", buttons[1]},     // as shown
+        {"新闻", buttons[2]},      // the exact text wins over the earlier spread one
+        {"设置", buttons[3]},      // an ideographic blank
+        {"消息", buttons[4]},      // exact and taking taps, past a spread title
+        {"消  息", buttons[4]},    // blanks aside: the title takes no taps, the button does
+        {"报料单", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(ui.findTapTarget(c.typed), c.target);
+    }
+    // Blanks aside, a view that takes no taps is still found, as an exact one is.
+    buttons[4]->removeFromSuperview();
+    EXPECT_EQ(ui.findTapTarget("消息"), title);
+}
