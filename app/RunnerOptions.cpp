@@ -41,10 +41,13 @@ const char* RunnerOptions::usage()
            "  --home DIR       keep the app's home (user defaults, keychain, documents) in DIR\n"
            "  --script FILE    read commands from FILE instead of standard input\n"
            "  --push TEXT      launch the app as when the reader opens a push message of TEXT\n"
-           "commands, one a line: screen, tap TEXT, tap #TAG, tapclass CLASS, type TEXT, back, tab N,\n"
+           "commands, one a line (README.md tells what each does):\n"
+           "  screen, tap TEXT, tap #TAG, tapclass CLASS [N], type TEXT, return, back, tab N,\n"
            "  alert BUTTON, sheet BUTTON, pulldown, pullup, wait SECONDS, defaults KEY, events,\n"
            "  location LAT LON [AGE], location denied, push TEXT, devicetoken HEX,\n"
-           "  devicetoken fail, quit\n";
+           "  devicetoken fail, login, open CLASS, photo FILE, received PATH, shot FILE [SCALE],\n"
+           "  link URL, share CODE, openurl URL [SOURCEAPP], pay wx ok|cancel|fail,\n"
+           "  pay zfb STATUS, scroll DY, swipe TEXT, scan TEXT, quit\n";
 }
 
 } // namespace runner
