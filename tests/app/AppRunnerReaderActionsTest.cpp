@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/graphics/Image.h"
+#include "platform/testing/TempHome.h"
 #include "tests/app/RunnerScript.h"
 
 namespace {
@@ -89,12 +91,37 @@ TEST(AppRunnerReaderActionsTest, APaymentResultIsAskedOfTheServerAndOtherScreens
     EXPECT_TRUE(has(t, "screen: NetworkWebViewController\n")) << t;
 }
 
+namespace {
+
+// Rows of the picture with a dark pixel (text), between two rows.
+int rowsWithTextIn(const platform::Image& picture, int from, int to)
+{
+    int rows = 0;
+    for (int y = from; y < to; ++y)
+        for (int x = 0; x < picture.pixelWidth(); ++x)
+            if (picture.pixelAt(x, y).red < 128) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
+} // namespace
+
 TEST(AppRunnerReaderActionsTest, ReadingOnDownTheSampleArticleHidesItsToolbarAndGoingBackUpShowsIt)
 {
     // The README's example, on the article of the news home.
+    platform::testing::TempHome home;
+    const std::string shot = (home.path() / "read-on.png").string();
     auto transcript = runScript({}, "wait 4\ntap 霁川地铁三号线今日开通试运营\nwait 1\nscreen\n"
-                                    "scroll 400\nwait 0.5\nscreen\nscroll -400\nwait 0.5\nscreen\nquit\n");
+                                    "scroll 400\nwait 0.5\nscreen\nshot " + shot + " 1\n"
+                                    "scroll -400\nwait 0.5\nscreen\nquit\n");
     EXPECT_EQ(transcript.status, 0);
+    // After the scroll the page still shows its text, top to bottom.
+    auto picture = platform::Image::contentsOfFile(shot);
+    ASSERT_NE(picture, nullptr) << transcript.out;
+    EXPECT_GT(rowsWithTextIn(*picture, 20, 300), 100);
+    EXPECT_GT(rowsWithTextIn(*picture, 300, 600), 100);
     const std::string& out = transcript.out;
     // On the bottom 50 points of the screen, then below it, out of sight, then back.
     const auto down = out.find("> scroll 400\n");
