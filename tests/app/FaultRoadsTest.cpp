@@ -413,12 +413,12 @@ struct Road {
     // that has changed meanwhile would make of the stored values.
     std::function<void()> beforeFault = [] {};
     // Defaults that the road changes on every walk, by design.
-    std::vector<std::string> changing;
+    std::vector<std::string> changing = {};
     // The paths whose good reply moves the reader on (opens a screen that
     // only it opens, or closes the form), so that a fault there leaves the
     // reader elsewhere; a fault on any other path leaves the reader where the
     // good walk did.
-    std::vector<std::string> movingPaths;
+    std::vector<std::string> movingPaths = {};
     // Whether the road still asks its paths when the server refuses every
     // connection; false where an earlier refused request leaves nothing to act on.
     bool askedWhenRefused = true;
@@ -1485,8 +1485,9 @@ TEST_P(FaultRoadsTest, NoCrashTheFailureShownAndNothingStoredLost)
                               c.road.movingPaths.end();
     if (onMovingPath && !takenAsGood) {
         // A road that never got to ask its path under a refusal never got to move on either.
-        if (c.fault != Fault::ObjectForList && (c.fault != Fault::Refused || c.road.askedWhenRefused))
+        if (c.fault != Fault::ObjectForList && (c.fault != Fault::Refused || c.road.askedWhenRefused)) {
             EXPECT_NE(topScreenKind(app), goodScreen) << "a fault did what only a good reply does";
+        }
     } else if (c.fault != Fault::Refused) {
         // Without a server at all the walk may not get where it did.
         EXPECT_EQ(topScreenKind(app), goodScreen) << "a fault took the reader elsewhere";
