@@ -2,10 +2,10 @@
 
 #include <exception>
 #include <filesystem>
-#include <iterator>
-#include <string>
 #include <fstream>
+#include <iterator>
 #include <limits>
+#include <string>
 
 #include "app/AppScreens.h"
 #include "app/CommandInterpreter.h"
@@ -32,8 +32,8 @@ namespace {
 // Longer than any screen transition takes on the real clock.
 constexpr double kTransitionSettleSeconds = 2.0;
 
-// Where a kept home remembers the stand-in server's address of its last run:
-// in the home, beside the app's own folders, which the app never reads.
+// Where a kept home remembers the stand-in server's port of its last run: in
+// the home, beside the app's own folders, so the app never reads it.
 std::filesystem::path standInFile()
 {
     return platform::AppPaths::home() / "stand-in.json";
@@ -90,6 +90,7 @@ void moveStoredAddresses(int from, int to)
     }
     defaults.synchronize();
 }
+
 } // namespace
 
 AppRunner::AppRunner(RunnerOptions options)
@@ -185,14 +186,16 @@ void AppRunner::startStandIn(std::ostream& err)
     // stand-in listens there again, or, when another program holds it, on a
     // free port, and the cached addresses are moved to it.
     const int kept = keptStandInPort();
+    bool started = false;
     if (kept > 0) {
         try {
             server_->start("127.0.0.1", kept);
+            started = true;
         } catch (const std::exception&) {
             err << "quelmora: the home's stand-in port " << kept << " is taken\n";
         }
     }
-    if (server_->port() <= 0)
+    if (!started)
         server_->start();
     if (kept > 0 && server_->port() != kept) {
         moveStoredAddresses(kept, server_->port());
