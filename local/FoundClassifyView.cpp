@@ -1,5 +1,7 @@
 #include "local/FoundClassifyView.h"
 
+#include <algorithm>
+
 #include "core/CellParts.h"
 #include "local/FoundBlockParts.h"
 #include "platform/foundation/WeakCall.h"
@@ -43,7 +45,11 @@ void FoundClassifyView::layOut()
         more->ClassifyIdx = kMoreName;
         more->ClassifyName = kMoreName;
         more->ClassifyImgUrl = kMoreImage;
-        listClassifyArray_.insert(listClassifyArray_.begin() + kClassifyMorePlace, more);
+        // Appended and turned into its place: the same as an insert there,
+        // which GCC 12 at -O2 misreads as writing outside the vector.
+        listClassifyArray_.push_back(std::move(more));
+        std::rotate(listClassifyArray_.begin() + kClassifyMorePlace, listClassifyArray_.end() - 1,
+                    listClassifyArray_.end());
     }
     for (std::size_t k = 0; k < listClassifyArray_.size(); ++k) {
         const FoundClassifyVO& category = *listClassifyArray_[k];
