@@ -354,8 +354,9 @@ TEST_F(SampleRoutesTest, TheMallHomeCarriesTheFirstGoodsAndLaterPagesTheRest)
         const auto& goods = platform::json::member(platform::json::member(page, "Data"), "Data");
         ASSERT_TRUE(goods.is_array());
         EXPECT_EQ(goods.size(), c.count);
-        if (c.firstId)
+        if (c.firstId) {
             EXPECT_EQ(platform::json::intValue(platform::json::member(goods[0], "ProductId")), c.firstId);
+        }
     }
 }
 
