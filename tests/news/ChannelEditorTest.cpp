@@ -148,7 +148,7 @@ TEST_F(ChannelEditorTest, DragsReorderMyChannelsAndTheBarFollows)
         Titles mine;
         Titles more;
     };
-    const Case cases[] = {
+    const std::vector<Case> cases = {
         {"into the second row", kSix, "体育", {130, 80}, {ChannelOperationCode::MovedTo, "体育", 5},
          {"头条", "本地", "财经", "娱乐", "科技", "体育"}, {}},
         {"the first place is the head channel's", kSix, "体育", {60, 30}, {ChannelOperationCode::MovedTo, "体育", 1},

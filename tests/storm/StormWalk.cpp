@@ -273,7 +273,7 @@ private:
         std::size_t pageOneSeen;
         std::size_t answersBefore;
         // The page of the request the pull-up started, as the app asked it.
-        std::optional<int> asked;
+        std::optional<int> asked = {};
     };
     std::optional<PendingPage> pendingPage_;
     // How many answers there were when each segment last showed rows of its
