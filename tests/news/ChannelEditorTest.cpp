@@ -25,15 +25,22 @@ namespace {
 using Titles = std::vector<std::string>;
 
 struct Operation {
-    ChannelOperationCode code;
-    std::string name;
-    int position;
+    ChannelOperationCode code{};
+    std::string name{};
+    int position = 0;
     bool operator==(const Operation&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Operation& op)
 {
     return out << static_cast<int>(op.code) << " " << op.name << " " << op.position;
+}
+
+// The operation a drag ends with, made by a call: GCC 12 at -O2 misreads the
+// same operation written in braces inside a table of cases as used uninitialised.
+Operation dragEnd(ChannelOperationCode code, const char* name, int position)
+{
+    return {code, name, position};
 }
 
 // The editor wired to a channel bar as the news home wires them, on a
@@ -149,17 +156,20 @@ TEST_F(ChannelEditorTest, DragsReorderMyChannelsAndTheBarFollows)
         Titles more;
     };
     const std::vector<Case> cases = {
-        {"into the second row", kSix, "体育", {130, 80}, {ChannelOperationCode::MovedTo, "体育", 5},
+        {"into the second row", kSix, "体育", {130, 80}, dragEnd(ChannelOperationCode::MovedTo, "体育", 5),
          {"头条", "本地", "财经", "娱乐", "科技", "体育"}, {}},
-        {"the first place is the head channel's", kSix, "体育", {60, 30}, {ChannelOperationCode::MovedTo, "体育", 1},
+        {"the first place is the head channel's", kSix, "体育", {60, 30}, dragEnd(ChannelOperationCode::MovedTo, "体育", 1),
          {"头条", "体育", "本地", "财经", "娱乐", "科技"}, {}},
-        {"past the last tile is the last place", kSix, "本地", {170, 100}, {ChannelOperationCode::MovedTo, "本地", 5},
+        {"past the last tile is the last place", kSix, "本地", {170, 100},
+         dragEnd(ChannelOperationCode::MovedTo, "本地", 5),
          {"头条", "体育", "财经", "娱乐", "科技", "本地"}, {}},
-        {"one channel stays in its place", {"本地"}, "本地", {250, 10}, {ChannelOperationCode::MovedTo, "本地", 0},
+        {"one channel stays in its place", {"本地"}, "本地", {250, 10}, dragEnd(ChannelOperationCode::MovedTo, "本地", 0),
          {"本地"}, {}},
-        {"below the grid, above the drop line", kSix, "体育", {200, 150}, {ChannelOperationCode::MovedToEnd, "体育", 0},
+        {"below the grid, above the drop line", kSix, "体育", {200, 150},
+         dragEnd(ChannelOperationCode::MovedToEnd, "体育", 0),
          {"头条", "本地", "财经", "娱乐", "科技", "体育"}, {}},
-        {"past the drop line into more channels", kSix, "体育", {200, 170}, {ChannelOperationCode::Removed, "体育", 0},
+        {"past the drop line into more channels", kSix, "体育", {200, 170},
+         dragEnd(ChannelOperationCode::Removed, "体育", 0),
          {"头条", "本地", "财经", "娱乐", "科技"}, {"体育"}},
     };
     for (const auto& c : cases) {
