@@ -22,9 +22,9 @@ std::string standInAddress(const Transcript& transcript)
 // Opens the web channel, whose page address comes from the channel list the
 // first run of a home caches, and asks the run's stand-in whether the page
 // was asked of it.
-const char* const kCityLifeScript = "wait 4\n"
+const char* const kCityLifeScript = "wait 3.6\n"
                                     "tap 城市生活\n"
-                                    "wait 1\n"
+                                    "wait 0.5\n"
                                     "screen\n"
                                     "received ui/Channel/CityLife.html\n"
                                     "defaults ColumnXMlData\n"
@@ -53,35 +53,33 @@ protected:
 
 } // namespace
 
-TEST_F(AppRunnerHomeTest, TheNextRunOnAKeptHomeListensWhereItsCachedAddressesPoint)
+// One home through four runs: the second comes back to the first's port; the
+// third finds it taken and moves the cached addresses; the fourth keeps the
+// port the third moved to.
+TEST_F(AppRunnerHomeTest, AKeptHomeListensWhereItsCachedAddressesPointOrMovesThemWhenThePortIsTaken)
 {
     const auto first = run();
     expectPageServed(first);
-    const auto second = run();
-    expectPageServed(second);
-    EXPECT_EQ(standInAddress(second), standInAddress(first));
-}
-
-TEST_F(AppRunnerHomeTest, WhenTheKeptPortIsTakenTheCachedAddressesMoveToTheNewOne)
-{
-    const auto first = run();
     const std::string firstAddress = standInAddress(first);
     ASSERT_FALSE(firstAddress.empty()) << first.err;
+    const auto second = run();
+    expectPageServed(second);
+    EXPECT_EQ(standInAddress(second), firstAddress);
+
     // Another server takes the port meanwhile; it answers nothing the app wants.
     devserver::DevServer other;
     other.start("127.0.0.1", std::stoi(firstAddress.substr(firstAddress.rfind(':') + 1)));
-
-    const auto second = run();
-    expectPageServed(second);
-    const std::string secondAddress = standInAddress(second);
-    EXPECT_NE(secondAddress, firstAddress);
-    EXPECT_TRUE(has(second.err, "is taken")) << second.err;
-    EXPECT_FALSE(has(second.out, firstAddress + "/")) << second.out;
+    const auto third = run();
+    expectPageServed(third);
+    const std::string thirdAddress = standInAddress(third);
+    EXPECT_NE(thirdAddress, firstAddress);
+    EXPECT_TRUE(has(third.err, "is taken")) << third.err;
+    EXPECT_FALSE(has(third.out, firstAddress + "/")) << third.out;
     EXPECT_EQ(other.requestCount("/ui/Channel/CityLife.html"), 0u);
 
     // The run after it comes back to the port it moved to.
     other.stop();
-    const auto third = run();
-    expectPageServed(third);
-    EXPECT_EQ(standInAddress(third), secondAddress);
+    const auto fourth = run();
+    expectPageServed(fourth);
+    EXPECT_EQ(standInAddress(fourth), thirdAddress);
 }
