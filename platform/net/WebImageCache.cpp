@@ -98,11 +98,8 @@ void WebImageCache::store(const std::string& url, const std::shared_ptr<Image>& 
         std::lock_guard lock(mutex_);
         // Downloaded again, the picture may have changed: what was decoded
         // of the older bytes for other views goes.
-        for (auto it = memory_.lower_bound(Key{url, {0, 0}}); it != memory_.end() && it->first.first == url;) {
-            memoryCost_ -= it->second.cost;
-            recency_.erase(it->second.position);
-            it = memory_.erase(it);
-        }
+        for (auto it = memory_.lower_bound(Key{url, {0, 0}}); it != memory_.end() && it->first.first == url;)
+            it = forget(it);
         remember(url, image);
     }
     std::error_code ec;
@@ -117,11 +114,8 @@ void WebImageCache::remember(const std::string& url, const std::shared_ptr<Image
     const Key key{url, {image->pixelWidth(), image->pixelHeight()}};
     const std::size_t cost = static_cast<std::size_t>(image->pixelWidth()) * image->pixelHeight() * 4;
     const PixelSize picture = image->pictureSize();
-    if (auto it = memory_.find(key); it != memory_.end()) {
-        memoryCost_ -= it->second.cost;
-        recency_.erase(it->second.position);
-        memory_.erase(it);
-    }
+    if (auto it = memory_.find(key); it != memory_.end())
+        forget(it);
     recency_.push_front(key);
     memory_[key] = {image, cost, picture, recency_.begin()};
     memoryCost_ += cost;
@@ -132,12 +126,15 @@ void WebImageCache::remember(const std::string& url, const std::shared_ptr<Image
 // budget, as a view is showing it.
 void WebImageCache::keepWithinBudget()
 {
-    while (memoryCost_ > memoryBudget_ && recency_.size() > 1) {
-        auto last = memory_.find(recency_.back());
-        memoryCost_ -= last->second.cost;
-        memory_.erase(last);
-        recency_.pop_back();
-    }
+    while (memoryCost_ > memoryBudget_ && recency_.size() > 1)
+        forget(memory_.find(recency_.back()));
+}
+
+WebImageCache::Memory::iterator WebImageCache::forget(Memory::iterator it)
+{
+    memoryCost_ -= it->second.cost;
+    recency_.erase(it->second.position);
+    return memory_.erase(it);
 }
 
 void WebImageCache::clearMemory()

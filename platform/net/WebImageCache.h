@@ -74,7 +74,10 @@ private:
         PixelSize picture;  // the picture's own size, whatever it was decoded to
         std::list<Key>::iterator position;
     };
-    std::map<Key, Entry> memory_;
+    using Memory = std::map<Key, Entry>;
+    // Drops one picture from memory and its count; the next one of the map.
+    Memory::iterator forget(Memory::iterator it);
+    Memory memory_;
     std::size_t memoryCost_ = 0;
     std::size_t memoryBudget_ = kDefaultMemoryBudget;
     std::uintmax_t maxDiskBytes_ = kDefaultMaxDiskBytes;
