@@ -17,6 +17,9 @@ namespace platform {
 // and a job posted after that is dropped unrun. Safe to use from any thread.
 class ImageDecodeQueue {
 public:
+    // How many jobs run at once at most.
+    static constexpr int kThreads = 2;
+
     static ImageDecodeQueue& shared();
 
     void post(std::function<void()> job);
@@ -24,8 +27,6 @@ public:
     void waitUntilIdle();
 
 private:
-    static constexpr int kThreads = 2;
-
     ImageDecodeQueue() = default;
     ~ImageDecodeQueue() = delete;
     void stop();

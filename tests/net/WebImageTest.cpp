@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
+#include "platform/net/FormRequest.h"
+#include "platform/net/ImageDecodeQueue.h"
 #include "platform/net/WebImageCache.h"
 #include "platform/net/WebImageManager.h"
 #include "platform/testing/ServerTest.h"
@@ -30,6 +33,29 @@ struct Delivery {
     std::shared_ptr<Image> image;
     bool fromCache = false;
     bool onMainThread = false;
+};
+
+// Keeps every picture thread busy until released (at the latest when it goes),
+// so that a test can tell a picture's decoding to wait for its cue.
+class PictureThreadsHeld {
+public:
+    PictureThreadsHeld()
+    {
+        for (int i = 0; i < ImageDecodeQueue::kThreads; ++i)
+            ImageDecodeQueue::shared().post([gate = gate_] { gate.wait(); });
+    }
+    ~PictureThreadsHeld() { release(); }
+    void release()
+    {
+        if (!released_)
+            release_.set_value();
+        released_ = true;
+    }
+
+private:
+    std::promise<void> release_;
+    std::shared_future<void> gate_ = release_.get_future().share();
+    bool released_ = false;
 };
 
 class WebImageTest : public platform::testing::ServerTest {
@@ -145,6 +171,28 @@ TEST_F(WebImageTest, ANewLoadForTheSameOwnerCancelsTheOldOne)
     otherCell.reset();
     ASSERT_TRUE(waitForRequests());
     EXPECT_EQ(got.size(), 1u);
+    EXPECT_EQ(WebImageManager::shared().pendingCount(), 0u);
+}
+
+TEST_F(WebImageTest, APictureDecodedForALoadThatANewerOneReplacedIsNeverHandedOver)
+{
+    // A cell's download arrives and waits to be decoded.
+    PictureThreadsHeld held;
+    std::vector<Delivery> got;
+    load(cell, "/blue.jpg", got, WebImageManager::kSkipCache);
+    ASSERT_TRUE(waitFor([] { return FormRequest::inFlightCount() == 0; }));
+    // It is decoded, and its handing over waits for the main thread, which
+    // meanwhile reuses the cell for another row's picture.
+    held.release();
+    ImageDecodeQueue::shared().waitUntilIdle();
+    ASSERT_TRUE(WebImageCache::shared().memoryImage(url("/blue.jpg"), kShown)) << "decoded before the cell was reused";
+    ASSERT_TRUE(got.empty());
+    load(cell, "/red.png", got);
+
+    ASSERT_TRUE(waitForRequests());
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_TRUE(got[0].image);
+    EXPECT_EQ(got[0].image->pixelWidth(), 4) << "the cell shows its own row's picture, not the one before";
     EXPECT_EQ(WebImageManager::shared().pendingCount(), 0u);
 }
 
