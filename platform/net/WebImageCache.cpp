@@ -37,6 +37,13 @@ bool isDigestName(const std::string& name)
            });
 }
 
+// What a file of `bytes` takes on the disk: whole blocks.
+std::uintmax_t imageFileCost(std::uintmax_t bytes)
+{
+    constexpr std::uintmax_t block = WebImageCache::kDiskBlockBytes;
+    return std::max<std::uintmax_t>(1, (bytes + block - 1) / block) * block;
+}
+
 } // namespace
 
 WebImageCache& WebImageCache::shared()
@@ -73,18 +80,25 @@ std::shared_ptr<Image> WebImageCache::memoryImage(const std::string& url, PixelS
 
 std::shared_ptr<Image> WebImageCache::diskImage(const std::string& url, PixelSize shown)
 {
-    auto path = fileFor(url);
+    const std::string name = digest(url);
+    const auto path = diskPath() / name;
     auto bytes = AtomicFile::read(path);
     if (!bytes)
         return nullptr;
     auto image = Image::decode(*bytes, shown);
     std::error_code ec;
-    if (!image) {
-        std::filesystem::remove(path, ec);
-        return nullptr;
+    {
+        std::lock_guard diskLock(diskMutex_);
+        if (!image) {
+            std::filesystem::remove(path, ec);
+            diskIndex_.remove(name);
+            return nullptr;
+        }
+        // A picture in use counts as new, so the size limit drops those unused
+        // longest: in this run by the index, in the next by the file's time.
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
+        diskIndex_.use(name);
     }
-    // A picture in use counts as new, so the size limit drops those unused longest.
-    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
     std::lock_guard lock(mutex_);
     remember(url, image);
     return image;
@@ -102,11 +116,44 @@ void WebImageCache::store(const std::string& url, const std::shared_ptr<Image>& 
             it = forget(it);
         remember(url, image);
     }
+    std::lock_guard diskLock(diskMutex_);
+    indexDisk();
     std::error_code ec;
     std::filesystem::create_directories(diskPath(), ec);
     // A reader never meets half a file, and two writers of one URL never share
     // a temporary file; a cache need not survive a crash, so nothing is flushed.
-    AtomicFile::write(fileFor(url), bytes, 0644, false);
+    const std::string name = digest(url);
+    if (AtomicFile::write(diskPath() / name, bytes, 0644, false))
+        diskIndex_.add(name, imageFileCost(bytes.size()));
+    dropBeyondLimit();
+}
+
+void WebImageCache::indexDisk()
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = diskPath();
+    if (folder == indexedFolder_)
+        return;
+    struct Listed {
+        std::string name;
+        fs::file_time_type used;
+        std::uintmax_t cost = 0;
+    };
+    std::vector<Listed> listed;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::error_code entryError;
+        Listed file{entry.path().filename().string(), entry.last_write_time(entryError), 0};
+        if (!entryError)
+            file.cost = imageFileCost(entry.file_size(entryError));
+        if (!entryError && isDigestName(file.name))
+            listed.push_back(std::move(file));
+    }
+    std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.used < b.used; });
+    diskIndex_.clear();
+    for (const auto& file : listed)
+        diskIndex_.add(file.name, file.cost);
+    indexedFolder_ = folder;
 }
 
 void WebImageCache::remember(const std::string& url, const std::shared_ptr<Image>& image)
@@ -147,59 +194,52 @@ void WebImageCache::clearMemory()
 
 void WebImageCache::clearDisk()
 {
+    std::lock_guard diskLock(diskMutex_);
     std::error_code ec;
     std::filesystem::remove_all(diskPath(), ec);
     std::filesystem::create_directories(diskPath(), ec);
+    diskIndex_.clear();
+    indexedFolder_ = diskPath();
 }
 
 void WebImageCache::cleanDisk()
 {
     namespace fs = std::filesystem;
-    struct File {
-        fs::path path;
-        fs::file_time_type written;
-        std::uintmax_t size = 0;
-    };
-    std::vector<File> kept;
-    std::uintmax_t total = 0;
-    std::error_code ec;
+    std::lock_guard diskLock(diskMutex_);
     const auto now = fs::file_time_type::clock::now();
     const auto maxAge =
         std::chrono::duration_cast<fs::file_time_type::duration>(std::chrono::duration<double>(kMaxAgeSeconds));
+    std::error_code ec;
     for (const auto& entry : fs::directory_iterator(diskPath(), ec)) {
         std::error_code entryError;
-        File file{entry.path(), entry.last_write_time(entryError), 0};
-        if (!entryError)
-            file.size = entry.file_size(entryError);
+        const auto written = entry.last_write_time(entryError);
         // Only files named by a digest are pictures; anything else is what a
         // write cut short left (a temporary file) and goes too.
-        if (entryError || !isDigestName(file.path.filename().string()) || now - file.written > maxAge) {
-            fs::remove_all(file.path, entryError);
-            continue;
-        }
-        total += file.size;
-        kept.push_back(std::move(file));
+        if (entryError || !isDigestName(entry.path().filename().string()) || now - written > maxAge)
+            fs::remove_all(entry.path(), entryError);
     }
-    std::sort(kept.begin(), kept.end(), [](const File& a, const File& b) { return a.written < b.written; });
-    const std::uintmax_t limit = maxDiskBytes();
-    for (const auto& file : kept) {
-        if (total <= limit)
-            break;
-        std::error_code removeError;
-        if (fs::remove(file.path, removeError))
-            total -= file.size;
-    }
+    // What is left is listed anew, the least recently used first.
+    indexedFolder_.clear();
+    indexDisk();
+    dropBeyondLimit();
+}
+
+void WebImageCache::dropBeyondLimit()
+{
+    std::error_code ec;
+    for (const auto& dropped : diskIndex_.takeBeyond(maxDiskBytes_))
+        std::filesystem::remove(diskPath() / dropped, ec);
 }
 
 std::uintmax_t WebImageCache::maxDiskBytes() const
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard diskLock(diskMutex_);
     return maxDiskBytes_;
 }
 
 void WebImageCache::setMaxDiskBytes(std::uintmax_t bytes)
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard diskLock(diskMutex_);
     maxDiskBytes_ = bytes;
 }
 

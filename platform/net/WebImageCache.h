@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/graphics/RgbaBitmap.h"
+#include "platform/net/DiskCacheIndex.h"
 
 namespace platform {
 
@@ -22,7 +23,12 @@ class Image;
 // picture smaller than both share it whole; counted by the bytes of their
 // pixels, the least recently used dropped beyond a budget. And the
 // downloaded bytes on disk, one file per URL in the home's
-// Library/Caches/ImageCache, kept within a size by cleanDisk() at launch.
+// Library/Caches/ImageCache, kept within maxDiskBytes() as they are written:
+// each write drops the files least recently written or read until the folder
+// fits. A read counts as use by setting the file's time, which is what the
+// next run orders the folder by; a picture shown from memory does not reach
+// the disk and does not count. cleanDisk() at launch also removes what writes
+// cut short and the files older than a week.
 // Safe to use from any thread.
 class WebImageCache {
 public:
@@ -40,11 +46,16 @@ public:
     void clearMemory();
     void clearDisk();
     // Removes what writes cut short left behind, the disk files older than a
-    // week and then, the least recently used first, as many more as the disk
-    // cache needs to fit in maxDiskBytes().
+    // week and then, the least recently used first (by their files' times),
+    // as many more as the disk cache needs to fit in maxDiskBytes().
     void cleanDisk();
+    // The most the disk files take, each counted in whole blocks of the
+    // disk, as it takes them whatever its length: many small pictures fill a
+    // disk beyond the sum of their lengths. A new limit holds from the next
+    // write or clean-up.
     std::uintmax_t maxDiskBytes() const;
     void setMaxDiskBytes(std::uintmax_t bytes);
+    static constexpr std::uintmax_t kDiskBlockBytes = 4096;
     std::uintmax_t diskSize() const;
     int diskCount() const;
     std::size_t memoryCount() const;
@@ -63,6 +74,12 @@ private:
     using Key = std::pair<std::string, std::pair<int, int>>;
 
     std::filesystem::path fileFor(const std::string& url) const;
+    // Lists the folder into the index, once for each folder (the home may
+    // change); with diskMutex_ held.
+    void indexDisk();
+    // Removes the least recently used files until the rest fit in
+    // maxDiskBytes(); with diskMutex_ held.
+    void dropBeyondLimit();
     void remember(const std::string& url, const std::shared_ptr<Image>& image);
     void keepWithinBudget();
 
@@ -80,6 +97,13 @@ private:
     Memory memory_;
     std::size_t memoryCost_ = 0;
     std::size_t memoryBudget_ = kDefaultMemoryBudget;
+
+    // Held while a file is written, removed or its use counted, so that the
+    // index and the folder never differ; apart from mutex_, so that a write
+    // never holds up the main thread's memory look-ups.
+    mutable std::mutex diskMutex_;
+    DiskCacheIndex diskIndex_;
+    std::filesystem::path indexedFolder_; // empty until the folder is listed
     std::uintmax_t maxDiskBytes_ = kDefaultMaxDiskBytes;
 };
 

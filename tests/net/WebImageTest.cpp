@@ -263,7 +263,7 @@ TEST_F(WebImageTest, DiskCacheIsCleanedOfLeftoversOldFilesAndTheLeastRecentBeyon
     fs::last_write_time(cache.diskPath() / "fedcba9876543210fedcba9876543210", now - std::chrono::hours(24 * 8));
     ASSERT_EQ(cache.diskCount(), 7);
 
-    cache.setMaxDiskBytes(2 * bytes.size());
+    cache.setMaxDiskBytes(2 * WebImageCache::kDiskBlockBytes);
     cache.cleanDisk();
     cache.setMaxDiskBytes(maxBefore);
 
@@ -272,6 +272,58 @@ TEST_F(WebImageTest, DiskCacheIsCleanedOfLeftoversOldFilesAndTheLeastRecentBeyon
     cache.clearMemory();
     EXPECT_TRUE(cache.diskImage("http://pictures.example/1.png", kShown));
     EXPECT_TRUE(cache.diskImage("http://pictures.example/3.png", kShown));
+}
+
+TEST_F(WebImageTest, TheDiskCacheKeepsWithinItsSizeAsItWritesDroppingTheLeastRecentlyUsed)
+{
+    namespace fs = std::filesystem;
+    auto& cache = WebImageCache::shared();
+    const auto maxBefore = cache.maxDiskBytes();
+    // Small pictures, each taking one block of the disk, where three fit.
+    const auto picture = Image::filled(2, 2, Color::red());
+    const std::string bytes = picture->pngData();
+    cache.setMaxDiskBytes(3 * WebImageCache::kDiskBlockBytes);
+    auto address = [](int i) { return "http://pictures.example/" + std::to_string(i) + ".png"; };
+    auto stored = [&](int i) {
+        cache.clearMemory();
+        return cache.diskImage(address(i), kShown) != nullptr;
+    };
+    auto store = [&](int i) {
+        cache.store(address(i), picture, bytes);
+        EXPECT_LE(cache.diskCount(), 3) << "after writing " << i;
+    };
+    // The first is read again before the fourth comes, so the second and
+    // third are the least recently used.
+    for (int i = 0; i < 3; ++i)
+        store(i);
+    ASSERT_TRUE(stored(0));
+    store(3);
+    store(4);
+    EXPECT_EQ(cache.diskCount(), 3);
+    EXPECT_EQ(cache.diskSize(), 3 * bytes.size());
+    for (int i : {1, 2})
+        EXPECT_FALSE(stored(i)) << "dropped: " << i;
+    for (int i : {0, 3, 4})
+        EXPECT_TRUE(stored(i)) << "kept: " << i;
+
+    // At the next launch the folder is ordered by its files' times, not by
+    // the order they were written in: the oldest goes at the first write
+    // past the size.
+    cache.clearDisk();
+    const auto now = fs::file_time_type::clock::now();
+    for (int hoursOld : {1, 3, 2}) {
+        store(5 + hoursOld);
+        for (const auto& entry : fs::directory_iterator(cache.diskPath()))
+            if (fs::last_write_time(entry.path()) > now - std::chrono::minutes(1))
+                fs::last_write_time(entry.path(), now - std::chrono::hours(hoursOld));
+    }
+    cache.cleanDisk();
+    ASSERT_EQ(cache.diskCount(), 3);
+    store(9);
+    EXPECT_FALSE(stored(8)) << "the oldest file goes";
+    for (int i : {6, 7, 9})
+        EXPECT_TRUE(stored(i)) << "kept: " << i;
+    cache.setMaxDiskBytes(maxBefore);
 }
 
 TEST_F(WebImageTest, WritersOfOneAddressNeverShareAFileBeingWritten)
