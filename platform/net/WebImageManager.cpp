@@ -71,6 +71,11 @@ void WebImageManager::load(const std::shared_ptr<void>& owner, const std::string
                 completion(image, true);
             return;
         }
+        if (failed_.remembered(url)) {
+            if (completion)
+                completion(nullptr, false);
+            return;
+        }
     }
     if (picturesOffline.load(std::memory_order_relaxed))
         options |= kSkipCache | kSkipNetwork;
@@ -117,6 +122,8 @@ void WebImageManager::download(const void* owner, Load& load, const std::string&
             return;
         load->request.reset();
         int status = r.responseStatusCode();
+        if (status < 200 || status >= 300)
+            failed_.note(url, FailedImageAddresses::Failure::kForGood);
         if (load->owner.expired() || status < 200 || status >= 300) {
             deliver(owner, id, nullptr, false);
             return;
@@ -124,7 +131,10 @@ void WebImageManager::download(const void* owner, Load& load, const std::string&
         const auto& data = r.responseData();
         decodeDownload(owner, *load, url, std::string(data.begin(), data.end()));
     };
-    request->onFailed = [this, owner, id](FormRequest&) { deliver(owner, id, nullptr, false); };
+    request->onFailed = [this, owner, id, url](FormRequest& r) {
+        downloadFailed(url, r);
+        deliver(owner, id, nullptr, false);
+    };
     load.request = request;
     request->startAsynchronous();
 }
@@ -138,8 +148,30 @@ void WebImageManager::decodeDownload(const void* owner, const Load& load, const 
         auto image = decodedOrNothing(bytes, shown);
         if (image)
             WebImageCache::shared().store(url, image, bytes);
-        MainQueue::post([this, owner, id, image] { deliver(owner, id, image, false); });
+        MainQueue::post([this, owner, id, url, image] {
+            if (image)
+                failed_.forget(url);
+            else
+                failed_.note(url, FailedImageAddresses::Failure::kForGood);
+            deliver(owner, id, image, false);
+        });
     });
+}
+
+void WebImageManager::downloadFailed(const std::string& url, const FormRequest& request)
+{
+    switch (request.error().code) {
+    case RequestError::kCancelled:
+        return;
+    // The network may be better the next time the row shows.
+    case RequestError::kConnectionFailure:
+    case RequestError::kTimedOut:
+        failed_.note(url, FailedImageAddresses::Failure::kMayPass);
+        return;
+    // A reply too long, a redirect refused: the same again next time.
+    default:
+        failed_.note(url, FailedImageAddresses::Failure::kForGood);
+    }
 }
 
 WebImageManager::Load* WebImageManager::current(const void* owner, std::uint64_t id)
@@ -198,6 +230,7 @@ void WebImageManager::cancelAll()
 {
     auto loads = std::move(loads_);
     loads_.clear();
+    failed_.clear();
     for (auto& [owner, load] : loads) {
         *load.wanted = false;
         if (load.request)

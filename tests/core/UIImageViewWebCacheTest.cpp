@@ -123,6 +123,16 @@ TEST_F(UIImageViewWebCacheTest, PlaceholderStaysWhenThereIsNoPicture)
     UIImageView_WebCache::cancelCurrentImageLoad(*view);
     ASSERT_TRUE(waitForRequests());
     EXPECT_FALSE(showsRed());
+
+    // The view reused for a picture and then for the address that failed:
+    // the picture makes way for the placeholder, and the address is not asked
+    // for again.
+    showRed();
+    ASSERT_TRUE(showsRed());
+    UIImageView_WebCache::setImageWithURL(view, url("/missing.png"));
+    ASSERT_TRUE(waitForRequests());
+    EXPECT_EQ(view->image(), Image::named("placeholderImage"));
+    EXPECT_EQ(server.requestCount("/missing.png"), 1u);
 }
 
 TEST_F(UIImageViewWebCacheTest, NoAddressAndTheBareSiteAddressAreNotAskedFor)

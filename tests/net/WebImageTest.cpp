@@ -12,6 +12,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
+#include "platform/net/FailedImageAddresses.h"
 #include "platform/net/FormRequest.h"
 #include "platform/net/ImageDecodeQueue.h"
 #include "platform/net/WebImageCache.h"
@@ -212,6 +213,87 @@ TEST_F(WebImageTest, WhatIsNoPictureIsDeliveredAsNothingAndNotCached)
     std::vector<Delivery> got;
     WebImageManager::shared().load(cell, "", kShown, 0, [&](const std::shared_ptr<Image>&, bool) { got.push_back({}); });
     EXPECT_TRUE(got.empty());
+}
+
+TEST_F(WebImageTest, AnAddressThatFailedIsNotAskedForAgainInThisRun)
+{
+    const std::string red = Image::filled(4, 3, Color::red())->pngData();
+    server.setReply("/missing.png", 404, red, "image/png");
+    server.setReply("/broken.png", 500, red, "image/png");
+    server.setReply("/truncated.png", 200, Image::filled(20, 20, Color::red())->pngData().substr(0, 40), "image/png");
+    server.flood("/endless.png", std::size_t(1) << 40, false);
+    server.setReply("/dropped.png", 200, red, "image/png");
+    server.closeConnection("/dropped.png");
+    server.setReply("/cut.png", 200, red, "image/png");
+    server.closeMidBody("/cut.png");
+    struct Case {
+        const char* path;
+        std::size_t requests;
+    } cases[] = {
+        {"/missing.png", 1},
+        {"/broken.png", 1},
+        {"/page.html", 1},
+        {"/truncated.png", 1},
+        {"/endless.png", 1},
+        // A failure that may pass is asked for once more.
+        {"/dropped.png", 2},
+        {"/cut.png", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        // The row comes into view four times, in one cell and in another.
+        for (int shown = 0; shown < 4; ++shown) {
+            std::vector<Delivery> got;
+            load(shown % 2 ? cell : otherCell, c.path, got);
+            ASSERT_TRUE(waitFor([&] { return !got.empty(); }, 15.0));
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_FALSE(got[0].image);
+        }
+        EXPECT_EQ(server.requestCount(c.path), c.requests);
+    }
+
+    // A cell reused for the address that failed gets nothing, at once, and
+    // never the picture its former row was loading; reused again, it shows
+    // the next row's picture.
+    std::vector<Delivery> got;
+    load(cell, "/blue.jpg", got);
+    load(cell, "/missing.png", got);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_FALSE(got[0].image);
+    ASSERT_TRUE(waitForRequests());
+    EXPECT_EQ(got.size(), 1u);
+    load(cell, "/red.png", got);
+    ASSERT_TRUE(waitFor([&] { return got.size() == 2; }));
+    ASSERT_TRUE(got[1].image);
+
+    // A load that skips the cache asks anyway; the picture that then arrives
+    // clears the address, which is asked for as usual from then on.
+    server.setReply("/missing.png", 200, red, "image/png");
+    load(cell, "/missing.png", got, WebImageManager::kSkipCache);
+    ASSERT_TRUE(waitFor([&] { return got.size() == 3; }));
+    EXPECT_TRUE(got[2].image);
+    WebImageCache::shared().clearMemory();
+    WebImageCache::shared().clearDisk();
+    load(cell, "/missing.png", got);
+    ASSERT_TRUE(waitFor([&] { return got.size() == 4; }));
+    EXPECT_TRUE(got[3].image);
+    EXPECT_EQ(server.requestCount("/missing.png"), 3u);
+}
+
+TEST(FailedImageAddressesTest, KeepsWithinItsBudgetForgettingTheOldestNoted)
+{
+    FailedImageAddresses failed;
+    const std::string path(1000, 'p');
+    auto address = [&](int i) { return "http://pictures.example/" + std::to_string(i) + path; };
+    // Far more addresses than fit, as a long run of failing pictures gives.
+    const int noted = 2 * static_cast<int>(FailedImageAddresses::kBudgetBytes / path.size());
+    for (int i = 0; i < noted; ++i) {
+        failed.note(address(i), FailedImageAddresses::Failure::kForGood);
+        ASSERT_LE(failed.bytes(), FailedImageAddresses::kBudgetBytes) << "after " << i;
+    }
+    EXPECT_FALSE(failed.remembered(address(0))) << "the oldest is forgotten";
+    EXPECT_TRUE(failed.remembered(address(noted - 1)));
+    EXPECT_LT(failed.count(), static_cast<std::size_t>(noted));
 }
 
 TEST_F(WebImageTest, DownloadsOfOwnersThatAreGoneAreCancelledBeforeTheNextStarts)
