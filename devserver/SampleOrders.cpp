@@ -201,14 +201,17 @@ public:
         return success({{"Order_Idx", id}, {"PayWays", order["PayWays"]}, {"Price", price}});
     }
 
+    // Prepays one of the reader's own orders; the method is what the order
+    // shows once it is paid.
     Reply prePay(const RecordedRequest& request)
     {
-        if (!reader(request))
+        const auto user = reader(request);
+        if (!user)
             return refusal(40001, "登录已失效，请重新登录");
         const std::string id = request.queryValue("OrderID").value_or("");
         std::lock_guard lock(store_->mutex);
         loadOrders();
-        if (!store_->orders.count(id))
+        if (!store_->orders.count(id) || !owns(*user, id))
             return refusal(10001, "订单不存在");
         store_->payWayOf[id] = request.queryValue("PayWay").value_or("");
         if (request.queryValue("PayWay") == "WX")
@@ -241,11 +244,8 @@ public:
         auto found = store_->orders.find(id);
         if (found == store_->orders.end())
             return refusal(10001, "订单不存在");
-        if (paying) {
-            const auto& own = store_->ordersOf[*user];
-            if (std::find(own.begin(), own.end(), id) == own.end())
-                return refusal(10001, "订单不存在");
-        }
+        if (paying && !owns(*user, id))
+            return refusal(10001, "订单不存在");
         nlohmann::json& order = found->second;
         if ((paying || isFree(order)) && platform::json::intValue(order["OrderStatus"]) == 0) {
             order["OrderStatus"] = 1;
@@ -315,9 +315,8 @@ public:
         const std::string id = request.queryValue("OrderId").value_or("");
         std::lock_guard lock(store_->mutex);
         loadOrders();
-        const auto& own = store_->ordersOf[*user];
         auto found = store_->orders.find(id);
-        if (found == store_->orders.end() || std::find(own.begin(), own.end(), id) == own.end())
+        if (found == store_->orders.end() || !owns(*user, id))
             return refusal(10001, "订单不存在");
         if (platform::json::intValue(found->second["OrderStatus"]) != 1 || isFree(found->second))
             return refusal(10002, "该订单当前不能退款");
@@ -326,6 +325,14 @@ public:
     }
 
 private:
+    // Whether the order is one of the reader's; the store's lock is held.
+    bool owns(const std::string& user, const std::string& orderId) const
+    {
+        const auto found = store_->ordersOf.find(user);
+        return found != store_->ordersOf.end()
+            && std::find(found->second.begin(), found->second.end(), orderId) != found->second.end();
+    }
+
     nlohmann::json addressLocked(const std::string& user, const std::string& addressId)
     {
         loadAddresses();

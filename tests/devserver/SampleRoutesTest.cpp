@@ -249,7 +249,7 @@ TEST_F(SampleRoutesTest, ARegisteredNumberLogsInAndItsPasswordCanBeChanged)
     EXPECT_EQ(codeOf(login({{"Uid", "13800138000"}, {"Pwd", second}})), 0);
 }
 
-TEST_F(SampleRoutesTest, APaymentIsConfirmedOnlyToTheReaderWhoseOrderItIs)
+TEST_F(SampleRoutesTest, AnOrderIsPrepaidAndConfirmedOnlyForTheReaderWhoseItIs)
 {
     const std::string digest = "183970DD1CEFA6CE2FBC4DDF3235B4E6";
     const std::string reader = platform::json::textValue(login({{"Uid", "13800138000"}, {"Pwd", digest}})["Token"]);
@@ -260,10 +260,17 @@ TEST_F(SampleRoutesTest, APaymentIsConfirmedOnlyToTheReaderWhoseOrderItIs)
     const std::string other = platform::json::textValue(login({{"Uid", phone}, {"Pwd", digest}})["Token"]);
     ASSERT_FALSE(reader.empty());
     ASSERT_FALSE(other.empty());
-    // An order the reader makes while the server runs.
-    auto made = post("/api/Pay/GenerateOrders?Token=" + reader, {{"Coupon_Idx", "2001"}, {"Count", "1"}, {"Price", "9.90"}});
-    const std::string madeId = platform::json::textValue(made["Data"]["Order_Idx"]);
-    ASSERT_FALSE(madeId.empty()) << made.dump();
+    // An order each reader makes while the server runs: the other reader has
+    // orders of his own, so only a check of this very order refuses him.
+    auto makeOrder = [&](const std::string& token) {
+        auto made = post("/api/Pay/GenerateOrders?Token=" + token, {{"Coupon_Idx", "2001"}, {"Count", "1"}, {"Price", "9.90"}});
+        const std::string id = platform::json::textValue(made["Data"]["Order_Idx"]);
+        EXPECT_FALSE(id.empty()) << made.dump();
+        return id;
+    };
+    const std::string madeId = makeOrder(reader);
+    const std::string othersId = makeOrder(other);
+    ASSERT_FALSE(madeId.empty() || othersId.empty());
 
     struct Case {
         std::string orderId;
@@ -277,8 +284,10 @@ TEST_F(SampleRoutesTest, APaymentIsConfirmedOnlyToTheReaderWhoseOrderItIs)
         {"99999999", reader, 10001},          // an order nobody made
         {"31001", other, 10001},              // another reader's order
         {madeId, other, 10001},
+        {othersId, reader, 10001},
         {"31001", reader, 0},                 // the reader's own orders
         {madeId, reader, 0},
+        {othersId, other, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.orderId + " with " + (c.token.empty() ? "no token" : c.token));
@@ -296,6 +305,16 @@ TEST_F(SampleRoutesTest, APaymentIsConfirmedOnlyToTheReaderWhoseOrderItIs)
     EXPECT_EQ(codeOf(getJson("/api/Pay/GetOrderPayResult?OrderId=31004&IsPayYet=1&Token=" + other)), 10001);
     auto detail = getJson("/api/Pay/GetOrderPayDetail?OrderId=31004&Token=" + reader);
     EXPECT_EQ(platform::json::intValue(detail["Data"]["OrderStatus"]), 0);
+
+    // Nor is another reader's order prepaid: the way its reader pays it stays his.
+    auto prepay = [&](const std::string& orderId, const std::string& way, const std::string& token) {
+        return codeOf(post("/api/Pay/PrePay?OrderID=" + orderId + "&PayWay=" + way + "&Token=" + token, {}));
+    };
+    EXPECT_EQ(prepay("31004", "ZFB", other), 10001);
+    EXPECT_EQ(prepay("31004", "WX", reader), 0);
+    EXPECT_EQ(prepay("31004", "ZFB", other), 10001);
+    auto paid = getJson("/api/Pay/GetOrderPayResult?OrderId=31004&IsPayYet=1&Token=" + reader);
+    EXPECT_EQ(platform::json::textValue(paid["Data"]["PayWay"]), "WX");
 }
 
 } // namespace
