@@ -9,6 +9,7 @@
 #include "core/MessageTool.h"
 #include "core/ReloginPrompt.h"
 #include "core/ReplyCode.h"
+#include "core/StringUtils.h"
 #include "core/UINavigationItem_margin.h"
 #include "platform/clients/AnalyticsClient.h"
 #include "platform/foundation/Clock.h"
@@ -27,18 +28,6 @@ namespace {
 
 // Page names carry the product name before the screen's class name.
 constexpr const char* kPagePrefix = "霁川";
-
-const platform::DateFormatter& dateTimeFormatter()
-{
-    static const platform::DateFormatter formatter("yyyy-MM-dd HH:mm:ss");
-    return formatter;
-}
-
-const platform::DateFormatter& dayFormatter()
-{
-    static const platform::DateFormatter formatter("yyyy-MM-dd");
-    return formatter;
-}
 
 // The date of a publication time. A list fills its visible rows again at every
 // page it appends and every scroll, with the same few texts each time, and
@@ -59,7 +48,7 @@ std::optional<double> publicationDate(const std::string& dateTime)
     }
     auto [entry, added] = dates.try_emplace(dateTime);
     if (added)
-        entry->second = dateTimeFormatter().dateFromString(dateTime);
+        entry->second = StringUtils::getFullDateFormatter().dateFromString(dateTime);
     return entry->second;
 }
 
@@ -215,11 +204,11 @@ std::string BaseViewController::intervalSinceNow(const std::string& dateTime)
 
 std::string BaseViewController::livePreviewInterval(const std::string& dateTime)
 {
-    const auto start = dateTimeFormatter().dateFromString(dateTime);
+    const auto start = StringUtils::getFullDateFormatter().dateFromString(dateTime);
     if (!start)
         return "";
-    const std::string today = dayFormatter().stringFromDate(platform::Clock::now());
-    const auto endOfToday = dateTimeFormatter().dateFromString(today + " 23:59:59");
+    const std::string today = StringUtils::getDateFormatter().stringFromDate(platform::Clock::now());
+    const auto endOfToday = StringUtils::getFullDateFormatter().dateFromString(today + " 23:59:59");
     if (!endOfToday)
         return "";
     const double offset = *start - *endOfToday;

@@ -309,7 +309,9 @@ std::string StringUtils::pathTime(double date)
 
 std::string StringUtils::getDateString(double date, std::optional<std::string_view> format)
 {
-    return platform::DateFormatter(format.value_or("yyyy-MM-dd HH:mm:ss")).stringFromDate(date);
+    if (!format)
+        return getFullDateFormatter().stringFromDate(date);
+    return platform::DateFormatter(*format).stringFromDate(date);
 }
 
 int StringUtils::getDaysFromYear(int year, int month)

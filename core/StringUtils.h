@@ -62,6 +62,10 @@ public:
     // "iPhone 4s"); an identifier of no known model as it is.
     static std::string getMachinaName();
 
+    // The app's one writer and reader of "yyyy-MM-dd" and of "yyyy-MM-dd
+    // HH:mm:ss": every date with a year goes through these two, so that a
+    // week-based year ("YYYY", which ICU writes as the next year in the last
+    // days of December) has one place to slip into and one test to meet.
     static const platform::DateFormatter& getDateFormatter();
     static const platform::DateFormatter& getFullDateFormatter();
     static std::string pathTime(double date);

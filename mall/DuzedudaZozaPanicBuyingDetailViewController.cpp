@@ -3,6 +3,7 @@
 #include "core/GoodsOrderScreen.h"
 #include "core/MallRequest.h"
 #include "core/ScreenFactory.h"
+#include "core/StringUtils.h"
 #include "mall/DuzedudaZozaGoodsDetailViewController.h"
 #include "mall/MallGoodsPage.h"
 #include "mall/PanicBuyingDetailSectionHeaderView.h"
@@ -243,8 +244,7 @@ void DuzedudaZozaPanicBuyingDetailViewController::setDigitViews()
 
 std::optional<double> DuzedudaZozaPanicBuyingDetailViewController::dateWithDateString(const std::string& text)
 {
-    static const platform::DateFormatter formatter("yyyy-MM-dd HH:mm:ss");
-    return formatter.dateFromString(text);
+    return StringUtils::getFullDateFormatter().dateFromString(text);
 }
 
 void DuzedudaZozaPanicBuyingDetailViewController::showDigits(const int (&digits)[8])

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -414,5 +415,22 @@ TEST_F(TimeTextTest, StartOfALiveReport)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.time);
         EXPECT_EQ(BaseViewController::livePreviewInterval(c.time), c.text);
+    }
+}
+
+// A live report starts "today" or "tomorrow" by the calendar's day, also in the
+// last days of December, when the week-based year is already the next one.
+TEST_F(TimeTextTest, StartOfALiveReportAcrossAYearsEnd)
+{
+    constexpr double kFirstMorning = 1798336800; // 2026-12-27 10:00:00 +08:00
+    const std::string days[] = {"2026-12-27", "2026-12-28", "2026-12-29", "2026-12-30", "2026-12-31", "2027-01-01",
+                                "2027-01-02", "2027-01-03", "2027-01-04", "2027-01-05", "2027-01-06"};
+    for (std::size_t i = 0; i + 2 < std::size(days); ++i) {
+        SCOPED_TRACE(days[i]);
+        platform::Clock::useVirtual(kFirstMorning + static_cast<double>(i) * 86400);
+        EXPECT_EQ(BaseViewController::livePreviewInterval(days[i] + " 14:30:00"), "今天 14:30");
+        EXPECT_EQ(BaseViewController::livePreviewInterval(days[i + 1] + " 09:05:00"), "明天 09:05");
+        EXPECT_EQ(BaseViewController::livePreviewInterval(days[i + 2] + " 00:30:00"), days[i + 2].substr(5) + " 00:30");
+        EXPECT_EQ(BaseViewController::intervalSinceNow(days[i] + " 09:00:00"), "1小时前");
     }
 }

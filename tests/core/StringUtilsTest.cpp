@@ -212,6 +212,29 @@ TEST_F(StringUtilsDateTest, WritesDatesInThePhonesZone)
     EXPECT_EQ(StringUtils::getDateFormatter().stringFromDate(kNow), "2026-03-01");
 }
 
+// The year of a date is the calendar's. Around a year's end the week-based
+// year parts from it: in China the week of Monday 2026-12-28 to Sunday
+// 2027-01-03 is the first of 2027, so "YYYY" would write 2026-12-28 as
+// "2027-12-28".
+TEST_F(StringUtilsDateTest, WritesAndReadsDatesAcrossAYearsEnd)
+{
+    constexpr double kFirstMorning = 1798336800; // 2026-12-27 10:00:00 in Shanghai
+    const char* const days[] = {"2026-12-27", "2026-12-28", "2026-12-29", "2026-12-30", "2026-12-31",
+                                "2027-01-01", "2027-01-02", "2027-01-03", "2027-01-04"};
+    double morning = kFirstMorning;
+    for (const std::string day : days) {
+        SCOPED_TRACE(day);
+        const std::string dateTime = day + " 10:00:00";
+        EXPECT_EQ(StringUtils::getDateFormatter().stringFromDate(morning), day);
+        EXPECT_EQ(StringUtils::pathTime(morning), dateTime);
+        EXPECT_EQ(StringUtils::getDateString(morning, std::nullopt), dateTime);
+        EXPECT_EQ(StringUtils::intervalSinceTime(morning, morning + 4 * 86400), day);
+        EXPECT_EQ(StringUtils::getFullDateFormatter().dateFromString(dateTime), morning);
+        EXPECT_EQ(StringUtils::getDateFormatter().dateFromString(day), morning - 10 * 3600);
+        morning += 86400;
+    }
+}
+
 TEST_F(StringUtilsDateTest, RelativeTimestamps)
 {
     struct Case {
