@@ -1,8 +1,10 @@
 // The JSON helpers every reply goes through: the parser, the value readers the
 // records are filled with, and JSONUtil's readers of bytes and text.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/JSONUtil.h"
@@ -24,12 +26,33 @@ void readAll(const nlohmann::json& value)
     (void)json::describe(value);
 }
 
+// How deep arrays and objects nest in a value, walked without recursion: a
+// value too deep for the bound is the one that would exhaust the stack.
+int nesting(const nlohmann::json& value)
+{
+    int deepest = 0;
+    std::vector<std::pair<const nlohmann::json*, int>> open{{&value, 0}};
+    while (!open.empty()) {
+        const auto [at, depth] = open.back();
+        open.pop_back();
+        if (!at->is_structured())
+            continue;
+        deepest = std::max(deepest, depth + 1);
+        for (const auto& inner : *at)
+            open.emplace_back(&inner, depth + 1);
+    }
+    return deepest;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto value = json::parse(text);
+    // A value read nests within the bound, checked before anything walks it by
+    // recursion (comparing it, printing it).
+    FUZZ_CHECK(!value || nesting(*value) <= json::kMaxDepth);
     FUZZ_CHECK(value == JSONUtil::analyString(text));
     (void)JSONUtil::analyData(std::vector<std::uint8_t>(data, data + size));
     if (!value)

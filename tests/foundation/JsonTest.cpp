@@ -196,4 +196,17 @@ TEST(JsonTest, ParseRefusesNestingDeepEnoughToExhaustTheStack)
     EXPECT_TRUE(pj::parse(fine).has_value());
     // Brackets inside texts are not nesting.
     EXPECT_TRUE(pj::parse("\"" + std::string(100000, '[') + "\"").has_value());
+
+    // A backslash escapes the character after it, a quote or a backslash, so
+    // an escaped quote neither ends nor starts a text, and the quote after an
+    // escaped backslash ends it: each nesting here is outside any text, and is
+    // read only within the bound.
+    const std::string nesting = std::string(200000, '[') + std::string(200000, ']');
+    const std::string within = std::string(pj::kMaxDepth - 1, '[') + std::string(pj::kMaxDepth - 1, ']');
+    for (const std::string before : {R"("\"", )", R"("\\", )", R"("\\\"", )", R"("a\"b\"", )", R"({"\"": 1}, )"}) {
+        SCOPED_TRACE(before);
+        EXPECT_TRUE(pj::refusedUnread("[" + before + nesting + "]"));
+        EXPECT_FALSE(pj::parse("[" + before + nesting + "]").has_value());
+        EXPECT_TRUE(pj::parse("[" + before + within + "]").has_value());
+    }
 }
