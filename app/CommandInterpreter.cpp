@@ -23,6 +23,10 @@
 #include "platform/testing/Wait.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/WebView.h"
@@ -145,9 +149,26 @@ bool CommandInterpreter::overlayInTheWay(const std::string& command)
 {
     if (!driver_.alert() && !driver_.sheet())
         return false;
-    out_ << command << ": " << (driver_.alert() ? "an alert" : "an action sheet") << " is showing; answer it with "
-         << (driver_.alert() ? "alert" : "sheet") << " BUTTON\n";
+    out_ << command << ": " << (driver_.alert() ? "an alert" : "an action sheet") << " is showing ("
+         << driver_.overlayDescription() << "); answer it with " << (driver_.alert() ? "alert" : "sheet") << " BUTTON\n";
     return true;
+}
+
+void CommandInterpreter::sayWhereTheTapWent(const std::string& command, const std::string& tapped,
+                                            const std::shared_ptr<platform::View>& target, bool takesTaps,
+                                            const std::shared_ptr<platform::View>& landing,
+                                            const std::shared_ptr<platform::View>& takerInFront)
+{
+    if (!takesTaps) {
+        out_ << command << ": the tap on " << tapped << " lands on " << (landing ? "a " + landing->className() : "nothing")
+             << ", which takes no taps; nothing happens\n";
+    } else if (takerInFront && target) {
+        // The view is named as the dump shows it, with its text when it has one.
+        const std::string text = takerInFront->dumpText();
+        out_ << command << ": the tap on " << tapped << " lands on a " << takerInFront->className()
+             << (text.empty() ? "" : " " + platform::testing::UiDriver::quotedText(text))
+             << " lying over it, which takes the tap\n";
+    }
 }
 
 void CommandInterpreter::tap(const std::string& target)
@@ -166,14 +187,14 @@ void CommandInterpreter::tap(const std::string& target)
     }
     // A segment of a segmented control, else the view findTapTarget gives.
     auto tapText = [this](const std::string& text) {
-        auto target = driver_.findTapTarget(text);
+        // A segment is tapped in its own share of its control, not where the target is.
+        auto target = driver_.hasSegment(text) ? nullptr : driver_.findTapTarget(text);
         auto landing = target ? driver_.tapLandsOn(target) : nullptr;
+        auto inFront = target ? driver_.tapTakenInFront(target) : nullptr;
         bool takesTaps = true;
         if (!driver_.tap(text, &takesTaps))
             return false;
-        if (!takesTaps)
-            out_ << "tap: the tap on \"" << text << "\" lands on " << (landing ? "a " + landing->className() : "nothing")
-                 << ", which takes no taps; nothing happens\n";
+        sayWhereTheTapWent("tap", "\"" + text + "\"", target, takesTaps, landing, inFront);
         return true;
     };
     if (tapText(target))
@@ -192,11 +213,10 @@ bool CommandInterpreter::tapSaying(const std::string& command, const std::shared
         return false;
     const bool takesTaps = driver_.takesTaps(view);
     auto landing = driver_.tapLandsOn(view);
+    auto inFront = driver_.tapTakenInFront(view);
     if (!driver_.tap(view))
         return false;
-    if (!takesTaps)
-        out_ << command << ": the tap on the " << view->className() << " lands on "
-             << (landing ? "a " + landing->className() : "nothing") << ", which takes no taps; nothing happens\n";
+    sayWhereTheTapWent(command, "the " + view->className(), view, takesTaps, landing, inFront);
     return true;
 }
 
@@ -227,8 +247,29 @@ void CommandInterpreter::type(const std::string& text)
     // The keys of a person go to the alert or sheet in front, not to the field behind it.
     if (overlayInTheWay("type"))
         return;
-    if (!driver_.type(text))
+    auto input = platform::View::firstResponder();
+    if (!dynamic_cast<platform::TextInput*>(input.get())) {
         out_ << "type: no text input has the focus (tap one first)\n";
+        return;
+    }
+    // "\n" is a line break, typed with the return key: a text of several lines
+    // takes it as a line break, a field of one line as its return (search, send).
+    const auto lines = platform::text::split(text, "\\n");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            driver_.pressReturn();
+            // The keys go on to whichever input the return key gave the focus. Where
+            // it ended editing (the tip form's text does) and more is to come, the
+            // reader taps back into the input to type on.
+            const bool more = !lines[i].empty() || i + 1 < lines.size();
+            if (more && !platform::View::firstResponder() && !(driver_.tap(input) && platform::View::firstResponder())) {
+                out_ << "type: the return key ended editing and the " << input->className()
+                     << " takes no tap to type on; line " << i + 1 << " and on were not typed\n";
+                return;
+            }
+        }
+        driver_.type(lines[i]);
+    }
 }
 
 void CommandInterpreter::pressReturn()
@@ -239,15 +280,33 @@ void CommandInterpreter::pressReturn()
 
 void CommandInterpreter::back()
 {
+    if (overlayInTheWay("back"))
+        return;
     if (!driver_.back())
         out_ << "back: there is no back button\n";
 }
 
 void CommandInterpreter::tab(const std::string& argument)
 {
+    if (overlayInTheWay("tab"))
+        return;
     auto index = wholeNumber(argument);
-    if (!index || !driver_.selectTab(*index))
-        out_ << "tab: no tab \"" << argument << "\" is showing (tabs are 0 to 4)\n";
+    if (index && driver_.selectTab(*index))
+        return;
+    // What holds a tab back: a screen presented over the tab bar, or one that
+    // hides it (pushed with the bottom bar hidden); else there is no such tab.
+    auto window = platform::Application::shared().keyWindow();
+    auto frame = std::dynamic_pointer_cast<platform::TabBarController>(window ? window->rootViewController() : nullptr);
+    const int tabs = frame ? static_cast<int>(frame->viewControllers().size()) : 0;
+    auto top = driver_.topScreen();
+    if (index && *index < tabs && top && top->tabBarController() != frame)
+        out_ << "tab: " << top->className() << " covers the tab bar; leave it first\n";
+    else if (index && *index < tabs && top)
+        out_ << "tab: " << top->className() << " hides the tab bar; go back first\n";
+    else if (!frame)
+        out_ << "tab: no tab bar shows (the window shows " << (top ? top->className() : "no screen") << ")\n";
+    else
+        out_ << "tab: no tab \"" << argument << "\" is showing (tabs are 0 to " << tabs - 1 << ")\n";
 }
 
 void CommandInterpreter::answer(const std::string& command, const std::string& button)
@@ -269,6 +328,8 @@ void CommandInterpreter::answer(const std::string& command, const std::string& b
 
 void CommandInterpreter::pull(const std::string& command)
 {
+    if (overlayInTheWay(command))
+        return;
     bool down = command == "pulldown";
     if (!(down ? driver_.pullDown() : driver_.pullUp()))
         out_ << command << ": no visible list " << (down ? "refreshes by a pull-down" : "loads more by a pull-up")
@@ -282,6 +343,8 @@ void CommandInterpreter::scroll(const std::string& argument)
         out_ << "scroll: give the distance in points, e.g. scroll 200 (reads on down), scroll -200 (back up)\n";
         return;
     }
+    if (overlayInTheWay("scroll"))
+        return;
     if (!driver_.scroll(*distance))
         out_ << "scroll: no visible list or web page scrolls\n";
 }
@@ -405,6 +468,10 @@ void CommandInterpreter::login()
 
 void CommandInterpreter::open(const std::string& className)
 {
+    if (className.empty()) {
+        out_ << "open: give the class of a screen that opens by name, e.g. open BaoliaoViewController (the news tip form)\n";
+        return;
+    }
     // The screen comes as the app's own buttons bring it: made by its class
     // name and pushed on the navigation stack of the visible screen.
     auto top = driver_.topScreen();

@@ -31,6 +31,13 @@ private:
     void tapClass(const std::string& argument);
     // Taps the view; one line says so when the tap lands on nothing that takes taps.
     bool tapSaying(const std::string& command, const std::shared_ptr<platform::View>& view);
+    // One line when a tap (on `tapped`, as the line names it) did not reach its
+    // target: it landed on a view that takes no taps, or another view lying over
+    // the target took it.
+    void sayWhereTheTapWent(const std::string& command, const std::string& tapped,
+                            const std::shared_ptr<platform::View>& target, bool takesTaps,
+                            const std::shared_ptr<platform::View>& landing,
+                            const std::shared_ptr<platform::View>& takerInFront);
     void type(const std::string& text);
     void pressReturn();
     void back();

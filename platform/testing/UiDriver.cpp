@@ -61,7 +61,9 @@ std::string number(double v)
     return s;
 }
 
-std::string quoted(const std::string& text)
+// Not named "quoted": std::quoted, found through a std::string argument, would
+// be the better match for a text that is not const, and it keeps line breaks.
+std::string dumpQuoted(const std::string& text)
 {
     std::string out = "\"";
     for (char c : text) {
@@ -74,6 +76,22 @@ std::string quoted(const std::string& text)
         out += c;
     }
     return out + "\"";
+}
+
+// An alert as `"title" "message" ["button", ...]`, a sheet as `"title" ["button", ...]`.
+std::string describedOverlay(const std::shared_ptr<View>& overlay)
+{
+    auto buttons = [](const std::vector<std::string>& titles) {
+        std::string list = "[";
+        for (std::size_t i = 0; i < titles.size(); ++i)
+            list += (i ? ", " : "") + dumpQuoted(titles[i]);
+        return list + "]";
+    };
+    if (auto a = std::dynamic_pointer_cast<AlertView>(overlay))
+        return dumpQuoted(a->title()) + " " + dumpQuoted(a->message()) + " " + buttons(a->buttonTitles());
+    if (auto s = std::dynamic_pointer_cast<ActionSheet>(overlay))
+        return dumpQuoted(s->title()) + " " + buttons(s->buttonTitles());
+    return {};
 }
 
 // Shown windows, back to front, laid out.
@@ -225,31 +243,28 @@ std::string UiDriver::dump() const
         Rect fr = f.view->frame();
         out << std::string(static_cast<std::size_t>(f.depth) * 2, ' ') << f.view->className() << " ("
             << number(fr.x) << "," << number(fr.y) << "," << number(fr.width) << "," << number(fr.height) << ")";
-        std::string text = f.view->dumpText();
+        const std::string text = f.view->dumpText();
         if (!text.empty())
-            out << " " << quoted(text);
+            out << " " << dumpQuoted(text);
         for (const auto& word : f.view->dumpState())
             out << " " << word;
         out << "\n";
     }
     for (const auto& hud : visibleHuds())
         if (hud->isTextOnly())
-            out << "toast: " << quoted(hud->dumpText()) << "\n";
+            out << "toast: " << dumpQuoted(hud->dumpText()) << "\n";
     for (const auto& overlay : OverlayStack::all()) {
-        auto buttons = [](const std::vector<std::string>& titles) {
-            std::string list = "[";
-            for (std::size_t i = 0; i < titles.size(); ++i)
-                list += (i ? ", " : "") + quoted(titles[i]);
-            return list + "]";
-        };
-        if (auto a = std::dynamic_pointer_cast<AlertView>(overlay))
-            out << "alert: " << quoted(a->title()) << " " << quoted(a->message()) << " " << buttons(a->buttonTitles())
-                << "\n";
-        else if (auto s = std::dynamic_pointer_cast<ActionSheet>(overlay))
-            out << "sheet: " << quoted(s->title()) << " " << buttons(s->buttonTitles()) << "\n";
+        if (std::dynamic_pointer_cast<AlertView>(overlay))
+            out << "alert: " << describedOverlay(overlay) << "\n";
+        else if (std::dynamic_pointer_cast<ActionSheet>(overlay))
+            out << "sheet: " << describedOverlay(overlay) << "\n";
     }
     return out.str();
 }
+
+std::string UiDriver::quotedText(const std::string& text) { return dumpQuoted(text); }
+
+std::string UiDriver::overlayDescription() const { return describedOverlay(OverlayStack::top()); }
 
 std::vector<std::string> UiDriver::navigationStack() const
 {
@@ -363,15 +378,19 @@ std::shared_ptr<View> UiDriver::tapLandsOn(const std::shared_ptr<View>& view) co
 bool UiDriver::takesTaps(const Found& found) const
 {
     // Where sendTap puts the finger, in the window's coordinates.
-    auto hit = found.window->hitTest(found.visible.center());
+    return tapTaker(found.window->hitTest(found.visible.center())) != nullptr;
+}
+
+std::shared_ptr<View> UiDriver::tapTaker(const std::shared_ptr<View>& hit)
+{
     bool onRow = false;
     for (auto v = hit; v; v = v->superview()) {
         if (auto control = std::dynamic_pointer_cast<Control>(v); control && control->isEnabled())
-            return true;
+            return v;
         if (auto text = std::dynamic_pointer_cast<TextView>(v); text && text->isEditable())
-            return true;
+            return v;
         if (std::dynamic_pointer_cast<SearchBar>(v) || std::dynamic_pointer_cast<MapAnnotationView>(v))
-            return true;
+            return v;
         onRow = onRow || std::dynamic_pointer_cast<TableViewCell>(v) || std::dynamic_pointer_cast<CollectionViewCell>(v);
         // A list's own tap selects a row; elsewhere in the list it does nothing.
         const bool list = std::dynamic_pointer_cast<TableView>(v) || std::dynamic_pointer_cast<CollectionView>(v);
@@ -379,10 +398,27 @@ bool UiDriver::takesTaps(const Found& found) const
             const bool tapping = std::dynamic_pointer_cast<TapGestureRecognizer>(recognizer) ||
                                  std::dynamic_pointer_cast<LongPressGestureRecognizer>(recognizer);
             if (recognizer->isEnabled() && tapping && (!list || onRow))
-                return true;
+                return v;
         }
     }
-    return false;
+    return nullptr;
+}
+
+std::shared_ptr<View> UiDriver::tapTakenInFront(const std::shared_ptr<View>& view) const
+{
+    const auto views = visibleViews();
+    auto at = std::find_if(views.begin(), views.end(), [&view](const Found& f) { return f.view == view; });
+    if (at == views.end())
+        return nullptr;
+    auto hit = at->window->hitTest(at->visible.center());
+    auto taker = tapTaker(hit);
+    // Views are in drawing order: one found after `view` that is not inside it
+    // is drawn over it. One holding `view` comes before it and acts for it.
+    auto hitAt = std::find_if(at, views.end(), [&hit](const Found& f) { return f.view == hit; });
+    if (!taker || hitAt == views.end() || hit == view || hit->isDescendantOf(*view) || taker == view ||
+        view->isDescendantOf(*taker))
+        return nullptr;
+    return taker;
 }
 
 std::shared_ptr<View> UiDriver::findTapTarget(const std::string& text) const
@@ -463,6 +499,17 @@ std::shared_ptr<Window> UiDriver::windowAt(Point p) const
         if ((*it)->hitTest((*it)->convertPointFrom(p, nullptr)))
             return *it;
     return nullptr;
+}
+
+bool UiDriver::hasSegment(const std::string& text) const
+{
+    for (const auto& f : visibleViews())
+        if (const auto* control = dynamic_cast<const SegmentedControl*>(f.view.get())) {
+            const auto& items = control->items();
+            if (std::find(items.begin(), items.end(), text) != items.end())
+                return true;
+        }
+    return false;
 }
 
 bool UiDriver::tap(const std::string& text, bool* takesTapsOut)

@@ -74,6 +74,11 @@ public:
     // The view a tap in the visible middle of `view` lands on (what is in front
     // there, such as a progress overlay); null when `view` is not visible.
     std::shared_ptr<View> tapLandsOn(const std::shared_ptr<View>& view) const;
+    // The view that takes a tap in the visible middle of `view` when the tap
+    // lands on another view drawn over it (the news home's channel-bar arrow
+    // lying over a channel's title): neither `view`, nor inside it, nor holding
+    // it. Null when the tap reaches `view`, or nothing takes it.
+    std::shared_ptr<View> tapTakenInFront(const std::shared_ptr<View>& view) const;
     // The caption drawn in the bundle picture of that name
     // (tools/pictures/pictures.json); empty when it has none.
     static std::string pictureCaption(const std::string& pictureName);
@@ -83,6 +88,9 @@ public:
     // none or an alert or sheet is in the way. `takesTaps`, when given, tells
     // whether the tap reached something that acts on taps.
     bool tap(const std::string& text, bool* takesTaps = nullptr);
+    // Whether a visible segmented control has a segment titled `text`, which
+    // tap(text) taps before any other view.
+    bool hasSegment(const std::string& text) const;
     bool tap(const std::shared_ptr<View>& view, int fingers = 1);
     bool tapAt(Point windowPoint, int fingers = 1);
     // Holds a finger on the view for `seconds` on the clock, then lifts it.
@@ -124,6 +132,11 @@ public:
 
     std::shared_ptr<AlertView> alert() const;
     std::shared_ptr<ActionSheet> sheet() const;
+    // The front-most alert or sheet as the dump shows it after "alert: " or
+    // "sheet: ": its title, an alert's message, and its buttons; empty when none.
+    std::string overlayDescription() const;
+    // A text in double quotes as the dump writes it: " and \ escaped, a line break as \n.
+    static std::string quotedText(const std::string& text);
     bool answerAlert(const std::string& buttonTitle);
     bool answerAlert(int buttonIndex);
     bool answerSheet(const std::string& buttonTitle);
@@ -145,6 +158,9 @@ private:
     };
     std::vector<Found> visibleViews() const;
     bool takesTaps(const Found& found) const;
+    // The view that acts on a tap that lands on `hit`: it or the first of its
+    // superviews that takes taps; null when none does.
+    static std::shared_ptr<View> tapTaker(const std::shared_ptr<View>& hit);
     std::vector<std::shared_ptr<Hud>> visibleHuds() const;
     bool touchesBlocked() const;
     bool pull(bool down, const std::function<void()>& beforeLift = {});

@@ -35,10 +35,9 @@ TEST(AppRunnerPushTest, APersonReceivesAPushAndOpensIt)
     EXPECT_NE(transcript.find("> push\npush: give the message text"), std::string::npos) << transcript;
     EXPECT_NE(transcript.find(R"(alert: "新闻推送" "是否查看？" ["确定", "取消"])"), std::string::npos) << transcript;
     // While the question shows, keys and taps go nowhere, and the runner says why.
-    EXPECT_NE(transcript.find("> type 你好\ntype: an alert is showing; answer it with alert BUTTON\n"), std::string::npos)
-        << transcript;
-    EXPECT_NE(transcript.find("> tap\ntap: an alert is showing; answer it with alert BUTTON\n"), std::string::npos)
-        << transcript;
+    const std::string held = R"(an alert is showing ("新闻推送" "是否查看？" ["确定", "取消"]); answer it with alert BUTTON)";
+    EXPECT_NE(transcript.find("> type 你好\ntype: " + held + "\n"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("> tap\ntap: " + held + "\n"), std::string::npos) << transcript;
     EXPECT_NE(transcript.find("> screen\nscreen: NewsDetaViewController\n"), std::string::npos) << transcript;
     // The page the example opens is one the stand-in server serves.
     EXPECT_NE(transcript.find("/ui/Article/Detail.html?Id=1001"), std::string::npos) << transcript;
