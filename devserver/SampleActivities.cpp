@@ -54,21 +54,6 @@ Reply sampleActivityRefusal()
     return sample::jsonReply({{"Code", 40001}, {"Message", "登录已失效，请重新登录"}, {"Data", nullptr}});
 }
 
-std::string sampleActivityHtmlText(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 void SampleActivities::install(DevServer& server, const std::filesystem::path& folder,
@@ -118,8 +103,8 @@ void SampleActivities::install(DevServer& server, const std::filesystem::path& f
         reply.contentType = "text/html; charset=utf-8";
         reply.body = "<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>活动报名</title></head><body>"
                      "<h1>活动报名</h1><p>报名人：" +
-                     sampleActivityHtmlText(request.queryValue("UserName").value_or("")) +
-                     "</p><p>活动编号：" + sampleActivityHtmlText(request.queryValue("VoteTypeId").value_or("")) +
+                     sample::htmlText(request.queryValue("UserName").value_or("")) +
+                     "</p><p>活动编号：" + sample::htmlText(request.queryValue("VoteTypeId").value_or("")) +
                      "</p><form><input name=\"Phone\" placeholder=\"联系电话\"><button>提交报名</button></form></body></html>";
         return reply;
     });

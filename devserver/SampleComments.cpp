@@ -26,7 +26,6 @@ constexpr const char* kSampleCommentsPath = "/webapi/CommentApi/GetComments/";
 constexpr const char* kSampleArticleCountsPath = "/webapi/Article/GetArticle/";
 constexpr const char* kSampleMyCommentsPath = "/api/User/QueryCommentWithMe/";
 // Written as the page server writes them, with two slashes after its base path.
-constexpr const char* kSampleArticleReadPath = "/ui//Article/ArticleRead/";
 // The content type of a reply to a comment.
 constexpr const char* kSampleReplyType = "11";
 constexpr int kSampleCommentPageSize = 15;
@@ -172,14 +171,6 @@ void SampleComments::install(DevServer& server, const std::filesystem::path& fol
             return sample::jsonReply({{"Code", 10001}, {"Message", "参数错误"}, {"Data", nullptr}});
         nlohmann::json all = sample::readJson(comments / ("mine-" + mode + ".json"), server.baseUrl());
         return sample::jsonReply({{"Code", 0}, {"Message", ""}, {"Data", {{"Data", commentPageOf(all, request)}}}});
-    });
-
-    // The article pages that page links and the user's comments name.
-    server.handlePrefix("GET", kSampleArticleReadPath, [&server, folder](const RecordedRequest&) {
-        Reply reply;
-        reply.body = SampleData::readText(folder / "static" / "ui" / "Article" / "Detail.html", server.baseUrl()).value_or("");
-        reply.contentType = "text/html; charset=utf-8";
-        return reply;
     });
 }
 

@@ -13,6 +13,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleData.h"
+#include "devserver/SampleReplies.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
 
@@ -47,22 +48,6 @@ nlohmann::json readJson(const std::filesystem::path& file, const std::string& ba
     return content ? json::parse(*content).value_or(nullptr) : nlohmann::json(nullptr);
 }
 
-// A text as the content of an HTML attribute or element.
-std::string html(const std::string& value)
-{
-    std::string out;
-    for (char c : value) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // The record of `list` whose `key` is `id`.
 nlohmann::json recordWithId(const nlohmann::json& list, const char* key, long long id)
 {
@@ -82,18 +67,16 @@ std::optional<long long> digitsOf(const std::optional<std::string>& value)
 }
 
 // Fills the "${Name}" places of a page with the values given, HTML-escaped;
-// names ending in "Encoded" take the value percent-encoded as one query value.
-std::string fill(std::string page, const std::map<std::string, std::string>& values)
+// names ending in "Encoded" take the value percent-encoded as one query value,
+// and "GoodsLinks" is markup made here.
+std::string fill(const std::string& page, const std::map<std::string, std::string>& values)
 {
-    for (const auto& [name, value] : values) {
-        const std::string place = "${" + name + "}";
-        const std::string filled = name == "GoodsLinks" ? value
-                                 : name.ends_with("Encoded") ? text::escapeQueryValue(value)
-                                                             : html(value);
-        for (auto at = page.find(place); at != std::string::npos; at = page.find(place, at + filled.size()))
-            page.replace(at, place.size(), filled);
-    }
-    return page;
+    std::map<std::string, std::string> filled;
+    for (const auto& [name, value] : values)
+        filled[name] = name == "GoodsLinks"          ? value
+                       : name.ends_with("Encoded") ? text::escapeQueryValue(value)
+                                                   : sample::htmlText(value);
+    return sample::fillPage(page, filled);
 }
 
 std::map<std::string, std::string> shopValues(const nlohmann::json& shop)
@@ -119,7 +102,7 @@ Reply page(const std::filesystem::path& file, const std::string& baseUrl, const 
         return notFound();
     Reply reply;
     reply.contentType = "text/html; charset=utf-8";
-    reply.body = fill(std::move(*content), values);
+    reply.body = fill(*content, values);
     return reply;
 }
 
@@ -162,7 +145,7 @@ Reply shopPage(const std::filesystem::path& folder, const std::string& baseUrl, 
                                  "&Image=" + text::escapeQueryValue(json::textValue(json::member(item, "Image"))) +
                                  "&Price=" + json::describe(json::member(item, "PresentPrice")) +
                                  "&IsCollect=" + json::describe(json::member(item, "IsCollect")) + "&Type=1";
-        links += "<p><a href=\"" + html(link) + "\">" + html(title) + "</a></p>\n";
+        links += "<p><a href=\"" + sample::htmlText(link) + "\">" + sample::htmlText(title) + "</a></p>\n";
     }
     auto values = shopValues(shop);
     values["GoodsLinks"] = links;

@@ -32,6 +32,43 @@ nlohmann::json readJson(const std::filesystem::path& file, const std::string& ba
     return platform::json::parse(*text).value_or(nullptr);
 }
 
+std::string htmlText(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string fillPage(const std::string& page, const std::map<std::string, std::string>& values)
+{
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = page.find("${"); at != std::string::npos; at = page.find("${", at + 2)) {
+        const std::size_t end = page.find('}', at + 2);
+        if (end == std::string::npos)
+            break;
+        auto value = values.find(page.substr(at + 2, end - at - 2));
+        if (value == values.end())
+            continue;
+        out.append(page, from, at - from);
+        out += value->second;
+        from = end + 1;
+        at = end - 1;
+    }
+    out.append(page, from, std::string::npos);
+    return out;
+}
+
 nlohmann::json slice(const nlohmann::json& all, const RecordedRequest& request, const char* indexName,
                      const char* sizeName, int fallbackSize)
 {

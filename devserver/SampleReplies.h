@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,14 @@ nlohmann::json readJson(const std::filesystem::path& file, const std::string& ba
 // The items of `all` on page `index` (counted from 1) of `size` items, read
 // from the request's parameters of those names; a size out of range counts as
 // `fallbackSize`.
+// A text as the content of an HTML element or a quoted attribute: & < > " '
+// become references, so that sample or client text never adds markup.
+std::string htmlText(const std::string& text);
+// The page with each "${Name}" place whose name `values` holds replaced by its
+// value as given (the caller escapes it), in one pass over the page: a value
+// that itself holds "${...}" stays as it is. Other places (and "${BaseUrl}",
+// which reading the page filled) stay too.
+std::string fillPage(const std::string& page, const std::map<std::string, std::string>& values);
 nlohmann::json slice(const nlohmann::json& all, const RecordedRequest& request, const char* indexName,
                      const char* sizeName, int fallbackSize);
 

@@ -13,6 +13,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleActivities.h"
+#include "devserver/SampleArticles.h"
 #include "devserver/SampleComments.h"
 #include "devserver/SampleCoins.h"
 #include "devserver/SampleDiscover.h"
@@ -381,6 +382,7 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
     SampleCoins::install(server, folder, accounts, addresses);
     auto favouriteRemoval = SampleFavourites::install(server, folder, accounts);
     SampleComments::install(server, folder, accounts);
+    SampleArticles::install(server, folder);
     SampleSettings::install(server, accounts);
     SampleDiscover::install(server, folder);
     SampleActivities::install(server, folder, accounts, favouriteRemoval);

@@ -38,10 +38,10 @@ TEST(AppRunnerReaderActionsTest, APersonFollowsAWebPagesLinksAndSharesIt)
                                        "share 200\n"
                                        "wait 0.5\n"
                                        "screen\n"
-                                       "link /ui/Page/Live.html?Id=8&isfullscreen=true\n"
+                                       "link /ui/Page/Live.html?Id=1013&isfullscreen=true\n"
                                        "wait 1\n"
                                        "screen\n"
-                                       "link /ui/Page/Live.html?Id=8#/allReply\n"
+                                       "link /ui/Page/Live.html?Id=1013#/allReply\n"
                                        "wait 1\n"
                                        "screen\n"
                                        "quit\n");

@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/SampleArticles.h"
 #include "devserver/SampleRoutes.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/FormRequest.h"
 #include "platform/testing/ServerTest.h"
+#include "platform/testing/TempHome.h"
+#include "platform/ui/HtmlDigest.h"
 
 using platform::FormRequest;
 
@@ -435,4 +440,109 @@ TEST_F(SampleRoutesTest, OneRemovalRouteTakesOutActivitiesAndEveryOtherKindOfFav
     // Without a session the favourites' own refusal answers.
     reply = post("/webapi/Article/DeleteCollection", {{"TypeIndex", "302"}, {"Token", "x"}, {"TypeValue", "1"}});
     EXPECT_EQ(platform::json::intValue(reply["Result"]), 0);
+}
+
+TEST_F(SampleRoutesTest, EachArticlePageIsMadeFromItsOwnRecord)
+{
+    struct Case {
+        std::string path;
+        int status;
+        std::vector<std::string> shows;
+        std::vector<std::string> lacks = {};
+    };
+    const std::string firstBody = "全长二十四公里，设站十八座";
+    const std::vector<Case> cases = {
+        {"/ui/Article/Detail.html?Id=1003", 200,
+         {"<title>老城区改造：百年骑楼换新颜</title>", "<h1>老城区改造：百年骑楼换新颜</h1>", "霁川融媒 2026-02-27 09:30",
+          "中山路骑楼街区始建于上世纪二十年代", "<img src=\"/site/upload/news/thumb02.jpg\"",
+          "<a href=\"/ui/Article/Detail.html?Id=1014\">相关阅读：专题｜聚焦城市更新</a>"},
+         {firstBody}},
+        {"/ui/Article/Detail.html?Id=1001", 200,
+         {"<h1>霁川地铁三号线今日开通试运营</h1>", firstBody, "相关阅读：老城区改造：百年骑楼换新颜",
+          "function fontZoom(factor)"},
+         {"中山路骑楼"}},
+        // Without a body of its own an article shows its summary.
+        {"/ui/Article/Detail.html?Id=1006", 200, {"<h1>图集｜春日花海</h1>", "<p>东山公园樱花进入盛花期。</p>"}, {firstBody}},
+        // A page link names the article in its path.
+        {"/ui//Article/ArticleRead/1003?TypeValue=4&Title=x", 200, {"<h1>老城区改造：百年骑楼换新颜</h1>"}},
+        // A live item's page and its full-screen page say its state.
+        {"/ui/Article/Detail.html?Id=1012", 200, {"<h1>直播中｜马拉松赛事实况</h1>", "直播中 · 12873人参与"}},
+        {"/ui/Article/Detail.html?Id=1011", 200, {"直播预告 · 2026-03-20 09:00 开始"}},
+        {"/ui/Page/Live.html?Id=1013&isfullscreen=true", 200,
+         {"<h1>直播回看｜元宵灯会 · 全屏直播</h1>", "直播回看 · 45678人参与", "元宵灯会在月湖开幕",
+          "<a href=\"/ui/Page/Live.html?Id=1013#/allReply\">"}},
+        {"/ui/Page/Live.html?Id=1001", 404, {}},
+        {"/ui/Article/Detail.html?Id=9", 404, {}},
+        {"/ui/Article/Detail.html?Id=10%2F..", 404, {}},
+        {"/ui/Article/Detail.html", 404, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto request = get(c.path);
+        EXPECT_EQ(request->responseStatusCode(), c.status);
+        const std::string page = request->responseString();
+        for (const auto& text : c.shows)
+            EXPECT_NE(page.find(text), std::string::npos) << text << "\n" << page;
+        for (const auto& text : c.lacks)
+            EXPECT_EQ(page.find(text), std::string::npos) << text << "\n" << page;
+    }
+}
+
+// The article pages of a data folder whose records hold markup and places.
+class SampleArticleTextTest : public platform::testing::ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        const auto folder = home.path() / "data";
+        std::filesystem::create_directories(folder / "lists");
+        std::filesystem::create_directories(folder / "articles");
+        std::filesystem::copy_file(std::filesystem::path(sampleFolder()) / "articles" / "article.html",
+                                   folder / "articles" / "article.html");
+        std::filesystem::copy_file(std::filesystem::path(sampleFolder()) / "articles" / "live.html",
+                                   folder / "articles" / "live.html");
+        const nlohmann::json list = {
+            {"ArticleList",
+             {{{"Id", 7}, {"Title", kTitle}, {"Description", kSummary}, {"ImgSrc", "/a.jpg\" onerror=\"x"},
+               {"PostDateTime", "<i>2026"}, {"MediaType", 1}, {"Url", "${BaseUrl}/ui/Article/Detail.html?Id=7"}},
+              {{"Id", 8}, {"Title", kTitle}, {"MediaType", 8}, {"LiveStatus", 2}, {"ParNum", "<b>9</b>"},
+               {"Url", "${BaseUrl}/ui/Article/Detail.html?Id=8"}}}}};
+        std::ofstream(folder / "lists" / "channel-1.json") << list.dump();
+        std::ofstream(folder / "articles" / "bodies.json")
+            << nlohmann::json{{"8", {{"Paragraphs", {kSummary, "${Title}</p><p>"}}}}}.dump();
+        devserver::SampleArticles::install(server, folder);
+    }
+
+    static constexpr const char* kTitle = "<b>A&B</b> \"q\" 'x' ${Body}";
+    static constexpr const char* kSummary = "<script>alert(1)</script>";
+    platform::testing::TempHome home;
+};
+
+TEST_F(SampleArticleTextTest, RecordTextGoesIntoThePageAsTextNeverAsMarkup)
+{
+    struct Case {
+        const char* path;
+        std::vector<std::string> read;  // what a reader sees of the body
+    };
+    const std::string placed = "${Title}</p><p>";
+    const Case cases[] = {
+        {"/ui/Article/Detail.html?Id=7", {kSummary}},
+        {"/ui/Article/Detail.html?Id=8", {kSummary, placed}},
+        {"/ui/Page/Live.html?Id=8", {kSummary, placed}},
+    };
+    for (const auto& [path, read] : cases) {
+        SCOPED_TRACE(path);
+        auto request = FormRequest::create(url(path));
+        request->startSynchronous();
+        ASSERT_EQ(request->responseStatusCode(), 200);
+        const std::string page = request->responseString();
+        for (const char* markup : {"<b>", "<script>alert", "<i>", "\" onerror", "'x'"})
+            EXPECT_EQ(page.find(markup), std::string::npos) << markup << "\n" << page;
+        EXPECT_NE(page.find("&lt;b&gt;A&amp;B&lt;/b&gt; &quot;q&quot; &#39;x&#39; ${Body}"), std::string::npos) << page;
+        // A reader sees the texts as the records hold them.
+        const auto shown = platform::HtmlDigest::digest(page, url(path));
+        EXPECT_EQ(shown.title, kTitle);
+        for (const auto& text : read)
+            EXPECT_NE(shown.innerText.find(text), std::string::npos) << text << "\n" << shown.innerText;
+    }
 }
