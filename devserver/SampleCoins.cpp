@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -86,8 +87,10 @@ public:
         const long long count = json::longValue(request.formValue("Count").value_or(""));
         if (count < 1 || count > json::longValue(json::member(goods, "OnceMaxCount")))
             return coinRefusal(10002, "兑换数量不正确");
-        // The price is whole coins: the unit price's whole part times the count.
-        const long long total = json::longValue(json::member(goods, "PresentPrice")) * count;
+        // Coins are whole: the unit price (to the cent) times the count, to the
+        // nearest whole coin, as the exchange form counts it.
+        const long long priceCents = std::llround(json::doubleValue(json::member(goods, "PresentPrice")) * 100);
+        const long long total = (priceCents * count + 50) / 100;
         if (request.formValue("Price").value_or("") != std::to_string(total))
             return coinRefusal(10003, "兑换金额不正确");
         const bool delivered = json::intValue(json::member(goods, "ProductType")) != 0;
@@ -110,7 +113,7 @@ public:
                                 {"CreateDateTime", coinServerNow()},
                                 {"ValidTime", json::member(goods, "ValidTime")},
                                 {"ExtractionCode", delivered ? "" : "5271" + id.substr(id.size() - 8)},
-                                {"UnitPrice", json::longValue(json::member(goods, "PresentPrice"))},
+                                {"UnitPrice", json::member(goods, "PresentPrice")},
                                 {"Count", count},
                                 {"TotalFee", total},
                                 {"LeaveWord", request.formValue("LeaveWord").value_or("")},

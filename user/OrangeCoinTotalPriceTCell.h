@@ -30,9 +30,11 @@ public:
     // The coin order detail: "支付vu" and the coins the order cost.
     void setOrderDetailModel(std::shared_ptr<ExchangeOKOrderModel> model);
 
-    // The coins an exchange costs: the whole coins of the unit price (12.5
-    // counts 12) times the whole number of the chosen count. A product beyond
-    // the range stays at its edge rather than wrapping.
+    // The coins an exchange costs, which are whole: the unit price (read to the
+    // cent, as the order screens read money) times the whole number of the
+    // chosen count, rounded half away from zero. A coupon of 12.5 coins costs
+    // 13, two of them 25; the price is never cut to its whole part first. A
+    // total beyond the range stays at its edge rather than wrapping.
     static long long totalCoins(const SubmitOrdersGoodsDetailModel& goods);
     // The button's title for an amount: a blank, then the amount.
     static std::string coinsTitle(const std::string& amount);

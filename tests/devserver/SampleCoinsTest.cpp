@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -110,8 +112,8 @@ TEST_F(SampleCoinsTest, AnExchangeIsRefusedUnlessCountPriceAddressAndCoinsHold)
     };
     const Case cases[] = {
         {"701", "1", "100", "501", 0},
-        {"702", "2", "24", "", 0},      // a coupon priced 12.5 costs 12 whole coins
-        {"702", "2", "25", "", 10003},  // never the rounded-up price
+        {"702", "2", "24", "", 0},
+        {"702", "2", "25", "", 10003},
         {"701", "4", "400", "501", 10002},
         {"701", "0", "0", "501", 10002},
         {"701", "1", "100", "", 10004},
@@ -130,6 +132,36 @@ TEST_F(SampleCoinsTest, AnExchangeIsRefusedUnlessCountPriceAddressAndCoinsHold)
         ASSERT_EQ(code(exchange("701", "3", "300", "501")), 0) << i;
     EXPECT_EQ(code(exchange("701", "3", "300", "501")), 10005);
     EXPECT_EQ(counts()["AllIntegral"], 76);
+}
+
+TEST_F(SampleCoinsTest, EveryCoinAmountOfTheSampleDataIsWholeAndAgreesWithItsGoods)
+{
+    // Coins are whole wherever the app reads them: the store, the exchange form,
+    // the records and the order detail all show the same amount.
+    auto whole = [](const nlohmann::json& amount) {
+        const double value = json::doubleValue(amount);
+        return !json::textValue(amount).empty() && value == std::floor(value) && value >= 0;
+    };
+    const auto store = send("GET", "/api/User/QueryIntegralCommodity?NewspaperGroupIdx=1&Page=1&PageSize=100");
+    std::map<std::string, double> prices;
+    for (const auto& goods : store["Data"]["List"]) {
+        const std::string id = json::textValue(goods["Idx"]);
+        SCOPED_TRACE("goods " + id);
+        EXPECT_TRUE(whole(goods["PresentPrice"])) << goods["PresentPrice"];
+        prices[id] = json::doubleValue(goods["PresentPrice"]);
+        // The goods' own page says the same price.
+        auto page = platform::FormRequest::create(url("/ui/Integral/Goods/" + id + ".html"));
+        page->startSynchronous();
+        EXPECT_NE(page->responseString().find(json::describe(goods["PresentPrice"]) + " vu"), std::string::npos)
+            << page->responseString();
+    }
+    ASSERT_EQ(prices.size(), 6u);
+    for (const auto& order : records()) {
+        SCOPED_TRACE("order " + json::textValue(order["OrderId"]));
+        EXPECT_TRUE(whole(order["UnitPrice"]) && whole(order["TotalFee"])) << order.dump();
+        EXPECT_EQ(json::doubleValue(order["UnitPrice"]), prices[json::textValue(order["CommodityIdx"])]);
+        EXPECT_EQ(json::doubleValue(order["TotalFee"]), json::doubleValue(order["UnitPrice"]) * json::doubleValue(order["Count"]));
+    }
 }
 
 TEST_F(SampleCoinsTest, TheCoinPagesAreServed)

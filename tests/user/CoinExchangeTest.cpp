@@ -8,6 +8,7 @@
 
 #include "core/CommonInstance.h"
 #include "orders/ExchangeOKOrderModel.h"
+#include "orders/OrderMoney.h"
 #include "orders/SubmitOrdersContactsModel.h"
 #include "orders/SubmitOrdersGoodsDetailModel.h"
 #include "platform/foundation/Json.h"
@@ -74,20 +75,31 @@ protected:
 
 } // namespace
 
-TEST(CoinTotalTest, TheTotalIsWholeCoinsOfThePriceTimesTheCount)
+TEST(CoinTotalTest, TheTotalIsThePriceTimesTheCountRoundedToWholeCoins)
 {
     struct Case {
         nlohmann::json price;
         std::string count;
         long long total;
     };
+    // A price beyond the largest amount of money is held at it: two of it.
+    const long long twoOfTheLargest = (2 * OrderMoney::kLargestCents + 50) / 100;
     const Case cases[] = {
         {100, "3", 300},
-        {"12.5", "1", 12},
-        {12.5, "2", 24},
+        {"12", "2", 24},
+        // A fraction the server sends is not cut off: half a coin rounds up,
+        // and the count multiplies the price before the rounding.
+        {"12.5", "1", 13},
+        {12.5, "2", 25},
+        {"12.49", "1", 12},
+        {"1.15", "10", 12},
+        {"0.4", "1", 0},
+        {"0.5", "1", 1},
         {nullptr, "2", 0},
-        {"9223372036854775807", "2", std::numeric_limits<long long>::max()},
-        {"-9223372036854775807", "2", std::numeric_limits<long long>::min()},
+        {"abc", "2", 0},
+        {"9223372036854775807", "2", twoOfTheLargest},
+        {"-9223372036854775807", "2", -twoOfTheLargest},
+        {"9223372036854775807", "9223372036854775807", std::numeric_limits<long long>::max()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.price.dump() + " x " + c.count);
