@@ -4,11 +4,43 @@
 #include <cmath>
 #include <unordered_map>
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUELMORA_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUELMORA_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef QUELMORA_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace platform {
 
 namespace {
+
+// Loads fontconfig's configuration, once a process, before the first font map
+// is made. Fontconfig holds the elements of its patterns by offset rather than
+// by address, so a leak checker cannot follow them from the configuration and
+// takes some for leaked at exit (256 and 32 bytes of a pattern read from the
+// configuration files). Matching that report by its allocation stack has let
+// it through now and then; instead the checker looks away for this one call on
+// this thread, so what fontconfig allocates loading its files goes unseen and
+// nothing else does. Pango, which would load it on a thread of its own, then
+// finds it loaded.
+void loadFontConfiguration()
+{
+    static const bool loaded = [] {
+#ifdef QUELMORA_LEAK_CHECKED
+        __lsan::ScopedDisabler configurationOnly;
+#endif
+        return FcInit() == FcTrue;
+    }();
+    (void)loaded;
+}
 
 // One pango context for each thread that lays out text, at 72 dpi so that a
 // pango pixel is a point, with metric hinting off so that widths do not depend
@@ -21,6 +53,7 @@ PangoContext* threadContext()
         PangoContext* context = nullptr;
         Owned()
         {
+            loadFontConfiguration();
             PangoFontMap* map = pango_cairo_font_map_new();
             context = pango_font_map_create_context(map);
             g_object_unref(map);
@@ -284,3 +317,5 @@ void TextLayout::drawLine(cairo_t* cr, int line, double x, double top) const
 }
 
 } // namespace platform
+
+#undef QUELMORA_LEAK_CHECKED
