@@ -306,6 +306,12 @@ void DevServer::closeConnection(const std::string& path)
     faults_[path].closeConnection = true;
 }
 
+void DevServer::loseAnswer(const std::string& path)
+{
+    std::lock_guard lock(mutex_);
+    faults_[path].loseAnswer = true;
+}
+
 void DevServer::garbage(const std::string& path)
 {
     std::lock_guard lock(mutex_);
@@ -434,6 +440,10 @@ void DevServer::serve(const httplib::Request& request, httplib::Response& respon
         reply = answer(recorded);
         if (faults.rewrite)
             reply.body = faults.rewrite(reply.body);
+    }
+    if (faults.loseAnswer) {
+        SocketCloser::closeConnection(port_, request.remote_port);
+        return;
     }
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers)

@@ -82,6 +82,10 @@ public:
     void delay(const std::string& path, double seconds);
     void fail(const std::string& path, int status);
     void closeConnection(const std::string& path);
+    // Answers the path as usual, so that whatever its handler does is done (an
+    // order made, coins spent), then drops the connection instead of sending
+    // the answer: a reply lost on its way back.
+    void loseAnswer(const std::string& path);
     void garbage(const std::string& path);
     // Sends the path's reply one byte every `seconds`, its length declared up front.
     void trickle(const std::string& path, double seconds);
@@ -115,6 +119,7 @@ private:
         double delaySeconds = 0;
         int failStatus = 0;
         bool closeConnection = false;
+        bool loseAnswer = false;
         bool garbage = false;
         double trickleSeconds = 0;
         std::size_t floodBytes = 0;

@@ -33,6 +33,14 @@ bool readFile(const std::string& path, std::vector<uint8_t>& bytes)
     return !in.bad();
 }
 
+// Whether a request may reach the server twice without harm: only those that
+// change nothing there. Every other is sent at most once by every layer: a
+// time-out is not retried, and no connection is reused for it.
+bool safeToRepeat(const std::string& method)
+{
+    return method == "GET" || method == "HEAD";
+}
+
 long milliseconds(double seconds)
 {
     return std::max(1L, static_cast<long>(std::ceil(seconds * 1000)));
@@ -92,10 +100,15 @@ std::shared_ptr<CurlTransfer> CurlTransfer::create(const FormRequest& request, R
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
-    if (!request.persistent_) {
+    transfer->persistent_ = request.persistent_;
+    if (!request.persistent_)
         curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
-        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-    }
+    // libcurl sends a request again, on another connection, when a reused one
+    // ends before a byte of the reply: it takes the server to have closed it
+    // while idle. But the server may have taken the request and lost only its
+    // answer; an order sent again is a second order. On a connection opened
+    // for it a request is sent once, and a lost answer fails it.
+    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, request.persistent_ && safeToRepeat(request.method_) ? 0L : 1L);
 
     bool hasContentType = false;
     for (const auto& [name, value] : request.requestHeaders_) {
@@ -147,7 +160,8 @@ std::shared_ptr<CurlTransfer> CurlTransfer::create(const FormRequest& request, R
         }
         if (method != "POST")
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
-        // Without this curl waits for a "100 Continue" that many servers never send.
+        // Without this curl waits for a "100 Continue" that many servers never
+        // send, and sends the whole request again after a 417.
         transfer->headers_ = curl_slist_append(transfer->headers_, "Expect:");
     }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers_);
@@ -162,8 +176,7 @@ std::shared_ptr<CurlTransfer> CurlTransfer::create(const FormRequest& request, R
     // onBody() holds the limit for replies of undeclared length.
     transfer->maxBodyBytes_ = request.maxResponseBytes_;
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes_));
-    const bool safeToRepeat = method == "GET" || method == "HEAD";
-    transfer->retriesLeft_ = safeToRepeat && request.retriesOnTimeout_ > 0 ? request.retriesOnTimeout_ : 0;
+    transfer->retriesLeft_ = safeToRepeat(method) && request.retriesOnTimeout_ > 0 ? request.retriesOnTimeout_ : 0;
     return transfer;
 }
 
@@ -231,6 +244,7 @@ bool CurlTransfer::followRedirect()
     if (dropsBody) {
         method_ = "GET";
         curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(easy_, CURLOPT_FRESH_CONNECT, persistent_ ? 0L : 1L);
     }
     address_ = std::move(followed);
     curl_easy_setopt(easy_, CURLOPT_URL, address_->text().c_str());

@@ -86,6 +86,7 @@ private:
     bool tooLarge_ = false;
     std::string hostKey_;
     std::string method_;
+    bool persistent_ = true;
     // The address the current hop goes to; none when it does not parse.
     std::optional<Url> address_;
     // Set by the first hop to https: the rest of the chain stays https.

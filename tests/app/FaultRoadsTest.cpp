@@ -9,6 +9,8 @@
 // keychain items, the tip store) and the session in memory as it was or as a
 // good reply leaves it. Every case checks that the road asked its path; with
 // the server refusing every connection the HTTP client tells what was asked.
+// With the answer lost, it checks that a request not safe to repeat reached
+// the server once.
 //
 // To add a road: add one Road to roads() below, with its name, whether the
 // launch walks it, the paths its requests go to, how a person walks it
@@ -78,6 +80,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/NetSettings.h"
+#include "platform/testing/IdleConnections.h"
 #include "platform/testing/StandIns.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/AlertView.h"
@@ -107,6 +110,10 @@ using nlohmann::json;
 enum class Fault {
     Refused,        // no server listens: every request of the road is refused
     Dropped,        // the connection ends before any reply
+    // The server takes the request and does its work, and its answer is lost;
+    // the app holds idle connections to the server meanwhile, as a phone
+    // does, and a request not safe to repeat still reaches the server once.
+    AnswerLost,
     ClosedMidBody,  // the status, the headers and half the body, then the end
     Status500,
     TimedOut,       // the reply comes only after the request's time-out
@@ -137,6 +144,7 @@ const char* nameOf(Fault fault)
     switch (fault) {
     case Fault::Refused: return "Refused";
     case Fault::Dropped: return "Dropped";
+    case Fault::AnswerLost: return "AnswerLost";
     case Fault::ClosedMidBody: return "ClosedMidBody";
     case Fault::Status500: return "Status500";
     case Fault::TimedOut: return "TimedOut";
@@ -162,11 +170,11 @@ const char* nameOf(Fault fault)
     return "?";
 }
 
-constexpr Fault kFaults[] = {Fault::Refused,        Fault::Dropped,       Fault::ClosedMidBody, Fault::Status500,
-                             Fault::TimedOut,       Fault::NotJson,       Fault::Array,         Fault::Number,
-                             Fault::Text,           Fault::Null,          Fault::ObjectForList, Fault::NumbersForTexts,
-                             Fault::Huge,           Fault::HugeUndeclared, Fault::Trickling,    Fault::Status500Html,
-                             Fault::Status404,      Fault::Redirected,    Fault::Empty};
+constexpr Fault kFaults[] = {Fault::Refused,        Fault::Dropped,        Fault::AnswerLost,    Fault::ClosedMidBody,
+                             Fault::Status500,      Fault::TimedOut,       Fault::NotJson,       Fault::Array,
+                             Fault::Number,         Fault::Text,           Fault::Null,          Fault::ObjectForList,
+                             Fault::NumbersForTexts, Fault::Huge,          Fault::HugeUndeclared, Fault::Trickling,
+                             Fault::Status500Html,  Fault::Status404,      Fault::Redirected,    Fault::Empty};
 
 constexpr Fault kAnswerFaults[] = {Fault::Status500Json, Fault::MissingKeys, Fault::RefusalCode, Fault::SessionEnded};
 
@@ -178,9 +186,9 @@ constexpr const char* kSessionEndedMessage = "登录已失效，请重新登录"
 // badly. A reply larger than the HTTP client takes fails by its size.
 bool failsTheRequest(Fault fault)
 {
-    return fault == Fault::Refused || fault == Fault::Dropped || fault == Fault::ClosedMidBody ||
-           fault == Fault::TimedOut || fault == Fault::Huge || fault == Fault::HugeUndeclared ||
-           fault == Fault::Trickling;
+    return fault == Fault::Refused || fault == Fault::Dropped || fault == Fault::AnswerLost ||
+           fault == Fault::ClosedMidBody || fault == Fault::TimedOut || fault == Fault::Huge ||
+           fault == Fault::HugeUndeclared || fault == Fault::Trickling;
 }
 
 // Whether the reply comes whole with a status of success, whatever its body.
@@ -250,6 +258,7 @@ void apply(AppHarness& app, const std::string& path, Fault fault, const std::sha
     switch (fault) {
     case Fault::Refused: app.stopServer(); break;
     case Fault::Dropped: server.closeConnection(path); break;
+    case Fault::AnswerLost: server.loseAnswer(path); break;
     case Fault::ClosedMidBody: server.closeMidBody(path); break;
     case Fault::Status500: server.fail(path, 500); break;
     case Fault::TimedOut:
@@ -1449,20 +1458,45 @@ TEST_P(FaultRoadsTest, NoCrashTheFailureShownAndNothingStoredLost)
                 ++askedRefused->count;
             }
         });
+    // With an answer lost, only what the road sends with the fault is counted,
+    // and it finds idle connections to the server to send it on.
+    const auto countFromHere = [&] {
+        if (c.fault == Fault::AnswerLost)
+            app.server().clearRequests();
+        return app.server().requestCount(c.path);
+    };
+    const auto leaveConnectionsIdle = [&] {
+        if (c.fault == Fault::AnswerLost) {
+            EXPECT_TRUE(platform::testing::leaveIdleConnections(app.server()));
+        }
+    };
     if (c.road.atLaunch) {
         before = Stored::now();
-        asked = app.server().requestCount(c.path);
+        asked = countFromHere();
         apply(app, c.path, c.fault, reshapedAny);
+        leaveConnectionsIdle();
         launch(app);
     } else {
         launch(app);
         before = Stored::now();
         sessionBefore = Session::now();
-        asked = app.server().requestCount(c.path);
+        asked = countFromHere();
         apply(app, c.path, c.fault, reshapedAny);
+        leaveConnectionsIdle();
         c.road.walk(app, 1);
     }
     settle(app);
+    if (c.fault == Fault::AnswerLost) {
+        // A request not safe to repeat, whose answer was lost, is never sent
+        // again: the server may well have made the order. A GET may be.
+        const auto received = app.server().requestsTo(c.path);
+        const auto notSafeToRepeat = std::count_if(received.begin(), received.end(), [](const auto& request) {
+            return request.method != "GET" && request.method != "HEAD";
+        });
+        if (notSafeToRepeat > 0) {
+            EXPECT_EQ(notSafeToRepeat, 1) << c.path << " reached the server more than once";
+        }
+    }
     // The road asked the faulty path, or the case would prove nothing.
     if (c.fault != Fault::Refused) {
         EXPECT_GT(app.server().requestCount(c.path), asked) << "the road never asked " << c.path;

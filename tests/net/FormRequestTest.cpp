@@ -14,6 +14,7 @@
 #include "platform/net/FormRequest.h"
 #include "platform/net/NetSettings.h"
 #include "platform/net/Url.h"
+#include "platform/testing/IdleConnections.h"
 #include "platform/testing/ServerTest.h"
 #include "platform/testing/TempHome.h"
 #include "platform/testing/Wait.h"
@@ -265,6 +266,50 @@ TEST_P(FormRequestStartTest, OnlyRequestsSafeToRepeatAreRetriedAfterATimeOut)
         EXPECT_EQ(perform(request, GetParam()).failed, 1);
         EXPECT_EQ(request->error().code, RequestError::kTimedOut);
         EXPECT_EQ(server.requestCount("/slow"), c.attempts);
+    }
+}
+
+TEST_P(FormRequestStartTest, ARequestNotSafeToRepeatReachesTheServerOnceWhenItsAnswerIsLost)
+{
+    // The server takes every request and loses its answer, as when a phone's
+    // connection drops just after the server made the order. libcurl sends a
+    // request again on another connection when a reused one ends with
+    // nothing, so each request finds idle connections to the server first.
+    server.setReply("/ping", 200, "{}");
+    server.setReply("/order", 200, R"({"Code":0})");
+    server.loseAnswer("/order");
+    struct Case {
+        const char* method;
+        bool multipart;
+    };
+    for (const Case& c : {Case{"POST", false}, Case{"POST", true}, Case{"PUT", false}, Case{"PATCH", false},
+                          Case{"DELETE", false}, Case{"GET", false}}) {
+        SCOPED_TRACE(std::string(c.method) + (c.multipart ? " multipart" : ""));
+        if (GetParam() == Start::Blocking) {
+            // Blocking requests go one at a time, on their thread's own connections.
+            auto ping = FormRequest::create(url("/ping"));
+            ping->setShouldAttemptPersistentConnection(true);
+            ping->startSynchronous();
+            ASSERT_EQ(ping->responseStatusCode(), 200);
+        } else {
+            ASSERT_TRUE(platform::testing::leaveIdleConnections(server));
+        }
+        server.clearRequests();
+        auto request = FormRequest::create(url("/order"));
+        request->setRequestMethod(c.method);
+        request->addPostValue("GoodsId", "1001");
+        if (c.multipart)
+            request->addData(bytesOf("photo"), "photo.png", "image/png", "Photo");
+        request->setNumberOfTimesToRetryOnTimeout(2);
+
+        EXPECT_EQ(perform(request, GetParam()).failed, 1);
+        EXPECT_EQ(request->error().code, RequestError::kConnectionFailure);
+        // A GET changes nothing at the server, and may be asked again.
+        if (std::string(c.method) == "GET") {
+            EXPECT_GE(server.requestCount("/order"), 1u);
+        } else {
+            EXPECT_EQ(server.requestCount("/order"), 1u);
+        }
     }
 }
 
