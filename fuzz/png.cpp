@@ -1,5 +1,6 @@
 // A PNG picture from the network or a file. Decoding costs at most the budget
-// above the pixels the header declares; what decodes must encode and decode
+// above the pixels the header declares and gives back every share of the
+// decoders' budget it took; what decodes must encode and decode
 // again to the same pixels, and decodes for a smaller view (its size taken from
 // the input's last bytes) to exactly the size that covers the view.
 #include <cstddef>
@@ -9,6 +10,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/HeapPeak.h"
+#include "platform/graphics/DecodeBudget.h"
 #include "platform/graphics/PngCodec.h"
 
 namespace {
@@ -48,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bitmap = platform::PngCodec::decode(png);
         FUZZ_CHECK(heap.rise() <= declaredPixelBytes(png) + fuzzheap::kMostAbovePixels);
     }
+    FUZZ_CHECK(platform::DecodeBudget::shared().taken() == 0);
     if (!bitmap)
         return 0;
     FUZZ_CHECK(platform::RgbaBitmap::acceptableSize(bitmap->width, bitmap->height));
@@ -55,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const platform::PixelSize shown = fuzzShownSize(png);
     platform::PixelSize picture;
     const auto reduced = platform::PngCodec::decode(png, shown, &picture);
+    FUZZ_CHECK(platform::DecodeBudget::shared().taken() == 0);
     const platform::PixelSize whole{bitmap->width, bitmap->height};
     const platform::PixelSize expected = platform::RgbaBitmap::sizeCovering(whole, shown);
     FUZZ_CHECK(reduced && picture == whole && reduced->width == expected.width && reduced->height == expected.height

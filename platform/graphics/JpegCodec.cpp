@@ -12,6 +12,8 @@
 #include <jpeglib.h>
 #include <turbojpeg.h>
 
+#include "platform/graphics/DecodeBudget.h"
+#include "platform/graphics/PictureOrientation.h"
 #include "platform/graphics/PixelReducer.h"
 
 namespace platform {
@@ -140,16 +142,51 @@ std::uint64_t jpegBlocksOfScans(const jpeg_decompress_struct& info, std::string_
     return blocks;
 }
 
-// What outlives a long jump out of the reading: the first row, decoded before
-// anything as large as the picture is taken (and then every row, where the
-// picture is reduced), the picture, and the reduction.
+// What outlives a long jump out of the reading: the picture's orientation,
+// the first row, decoded before anything as large as the picture is taken
+// (and then every row, where the picture is reduced or turned), the picture,
+// the reduction, and the share of the decoders' budget its coefficients hold.
 struct JpegDecoding {
     PixelSize shown;
-    PixelSize picture;
+    ImageOrientation orientation = ImageOrientation::Up;
+    PixelSize stored;
     std::vector<unsigned char> firstRow;
     RgbaBitmap bitmap;
     std::optional<PixelReducer> reducer;
+    DecodeBudget::Share share;
 };
+
+// A file of several scans (progressive, or a scan per component) keeps every
+// coefficient of the picture until its last scan is read: libjpeg's whole
+// picture buffer of blocks, each component's rounded up to its sampling.
+std::uint64_t jpegCoefficientBytes(const jpeg_decompress_struct& info)
+{
+    const auto roundUp = [](std::uint64_t value, int multiple) {
+        return (value + multiple - 1) / multiple * multiple;
+    };
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        blocks += roundUp(component.width_in_blocks, component.h_samp_factor)
+            * roundUp(component.height_in_blocks, component.v_samp_factor);
+    }
+    return blocks * sizeof(JBLOCK);
+}
+
+// CMYK samples, as libjpeg gives them for a CMYK or YCCK file, to opaque RGB
+// in place. The files the usual photo editors write (with an Adobe marker)
+// store the inks inverted, 255 for none; others store them as they are.
+void jpegCmykToRgba(unsigned char* row, int width, bool inverted)
+{
+    for (int x = 0; x < width; ++x, row += 4) {
+        const unsigned key = inverted ? row[3] : 255u - row[3];
+        for (int k = 0; k < 3; ++k) {
+            const unsigned ink = inverted ? row[k] : 255u - row[k];
+            row[k] = static_cast<unsigned char>((ink * key + 127) / 255);
+        }
+        row[3] = 255;
+    }
+}
 
 // The smallest of the decoder's own scales, one over 1, 2, 4 or 8, that gives
 // at least `size` of a picture of `picture` (libjpeg rounds a scaled side up).
@@ -191,11 +228,20 @@ bool jpegReadPicture(jpeg_decompress_struct& info, JpegFailure& failure, JpegPro
         return false;
     if (jpegBlocksOfScans(info, data) > kJpegMostScansPerBlock * jpegFrameBlocks(info))
         return false;
-    info.out_color_space = JCS_EXT_RGBA;
-    decoding.picture = {static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
-    const PixelSize size = RgbaBitmap::sizeCovering(decoding.picture, decoding.shown);
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    const bool inverted = cmyk && info.saw_Adobe_marker;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    // The picture is decoded as stored, for the view turned as the stored
+    // pixels are, and turned upright as its rows come out.
+    decoding.stored = {static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
+    const PixelSize size =
+        RgbaBitmap::sizeCovering(decoding.stored, uprightSize(decoding.shown, decoding.orientation));
     info.scale_num = 1;
-    info.scale_denom = jpegScaleDenominator(decoding.picture, size);
+    info.scale_denom = jpegScaleDenominator(decoding.stored, size);
+    // Its coefficients are taken as the decoding starts; the decoders in
+    // flight share one budget for them.
+    if (jpeg_has_multiple_scans(&info))
+        decoding.share = DecodeBudget::shared().take(jpegCoefficientBytes(info));
     jpeg_start_decompress(&info);
     const std::size_t stride = static_cast<std::size_t>(info.output_width) * 4;
     if (info.output_components != 4)
@@ -203,38 +249,66 @@ bool jpegReadPicture(jpeg_decompress_struct& info, JpegFailure& failure, JpegPro
     const PixelSize scaled{static_cast<int>(info.output_width), static_cast<int>(info.output_height)};
     if (scaled.width < size.width || scaled.height < size.height)
         return false;
+    const auto readRow = [&](JSAMPROW row) {
+        jpeg_read_scanlines(&info, &row, 1);
+        if (cmyk)
+            jpegCmykToRgba(row, scaled.width, inverted);
+    };
 
     // The first row is decoded before the picture's pixels are taken, so a file
     // whose data is broken from the start costs a row.
     decoding.firstRow.assign(stride, 0);
     JSAMPROW row = decoding.firstRow.data();
-    jpeg_read_scanlines(&info, &row, 1);
+    readRow(row);
+    RgbaBitmap& bitmap = decoding.bitmap;
     if (scaled != size) {
         // Rows reduced as they come, each decoded into the first row's buffer.
         PixelReducer& reducer = decoding.reducer.emplace(scaled, size, true);
         reducer.add(0, 0, 1, scaled.width, row);
         while (info.output_scanline < info.output_height) {
             const int y = static_cast<int>(info.output_scanline);
-            jpeg_read_scanlines(&info, &row, 1);
+            readRow(row);
             reducer.add(y, 0, 1, scaled.width, row);
         }
-    } else {
-        RgbaBitmap& bitmap = decoding.bitmap;
+    } else if (decoding.orientation == ImageOrientation::Up) {
         bitmap.pixels.resize(stride * info.output_height);
         std::memcpy(bitmap.pixels.data(), decoding.firstRow.data(), stride);
-        while (info.output_scanline < info.output_height) {
-            row = bitmap.pixels.data() + info.output_scanline * stride;
-            jpeg_read_scanlines(&info, &row, 1);
-        }
+        while (info.output_scanline < info.output_height)
+            readRow(bitmap.pixels.data() + info.output_scanline * stride);
         bitmap.width = scaled.width;
         bitmap.height = scaled.height;
+    } else {
+        // Each row decoded into the first row's buffer and put where it shows.
+        const PixelSize upright = uprightSize(scaled, decoding.orientation);
+        bitmap.pixels.resize(stride * info.output_height);
+        bitmap.width = upright.width;
+        bitmap.height = upright.height;
+        placeRowUpright(decoding.orientation, scaled, 0, row, bitmap);
+        while (info.output_scanline < info.output_height) {
+            const int y = static_cast<int>(info.output_scanline);
+            readRow(row);
+            placeRowUpright(decoding.orientation, scaled, y, row, bitmap);
+        }
     }
     jpeg_finish_decompress(&info);
     const unsigned everyComponent = (1u << info.num_components) - 1;
     if (progress.scannedComponents != everyComponent)
         return false;
-    if (decoding.reducer)
-        decoding.bitmap = decoding.reducer->finish();
+    if (decoding.reducer) {
+        RgbaBitmap reduced = decoding.reducer->finish();
+        if (decoding.orientation == ImageOrientation::Up) {
+            bitmap = std::move(reduced);
+        } else {
+            // Turned whole: it is the size of the view, not of the picture.
+            const PixelSize upright = uprightSize(size, decoding.orientation);
+            bitmap.pixels.resize(reduced.pixels.size());
+            bitmap.width = upright.width;
+            bitmap.height = upright.height;
+            for (int y = 0; y < size.height; ++y)
+                placeRowUpright(decoding.orientation, size,
+                                y, reduced.pixels.data() + static_cast<std::size_t>(y) * size.width * 4, bitmap);
+        }
+    }
     return true;
 }
 
@@ -253,12 +327,13 @@ std::optional<RgbaBitmap> JpegCodec::decode(std::string_view data, PixelSize sho
     progress.manager.progress_monitor = jpegOnProgress;
     JpegDecoding decoding;
     decoding.shown = shown;
+    decoding.orientation = jpegExifOrientation(data);
     const bool decoded = jpegReadPicture(info, failure, progress, data, decoding);
     jpeg_destroy_decompress(&info);
     if (!decoded)
         return std::nullopt;
     if (picture)
-        *picture = decoding.picture;
+        *picture = uprightSize(decoding.stored, decoding.orientation);
     return std::move(decoding.bitmap);
 }
 

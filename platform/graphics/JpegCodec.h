@@ -14,14 +14,20 @@ namespace platform {
 // refused too. Decoding takes at most RgbaBitmap::kMaxDecoderBytes besides
 // the pixels, and bounded time: a file whose scans go over the picture's
 // blocks more than sixteen times on average (progressive files can hold
-// hundreds of nearly empty scans) is refused before any is decoded.
+// hundreds of nearly empty scans) is refused before any is decoded. A file
+// of several scans holds its coefficients until the last scan, a share of the
+// budget all decoders in flight take together (DecodeBudget). CMYK and YCCK
+// files come out as RGB, and a picture is turned upright as its EXIF
+// orientation says, as the phone shows it.
 class JpegCodec {
 public:
     // A picture larger than `shown` needs is decoded at the smallest of the
     // decoder's own scales (1/2, 1/4, 1/8) that still covers
     // RgbaBitmap::sizeCovering(its size, shown), which also spares the work
     // of the finer coefficients, and the rows are reduced the rest of the way
-    // as they are read; `picture`, when given, receives its own size.
+    // as they are read. Sizes are the upright picture's: `shown` is the view
+    // as the reader sees it, and `picture`, when given, receives the
+    // picture's own size shown upright.
     static std::optional<RgbaBitmap> decode(std::string_view data, PixelSize shown = {},
                                             PixelSize* picture = nullptr);
     // `quality` from 0 (smallest) to 1 (best). Alpha is dropped: transparent

@@ -14,11 +14,16 @@ PixelReducer::PixelReducer(PixelSize source, PixelSize size, bool rowsInOrder)
         columnOf_[x] = column;
         ++columnCount_[column];
     }
-    const std::size_t rows = rowsInOrder_ ? 1 : static_cast<std::size_t>(size_.height);
-    sums_.assign(rows * size_.width * 4, 0);
+    sums_.assign(sumBytes(size_, rowsInOrder_) / sizeof(std::uint32_t), 0);
     result_.width = size_.width;
     result_.height = size_.height;
     result_.pixels.resize(static_cast<std::size_t>(size_.width) * size_.height * 4);
+}
+
+std::size_t PixelReducer::sumBytes(PixelSize size, bool rowsInOrder)
+{
+    const std::size_t rows = rowsInOrder ? 1 : static_cast<std::size_t>(size.height);
+    return rows * static_cast<std::size_t>(size.width) * 4 * sizeof(std::uint32_t);
 }
 
 int PixelReducer::rowOf(int y) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,8 @@ public:
     // RgbaBitmap::kLeastShownSide on each where the source does
     // (RgbaBitmap::sizeCovering), so that no sum overflows.
     PixelReducer(PixelSize source, PixelSize size, bool rowsInOrder);
+    // The memory its sums take for a result of `size`.
+    static std::size_t sumBytes(PixelSize size, bool rowsInOrder);
 
     // `count` pixels of source row `y` (eight-bit RGBA, straight alpha), the
     // first at column `x`, the next every `step` columns.

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include "platform/graphics/DecodeBudget.h"
 #include "platform/graphics/PixelReducer.h"
 
 #include <algorithm>
@@ -104,8 +105,10 @@ std::uint64_t pngImageDataBytes(std::string_view data)
 // What the decoder keeps across libpng's jump out on a fault, so that it is
 // released as usual: the first row, decoded before anything as large as the
 // picture is taken (and then every row, where the picture is reduced), the
-// picture, and the reduction.
+// picture, the reduction, and the share of the decoders' budget that the
+// reduction of an interlaced picture holds.
 struct PngDecoding {
+    DecodeBudget::Share share;
     PixelSize shown;
     PixelSize picture;
     std::vector<png_byte> firstRow;
@@ -132,6 +135,10 @@ void pngReadReduced(png_structp png, png_uint_32 width, png_uint_32 height, bool
         }
         return;
     }
+    // Its passes spread over the whole picture, so the sums of every pixel of
+    // the result are held until the last: a share of the budget that the
+    // decoders in flight take together.
+    decoding.share = DecodeBudget::shared().take(PixelReducer::sumBytes(size, false));
     PixelReducer& reducer = decoding.reducer.emplace(source, size, false);
     bool first = true;
     for (int pass = 0; pass < PNG_INTERLACE_ADAM7_PASSES; ++pass) {

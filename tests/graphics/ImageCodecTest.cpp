@@ -9,6 +9,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/JpegCodec.h"
+#include "platform/graphics/PictureOrientation.h"
 #include "platform/graphics/PngCodec.h"
 #include "tests/pictures/TestPictures.h"
 
@@ -310,5 +311,140 @@ TEST(ImageCodecTest, APictureReducedForASmallerViewAveragesWhatEachPixelCovers)
             EXPECT_NEAR(got.green, probe.pixel.green, c.tolerance + 1);
             EXPECT_NEAR(got.blue, probe.pixel.blue, c.tolerance + 1);
         }
+    }
+}
+
+namespace {
+
+// Four quadrants of 32 x 24: red, green, blue and a dark orange that needs
+// black ink as well as colour.
+RgbaBitmap inkQuadrants()
+{
+    RgbaBitmap bitmap{64, 48, {}};
+    const std::uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {200, 100, 40}};
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const auto& c = colours[(y >= 24) * 2 + (x >= 32)];
+            bitmap.pixels.insert(bitmap.pixels.end(), {c[0], c[1], c[2], 255});
+        }
+    return bitmap;
+}
+
+} // namespace
+
+TEST(ImageCodecTest, CmykAndYcckJpegsComeOutInTheirColours)
+{
+    const RgbaBitmap picture = inkQuadrants();
+    struct Probe {
+        int x, y;
+        Image::Pixel pixel;
+    };
+    const Image::Pixel red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, orange{200, 100, 40, 255};
+    for (auto coding : {CmykCoding::Plain, CmykCoding::Adobe, CmykCoding::Ycck}) {
+        struct Case {
+            std::string name;
+            std::string jpeg;
+            PixelSize shown;
+            std::vector<Probe> probes;
+        };
+        const Case cases[] = {
+            {"whole", cmykJpegOf(picture, coding), {}, {{8, 6, red}, {56, 6, green}, {8, 42, blue}, {56, 42, orange}}},
+            {"progressive", cmykJpegOf(picture, coding, true), {},
+             {{8, 6, red}, {56, 6, green}, {8, 42, blue}, {56, 42, orange}}},
+            // An eighth by the decoder's own scale, then reduced as read.
+            {"for a smaller view", cmykJpegOf(picture, coding), {10, 8},
+             {{1, 1, red}, {9, 1, green}, {1, 6, blue}, {9, 6, orange}}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(nameOf(coding)) + ", " + c.name);
+            auto image = Image::decode(c.jpeg, c.shown);
+            ASSERT_TRUE(image) << "refused";
+            EXPECT_EQ(image->pictureSize(), (PixelSize{64, 48}));
+            for (const auto& probe : c.probes) {
+                SCOPED_TRACE("at " + std::to_string(probe.x) + "," + std::to_string(probe.y));
+                const Image::Pixel got = image->pixelAt(probe.x, probe.y);
+                EXPECT_EQ(got.alpha, 255);
+                EXPECT_NEAR(got.red, probe.pixel.red, 12);
+                EXPECT_NEAR(got.green, probe.pixel.green, 12);
+                EXPECT_NEAR(got.blue, probe.pixel.blue, 12);
+            }
+        }
+    }
+}
+
+TEST(ImageCodecTest, AJpegIsTurnedUprightAsItsExifOrientationSays)
+{
+    // The stored pixels shown in the EXIF code's orientation, as the phone
+    // draws them (Image::upright), are what the decoder gives, whole and for
+    // an upright view a quarter of the picture's size.
+    const std::string stored = jpegOf(inkQuadrants(), JpegCoding::Baseline);
+    const auto asStored = Image::decode(stored);
+    const auto reducedAsStored = Image::decode(stored, {16, 12});
+    ASSERT_TRUE(asStored && reducedAsStored);
+    struct Case {
+        int code;
+        bool bigEndian;
+    };
+    const Case cases[] = {{1, true}, {2, true}, {3, true}, {4, true}, {5, true},
+                          {6, true}, {7, true}, {8, true}, {6, false}, {8, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("EXIF " + std::to_string(c.code) + (c.bigEndian ? ", big-endian" : ", little-endian"));
+        const ImageOrientation orientation = orientationFromExif(c.code);
+        const std::string jpeg = withExifOrientation(stored, c.code, c.bigEndian);
+        const PixelSize upright = swapsSides(orientation) ? PixelSize{48, 64} : PixelSize{64, 48};
+
+        const auto whole = Image::decode(jpeg);
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole->orientation(), ImageOrientation::Up);
+        EXPECT_EQ(whole->pictureSize(), upright);
+        EXPECT_EQ(whole->bitmap().pixels, asStored->withOrientation(orientation)->upright()->bitmap().pixels);
+
+        const PixelSize view{upright.width / 4, upright.height / 4};
+        const auto reduced = Image::decode(jpeg, view);
+        ASSERT_TRUE(reduced);
+        ASSERT_EQ((PixelSize{reduced->pixelWidth(), reduced->pixelHeight()}), view);
+        EXPECT_EQ(reduced->pictureSize(), upright);
+        EXPECT_NEAR(reduced->size().width, upright.width, 1e-9) << "the picture keeps its upright size in points";
+        EXPECT_EQ(reduced->bitmap().pixels,
+                  reducedAsStored->withOrientation(orientation)->upright()->bitmap().pixels);
+    }
+}
+
+TEST(ImageCodecTest, AnExifOrientationIsReadOnlyWhereItIsWhole)
+{
+    const std::string jpeg = jpegOf(gradient(16, 16), JpegCoding::Baseline);
+    const std::string turned = withExifOrientation(jpeg, 6);
+    // The segment starts after the start of image; its TIFF data at 12, IFD0
+    // at 20, the orientation entry (the second) at 34.
+    auto patched = [&](std::size_t at, std::string_view bytes) {
+        std::string out = turned;
+        out.replace(at, bytes.size(), bytes);
+        return out;
+    };
+    const std::size_t segmentEnd = 2 + 4 + 6 + 8 + 2 + 24 + 4;
+    ASSERT_EQ(turned.substr(segmentEnd, 2), jpeg.substr(2, 2)) << "the fixture's layout moved";
+    struct Case {
+        const char* name;
+        std::string jpeg;
+        ImageOrientation orientation;
+    };
+    const Case cases[] = {
+        {"none", jpeg, ImageOrientation::Up},
+        {"big-endian 6", turned, ImageOrientation::Right},
+        {"little-endian 8", withExifOrientation(jpeg, 8, false), ImageOrientation::Left},
+        {"code 9", withExifOrientation(jpeg, 9), ImageOrientation::Up},
+        {"orientation as a long", patched(36, std::string("\0\4", 2)), ImageOrientation::Up},
+        {"two orientations counted", patched(38, std::string("\0\0\0\2", 4)), ImageOrientation::Up},
+        {"IFD0 past the segment's end", patched(16, "\xff\xff\xff\x00"), ImageOrientation::Up},
+        {"orientation entry past the segment's end", patched(4, std::string("\0\x24", 2)), ImageOrientation::Up},
+        {"segment longer than the file", patched(4, "\xff\xf0"), ImageOrientation::Up},
+        {"other than TIFF", patched(12, "XX"), ImageOrientation::Up},
+        {"after the first scan", jpeg.substr(0, jpeg.size() - 2) + turned.substr(2, segmentEnd - 2) + "\xff\xd9",
+         ImageOrientation::Up},
+        {"cut in its header", turned.substr(0, 24), ImageOrientation::Up},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(jpegExifOrientation(c.jpeg), c.orientation);
     }
 }

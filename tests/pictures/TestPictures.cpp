@@ -379,6 +379,96 @@ std::string jpegOf(const RgbaBitmap& bitmap, JpegCoding coding)
     return result;
 }
 
+const char* nameOf(CmykCoding coding)
+{
+    switch (coding) {
+    case CmykCoding::Plain:
+        return "cmyk";
+    case CmykCoding::Adobe:
+        return "inverted cmyk with an Adobe marker";
+    case CmykCoding::Ycck:
+        return "ycck";
+    }
+    return "";
+}
+
+std::string cmykJpegOf(const RgbaBitmap& bitmap, CmykCoding coding, bool progressive)
+{
+    std::vector<unsigned char> inks;
+    inks.reserve(static_cast<std::size_t>(bitmap.width) * bitmap.height * 4);
+    for (std::size_t i = 0; i < bitmap.pixels.size(); i += 4) {
+        const unsigned most = std::max({bitmap.pixels[i], bitmap.pixels[i + 1], bitmap.pixels[i + 2]});
+        // Black takes what the three colours share; each ink the rest of its
+        // colour's absence, so that (255 - ink) x (255 - black) / 255 gives it back.
+        std::array<unsigned, 4> ink{0, 0, 0, 255 - most};
+        for (int k = 0; k < 3 && most > 0; ++k)
+            ink[std::size_t(k)] = 255 - (bitmap.pixels[i + std::size_t(k)] * 255 + most / 2) / most;
+        for (unsigned value : ink)
+            inks.push_back(static_cast<unsigned char>(coding == CmykCoding::Plain ? value : 255 - value));
+    }
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(bitmap.width);
+    info.image_height = static_cast<JDIMENSION>(bitmap.height);
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    // Both set the Adobe marker; the plain file goes without.
+    jpeg_set_colorspace(&info, coding == CmykCoding::Ycck ? JCS_YCCK : JCS_CMYK);
+    info.write_Adobe_marker = coding != CmykCoding::Plain;
+    if (progressive)
+        jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        auto* row = inks.data() + static_cast<std::size_t>(info.next_scanline) * bitmap.width * 4;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string result(reinterpret_cast<const char*>(out), size);
+    std::free(out);
+    return result;
+}
+
+std::string withExifOrientation(const std::string& jpeg, int code, bool bigEndian)
+{
+    std::string tiff;
+    const auto put = [&](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            const int shift = 8 * (bigEndian ? bytes - 1 - i : i);
+            tiff += static_cast<char>(value >> shift);
+        }
+    };
+    tiff += bigEndian ? "MM" : "II";
+    put(42, 2);
+    put(8, 4);  // IFD0 right after the header
+    // Two entries, as a camera writes more than the orientation: the picture's
+    // width (a long), then the orientation (a short, left-aligned in its field).
+    put(2, 2);
+    put(0x0100, 2);
+    put(4, 2);
+    put(1, 4);
+    put(4000, 4);
+    put(0x0112, 2);
+    put(3, 2);
+    put(1, 4);
+    put(static_cast<std::uint32_t>(code), 2);
+    put(0, 2);
+    put(0, 4);  // no next IFD
+    const std::string body = std::string("Exif\0\0", 6) + tiff;
+    std::string segment = "\xff\xe1";
+    segment += static_cast<char>((body.size() + 2) >> 8);
+    segment += static_cast<char>((body.size() + 2) & 0xff);
+    segment += body;
+    return jpeg.substr(0, 2) + segment + jpeg.substr(2);
+}
+
 RgbaBitmap gradient(int width, int height)
 {
     RgbaBitmap bitmap{width, height, {}};

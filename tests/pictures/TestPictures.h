@@ -57,6 +57,21 @@ enum class JpegCoding {
 const char* nameOf(JpegCoding coding);
 std::string jpegOf(const RgbaBitmap& bitmap, JpegCoding coding);
 
+// A JPEG of four inks: the picture's colours as cyan, magenta, yellow and
+// black (black taking what the three share), coded as the named kind of file.
+enum class CmykCoding {
+    Plain,    // CMYK as it is, without an Adobe marker, as print tools write it
+    Adobe,    // inverted CMYK (255 for no ink) with an Adobe marker, as photo editors write it
+    Ycck,     // YCCK with an Adobe marker: the inverted inks, their colour transformed
+};
+const char* nameOf(CmykCoding coding);
+std::string cmykJpegOf(const RgbaBitmap& bitmap, CmykCoding coding, bool progressive = false);
+
+// `jpeg` with EXIF data right after its start that gives the orientation
+// `code` (1 to 8; another value is written as it is), in big- or
+// little-endian TIFF.
+std::string withExifOrientation(const std::string& jpeg, int code, bool bigEndian = true);
+
 // A valid progressive JPEG of one flat grey (every coefficient zero) with
 // `components` components of full resolution (1 grey, 3 colour) and `scans`
 // scans, from 1 to 1 + 882 per component: its data is a few bits a block for
