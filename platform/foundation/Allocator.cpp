@@ -6,7 +6,7 @@ namespace platform {
 
 void limitAllocatorArenas()
 {
-    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_ARENA_MAX, 1);
 }
 
 } // namespace platform

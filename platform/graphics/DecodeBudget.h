@@ -17,7 +17,9 @@ namespace platform {
 // share before it allocates, and waits, in the order asked, until the share
 // fits beside those taken; a share larger than the whole budget waits until
 // none is taken and then runs alone. A decode takes one share at most and
-// waits for nothing while holding it, so no two wait on each other.
+// waits for nothing while holding it, so no two wait on each other. (That
+// the memory one decode frees serves the next, rather than waiting in its
+// own thread's arena, is the allocator's part: platform/foundation/Allocator.h.)
 class DecodeBudget {
 public:
     // The budget of the process's decoders: RgbaBitmap::kMaxDecoderBytes.
@@ -27,7 +29,8 @@ public:
     DecodeBudget(const DecodeBudget&) = delete;
     DecodeBudget& operator=(const DecodeBudget&) = delete;
 
-    // What one decode holds of the budget, given back when it goes.
+    // What one decode holds of the budget, given back when it goes, after
+    // the memory it stands for is freed.
     class Share {
     public:
         Share() = default;

@@ -147,13 +147,13 @@ std::uint64_t jpegBlocksOfScans(const jpeg_decompress_struct& info, std::string_
 // (and then every row, where the picture is reduced or turned), the picture,
 // the reduction, and the share of the decoders' budget its coefficients hold.
 struct JpegDecoding {
+    DecodeBudget::Share share;  // given back last
     PixelSize shown;
     ImageOrientation orientation = ImageOrientation::Up;
     PixelSize stored;
     std::vector<unsigned char> firstRow;
     RgbaBitmap bitmap;
     std::optional<PixelReducer> reducer;
-    DecodeBudget::Share share;
 };
 
 // A file of several scans (progressive, or a scan per component) keeps every
