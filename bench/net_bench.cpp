@@ -16,6 +16,12 @@
 // `persistent`: 0 opens a fresh connection for every request, 1 reuses the
 // connections earlier requests left open (FormRequest's default). The CPU
 // column counts every thread of the process.
+//
+// Posting: one form posted asynchronously, as an order is, whose reply is the
+// same 10 KB. A request not safe to repeat never reuses a connection, so that
+// libcurl never sends it again on another; beside it bare libcurl posts the
+// same form on a fresh connection and on a reused one: the cost of that rule
+// is the gap between the two.
 #include <benchmark/benchmark.h>
 
 #include <curl/curl.h>
@@ -206,6 +212,56 @@ BENCHMARK(BM_CurlMulti)
     ->ArgsProduct({{1, 15}, {0, 1}})
     ->UseRealTime()
     ->MeasureProcessCPUTime();
+
+void BM_FormRequestPost(benchmark::State& state)
+{
+    platform::RunLoop::main().bindToCurrentThread();
+    for (auto _ : state) {
+        bool finished = false;
+        std::size_t size = 0;
+        auto request = platform::FormRequest::create(replyUrl());
+        request->setRequestMethod("POST");
+        request->addPostValue("GoodsId", "1001");
+        request->addPostValue("Number", "1");
+        request->onFinished = [&](platform::FormRequest& r) {
+            finished = true;
+            size = r.responseString().size();
+        };
+        request->onFailed = [&](platform::FormRequest&) { finished = true; };
+        request->startAsynchronous();
+        platform::RunLoop::main().runUntil([&] { return finished; }, 10.0);
+        checkReply(state, size);
+    }
+}
+BENCHMARK(BM_FormRequestPost)->UseRealTime()->MeasureProcessCPUTime();
+
+void BM_CurlMultiPost(benchmark::State& state)
+{
+    const bool persistent = state.range(0) != 0;
+    CURLM* multi = curl_multi_init();
+    for (auto _ : state) {
+        std::string body;
+        CURL* easy = curl_easy_init();
+        curl_easy_setopt(easy, CURLOPT_URL, replyUrl().c_str());
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "GoodsId=1001&Number=1");
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, persistent ? 0L : 1L);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+        curl_multi_add_handle(multi, easy);
+        int running = 1;
+        while (running > 0) {
+            curl_multi_perform(multi, &running);
+            if (running > 0)
+                curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+        checkReply(state, body.size());
+    }
+    curl_multi_cleanup(multi);
+}
+BENCHMARK(BM_CurlMultiPost)->ArgName("persistent")->Arg(0)->Arg(1)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
 
