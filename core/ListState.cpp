@@ -10,6 +10,7 @@
 #include "platform/ui/Hud.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
 
 ListState::ListState(Rules rules) : rules_(rules), segments_(static_cast<std::size_t>(std::max(rules.segments, 1)))
 {
@@ -31,12 +32,25 @@ ListState::Segment& ListState::segment(int index)
 
 void ListState::install(platform::ScrollView& list, HeaderStart start)
 {
+    if (auto* table = dynamic_cast<platform::TableView*>(&list))
+        table->setRowRecords([weak = weak_from_this()](const platform::IndexPath& path) -> const void* {
+            auto self = weak.lock();
+            return self ? self->recordOfRow(path.section, path.row) : nullptr;
+        });
     footer_ = platform::RefreshFooter::attach(list, platform::weakCall(this, &ListState::pullUp));
     header_ = platform::RefreshHeader::attach(list, platform::weakCall(this, &ListState::pullDown));
     // A waiting header's own refresh asks for nothing (pullDown looks at the flag).
     headerWaits_ = start == HeaderStart::WaitForFirstRequest;
     if (start != HeaderStart::Idle)
         header_->beginRefreshing();
+}
+
+const void* ListState::recordOfRow(int section, int row) const
+{
+    const int index = rules_.pullsEverySegment ? section : section == 0 ? shown_ : -1;
+    if (index < 0 || index >= segmentCount())
+        return nullptr;
+    return rowRecord(index, row);
 }
 
 std::vector<int> ListState::pulledSegments() const

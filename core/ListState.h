@@ -40,6 +40,15 @@ class ScrollView;
 //   when the last of those ends, however the list went on meanwhile (or, where
 //   the list ends its pulls on a timer, that long after the pull; where it
 //   ends them at each answer, at the first).
+// - Row heights: a list installed on a table names to it the record of each
+//   row (row r of the first section is the shown segment's row r; where every
+//   segment shows, section s is segment s), so the table keeps the height it
+//   took for a record and a page appended costs its own rows, however long
+//   the list. A screen whose table shows rows that are not the list's one for
+//   one (a row of its own among them, an empty segment folded away), or whose
+//   row height follows from more than the row's record and the table's width,
+//   answers `recordForRowAtIndexPath` itself (null for a row to measure anew
+//   at every load).
 //
 // Kept on purpose; each line says which lists it holds for:
 // - Every list: a pull-down whose first page fails leaves the rows shown and
@@ -109,7 +118,8 @@ public:
     ListState(const ListState&) = delete;
     ListState& operator=(const ListState&) = delete;
 
-    // Puts the pull-up footer and the pull-down header on the list.
+    // Puts the pull-up footer and the pull-down header on the list; a table
+    // also learns the record of each row (Row heights, above).
     void install(platform::ScrollView& list, HeaderStart start = HeaderStart::Load);
     // The pull actions of the header and the footer, on the shown segment (or on all).
     void pullDown();
@@ -152,6 +162,8 @@ protected:
     virtual void failed(int segment, int page, platform::FormRequest& request) = 0;
     // A pull-down is about to ask for the first pages.
     virtual void pullingDown() = 0;
+    // The record of `row` of `segment`'s rows, null past them.
+    virtual const void* rowRecord(int segment, int row) const = 0;
 
 private:
     enum class Pull { None, Down, Up };
@@ -171,6 +183,8 @@ private:
     // The segments a pull acts on.
     std::vector<int> pulledSegments() const;
     bool isShown(int segment) const { return segment == shown_ || rules_.pullsEverySegment; }
+    // The record a table's row shows (Row heights, above).
+    const void* recordOfRow(int section, int row) const;
     void start(int segment, int page, Pull pull);
     // Ends the segment's request: cancelled when still running, the overlay
     // hidden when no request is left, the indicators it started ended unless

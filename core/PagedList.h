@@ -157,6 +157,13 @@ protected:
         if (auto delegate = delegate_.lock())
             delegate->pulledDown();
     }
+    const void* rowRecord(int segment, int row) const override
+    {
+        const auto& list = rows(segment);
+        if (row < 0 || static_cast<std::size_t>(row) >= list.size())
+            return nullptr;
+        return list[static_cast<std::size_t>(row)].get();
+    }
 
 private:
     std::weak_ptr<PagedListDelegate<Record>> delegate_;

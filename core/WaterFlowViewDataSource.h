@@ -19,8 +19,8 @@ public:
     virtual int numberOfAllWaterFlowView(WaterFlowView& waterFlowView) = 0;
     // A new cell's view for a place; called once per column cell, later reused.
     virtual std::shared_ptr<platform::View> waterFlowViewCellForRowAtIndexPath(WaterFlowView& waterFlowView,
-                                                                              const IndexPath& indexPath) = 0;
+                                                                              const ::IndexPath& indexPath) = 0;
     // Fills and lays out a cell's view for a place, new or reused.
     virtual void waterFlowViewRelayoutCellSubview(WaterFlowView& waterFlowView, platform::View& cell,
-                                                  const IndexPath& indexPath) = 0;
+                                                  const ::IndexPath& indexPath) = 0;
 };

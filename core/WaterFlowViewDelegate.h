@@ -9,8 +9,8 @@ class WaterFlowViewDelegate {
 public:
     virtual ~WaterFlowViewDelegate() = default;
 
-    virtual double waterFlowViewHeightForRowAtIndexPath(WaterFlowView& waterFlowView, const IndexPath& indexPath) = 0;
-    virtual void waterFlowViewDidSelectRowAtIndexPath(WaterFlowView& waterFlowView, const IndexPath& indexPath)
+    virtual double waterFlowViewHeightForRowAtIndexPath(WaterFlowView& waterFlowView, const ::IndexPath& indexPath) = 0;
+    virtual void waterFlowViewDidSelectRowAtIndexPath(WaterFlowView& waterFlowView, const ::IndexPath& indexPath)
     {
         (void)waterFlowView;
         (void)indexPath;

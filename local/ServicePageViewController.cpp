@@ -143,6 +143,14 @@ double ServicePageViewController::heightForRowAtIndexPath(platform::TableView&, 
     return record ? NewsListCell::heightForArticle(*record) : 0;
 }
 
+const void* ServicePageViewController::recordForRowAtIndexPath(platform::TableView& tableView,
+                                                               const platform::IndexPath& indexPath)
+{
+    if (isGridRow(indexPath.row))
+        return nullptr;
+    return platform::TableViewDelegate::recordForRowAtIndexPath(tableView, indexPath);
+}
+
 std::shared_ptr<platform::TableViewCell> ServicePageViewController::cellForRowAtIndexPath(
     platform::TableView& tableView, const platform::IndexPath& indexPath)
 {

@@ -59,6 +59,8 @@ public:
 
     int numberOfRowsInSection(platform::TableView& tableView, int section) override;
     double heightForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
+    // The article of a row; none for the grid row, whose height follows from the service groups.
+    const void* recordForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
     std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& tableView,
                                                                    const platform::IndexPath& indexPath) override;
     // Marks the article read, greys its titles and opens it; the grid row does nothing.

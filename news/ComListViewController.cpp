@@ -280,3 +280,11 @@ double ComListViewController::heightForRowAtIndexPath(platform::TableView&, cons
         return ComListCell::kRowHeight;
     return ComListCell::kRowHeight + ComListCell::heightForMessageString(rows[static_cast<std::size_t>(indexPath.row)]->ComDetail);
 }
+
+const void* ComListViewController::recordForRowAtIndexPath(platform::TableView&, const platform::IndexPath& indexPath)
+{
+    const auto& rows = rowsOf(indexPath.section);
+    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(rows.size()))
+        return nullptr;
+    return rows[static_cast<std::size_t>(indexPath.row)].get();
+}

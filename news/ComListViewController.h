@@ -85,6 +85,9 @@ public:
                                                                    const platform::IndexPath& indexPath) override;
     std::string titleForHeaderInSection(platform::TableView& tableView, int section) override;
     double heightForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
+    // The comment of a row: the first section is the latest comments' when
+    // the hot ones are folded away.
+    const void* recordForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
 
 private:
     // The segments: an article's hot comments first, then the latest (an

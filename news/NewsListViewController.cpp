@@ -122,13 +122,6 @@ double NewsListViewController::heightForRowAtIndexPath(platform::TableView& tabl
     return record ? NewsListCell::heightForArticle(*record) : 0;
 }
 
-const void* NewsListViewController::recordForRowAtIndexPath(platform::TableView& tableView,
-                                                            const platform::IndexPath& indexPath)
-{
-    (void)tableView;
-    return list_ ? list_->recordAt(indexPath.row).get() : nullptr;
-}
-
 void NewsListViewController::didSelectRowAtIndexPath(platform::TableView& tableView,
                                                      const platform::IndexPath& indexPath)
 {

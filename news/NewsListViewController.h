@@ -57,8 +57,6 @@ public:
     std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& tableView,
                                                                    const platform::IndexPath& indexPath) override;
     double heightForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
-    // A row's height follows from its article alone.
-    const void* recordForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
     // Marks the article read, greys the row and opens the article's screen.
     void didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
     // Opens the carousel item's topic list or article; a tap on an item that the

@@ -264,6 +264,7 @@ void TableView::rebuildGeometry()
         return found != heightOfRecord.end() ? std::optional<double>(found->second) : std::nullopt;
     };
 
+    rowsMeasured_ = 0;
     int count = ds ? std::max(0, ds->numberOfSectionsInTableView(*this)) : 0;
     // Rows and sections that go are dropped once every row is placed: a
     // record of theirs may have moved up, and is found there.
@@ -300,10 +301,12 @@ void TableView::rebuildGeometry()
             // new (a page appended): it is measured without looking the record up.
             if (record && sameWidth && (r < had || heightsOfRecordsRead))
                 kept = movedHeight(record);
-            if (kept)
+            if (kept) {
                 h = *kept;
-            else if (dg)
+            } else if (dg) {
                 h = dg->heightForRowAtIndexPath(*this, path);
+                ++rowsMeasured_;
+            }
             h = h >= 0 ? h : 0; // also turns a NaN into 0
             g.rowTops[r] = y;
             g.rowHeights[r] = h;

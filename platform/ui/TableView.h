@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,9 +34,11 @@ enum class TableViewCellSeparatorStyle { None, SingleLine };
 // data source gets cells with dequeueReusableCell().
 //
 // Heights: all rows' heights are asked when the data is (re)loaded, except
-// those of rows whose delegate names their record (recordForRowAtIndexPath)
-// and whose record and the table's width are what they were when their height
-// was last asked: an appended page costs its own rows, not the list. A header or
+// those of rows whose delegate names their record (recordForRowAtIndexPath;
+// by default the record that setRowRecords names, as a paged list installed on
+// the table does) and whose record and the table's width are what they were
+// when their height was last asked: an appended page costs its own rows, not
+// the list. A header or
 // footer of kAutomaticDimension height is sectionHeaderHeight() /
 // sectionFooterHeight() high when the section has a title, or always in the
 // grouped style, and absent otherwise. Section headers scroll with their rows.
@@ -96,6 +99,15 @@ public:
     void registerCellFactory(const std::string& identifier, ReusePool<TableViewCell>::Factory factory);
     std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier);
     std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier, const IndexPath& indexPath);
+
+    // Names the record each row shows for a delegate that names none of its own
+    // (the default of TableViewDelegate::recordForRowAtIndexPath asks here);
+    // unset, no row is named.
+    using RowRecords = std::function<const void*(const IndexPath&)>;
+    void setRowRecords(RowRecords rowRecords) { rowRecords_ = std::move(rowRecords); }
+    const void* rowRecord(const IndexPath& indexPath) const { return rowRecords_ ? rowRecords_(indexPath) : nullptr; }
+    // How many rows' heights the last load asked the delegate for.
+    std::size_t rowsMeasuredAtLastLoad() const { return rowsMeasured_; }
 
     void reloadData();
     // The data source has removed these rows already; the rows below move up. When
@@ -178,6 +190,8 @@ private:
     std::vector<SectionGeometry> sections_;
     // The width the rows' heights were taken at.
     double measuredWidth_ = -1;
+    std::size_t rowsMeasured_ = 0;
+    RowRecords rowRecords_;
     std::map<IndexPath, std::shared_ptr<TableViewCell>> cells_;
     std::map<int, std::shared_ptr<View>> headerViews_;
     std::map<int, std::shared_ptr<View>> footerViews_;

@@ -9,6 +9,11 @@ double TableViewDelegate::heightForRowAtIndexPath(TableView& tableView, const In
     return tableView.rowHeight();
 }
 
+const void* TableViewDelegate::recordForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath)
+{
+    return tableView.rowRecord(indexPath);
+}
+
 double TableViewDelegate::heightForHeaderInSection(TableView&, int) { return TableView::kAutomaticDimension; }
 
 double TableViewDelegate::heightForFooterInSection(TableView&, int) { return TableView::kAutomaticDimension; }

@@ -21,14 +21,11 @@ public:
     // The record a row shows, when its height follows from that record and the
     // table's width alone: a row whose record is the one it had when its height
     // was last asked, in a table as wide as then, keeps that height without being
-    // asked again (a record changed in place is not a new one). Null, the
-    // default, asks the row's height at every load.
-    virtual const void* recordForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath)
-    {
-        (void)tableView;
-        (void)indexPath;
-        return nullptr;
-    }
+    // asked again (a record changed in place is not a new one). Null asks the
+    // row's height at every load. The default is the record the table's
+    // setRowRecords names (a paged list installed on the table names its rows),
+    // else null.
+    virtual const void* recordForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath);
     virtual double heightForHeaderInSection(TableView& tableView, int section);
     virtual double heightForFooterInSection(TableView& tableView, int section);
     // Views for sections with a height; null shows the section's title, if any.

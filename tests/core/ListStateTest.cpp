@@ -10,6 +10,7 @@
 #include "core/MessageTool.h"
 #include "core/PagedList.h"
 #include "platform/foundation/Json.h"
+#include "platform/net/RequestError.h"
 #include "platform/net/FormRequest.h"
 #include "platform/testing/ServerTest.h"
 #include "platform/testing/UiDriver.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/Gate.h"
 
@@ -61,6 +63,8 @@ public:
         drawn.clear();
         for (const auto& row : list->rows())
             drawn.push_back(row->id);
+        if (tableView)
+            tableView->reloadData();
     }
     void pageFailed(int, int, platform::FormRequest&) override { ++failures; }
 
@@ -79,9 +83,40 @@ public:
     int failures = 0;
     // Whether no request can be made.
     bool unbuildable = false;
+    // The table that shows the rows, when the test has one.
+    std::shared_ptr<platform::TableView> tableView;
 
 private:
     std::string base_;
+};
+
+// A table's rows read from the list, a section for each segment where they
+// show together: a row is as high as its id says, and every height asked is
+// counted. It names no records itself.
+class RowsOfTable : public platform::TableViewDataSource, public platform::TableViewDelegate {
+public:
+    static double heightOf(const ListRow& row) { return 40 + row.id % 7; }
+
+    int numberOfSectionsInTableView(platform::TableView&) override { return sections; }
+    int numberOfRowsInSection(platform::TableView&, int section) override
+    {
+        return static_cast<int>(list->rows(sections > 1 ? section : list->shownSegment()).size());
+    }
+    std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView&,
+                                                                   const platform::IndexPath&) override
+    {
+        return std::make_shared<platform::TableViewCell>();
+    }
+    double heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath& path) override
+    {
+        ++measured;
+        const auto& rows = list->rows(sections > 1 ? path.section : list->shownSegment());
+        return heightOf(*rows.at(static_cast<std::size_t>(path.row)));
+    }
+
+    std::shared_ptr<PagedList<ListRow>> list;
+    int sections = 1;
+    int measured = 0;
 };
 
 devserver::Reply listReply(std::string body)
@@ -419,6 +454,88 @@ TEST_F(ListStateTest, APullThatCanMakeNoRequestEndsItsIndicatorAndCountsNothing)
     EXPECT_FALSE(screen->list->header()->isRefreshing());
     EXPECT_EQ(screen->list->pageNumber(), 1);
     EXPECT_EQ(screen->ids(), idsOfPages(0, 1));
+}
+
+TEST_F(ListStateTest, ATableKeepsTheHeightsOfTheRowsItsListNamesSoAPageCostsItsOwnRows)
+{
+    // The rows' table names no records: the list installed on it does.
+    for (bool together : {false, true}) {
+        SCOPED_TRACE(together ? "segments shown together" : "one segment shown");
+        ListState::Rules rules;
+        rules.segments = 2;
+        rules.pullsEverySegment = together;
+        auto rows = std::make_shared<RowsOfTable>();
+        rows->sections = together ? 2 : 1;
+        screen = std::make_shared<RowsOnScreen>(url("/list/"));
+        screen->tableView = std::make_shared<platform::TableView>(platform::Rect{0, 0, 320, 480});
+        screen->tableView->setDataSource(rows);
+        screen->tableView->setDelegate(rows);
+        window->addSubview(screen->tableView);
+        rows->list = screen->list = PagedList<ListRow>::create(screen, rules);
+        screen->list->install(*screen->tableView);
+        ASSERT_TRUE(waitForRequests());
+        const int pulled = together ? 2 : 1;
+        // Every row stands as high as its own record says.
+        auto checkHeights = [&] {
+            for (int section = 0; section < screen->tableView->numberOfSections(); ++section) {
+                const auto& shown = screen->list->rows(together ? section : screen->list->shownSegment());
+                ASSERT_EQ(screen->tableView->numberOfRowsInSection(section), static_cast<int>(shown.size()));
+                for (std::size_t row = 0; row < shown.size(); ++row)
+                    EXPECT_EQ(screen->tableView->rectForRowAtIndexPath({section, static_cast<int>(row)}).height,
+                              RowsOfTable::heightOf(*shown[row]));
+            }
+        };
+        EXPECT_EQ(rows->measured, 3 * pulled);
+        // However long the list grows, a page measures its own three rows.
+        for (int page = 2; page <= 6; ++page) {
+            rows->measured = 0;
+            pullUp();
+            EXPECT_EQ(screen->list->rows(0).size(), static_cast<std::size_t>(3 * page));
+            EXPECT_EQ(rows->measured, 3 * pulled);
+            EXPECT_EQ(screen->tableView->rowsMeasuredAtLastLoad(), 3u);
+            checkHeights();
+        }
+        // A pull-down brings page 1 in new records: they are measured, and the rows of the old pages go.
+        rows->measured = 0;
+        screen->list->header()->beginRefreshing();
+        ASSERT_TRUE(waitForRequests());
+        EXPECT_EQ(rows->measured, 3 * pulled);
+        checkHeights();
+        if (!together) {
+            // The other segment's rows are other records.
+            screen->list->showSegment(1);
+            screen->list->loadFirstPage(1);
+            ASSERT_TRUE(waitForRequests());
+            checkHeights();
+            rows->measured = 0;
+            pullUp();
+            EXPECT_EQ(rows->measured, 3);
+            checkHeights();
+        }
+        screen->tableView->removeFromSuperview();
+    }
+}
+
+TEST_F(ListStateTest, AReplyOverTheSizeLimitFailsItsPageAndTheRowsShownStay)
+{
+    // The reply's length told up front, or learnt as it streams.
+    for (bool declared : {true, false}) {
+        SCOPED_TRACE(declared ? "length declared" : "length undeclared");
+        open({});
+        pullUp();
+        ASSERT_EQ(screen->ids(), idsOfPages(0, 2));
+        server.flood("/list/0/3", platform::FormRequest::kDefaultMaxResponseBytes + 1024, declared);
+        pullUp();
+        EXPECT_EQ(screen->failures, 1);
+        EXPECT_EQ(screen->ids(), idsOfPages(0, 2));
+        EXPECT_EQ(screen->list->pageNumber(), 2);
+        EXPECT_FALSE(screen->list->footer()->isRefreshing());
+        // The next pull-up asks for the same page again.
+        server.clearFaults();
+        pullUp();
+        EXPECT_EQ(asked().back(), 3);
+        EXPECT_EQ(screen->ids(), idsOfPages(0, 3));
+    }
 }
 
 } // namespace

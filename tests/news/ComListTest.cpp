@@ -13,6 +13,7 @@
 #include "platform/clients/ClientEvents.h"
 #include "platform/foundation/Json.h"
 #include "platform/graphics/Image.h"
+#include "platform/net/FormRequest.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -233,29 +234,66 @@ TEST_F(ComListTest, ARowShowsItsCommentWithTheDayAndTheCounts)
 
 TEST_F(ComListTest, PagingAddsPagesAndAFailedPageIsAskedForAgain)
 {
-    auto list = open();
-    ASSERT_EQ(list->latestList().size(), 15u);
-    list->footerRereshing();
-    settle();
-    EXPECT_EQ(list->latestPage(), 2);
-    EXPECT_EQ(list->hotPage(), 2);
-    EXPECT_EQ(list->latestList().size(), 30u);
+    // A page fails as the connection drops, or as its reply runs past the
+    // size the client takes.
+    for (bool oversized : {false, true}) {
+        SCOPED_TRACE(oversized ? "reply over the size limit" : "connection dropped");
+        auto list = open();
+        ASSERT_EQ(list->latestList().size(), 15u);
+        list->footerRereshing();
+        settle();
+        EXPECT_EQ(list->latestPage(), 2);
+        EXPECT_EQ(list->hotPage(), 2);
+        EXPECT_EQ(list->latestList().size(), 30u);
 
-    app.server().closeConnection(kListPath);
-    list->footerRereshing();
-    settle();
-    EXPECT_EQ(app.ui().toastText(), "操作失败");
-    EXPECT_EQ(list->latestPage(), 2);
-    EXPECT_EQ(list->hotPage(), 2);
-    EXPECT_EQ(list->latestList().size(), 30u);
-    app.server().clearFaults();
-    app.server().clearRequests();
-    list->footerRereshing();
-    settle();
-    auto asked = queries(kListPath);
-    std::sort(asked.begin(), asked.end());
-    EXPECT_EQ(asked, (std::vector<std::string>{"TypeValue=4&Page=3&PageSize=15&IsHot=0",
-                                               "TypeValue=4&Page=3&PageSize=15&IsHot=1"}));
+        if (oversized)
+            app.server().flood(kListPath, platform::FormRequest::kDefaultMaxResponseBytes + 1024, true);
+        else
+            app.server().closeConnection(kListPath);
+        list->footerRereshing();
+        settle();
+        EXPECT_EQ(app.ui().toastText(), "操作失败");
+        EXPECT_EQ(list->latestPage(), 2);
+        EXPECT_EQ(list->hotPage(), 2);
+        EXPECT_EQ(list->latestList().size(), 30u);
+        EXPECT_EQ(list->hotList().size(), 4u);
+        app.server().clearFaults();
+        app.server().clearRequests();
+        list->footerRereshing();
+        settle();
+        auto asked = queries(kListPath);
+        std::sort(asked.begin(), asked.end());
+        EXPECT_EQ(asked, (std::vector<std::string>{"TypeValue=4&Page=3&PageSize=15&IsHot=0",
+                                                   "TypeValue=4&Page=3&PageSize=15&IsHot=1"}));
+        stack->popViewControllerAnimated(false);
+        app.ui().wait(1); // the toast goes
+    }
+}
+
+TEST_F(ComListTest, APageMeasuresOnlyItsOwnRowsWhetherOrNotHotCommentsShow)
+{
+    for (bool hot : {true, false}) {
+        SCOPED_TRACE(hot ? "hot comments above" : "no hot comments");
+        setLists(comments(1, hot ? 2 : 0), comments(100, 15));
+        auto list = open();
+        for (int page = 2; page <= 4; ++page) {
+            list->footerRereshing();
+            settle();
+            ASSERT_EQ(list->latestList().size(), 15u * static_cast<std::size_t>(page));
+            // The load of the page that came last measured that page's rows, no more.
+            EXPECT_LE(list->tableView()->rowsMeasuredAtLastLoad(), 15u);
+        }
+        // Every row stands as high as its own comment needs.
+        auto& table = *list->tableView();
+        for (int section = 0; section < table.numberOfSections(); ++section) {
+            const auto& rows = hot && section == 0 ? list->hotList() : list->latestList();
+            ASSERT_EQ(table.numberOfRowsInSection(section), static_cast<int>(rows.size()));
+            for (std::size_t row = 0; row < rows.size(); ++row)
+                EXPECT_EQ(table.rectForRowAtIndexPath({section, static_cast<int>(row)}).height,
+                          ComListCell::kRowHeight + ComListCell::heightForMessageString(rows[row]->ComDetail));
+        }
+        stack->popViewControllerAnimated(false);
+    }
 }
 
 TEST_F(ComListTest, AReplyToAnEarlierRefreshIsDropped)

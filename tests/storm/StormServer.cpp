@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/FormRequest.h"
 
 using nlohmann::json;
 
@@ -20,6 +21,7 @@ const char* nameOf(StormOutcome outcome)
     case StormOutcome::Dropped: return "dropped connection";
     case StormOutcome::TimedOut: return "held past the time-out";
     case StormOutcome::CutOff: return "body cut off";
+    case StormOutcome::Oversized: return "over the size limit";
     case StormOutcome::ObjectForList: return "an object for the list";
     case StormOutcome::MissingList: return "no list";
     case StormOutcome::Redirected: return "redirect";
@@ -154,6 +156,9 @@ devserver::Reply StormServer::steer(const StormList& list, const devserver::Reco
         std::seed_seq seeds{seed_, static_cast<std::uint32_t>(segment), static_cast<std::uint32_t>(page),
                             static_cast<std::uint32_t>(nth), static_cast<std::uint32_t>(std::hash<std::string>{}(list.path))};
         std::mt19937 draw(seeds);
+        std::seed_seq oversizeSeeds{seed_, static_cast<std::uint32_t>(segment), static_cast<std::uint32_t>(page),
+                                    static_cast<std::uint32_t>(nth), 0x5153u};
+        std::mt19937 oversizeDraw(oversizeSeeds);
         const int roll = std::uniform_int_distribution<int>(0, 99)(draw);
         if (roll < 48)
             outcome = StormOutcome::Sample;
@@ -166,7 +171,10 @@ devserver::Reply StormServer::steer(const StormList& list, const devserver::Reco
         else if (roll < 77)
             outcome = StormOutcome::Status500;
         else if (roll < 84)
-            outcome = StormOutcome::Dropped;
+            // A third of them a page too large to take instead, drawn apart so
+            // that every other draw of a seed stays as it was.
+            outcome = std::uniform_int_distribution<int>(0, 2)(oversizeDraw) == 0 ? StormOutcome::Oversized
+                                                                                 : StormOutcome::Dropped;
         else if (roll < 89)
             outcome = StormOutcome::CutOff;
         else if (roll < 92)
@@ -191,7 +199,8 @@ devserver::Reply StormServer::steer(const StormList& list, const devserver::Reco
     case StormOutcome::Sample:
     case StormOutcome::Refused:
     case StormOutcome::TimedOut:
-    case StormOutcome::CutOff: {
+    case StormOutcome::CutOff:
+    case StormOutcome::Oversized: {
         const json sample = samplePage(list, body, segment, page, size,
                                        outcome == StormOutcome::Refused ? StormKey::kRefusedIndex : 0);
         const bool none = !sample.contains(where) || sample.at(where).empty();
@@ -201,6 +210,9 @@ devserver::Reply StormServer::steer(const StormList& list, const devserver::Reco
         else if (outcome == StormOutcome::Sample)
             records = static_cast<int>(sample.at(where).size());
         reply.body = sample.dump();
+        // The page whole, past the client's limit by the blanks after it.
+        if (outcome == StormOutcome::Oversized)
+            reply.body.append(platform::FormRequest::kDefaultMaxResponseBytes, ' ');
         if (outcome == StormOutcome::TimedOut)
             delay = timeOutHold_;
         how.cutMidBody = outcome == StormOutcome::CutOff;

@@ -16,9 +16,9 @@
 // What the stand-in server does with one page request of a storm: a page, an
 // empty page, a refusal, a reply that is not JSON or HTTP 500, a connection
 // dropped before any reply, a reply held past the request's time-out, a body
-// cut off half-way, JSON of the wrong shape (an object where the records'
-// list stands, or no list at all), or a redirect to the same address, whose
-// request is answered afresh.
+// cut off half-way, a page larger than the HTTP client takes, JSON of the
+// wrong shape (an object where the records' list stands, or no list at all),
+// or a redirect to the same address, whose request is answered afresh.
 enum class StormOutcome {
     Sample,
     Empty,
@@ -28,6 +28,7 @@ enum class StormOutcome {
     Dropped,
     TimedOut,
     CutOff,
+    Oversized,
     ObjectForList,
     MissingList,
     Redirected,
