@@ -202,7 +202,9 @@ void BM_CommentWalk(benchmark::State& state, WalkList walked)
             for (int i = 0; i < pullUps; ++i) {
                 cpu.push_back(processCpuSeconds(program.pid));
                 requests.push_back(*asked);
-                run(program, "pullup\nwait 0.2\n");
+                // A thread shows its replies a second after they come: the
+                // pull-up waits for them, so that each asks for its own page.
+                run(program, walked == WalkList::Replies ? "pullup\nwait 1.2\n" : "pullup\nwait 0.2\n");
             }
             cpu.push_back(processCpuSeconds(program.pid));
             requests.push_back(*asked);
