@@ -97,6 +97,18 @@ Rect NavigationController::contentFrame()
     return {0, top, all.width, all.height - top};
 }
 
+void NavigationController::viewWillLayoutSubviews()
+{
+    ViewController::viewWillLayoutSubviews();
+    // As on the phone, the shown screen fills the room the stack gives it, also
+    // when the stack's size changed after the screen was placed: a tab bar that
+    // hides as a screen is pushed over a tab's root gives the stack, and so the
+    // pushed screen, the whole height.
+    auto top = topViewController();
+    if (top && top->isViewLoaded() && isViewLoaded() && top->view()->superview() == view())
+        top->placeView(contentFrame());
+}
+
 std::vector<std::shared_ptr<ViewController>> NavigationController::childrenForAppearance() const
 {
     auto top = topViewController();

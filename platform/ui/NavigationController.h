@@ -42,6 +42,9 @@ public:
     void loadView() override;
     // The area the top screen's view takes: below the bar when it is opaque and shown, else all of it.
     Rect contentFrame();
+    // The top screen's view takes the content frame whenever the stack's own
+    // view is laid out, so that it follows the stack's size.
+    void viewWillLayoutSubviews() override;
 
 protected:
     std::vector<std::shared_ptr<ViewController>> childrenForAppearance() const override;

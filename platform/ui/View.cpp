@@ -124,7 +124,7 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index)
     keep->superview_ = this;
     keep->setNeedsLayout();
     // A screen's view lays out again when a list becomes its first view, which
-    // may start under the bars (ViewController::adjustScrollViewInsetsForBars).
+    // may start under the bars (ViewController::viewWillLayoutSubviews).
     if (index == 0 && !owner_.expired() && (dynamic_cast<ScrollView*>(keep.get()) || dynamic_cast<WebView*>(keep.get())))
         setNeedsLayout();
     didAddSubview(keep);
@@ -249,7 +249,7 @@ void View::layoutIfNeeded()
     if (needsLayout_) {
         needsLayout_ = false;
         if (auto owner = owner_.lock())
-            owner->adjustScrollViewInsetsForBars();
+            owner->viewWillLayoutSubviews();
         layoutSubviews();
     }
     auto children = subviews_;

@@ -1,6 +1,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
@@ -289,6 +290,30 @@ std::shared_ptr<ViewController> ViewController::visibleLeafViewController()
     if (auto child = shownChild())
         return child->visibleLeafViewController();
     return shared_from_this();
+}
+
+void ViewController::viewWillLayoutSubviews() { adjustScrollViewInsetsForBars(); }
+
+void ViewController::placeView(const Rect& frame)
+{
+    auto v = view();
+    const Size before = v->bounds().size();
+    v->setFrame(frame);
+    const Size now = v->bounds().size();
+    if (now.height <= before.height || dynamic_cast<ScrollView*>(v.get()) || dynamic_cast<WebView*>(v.get()))
+        return;
+    // A list that filled the view, across it and down to its foot, grows with
+    // it, its top kept: the screen sized it from the room it had then.
+    constexpr double kSlack = 0.5;
+    for (const auto& sub : v->subviews()) {
+        if (!dynamic_cast<ScrollView*>(sub.get()) && !dynamic_cast<WebView*>(sub.get()))
+            continue;
+        const Rect f = sub->frame();
+        if (std::abs(f.x) > kSlack || std::abs(f.width - before.width) > kSlack
+            || std::abs(f.maxY() - before.height) > kSlack)
+            continue;
+        sub->setFrame({f.x, f.y, now.width, f.height + now.height - before.height});
+    }
 }
 
 void ViewController::adjustScrollViewInsetsForBars()

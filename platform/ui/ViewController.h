@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/Rect.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TabBarItem.h"
 
@@ -93,6 +94,14 @@ public:
     // disappear, end that it did. Both pass on to the children that are shown.
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
+
+    // Runs each time the screen's view is laid out, before its subviews are:
+    // the bars' inset; a stack sizes the screen it shows here.
+    virtual void viewWillLayoutSubviews();
+    // For stacks: gives the view `frame`. Where that makes it taller (a tab bar
+    // hidden under the screen after it was placed), a list or web page that
+    // filled the view, across it and down to its foot, grows with it.
+    void placeView(const Rect& frame);
 
     // As on the phone, the scroll view that is this screen's view, or the first
     // subview of it (a web view by its own scroll view), starts its content below

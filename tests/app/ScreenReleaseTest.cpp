@@ -2,9 +2,12 @@
 // within their own library, is let go once it is closed: nothing it started
 // (a request, a timer, an observer, an overlay on the window) keeps it alive.
 // While it shows, the list that the bars inset has their inset alone: a screen
-// that adds the bars' height itself shows its rows that far below the bars.
+// that adds the bars' height itself shows its rows that far below the bars;
+// and a screen over which the tab bar hides ends at the window's foot, its
+// list with it, leaving no band where the tab bar was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -22,6 +25,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/WebView.h"
@@ -67,6 +71,37 @@ double screenRelease_ownTopInset(platform::ViewController& screen, platform::Nav
         if (auto header = std::dynamic_pointer_cast<platform::RefreshHeader>(sub); header && header->isRefreshing())
             top -= platform::RefreshHeader::kHeight;
     return top;
+}
+
+// How far above the window's foot a screen's list ends with nothing below it:
+// the band of bare view a person sees under the last row. The screen's view
+// must reach the foot; a list that is the view ends with it, and the lowest
+// list across the view must reach the foot unless something stands below it
+// (a toolbar, a comment button).
+double screenRelease_bottomBand(platform::ViewController& screen, const platform::Window& window)
+{
+    const auto view = screen.view();
+    auto isList = [](const platform::View& v) {
+        return dynamic_cast<const platform::ScrollView*>(&v) || dynamic_cast<const platform::WebView*>(&v);
+    };
+    const double foot = window.bounds().height;
+    const double viewFoot = view->convertPointTo({0, view->bounds().maxY()}, nullptr).y;
+    if (isList(*view) || foot - viewFoot > 0.5)
+        return foot - viewFoot;
+    std::vector<std::shared_ptr<platform::View>> shown;
+    for (const auto& sub : view->subviews())
+        if (!sub->isHidden() && sub->alpha() > 0)
+            shown.push_back(sub);
+    double listFoot = -1;
+    for (const auto& sub : shown)
+        if (isList(*sub) && sub->frame().width >= view->bounds().width - 0.5)
+            listFoot = std::max(listFoot, sub->frame().maxY());
+    if (listFoot < 0)
+        return 0;
+    for (const auto& sub : shown)
+        if (!isList(*sub) && sub->frame().y >= listFoot - 0.5 && sub->frame().y < view->bounds().maxY())
+            return 0;
+    return foot - view->convertPointTo({0, std::min(listFoot, view->bounds().maxY())}, nullptr).y;
 }
 
 } // namespace
@@ -123,6 +158,14 @@ TEST(ScreenReleaseTest, EveryScreenLeavesTheBarsInsetAloneAndIsLetGoOnceClosed)
         app.ui().wait(1);
         if (auto shown = opened.lock(); shown && stack->topViewController() == shown) {
             EXPECT_EQ(screenRelease_ownTopInset(*shown, *stack), 0) << "the screen insets its list under the bars itself";
+            // A screen over which the tab bar hides has the whole height.
+            auto tabs = stack->tabBarController();
+            if (tabs && tabs->tabBar()->isHidden()) {
+                app.window()->layoutIfNeeded();
+                EXPECT_NEAR(screenRelease_bottomBand(*shown, *app.window()), 0, 0.5)
+                    << "a band under the list, the tab bar hidden\n"
+                    << app.ui().dump();
+            }
         }
         // Closed as the back button closes it, with whatever it put up.
         for (int i = 0; i < 5 && app.ui().alert(); ++i)
