@@ -4,6 +4,8 @@
 #include "platform/clients/WebShopClient.h"
 #include "platform/foundation/Settings.h"
 #include "platform/net/Url.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 
 WebShopUserCache* WebShopSession::cache()
 {
@@ -34,4 +36,12 @@ bool WebShopSession::isShopPage(const std::string& pageUrl)
     // A subdomain ends with "." and the shop's host; "evilshop.example" is none of "shop.example".
     return host.size() > shop.size() + 1 && host.compare(host.size() - shop.size(), shop.size(), shop) == 0 &&
            host[host.size() - shop.size() - 1] == '.';
+}
+
+void WebShopSession::whitenNavigationBarTitle(platform::ViewController& screen)
+{
+    if (auto stack = screen.navigationController()) {
+        auto bar = stack->navigationBar();
+        bar->setTitleTextAttributes(bar->titleFont(), platform::Color::white());
+    }
 }

@@ -5,6 +5,10 @@
 
 class WebShopUserCache;
 
+namespace platform {
+class ViewController;
+}
+
 // What the two web-shop screens share: the cached user's registration with
 // the web-shop client, and the rule that only the shop's own pages may speak
 // to the app through the client's bridge links.
@@ -21,4 +25,8 @@ public:
     // Whether `pageUrl` is an http(s) page on the host of MallShopHomeUrl or
     // on one of its subdomains: the pages whose bridge links the screens act on.
     static bool isShopPage(const std::string& pageUrl);
+
+    // Makes the title of `screen`'s navigation bar white, on the theme-coloured
+    // bar the web-shop screens share with the mall; the bar keeps its font.
+    static void whitenNavigationBarTitle(platform::ViewController& screen);
 };

@@ -58,6 +58,7 @@ void YZCommonWebViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     view()->addSubview(commonWebView());
+    WebShopSession::whitenNavigationBarTitle(*this);
 
     backView_ = std::make_shared<platform::View>(platform::Rect{0, 0, 40, 44});
     auto back = std::make_shared<platform::Button>(platform::Rect{0, 0, 40, 44});

@@ -72,6 +72,7 @@ void WebShopHome::loadView()
 void WebShopHome::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
+    WebShopSession::whitenNavigationBarTitle(*this);
     homePageWebView->setDelegate(sharedAs<platform::WebViewDelegate>());
     std::weak_ptr<platform::WebView> web = homePageWebView;
     refreshHeader_ = platform::RefreshHeader::attach(*homePageWebView->scrollView(), [web] {

@@ -127,11 +127,20 @@ void NavigationBar::layoutSubviews()
                 place(viewForItem(it, tintColor()), false);
         }
 
+    // As on the phone, the title stands between the left and the right items,
+    // never over them: centred in the bar where it fits so, else moved off the
+    // centre towards the wider side, and narrowed to the room between them when
+    // it is wider than that.
+    auto placeTitle = [&](const std::shared_ptr<View>& v, Size size) {
+        const double room = std::max(0.0, right - left);
+        const double width = std::min(size.width, room);
+        const double x = std::clamp((w - width) / 2, left, std::max(left, right - width));
+        v->setFrame({x, (kHeight - size.height) / 2, width, size.height});
+        shown.push_back(v);
+    };
     if (!item_) {
     } else if (auto titleView = item_->titleView()) {
-        Rect f = titleView->frame();
-        titleView->setFrame({(w - f.width) / 2, (kHeight - f.height) / 2, f.width, f.height});
-        shown.push_back(titleView);
+        placeTitle(titleView, titleView->frame().size());
     } else if (!item_->title().empty()) {
         auto label = std::make_shared<Label>();
         label->setText(item_->title());
@@ -139,10 +148,7 @@ void NavigationBar::layoutSubviews()
         label->setTextColor(titleColor_);
         label->setTextAlignment(TextAlignment::Center);
         label->sizeToFit();
-        Rect f = label->frame();
-        double width = std::min(f.width, std::max(0.0, w - 2 * std::max(left, w - right)));
-        label->setFrame({(w - width) / 2, (kHeight - f.height) / 2, width, f.height});
-        shown.push_back(label);
+        placeTitle(label, label->frame().size());
     }
 
     auto old = subviews();

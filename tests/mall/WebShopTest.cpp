@@ -6,6 +6,7 @@
 
 #include "core/ActionSheetView.h"
 #include "core/LoginViewController.h"
+#include "mall/DuzedudaZozaCViewController.h"
 #include "mall/WebShopSession.h"
 #include "mall/YZCommonWebViewController.h"
 #include "mall/YZMallImdexWebViewController.h"
@@ -15,9 +16,12 @@
 #include "platform/testing/Wait.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/WebPages.h"
 #include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
 #include "user/CacheUserInfo.h"
@@ -102,6 +106,15 @@ TEST_F(WebShopTest, TheMallTitleOpensTheHomeForTheGuestWhoStaysUnregistered)
     CacheUserInfo::sharedManage().defaultValue();
     ASSERT_TRUE(app.ui().selectTab(2));
     app.ui().wait(0.5);
+    // The label, the only way in, shows whole: the search box that titles the
+    // bar stands right of it, not over it.
+    auto mall = std::dynamic_pointer_cast<DuzedudaZozaCViewController>(app.ui().topScreen());
+    ASSERT_TRUE(mall);
+    app.window()->layoutIfNeeded();
+    const platform::Rect label = mall->navigationLeftCustomLabel->frame();
+    EXPECT_EQ(mall->navigationLeftCustomLabel->superview(), mall->titleButton->superview());
+    EXPECT_LE(label.maxX(), mall->titleButton->frame().x);
+    EXPECT_GE(label.width, mall->navigationLeftCustomLabel->sizeThatFits({0, 0}).width);
     ASSERT_TRUE(app.ui().tap(" 淘城"));
     app.ui().wait(0.5);
     auto screen = std::dynamic_pointer_cast<YZMallImdexWebViewController>(app.ui().topScreen());
@@ -109,6 +122,14 @@ TEST_F(WebShopTest, TheMallTitleOpensTheHomeForTheGuestWhoStaysUnregistered)
     settle(*screen->homePageWebView);
     EXPECT_EQ(screen->homePageWebView->url(), home);
     EXPECT_EQ(screen->title(), platform::Settings::value("MallWebTitle"));
+    // Its title is white on the theme-coloured bar.
+    app.window()->layoutIfNeeded();
+    std::shared_ptr<platform::Label> title;
+    for (const auto& sub : screen->navigationController()->navigationBar()->subviews())
+        if (auto shown = std::dynamic_pointer_cast<platform::Label>(sub); shown && shown->text() == screen->title())
+            title = shown;
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->textColor(), platform::Color::white());
     auto registered = webShopClientCalls("registerUser");
     ASSERT_EQ(registered.size(), 1u);
     EXPECT_EQ(registered[0].args["userId"], "0");

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/View.h"
+
+using namespace platform;
+
+namespace {
+
+std::shared_ptr<BarButtonItem> navigationBarTest_item(double width)
+{
+    return std::make_shared<BarButtonItem>(std::make_shared<View>(Rect{0, 0, width, 20}));
+}
+
+} // namespace
+
+TEST(NavigationBarTest, TheTitleStandsBetweenTheLeftAndRightItemsNeverOverThem)
+{
+    // A 375-point bar keeps 8 points at each edge and between an item and the
+    // title: the title is centred in the bar where that leaves it clear of the
+    // items, moved off the centre where not, and narrowed to the room between
+    // them where it is wider than that.
+    struct Case {
+        const char* what;
+        std::optional<double> left, right;
+        double titleWidth;
+        Rect title;
+    };
+    const Case cases[] = {
+        {"no items: centred", std::nullopt, std::nullopt, 200, {87.5, 7, 200, 30}},
+        {"a short left item leaves it centred", 38, std::nullopt, 200, {87.5, 7, 200, 30}},
+        {"a wide left item moves it right", 120, std::nullopt, 200, {136, 7, 200, 30}},
+        {"a wide right item moves it left", std::nullopt, 120, 200, {39, 7, 200, 30}},
+        {"the mall's search box, wider than the room right of its label", 38, std::nullopt, 317, {54, 7, 313, 30}},
+        {"between two items, narrowed to the room", 60, 60, 317, {76, 7, 223, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NavigationItem item;
+        item.setTitleView(std::make_shared<View>(Rect{0, 0, c.titleWidth, 30}));
+        if (c.left)
+            item.setLeftBarButtonItem(navigationBarTest_item(*c.left));
+        if (c.right)
+            item.setRightBarButtonItem(navigationBarTest_item(*c.right));
+        auto bar = std::make_shared<NavigationBar>(Rect{0, 20, 375, NavigationBar::kHeight});
+        bar->showItem(&item, nullptr);
+        bar->layoutIfNeeded();
+        EXPECT_EQ(item.titleView()->frame(), c.title);
+    }
+
+    // A title in text is placed so too: a long one beside the back button
+    // starts clear of it.
+    NavigationItem item;
+    item.setTitle("一个很长很长很长很长很长很长很长很长的标题");
+    auto bar = std::make_shared<NavigationBar>(Rect{0, 20, 375, NavigationBar::kHeight});
+    const std::string back = "返回上一页";
+    bar->showItem(&item, &back);
+    bar->layoutIfNeeded();
+    ASSERT_TRUE(bar->backButton());
+    std::shared_ptr<Label> title;
+    for (const auto& sub : bar->subviews())
+        if (auto label = std::dynamic_pointer_cast<Label>(sub))
+            title = label;
+    ASSERT_TRUE(title);
+    EXPECT_GE(title->frame().x, bar->backButton()->frame().maxX() + 8);
+    EXPECT_LE(title->frame().maxX(), 375 - 8);
+    EXPECT_GT(title->frame().width, 0);
+}
