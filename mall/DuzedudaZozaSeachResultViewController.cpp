@@ -449,16 +449,18 @@ void DuzedudaZozaSeachResultViewController::changeConfigurationOfTheCurrentSelec
                                                                                          platform::Button& normal,
                                                                                          bool isSelected)
 {
+    // The arrows are templates: each is drawn in its button's tint.
+    using Header = DuzedudaZozaSearchResultSectionHeaderView;
     const unsigned state = platform::ControlState::Normal;
     if (isSelected) {
         const platform::Color theme = RQAppDelegate::getChooseColor();
-        UIButton_Configuration::setTitleColor(selected, theme, theme, platform::Image::named("arrow_highlighted"), state);
+        UIButton_Configuration::setTitleColor(selected, theme, theme, Header::arrowImage("arrow_highlighted"), state);
     } else {
-        UIButton_Configuration::setTitleColor(selected, kResultsButtonColor, kResultsButtonColor, platform::Image::named("arrow_normal"),
-                                              state);
+        UIButton_Configuration::setTitleColor(selected, kResultsButtonColor, kResultsButtonColor,
+                                              Header::arrowImage("arrow_normal"), state);
     }
-    UIButton_Configuration::setTitleColor(normal, kResultsButtonColor, kResultsButtonColor, platform::Image::named("arrow_normal"),
-                                          state);
+    UIButton_Configuration::setTitleColor(normal, kResultsButtonColor, kResultsButtonColor,
+                                          Header::arrowImage("arrow_normal"), state);
 }
 
 void DuzedudaZozaSeachResultViewController::openDropDown(unsigned choices)

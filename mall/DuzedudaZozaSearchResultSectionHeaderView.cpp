@@ -55,6 +55,11 @@ std::shared_ptr<DuzedudaZozaSearchResultSectionHeaderView> DuzedudaZozaSearchRes
     return header;
 }
 
+std::shared_ptr<platform::Image> DuzedudaZozaSearchResultSectionHeaderView::arrowImage(const std::string& name)
+{
+    return platform::Image::named(name)->withRenderingMode(platform::ImageRenderingMode::AlwaysTemplate);
+}
+
 void DuzedudaZozaSearchResultSectionHeaderView::awakeFromNib()
 {
     platform::CollectionReusableView::awakeFromNib();
@@ -63,7 +68,7 @@ void DuzedudaZozaSearchResultSectionHeaderView::awakeFromNib()
     for (const auto& button : {leftButton, rightButton}) {
         button->setImageEdgeInsets({0, imageLeft, 0, 0});
         button->setTitleEdgeInsets({0, -10, 0, 0});
-        button->setImage(platform::Image::named("arrow_normal"));
+        button->setImage(arrowImage("arrow_normal"));
         button->setTintColor(kFilterButtonColor);
     }
 }

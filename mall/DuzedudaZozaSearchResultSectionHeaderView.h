@@ -9,6 +9,7 @@
 
 namespace platform {
 class Button;
+class Image;
 class SearchBar;
 } // namespace platform
 
@@ -26,6 +27,9 @@ public:
     std::string className() const override { return "DuzedudaZozaSearchResultSectionHeaderView"; }
 
     static std::shared_ptr<DuzedudaZozaSearchResultSectionHeaderView> loadFromLayout();
+    // The bundle arrow `name` ("arrow_normal", "arrow_highlighted") as a
+    // template, so that it is drawn in its button's tint beside the title.
+    static std::shared_ptr<platform::Image> arrowImage(const std::string& name);
     void awakeFromNib() override;
 
     void setDelegate(std::weak_ptr<DuzedudaZozaSearchResultSectionHeaderViewDelegate> delegate)

@@ -299,6 +299,16 @@ std::shared_ptr<Image> Image::withOrientation(ImageOrientation orientation) cons
     return std::make_shared<Image>(cairo_surface_reference(surface_), scale_, orientation);
 }
 
+std::shared_ptr<Image> Image::withRenderingMode(ImageRenderingMode mode) const
+{
+    auto image = std::make_shared<Image>(cairo_surface_reference(surface_), scale_, orientation_);
+    image->name_ = name_;
+    image->placeholder_ = placeholder_;
+    image->pictureSize_ = pictureSize_;
+    image->renderingMode_ = mode;
+    return image;
+}
+
 std::shared_ptr<Image> Image::upright() const
 {
     if (orientation_ == ImageOrientation::Up)

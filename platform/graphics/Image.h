@@ -18,6 +18,11 @@ struct _cairo_surface;
 
 namespace platform {
 
+// How a view draws an image: as it is, or, for a template, its shape alone
+// filled with the view's tint colour (an icon that takes its button's colours).
+// Automatic draws as it is.
+enum class ImageRenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
+
 // An immutable picture: a bitmap of pixels, the scale that maps them to points
 // (2 for a double-density bundle image), and the orientation in which the
 // stored pixels are shown. Images are shared (`std::shared_ptr<Image>`), and
@@ -92,6 +97,10 @@ public:
 
     // The same pixels shown in another orientation.
     std::shared_ptr<Image> withOrientation(ImageOrientation orientation) const;
+    ImageRenderingMode renderingMode() const { return renderingMode_; }
+    bool isTemplate() const { return renderingMode_ == ImageRenderingMode::AlwaysTemplate; }
+    // The same pixels, name and size, drawn in `mode`.
+    std::shared_ptr<Image> withRenderingMode(ImageRenderingMode mode) const;
     // The picture redrawn so that its stored pixels are upright (orientation Up),
     // at the same scale; an upright image gives itself.
     std::shared_ptr<Image> upright() const;
@@ -117,6 +126,7 @@ private:
     ImageOrientation orientation_;
     std::string name_;
     bool placeholder_ = false;
+    ImageRenderingMode renderingMode_ = ImageRenderingMode::Automatic;
     PixelSize pictureSize_;  // none: the image's own
 };
 

@@ -161,11 +161,20 @@ void Button::layoutSubviews()
 {
     // As on the phone: the image and the title are laid out side by side as a
     // pair (image first), aligned as the content is. Each part keeps its own
-    // size and is placed so in the content rectangle less its own insets, so
+    // size (the image at most the content rectangle's) and is placed so in the
+    // content rectangle less its own insets, so
     // an inset moves its part (by half its amount where the pair is centred)
     // and never shrinks it; the other part stays where the pair puts it.
+    // An image larger than the content rectangle is scaled down into it, its
+    // proportions kept (the phone's avatar is a large picture on a small
+    // round button); a smaller one keeps its size.
     const Rect content = bounds().inset(contentInsets_);
-    const Size img = imageSize();
+    Size img = imageSize();
+    if (img.width > 0 && img.height > 0) {
+        const double scale = std::min({1.0, std::max(content.width, 0.0) / img.width,
+                                       std::max(content.height, 0.0) / img.height});
+        img = {img.width * scale, img.height * scale};
+    }
     const Rect titleArea = content.inset(titleInsets_);
     Size title = titleLabel_->text().empty() ? Size{} : titleLabel_->sizeThatFits({titleArea.width, titleArea.height});
     // The title gives way to the image when both do not fit.
@@ -186,6 +195,9 @@ void Button::layoutSubviews()
         }
         return Rect{x + lead, area.y + (area.height - size.height) / 2, size.width, size.height};
     };
+    // A template image takes the button's tint, as on the phone.
+    if (imageView_->tintColor() != tintColor())
+        imageView_->setTintColor(tintColor());
     imageView_->setFrame(place(content.inset(imageInsets_), img, 0));
     titleLabel_->setFrame(place(titleArea, title, img.width));
 }

@@ -65,7 +65,8 @@ public:
     void setSelected(bool selected) override;
     void setHighlighted(bool highlighted) override;
 
-    // Image then title side by side, centred as a pair (or as aligned), each moved, not shrunk, by its insets.
+    // Image then title side by side, centred as a pair (or as aligned), each moved, not shrunk, by its insets;
+    // an image larger than the content rectangle is scaled down into it, its proportions kept.
     void layoutSubviews() override;
     Size sizeThatFits(Size size) const override;
     // The current background image, stretched over the bounds; the title and

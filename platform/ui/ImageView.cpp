@@ -65,8 +65,14 @@ Rect placement(ContentMode mode, Size size, const Rect& bounds)
 
 void ImageView::draw(ImageContext& context, const Rect&)
 {
-    if (const auto& image = displayedImage())
-        context.drawImage(*image, placement(contentMode(), image->size(), bounds()));
+    const auto& image = displayedImage();
+    if (!image)
+        return;
+    const Rect rect = placement(contentMode(), image->size(), bounds());
+    if (image->isTemplate())
+        context.fillMask(*image, rect, tintColor());
+    else
+        context.drawImage(*image, rect);
 }
 
 } // namespace platform

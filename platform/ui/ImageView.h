@@ -29,7 +29,8 @@ public:
     // The image's size in points; zero without an image.
     Size sizeThatFits(Size size) const override;
     std::vector<std::string> dumpState() const override;
-    // The image placed by the content mode (upright, whatever its orientation).
+    // The image placed by the content mode (upright, whatever its orientation);
+    // a template image as its shape in the tint colour.
     void draw(ImageContext& context, const Rect& rect) override;
 
 private:

@@ -182,3 +182,38 @@ TEST(ViewTest, AButtonsInsetsMoveItsImageAndTitleAndNeverShrinkThem)
         EXPECT_EQ(title.width, titleWidth);
     }
 }
+
+TEST(ViewTest, AnImageLargerThanItsButtonIsScaledDownIntoItsContentRectangle)
+{
+    // As on the phone: an image that the content rectangle (the button less
+    // its content insets) cannot hold is scaled down into it, its proportions
+    // kept; a smaller one keeps its size; the image's insets only move it.
+    struct Case {
+        const char* what;
+        Size image;
+        EdgeInsets content, inset;
+        Rect shown;
+    };
+    const Case cases[] = {
+        {"a wide picture on a round 70 x 70 button (the avatar)", {150, 110}, {}, {}, {0, 28 / 3.0, 70, 154 / 3.0}},
+        {"a tall picture", {40, 140}, {}, {}, {25, 0, 20, 70}},
+        {"the content insets make the room smaller", {150, 110}, {10, 10, 10, 10}, {}, {10, 10 + 20 / 3.0, 50, 110 / 3.0}},
+        {"an image inset moves the scaled image, half its amount while centred", {150, 110}, {}, {0, 20, 0, 0},
+         {10, 28 / 3.0, 70, 154 / 3.0}},
+        {"as wide as the button: kept", {70, 35}, {}, {}, {0, 17.5, 70, 35}},
+        {"a smaller image keeps its size", {30, 20}, {}, {}, {20, 25, 30, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto button = std::make_shared<Button>(Rect{0, 0, 70, 70});
+        button->setImage(Image::filled(static_cast<int>(c.image.width), static_cast<int>(c.image.height), Color::black()));
+        button->setContentEdgeInsets(c.content);
+        button->setImageEdgeInsets(c.inset);
+        button->layoutIfNeeded();
+        const Rect shown = button->imageView()->frame();
+        EXPECT_NEAR(shown.x, c.shown.x, 1e-9);
+        EXPECT_NEAR(shown.y, c.shown.y, 1e-9);
+        EXPECT_NEAR(shown.width, c.shown.width, 1e-9);
+        EXPECT_NEAR(shown.height, c.shown.height, 1e-9);
+    }
+}
