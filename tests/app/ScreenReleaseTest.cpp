@@ -16,6 +16,9 @@
 
 #include "core/ScreenFactory.h"
 #include "devserver/SampleRoutes.h"
+#include "mall/DuzedudaZozaFeaturesDetailViewController.h"
+#include "mall/DuzedudaZozaSeachResultViewController.h"
+#include "mall/DuzedudaZozaSearchViewController.h"
 #include "news/ComListViewController.h"
 #include "news/PerComViewController.h"
 #include "orders/DuzedudaZozaOrdersDetailViewController.h"
@@ -139,6 +142,19 @@ TEST(ScreenReleaseTest, EveryScreenLeavesTheBarsInsetAloneAndIsLetGoOnceClosed)
                            thread->comListVO = std::make_shared<ComListVO>();
                            thread->comListVO->ComIdx = "1";
                            return thread;
+                       }});
+    screens.push_back({"DuzedudaZozaFeaturesDetailViewController", [] {
+                           auto subject = std::make_shared<DuzedudaZozaFeaturesDetailViewController>();
+                           subject->navigationBarTitle = "春茶季";
+                           subject->sid = "21";
+                           return subject;
+                       }});
+    screens.push_back({"DuzedudaZozaSearchViewController",
+                       [] { return std::make_shared<DuzedudaZozaSearchViewController>(); }});
+    screens.push_back({"DuzedudaZozaSeachResultViewController", [] {
+                           auto results = std::make_shared<DuzedudaZozaSeachResultViewController>();
+                           results->goodsLeftText = "全部分类";
+                           return results;
                        }});
     ASSERT_GT(screens.size(), 30u);
 
