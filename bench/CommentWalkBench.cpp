@@ -8,10 +8,7 @@
 // costs the same however long it grew keeps the two alike.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -24,12 +21,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/ChildProgram.h"
 #include "devserver/BaseUrlOverrides.h"
 #include "devserver/DevServer.h"
 #include "devserver/SampleRoutes.h"
 #include "platform/foundation/Json.h"
-
-extern char** environ;
 
 namespace {
 
@@ -80,38 +76,7 @@ void serveEndlessComments(devserver::DevServer& server, const std::shared_ptr<st
     });
 }
 
-struct Program {
-    pid_t pid = -1;
-    int input = -1;
-    int output = -1;
-};
-
-Program spawnRunner(const std::vector<std::string>& arguments)
-{
-    int toChild[2];
-    int fromChild[2];
-    if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0)
-        throw std::runtime_error("no pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (const auto& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    Program program;
-    const int spawned = posix_spawn(&program.pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(toChild[0]);
-    ::close(fromChild[1]);
-    if (spawned != 0)
-        throw std::runtime_error("could not start " + arguments[0]);
-    program.input = toChild[1];
-    program.output = fromChild[0];
-    return program;
-}
+using Program = bench::ChildProgram;
 
 // Sends the commands, then one that prints a marker, and reads the program's
 // output until the marker has come: the commands before it have all run.
@@ -135,15 +100,7 @@ std::string run(const Program& program, const std::string& commands)
 
 void finish(Program& program)
 {
-    const std::string quit = "quit\n";
-    [[maybe_unused]] auto written = ::write(program.input, quit.data(), quit.size());
-    ::close(program.input);
-    char buffer[4096];
-    while (::read(program.output, buffer, sizeof buffer) > 0) {
-    }
-    ::close(program.output);
-    int status = 0;
-    ::waitpid(program.pid, &status, 0);
+    bench::finishChildProgram(program, "quit\n");
 }
 
 // The CPU time every thread of the process has had, in seconds.
@@ -186,7 +143,7 @@ void BM_CommentWalk(benchmark::State& state, WalkList walked)
         const auto settings = home.parent_path() / (home.filename().string() + "-settings.json");
         std::ofstream(settings) << devserver::BaseUrlOverrides::pointingAt(server.baseUrl()).dump();
 
-        Program program = spawnRunner({QUELMORA_PROGRAM, "--settings", settings.string(), "--home", home.string()});
+        Program program = bench::spawnChildProgram({QUELMORA_PROGRAM, "--settings", settings.string(), "--home", home.string()});
         std::vector<double> cpu;
         std::vector<std::size_t> requests;
         try {
