@@ -4,9 +4,10 @@
 // their pictures taken from the caches or the server. One benchmark for each
 // kind of paged list whose table measures its rows: the news home's channel
 // list, an article's comments, a comment's replies, the reader's comments,
-// activities, favourites, orders and exchange records, the discover tab's
-// city activities, the government window, the mall's reviews and flash sale,
-// and the address book.
+// activities, favourites and exchange records, the discover tab's city
+// activities, the government window, the mall's reviews and flash sale, and the
+// address book. The orders by state are left out: their rows have one height
+// and measure nothing.
 //
 // Each list holds 300 or 3,000 rows before each append (the appended page is
 // taken off again between iterations): an append costs its own page, so the
@@ -40,7 +41,6 @@
 #include "news/NewsListViewController.h"
 #include "news/PerComViewController.h"
 #include "orders/AddressesListTViewController.h"
-#include "orders/OrdersClassifyTViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/testing/Wait.h"
@@ -305,10 +305,6 @@ std::vector<ListKind> listKinds()
          {.path = "/webapi/Article/QueryUserCollections", .records = "/Data/ArticleList", .idField = "/Id",
           .textField = "/Title"},
          fromUserTab<MyDefaultViewController>({"收藏"})},
-        {"Orders",
-         {.path = "/api/Pay/QueryUserOrders", .pageSize = 20, .records = "/Data/Data", .idField = "/OrderID",
-          .textField = "/OrderName"},
-         fromUserTab<OrdersClassifyTViewController>({"订单"})},
         {"ExchangeRecords",
          {.path = "/api/User/QueryMyIntegralOrders", .pageSize = 20, .records = "/Data/Data", .idField = "/OrderIdx",
           .textField = "/CommodityName"},
