@@ -335,7 +335,14 @@ const char* nameOf(JpegCoding coding)
     return "";
 }
 
-std::string jpegOf(const RgbaBitmap& bitmap, JpegCoding coding)
+namespace {
+
+// Compresses `width` x `height` pixels of four bytes each, in `space`, as a JPEG
+// of libjpeg's defaults at `quality`; `configure` sets what the file differs in
+// before its compression starts.
+template <class Configure>
+std::string compressedJpeg(const unsigned char* pixels, int width, int height, J_COLOR_SPACE space, int quality,
+                           Configure configure)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -344,32 +351,16 @@ std::string jpegOf(const RgbaBitmap& bitmap, JpegCoding coding)
     unsigned char* out = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(bitmap.width);
-    info.image_height = static_cast<JDIMENSION>(bitmap.height);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
     info.input_components = 4;
-    info.in_color_space = JCS_EXT_RGBA;
+    info.in_color_space = space;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_scan_info scans[3];
-    switch (coding) {
-    case JpegCoding::Baseline:
-        break;
-    case JpegCoding::ScanPerComponent:
-        for (int c = 0; c < 3; ++c)
-            scans[c] = {1, {c, 0, 0, 0}, 0, 63, 0, 0};
-        info.scan_info = scans;
-        info.num_scans = 3;
-        break;
-    case JpegCoding::Progressive:
-        jpeg_simple_progression(&info);
-        break;
-    case JpegCoding::Arithmetic:
-        info.arith_code = TRUE;
-        break;
-    }
+    jpeg_set_quality(&info, quality, TRUE);
+    configure(info);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        auto* row = const_cast<JSAMPROW>(bitmap.pixels.data() + info.next_scanline * bitmap.width * 4);
+        auto* row = const_cast<JSAMPROW>(pixels + static_cast<std::size_t>(info.next_scanline) * width * 4);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -377,6 +368,32 @@ std::string jpegOf(const RgbaBitmap& bitmap, JpegCoding coding)
     std::string result(reinterpret_cast<const char*>(out), size);
     std::free(out);
     return result;
+}
+
+} // namespace
+
+std::string jpegOf(const RgbaBitmap& bitmap, JpegCoding coding)
+{
+    jpeg_scan_info scans[3];
+    return compressedJpeg(bitmap.pixels.data(), bitmap.width, bitmap.height, JCS_EXT_RGBA, 90,
+                          [&](jpeg_compress_struct& info) {
+                              switch (coding) {
+                              case JpegCoding::Baseline:
+                                  break;
+                              case JpegCoding::ScanPerComponent:
+                                  for (int c = 0; c < 3; ++c)
+                                      scans[c] = {1, {c, 0, 0, 0}, 0, 63, 0, 0};
+                                  info.scan_info = scans;
+                                  info.num_scans = 3;
+                                  break;
+                              case JpegCoding::Progressive:
+                                  jpeg_simple_progression(&info);
+                                  break;
+                              case JpegCoding::Arithmetic:
+                                  info.arith_code = TRUE;
+                                  break;
+                              }
+                          });
 }
 
 const char* nameOf(CmykCoding coding)
@@ -406,34 +423,13 @@ std::string cmykJpegOf(const RgbaBitmap& bitmap, CmykCoding coding, bool progres
         for (unsigned value : ink)
             inks.push_back(static_cast<unsigned char>(coding == CmykCoding::Plain ? value : 255 - value));
     }
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(bitmap.width);
-    info.image_height = static_cast<JDIMENSION>(bitmap.height);
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    // Both set the Adobe marker; the plain file goes without.
-    jpeg_set_colorspace(&info, coding == CmykCoding::Ycck ? JCS_YCCK : JCS_CMYK);
-    info.write_Adobe_marker = coding != CmykCoding::Plain;
-    if (progressive)
-        jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        auto* row = inks.data() + static_cast<std::size_t>(info.next_scanline) * bitmap.width * 4;
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string result(reinterpret_cast<const char*>(out), size);
-    std::free(out);
-    return result;
+    return compressedJpeg(inks.data(), bitmap.width, bitmap.height, JCS_CMYK, 95, [&](jpeg_compress_struct& info) {
+        // Both set the Adobe marker; the plain file goes without.
+        jpeg_set_colorspace(&info, coding == CmykCoding::Ycck ? JCS_YCCK : JCS_CMYK);
+        info.write_Adobe_marker = coding != CmykCoding::Plain;
+        if (progressive)
+            jpeg_simple_progression(&info);
+    });
 }
 
 std::string withExifOrientation(const std::string& jpeg, int code, bool bigEndian)
