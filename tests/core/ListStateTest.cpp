@@ -30,11 +30,13 @@ using platform::testing::waitForRequests;
 
 struct ListRow {
     int id = 0;
+    int segment = 0;
 };
 
 // A list of rows from "/list/<segment>/<page>": each page holds three ids,
-// 1000 × segment + 3 × (page − 1) + 1 .. + 3, unless the test makes that page
-// empty, refused or unreadable.
+// 1000 × segment + 3 × (page − 1) + 1 .. + 3 (the same in every segment where
+// the test says so), unless the test makes that page empty, refused or
+// unreadable.
 class RowsOnScreen : public PagedListDelegate<ListRow>, public std::enable_shared_from_this<RowsOnScreen> {
 public:
     explicit RowsOnScreen(std::string base) : base_(std::move(base)) {}
@@ -45,7 +47,7 @@ public:
             return nullptr;
         return MallRequest::requestWithUrlStr(base_ + std::to_string(segment) + "/" + std::to_string(page));
     }
-    ListPage<ListRow> readPage(int, int, platform::FormRequest& reply) override
+    ListPage<ListRow> readPage(int segment, int, platform::FormRequest& reply) override
     {
         const auto body = MallRequest::replyObject(reply);
         if (!body.is_object())
@@ -54,7 +56,7 @@ public:
             return ListPage<ListRow>::refused();
         std::vector<std::shared_ptr<ListRow>> rows;
         for (const auto& id : platform::json::member(body, "Ids"))
-            rows.push_back(std::make_shared<ListRow>(ListRow{platform::json::intValue(id)}));
+            rows.push_back(std::make_shared<ListRow>(ListRow{platform::json::intValue(id), segment}));
         return ListPage<ListRow>::of(std::move(rows));
     }
     void reloadRows() override
@@ -91,11 +93,12 @@ private:
 };
 
 // A table's rows read from the list, a section for each segment where they
-// show together: a row is as high as its id says, and every height asked is
-// counted. It names no records itself.
+// show together: a row is as high as its id and its segment say (the rows of
+// segment 1 stand 50 points higher than those of segment 0 of the same id),
+// and every height asked is counted. It names no records itself.
 class RowsOfTable : public platform::TableViewDataSource, public platform::TableViewDelegate {
 public:
-    static double heightOf(const ListRow& row) { return 40 + row.id % 7; }
+    static double heightOf(const ListRow& row) { return 40 + row.id % 7 + 50 * row.segment; }
 
     int numberOfSectionsInTableView(platform::TableView&) override { return sections; }
     int numberOfRowsInSection(platform::TableView&, int section) override
@@ -149,6 +152,7 @@ protected:
             const int page = std::stoi(rest.substr(rest.find('/') + 1));
             std::lock_guard lock(mutex_);
             asked_.push_back(page);
+            const int first = sameIdsInEverySegment_ ? 0 : 1000 * segment;
             switch (answers_[{segment, page}]) {
             case Answer::Empty: return listReply(R"({"Code": 0, "Ids": []})");
             case Answer::Refused: return listReply(R"({"Code": 10001})");
@@ -158,7 +162,7 @@ protected:
             }
             nlohmann::json ids = nlohmann::json::array();
             for (int i = 1; i <= 3; ++i)
-                ids.push_back(1000 * segment + 3 * (page - 1) + i);
+                ids.push_back(first + 3 * (page - 1) + i);
             return listReply(nlohmann::json{{"Code", 0}, {"Ids", ids}}.dump());
         });
     }
@@ -204,6 +208,36 @@ protected:
         std::lock_guard lock(mutex_);
         return asked_;
     }
+    void serveSameIdsInEverySegment()
+    {
+        std::lock_guard lock(mutex_);
+        sameIdsInEverySegment_ = true;
+    }
+    // Opens the list on a table in the window whose rows `rows` gives (its list set here).
+    void openOnTable(ListState::Rules rules, const std::shared_ptr<RowsOfTable>& rows)
+    {
+        screen = std::make_shared<RowsOnScreen>(url("/list/"));
+        screen->tableView = std::make_shared<platform::TableView>(platform::Rect{0, 0, 320, 480});
+        screen->tableView->setDataSource(rows);
+        screen->tableView->setDelegate(rows);
+        window->addSubview(screen->tableView);
+        rows->list = screen->list = PagedList<ListRow>::create(screen, rules);
+        screen->list->install(*screen->tableView);
+        ASSERT_TRUE(waitForRequests());
+    }
+    // Every row of the table stands as high as the record it shows says.
+    void expectHeightsOfRecordsShown(const RowsOfTable& rows)
+    {
+        auto& table = *screen->tableView;
+        for (int section = 0; section < table.numberOfSections(); ++section) {
+            const auto& shown = screen->list->rows(rows.sections > 1 ? section : screen->list->shownSegment());
+            ASSERT_EQ(table.numberOfRowsInSection(section), static_cast<int>(shown.size()));
+            for (std::size_t row = 0; row < shown.size(); ++row)
+                EXPECT_EQ(table.rectForRowAtIndexPath({section, static_cast<int>(row)}).height,
+                          RowsOfTable::heightOf(*shown[row]))
+                    << "section " << section << ", row " << row;
+        }
+    }
 
     std::shared_ptr<platform::Window> window;
     std::shared_ptr<platform::ScrollView> table;
@@ -214,6 +248,7 @@ private:
     std::mutex mutex_;
     std::map<std::pair<int, int>, Answer> answers_;
     std::vector<int> asked_;
+    bool sameIdsInEverySegment_ = false;
 };
 
 TEST_F(ListStateTest, AFirstPageThatDoesNotShowLeavesTheShownPagesCounted)
@@ -466,25 +501,9 @@ TEST_F(ListStateTest, ATableKeepsTheHeightsOfTheRowsItsListNamesSoAPageCostsItsO
         rules.pullsEverySegment = together;
         auto rows = std::make_shared<RowsOfTable>();
         rows->sections = together ? 2 : 1;
-        screen = std::make_shared<RowsOnScreen>(url("/list/"));
-        screen->tableView = std::make_shared<platform::TableView>(platform::Rect{0, 0, 320, 480});
-        screen->tableView->setDataSource(rows);
-        screen->tableView->setDelegate(rows);
-        window->addSubview(screen->tableView);
-        rows->list = screen->list = PagedList<ListRow>::create(screen, rules);
-        screen->list->install(*screen->tableView);
-        ASSERT_TRUE(waitForRequests());
+        openOnTable(rules, rows);
         const int pulled = together ? 2 : 1;
-        // Every row stands as high as its own record says.
-        auto checkHeights = [&] {
-            for (int section = 0; section < screen->tableView->numberOfSections(); ++section) {
-                const auto& shown = screen->list->rows(together ? section : screen->list->shownSegment());
-                ASSERT_EQ(screen->tableView->numberOfRowsInSection(section), static_cast<int>(shown.size()));
-                for (std::size_t row = 0; row < shown.size(); ++row)
-                    EXPECT_EQ(screen->tableView->rectForRowAtIndexPath({section, static_cast<int>(row)}).height,
-                              RowsOfTable::heightOf(*shown[row]));
-            }
-        };
+        auto checkHeights = [&] { expectHeightsOfRecordsShown(*rows); };
         EXPECT_EQ(rows->measured, 3 * pulled);
         // However long the list grows, a page measures its own three rows.
         for (int page = 2; page <= 6; ++page) {
@@ -513,6 +532,28 @@ TEST_F(ListStateTest, ATableKeepsTheHeightsOfTheRowsItsListNamesSoAPageCostsItsO
             checkHeights();
         }
         screen->tableView->removeFromSuperview();
+    }
+}
+
+TEST_F(ListStateTest, ASwitchBackAndForthShowsEachSegmentsRowsAtTheirOwnHeights)
+{
+    // Both segments bring the same ids, each in records of its own that stand
+    // at other heights (as the favourites' shops and goods do).
+    serveSameIdsInEverySegment();
+    ListState::Rules rules;
+    rules.segments = 2;
+    auto rows = std::make_shared<RowsOfTable>();
+    openOnTable(rules, rows);
+    pullUp();
+    screen->list->showSegment(1);
+    screen->list->loadFirstPage(1);
+    ASSERT_TRUE(waitForRequests());
+    expectHeightsOfRecordsShown(*rows);
+    for (int shown : {0, 1, 0}) {
+        SCOPED_TRACE("segment " + std::to_string(shown) + " shown again");
+        screen->list->showSegment(shown);
+        EXPECT_EQ(screen->ids(), idsOfPages(0, shown == 0 ? 2 : 1)) << "the ids of either segment";
+        expectHeightsOfRecordsShown(*rows);
     }
 }
 
