@@ -370,3 +370,48 @@ TEST_F(ServicePageTest, TappedRowsAreMarkedReadAndOpenByKind)
         window->cellForRowAtIndexPath(*window->serviceTableView(), platform::IndexPath::forRow(5, 0)));
     EXPECT_EQ(cell->newsTitleLab()->textColor(), NewsListCell::readTitleColor()) << "the mark outlives the row";
 }
+
+TEST_F(ServicePageTest, TheGridRowStandsAsHighAsTheLinksItShowsWhicheverRequestAnswersFirst)
+{
+    // The links answer only once the page has shown: at the opening, and at a
+    // pull-down that brings another number of link groups.
+    std::shared_ptr<Gate> links;
+    auto holdLinks = [&] {
+        links = std::make_shared<Gate>();
+        app.server().steer(kLinksPath, [links](const devserver::RecordedRequest&, devserver::Reply&) {
+            links->pass();
+            return devserver::DevServer::Steer{};
+        });
+    };
+    auto gridHeight = [](ServicePageViewController& window) {
+        return window.serviceTableView()->rectForRowAtIndexPath(platform::IndexPath::forRow(window.index, 0)).height;
+    };
+    holdLinks();
+    ASSERT_TRUE(app.ui().tap("政企\n之窗"));
+    app.ui().wait(platform::Transition::kDuration);
+    auto window = std::dynamic_pointer_cast<ServicePageViewController>(stack()->topViewController());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(platform::testing::waitFor([&] { return links->reached() && window->hasGridRow(); }));
+    EXPECT_EQ(gridHeight(*window), 0) << "no links yet";
+    links->open();
+    ASSERT_TRUE(waitForRequests());
+    EXPECT_EQ(gridHeight(*window), 115);
+    EXPECT_TRUE(app.ui().shows("政务公开"));
+
+    auto group = [](const char* name, int count) {
+        json linksOfGroup = json::array();
+        for (int i = 0; i < count; ++i)
+            linksOfGroup.push_back({{"Id", 2000 + i}, {"Detail", std::string(name) + std::to_string(i)}, {"IsUrl", false}});
+        return json{{"ServiceArticleType", {{"SerTypeName", name}}}, {"ServiceLink", linksOfGroup}};
+    };
+    app.server().setReply(kLinksPath, 200, json{{"Data", {group("办事", 5), group("公开", 1)}}}.dump());
+    holdLinks();
+    ASSERT_TRUE(app.ui().pullDown());
+    ASSERT_TRUE(platform::testing::waitFor([&] {
+        return links->reached() && app.server().requestCount(kListPath) == 2 && !window->paging()->loading(0);
+    }));
+    links->open();
+    ASSERT_TRUE(waitForRequests());
+    EXPECT_EQ(gridHeight(*window), 190 + 115) << "two groups, of two rows of icons and of one";
+    EXPECT_TRUE(app.ui().shows("公开0"));
+}
