@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -21,16 +22,49 @@ struct ChildProgram {
     int output = -1; // what it prints
 };
 
+// One end of a pipe, closed when it goes unless released: whatever way the
+// start fails, no descriptor is left open.
+class PipeEnd {
+public:
+    PipeEnd() = default;
+    explicit PipeEnd(int fd) : fd_(fd) {}
+    PipeEnd(const PipeEnd&) = delete;
+    PipeEnd& operator=(const PipeEnd&) = delete;
+    ~PipeEnd() { reset(); }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    void reset()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+struct Pipe {
+    PipeEnd read;
+    PipeEnd write;
+};
+
+inline Pipe openPipe()
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        throw std::runtime_error("no pipe");
+    return {PipeEnd(ends[0]), PipeEnd(ends[1])};
+}
+
 inline ChildProgram spawnChildProgram(const std::vector<std::string>& arguments)
 {
-    int toChild[2];
-    int fromChild[2];
-    if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0)
-        throw std::runtime_error("no pipe");
+    Pipe toChild = openPipe();
+    Pipe fromChild = openPipe();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, toChild.read.get(), STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fromChild.write.get(), STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
     for (const auto& argument : arguments)
@@ -39,12 +73,13 @@ inline ChildProgram spawnChildProgram(const std::vector<std::string>& arguments)
     ChildProgram child;
     const int spawned = posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(toChild[0]);
-    ::close(fromChild[1]);
     if (spawned != 0)
         throw std::runtime_error("could not start " + arguments[0]);
-    child.input = toChild[1];
-    child.output = fromChild[0];
+    // The child holds its own ends now.
+    toChild.read.reset();
+    fromChild.write.reset();
+    child.input = toChild.write.release();
+    child.output = fromChild.read.release();
     return child;
 }
 
