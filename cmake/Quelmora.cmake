@@ -125,7 +125,8 @@ set(QUELMORA_TEST_ENV
 string(REPLACE "detect_leaks=1" "detect_leaks=0" QUELMORA_ALONE_ENV "${QUELMORA_TEST_ENV}")
 
 # quelmora_test(<name> [DEPS ...] [ALONE filter]): one GoogleTest program of
-# every .cpp file in tests/<name>/, each test registered with ctest on its own so
+# every .cpp file in tests/<name>/, linked with the test main and the stand-in
+# server's test fixture (tests/server/), each test registered with ctest on its own so
 # ctest -j spreads them; with ALONE, only the tests the GoogleTest filter picks
 # (the others are registered by the caller, e.g. as shards).
 function(quelmora_test name)
@@ -137,7 +138,7 @@ function(quelmora_test name)
   set(unity_batches ${QUELMORA_TEST_UNITY_BATCHES})
   quelmora_unity_sources(sources test_${name} ${sources})
   add_executable(test_${name} ${sources})
-  target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} quelmora_testmain GTest::gtest GTest::gmock)
+  target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} quelmora_servertesting quelmora_testmain GTest::gtest GTest::gmock)
   if(QUELMORA_SANITIZE)
     # The code under test is the libraries', optimised as they are; a test's
     # own source is assertions and set-up, which the optimiser took more than

@@ -80,7 +80,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/NetSettings.h"
-#include "platform/testing/IdleConnections.h"
+#include "tests/server/IdleConnections.h"
 #include "platform/testing/StandIns.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/AlertView.h"

@@ -16,7 +16,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/net/FormRequest.h"
-#include "platform/testing/ServerTest.h"
+#include "tests/server/ServerTest.h"
 #include "platform/testing/UiDriver.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/AlertView.h"

@@ -16,7 +16,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/net/FormRequest.h"
 #include "platform/net/Reachability.h"
-#include "platform/testing/ServerTest.h"
+#include "tests/server/ServerTest.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Window.h"

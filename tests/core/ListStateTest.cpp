@@ -12,7 +12,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/net/RequestError.h"
 #include "platform/net/FormRequest.h"
-#include "platform/testing/ServerTest.h"
+#include "tests/server/ServerTest.h"
 #include "platform/testing/UiDriver.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/Device.h"

@@ -5,7 +5,7 @@
 #include "core/MallRequest.h"
 #include "platform/foundation/Settings.h"
 #include "platform/net/FormRequest.h"
-#include "platform/testing/ServerTest.h"
+#include "tests/server/ServerTest.h"
 
 namespace {
 

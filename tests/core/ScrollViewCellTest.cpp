@@ -11,7 +11,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Timer.h"
 #include "platform/graphics/Image.h"
-#include "platform/testing/ServerTest.h"
+#include "tests/server/ServerTest.h"
 #include "platform/testing/TempHome.h"
 #include "platform/testing/UiDriver.h"
 #include "platform/testing/Wait.h"

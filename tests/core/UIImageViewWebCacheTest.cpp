@@ -12,7 +12,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/WebImageCache.h"
-#include "platform/testing/ServerTest.h"
+#include "tests/server/ServerTest.h"
 #include "platform/testing/TempHome.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/ImageView.h"

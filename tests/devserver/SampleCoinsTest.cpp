@@ -14,7 +14,7 @@
 #include "devserver/SampleRoutes.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/FormRequest.h"
-#include "platform/testing/ServerTest.h"
+#include "tests/server/ServerTest.h"
 
 namespace sample_coins_test {
 

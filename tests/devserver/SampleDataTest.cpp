@@ -5,7 +5,7 @@
 
 #include "devserver/DevServer.h"
 #include "platform/net/FormRequest.h"
-#include "platform/testing/ServerTest.h"
+#include "tests/server/ServerTest.h"
 
 using platform::FormRequest;
 

@@ -9,7 +9,7 @@
 #include "devserver/SampleRoutes.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/FormRequest.h"
-#include "platform/testing/ServerTest.h"
+#include "tests/server/ServerTest.h"
 
 using platform::FormRequest;
 

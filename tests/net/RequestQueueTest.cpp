@@ -10,7 +10,7 @@
 
 #include "platform/net/FormRequest.h"
 #include "platform/net/RequestQueue.h"
-#include "platform/testing/ServerTest.h"
+#include "tests/server/ServerTest.h"
 #include "platform/testing/Wait.h"
 
 using namespace platform;

@@ -10,7 +10,7 @@
 
 #include "devserver/DevServer.h"
 #include "platform/net/FormRequest.h"
-#include "platform/testing/ServerTest.h"
+#include "tests/server/ServerTest.h"
 #include "platform/testing/Wait.h"
 
 using platform::FormRequest;

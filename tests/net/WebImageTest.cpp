@@ -17,7 +17,7 @@
 #include "platform/net/ImageDecodeQueue.h"
 #include "platform/net/WebImageCache.h"
 #include "platform/net/WebImageManager.h"
-#include "platform/testing/ServerTest.h"
+#include "tests/server/ServerTest.h"
 #include "platform/testing/TempHome.h"
 #include "platform/testing/Wait.h"
 

@@ -19,7 +19,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/Reachability.h"
-#include "platform/testing/ServerTest.h"
+#include "tests/server/ServerTest.h"
 #include "platform/testing/TempHome.h"
 #include "platform/testing/UiDriver.h"
 #include "platform/testing/Wait.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebPages.h"
 #include "platform/ui/WebView.h"
-#include "platform/testing/ServerTest.h"
+#include "tests/server/ServerTest.h"
 #include "platform/testing/Wait.h"
 
 using namespace platform;

@@ -1,4 +1,4 @@
-#include "platform/testing/IdleConnections.h"
+#include "tests/server/IdleConnections.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "platform/testing/ServerTest.h"
+#include "tests/server/ServerTest.h"
 
 #include "platform/net/NetSettings.h"
 #include "platform/net/Reachability.h"
