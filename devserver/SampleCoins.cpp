@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -87,10 +86,9 @@ public:
         const long long count = json::longValue(request.formValue("Count").value_or(""));
         if (count < 1 || count > json::longValue(json::member(goods, "OnceMaxCount")))
             return coinRefusal(10002, "兑换数量不正确");
-        // Coins are whole: the unit price (to the cent) times the count, to the
-        // nearest whole coin, as the exchange form counts it.
-        const long long priceCents = std::llround(json::doubleValue(json::member(goods, "PresentPrice")) * 100);
-        const long long total = (priceCents * count + 50) / 100;
+        // Coins are whole: the whole part of the unit price times the count (a
+        // price of 12.5 counts as 12), as the exchange form counts it.
+        const long long total = json::longValue(json::member(goods, "PresentPrice")) * count;
         if (request.formValue("Price").value_or("") != std::to_string(total))
             return coinRefusal(10003, "兑换金额不正确");
         const bool delivered = json::intValue(json::member(goods, "ProductType")) != 0;
