@@ -25,7 +25,6 @@ namespace json = platform::json;
 constexpr const char* kSampleCommentsPath = "/webapi/CommentApi/GetComments/";
 constexpr const char* kSampleArticleCountsPath = "/webapi/Article/GetArticle/";
 constexpr const char* kSampleMyCommentsPath = "/api/User/QueryCommentWithMe/";
-// Written as the page server writes them, with two slashes after its base path.
 // The content type of a reply to a comment.
 constexpr const char* kSampleReplyType = "11";
 constexpr int kSampleCommentPageSize = 15;

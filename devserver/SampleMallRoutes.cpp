@@ -26,12 +26,8 @@ namespace text = platform::text;
 
 constexpr int kReviewPageSize = 20;
 
-Reply jsonReply(const nlohmann::json& value)
-{
-    Reply reply;
-    reply.body = value.dump();
-    return reply;
-}
+using sample::jsonReply;
+using sample::readJson;
 
 Reply notFound()
 {
@@ -40,12 +36,6 @@ Reply notFound()
     reply.body = "not found";
     reply.contentType = "text/plain; charset=utf-8";
     return reply;
-}
-
-nlohmann::json readJson(const std::filesystem::path& file, const std::string& baseUrl)
-{
-    auto content = SampleData::readText(file, baseUrl);
-    return content ? json::parse(*content).value_or(nullptr) : nlohmann::json(nullptr);
 }
 
 // The record of `list` whose `key` is `id`.
