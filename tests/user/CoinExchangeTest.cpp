@@ -224,6 +224,31 @@ TEST_F(CoinExchangeTest, ACouponCountsWholeCoinsAndSendsTheFirstAddress)
     EXPECT_TRUE(app.ui().shows(" 24"));
 }
 
+TEST_F(CoinExchangeTest, AFractionalPriceCountsAsItsWholePartInTheTotalTheQuestionAndTheOrder)
+{
+    // The server names coupon 702 at 12.5 coins: three cost 36, shown, asked
+    // and sent alike, and the stand-in takes them at that price.
+    app.server().handle("GET", "/api/User/GetIntegralCommodityDetail", [](const devserver::RecordedRequest&) {
+        return coinReply({{"Code", 0},
+                          {"Data",
+                           {{"Idx", 702}, {"ProductType", 0}, {"Title", "霁川影城观影券"}, {"PresentPrice", "12.5"},
+                            {"State", "1"}, {"OnceMaxCount", 5}, {"ValidTime", "2027-06-30T23:59:59"}}}});
+    });
+    open("702");
+    ASSERT_TRUE(app.ui().tap("increase_highlighted"));
+    ASSERT_TRUE(app.ui().tap("increase_highlighted"));
+    EXPECT_TRUE(app.ui().shows(" 36"));
+    ASSERT_TRUE(app.ui().tap("确 认 兑 换"));
+    ASSERT_TRUE(app.ui().alert());
+    EXPECT_EQ(app.ui().alert()->message(), "此次兑换将使用 36vu, 确认兑换？");
+    ASSERT_TRUE(app.ui().answerAlert("确认"));
+    ASSERT_TRUE(platform::testing::waitForRequests());
+    app.ui().wait(1);
+    ASSERT_EQ(orders().size(), 1u);
+    EXPECT_EQ(orders()[0].formValue("Price"), "36");
+    EXPECT_TRUE(std::dynamic_pointer_cast<OrangeCoinExchangeOKViewController>(app.ui().topScreen()));
+}
+
 TEST_F(CoinExchangeTest, AnOrderIsOnlyStoredAndShownWithItsId)
 {
     auto form = open("701");
