@@ -105,16 +105,15 @@ void SampleActivities::install(DevServer& server, const std::filesystem::path& f
         if (!user)
             return sample::jsonReply({{"Result", 0}, {"Message", "登录已失效，请重新登录"}});
         const std::string id = request.formValue("TypeIndex").value_or("");
-        activities->with(*user, server.baseUrl(), [&id](SampleActivityLists& lists) {
+        return activities->with(*user, server.baseUrl(), [&id](SampleActivityLists& lists) {
             auto& all = lists.favourites;
             all.erase(std::remove_if(all.begin(), all.end(),
                                      [&id](const nlohmann::json& activity) {
                                          return json::textValue(json::member(activity, "ActivityID")) == id;
                                      }),
                       all.end());
-            return 0;
+            return sample::jsonReply({{"Result", 1}, {"Message", "操作成功"}});
         });
-        return sample::jsonReply({{"Result", 1}, {"Message", "操作成功"}});
     });
     // The sign-up form of an activity, for the reader that the address names.
     server.handle("GET", "/vote/Activity/SignActivityPost", [](const RecordedRequest& request) {
