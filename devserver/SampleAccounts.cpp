@@ -41,7 +41,7 @@ std::optional<nlohmann::json> SampleAccounts::signIn(const std::string& uid, con
     const std::string expected = passwordDigestLocked(user);
     if (expected.empty() || expected != pwdDigest)
         return std::nullopt;
-    return nlohmann::json{{"Token", platform::json::member(user, "Token")}, {"Data", platform::json::member(user, "Data")}};
+    return sessionOfLocked(user);
 }
 
 bool SampleAccounts::exists(const std::string& phone) const
@@ -50,21 +50,90 @@ bool SampleAccounts::exists(const std::string& phone) const
     return added_.contains(phone) || sampleUser(phone, "").has_value();
 }
 
-std::optional<nlohmann::json> SampleAccounts::byToken(const std::string& token, const std::string& baseUrl) const
+std::optional<nlohmann::json> SampleAccounts::userByTokenLocked(const std::string& token,
+                                                                const std::string& baseUrl) const
 {
     if (token.empty())
         return std::nullopt;
-    std::lock_guard lock(mutex_);
     auto matches = [&token](const nlohmann::json& user) {
         return platform::json::textValue(platform::json::member(user, "Token")) == token;
     };
     for (const auto& [phone, user] : added_)
         if (matches(user))
-            return nlohmann::json{{"Token", token}, {"Data", platform::json::member(user, "Data")}};
+            return user;
     for (const auto& user : sampleUsers(baseUrl))
         if (matches(user))
-            return nlohmann::json{{"Token", token}, {"Data", platform::json::member(user, "Data")}};
+            return user;
     return std::nullopt;
+}
+
+std::optional<nlohmann::json> SampleAccounts::byToken(const std::string& token, const std::string& baseUrl) const
+{
+    std::lock_guard lock(mutex_);
+    auto user = userByTokenLocked(token, baseUrl);
+    if (!user)
+        return std::nullopt;
+    return sessionOfLocked(*user);
+}
+
+std::optional<std::string> SampleAccounts::reader(const std::string& token) const
+{
+    std::lock_guard lock(mutex_);
+    auto user = userByTokenLocked(token, "");
+    if (!user)
+        return std::nullopt;
+    return platform::json::textValue(platform::json::member(*user, "Uid"));
+}
+
+bool SampleAccounts::isSampleReader(const std::string& user) const
+{
+    return !user.empty() && sampleUser(user, "").has_value();
+}
+
+long long& SampleAccounts::coinsLocked(const std::string& user) const
+{
+    auto found = coins_.find(user);
+    if (found != coins_.end())
+        return found->second;
+    long long start = 0;
+    if (auto sample = sampleUser(user, ""))
+        start = platform::json::longValue(
+            platform::json::member(platform::json::member(platform::json::member(*sample, "Data"), "Expand"),
+                                   "IntegralCount"));
+    return coins_.emplace(user, start).first->second;
+}
+
+nlohmann::json SampleAccounts::sessionOfLocked(const nlohmann::json& user) const
+{
+    nlohmann::json data = platform::json::member(user, "Data");
+    if (!data.is_object())
+        data = nlohmann::json::object();
+    if (!data["Expand"].is_object())
+        data["Expand"] = nlohmann::json::object();
+    data["Expand"]["IntegralCount"] = coinsLocked(platform::json::textValue(platform::json::member(user, "Uid")));
+    return {{"Token", platform::json::member(user, "Token")}, {"Data", std::move(data)}};
+}
+
+long long SampleAccounts::coins(const std::string& user) const
+{
+    std::lock_guard lock(mutex_);
+    return coinsLocked(user);
+}
+
+bool SampleAccounts::spendCoins(const std::string& user, long long amount)
+{
+    std::lock_guard lock(mutex_);
+    long long& coins = coinsLocked(user);
+    if (amount < 0 || amount > coins)
+        return false;
+    coins -= amount;
+    return true;
+}
+
+void SampleAccounts::addCoins(const std::string& user, long long amount)
+{
+    std::lock_guard lock(mutex_);
+    coinsLocked(user) += amount;
 }
 
 void SampleAccounts::sendCode(const std::string& phone)

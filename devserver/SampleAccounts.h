@@ -14,8 +14,9 @@ namespace devserver {
 // The readers the stand-in server knows: the sample readers of `users.json`,
 // with the password digests and readers that registrations and password changes
 // add while the server runs (kept in memory only, so the sample files never
-// change), and the phones that were sent an SMS code. Every code the stand-in
-// sends is kSmsCode. Thread-safe.
+// change), the phones that were sent an SMS code, and each reader's one count
+// of coins, which the profile's "Expand"."IntegralCount" tells and the coin
+// store moves. Every code the stand-in sends is kSmsCode. Thread-safe.
 class SampleAccounts {
 public:
     static constexpr const char* kSmsCode = "123456";
@@ -29,6 +30,19 @@ public:
     bool exists(const std::string& phone) const;
     // The reader's "Token" and "Data" when `token` is a reader's session token.
     std::optional<nlohmann::json> byToken(const std::string& token, const std::string& baseUrl) const;
+    // The user name of the reader whose session token `token` is; what a
+    // reader keeps on the server is kept under it.
+    std::optional<std::string> reader(const std::string& token) const;
+    // Whether the reader is one of `users.json`, whose records the sample
+    // files hold; a reader who registered starts with none.
+    bool isSampleReader(const std::string& user) const;
+
+    // The reader's coins: a sample reader starts with the count of the
+    // profile's "Expand"."IntegralCount", a registered reader with none.
+    long long coins(const std::string& user) const;
+    // Takes `amount` from the reader's coins when there are that many.
+    bool spendCoins(const std::string& user, long long amount);
+    void addCoins(const std::string& user, long long amount);
 
     // Remembers that the phone was sent the code.
     void sendCode(const std::string& phone);
@@ -56,12 +70,18 @@ private:
     // ones first so that changes stay in memory; null when none has it.
     nlohmann::json* changeableByTokenLocked(const std::string& token, const std::string& baseUrl);
     std::string passwordDigestLocked(const nlohmann::json& user) const;
+    // The stored or sample reader whose "Token" is `token`, as stored.
+    std::optional<nlohmann::json> userByTokenLocked(const std::string& token, const std::string& baseUrl) const;
+    long long& coinsLocked(const std::string& user) const;
+    // The reader's "Token" and "Data", the coins told as they are now.
+    nlohmann::json sessionOfLocked(const nlohmann::json& user) const;
 
     std::filesystem::path folder_;
     mutable std::mutex mutex_;
     std::map<std::string, nlohmann::json> added_;
     std::map<std::string, std::string> passwords_;
     std::set<std::string> codesSent_;
+    mutable std::map<std::string, long long> coins_;
 };
 
 } // namespace devserver

@@ -1,6 +1,7 @@
 #include "devserver/SampleActivities.h"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -20,26 +21,44 @@ namespace json = platform::json;
 constexpr int kSampleActivityPageSize = 15;
 constexpr int kSampleActivityType = 12;
 
-// The reader's activities, shared by the handlers; a removed favourite stays
+// One reader's activities: a sample reader's favourite and joined activities
+// of the sample file, a registered reader's none; a removed favourite stays
 // removed while the server runs.
 struct SampleActivityLists {
-    std::mutex mutex;
-    bool loaded = false;
     nlohmann::json favourites = nlohmann::json::array();
     nlohmann::json joined = nlohmann::json::array();
+};
 
-    // Read at the first request, once the server knows its own address.
-    void loadOnce(const std::filesystem::path& file, const std::string& baseUrl)
+// Every reader's activities, shared by the handlers.
+class SampleReaderActivities {
+public:
+    SampleReaderActivities(std::filesystem::path file, std::shared_ptr<SampleAccounts> accounts)
+        : file_(std::move(file)), accounts_(std::move(accounts))
     {
-        if (loaded)
-            return;
-        loaded = true;
-        nlohmann::json mine = sample::readJson(file, baseUrl);
-        if (json::member(mine, "Favourites").is_array())
-            favourites = json::member(mine, "Favourites");
-        if (json::member(mine, "Joined").is_array())
-            joined = json::member(mine, "Joined");
     }
+
+    // Runs `use` on the reader's lists under the lock; a sample reader's are
+    // read at the reader's first request, once the server knows its address.
+    template <class Use>
+    auto with(const std::string& user, const std::string& baseUrl, Use use)
+    {
+        std::lock_guard lock(mutex_);
+        auto [found, added] = byReader_.try_emplace(user);
+        if (added && accounts_->isSampleReader(user)) {
+            nlohmann::json mine = sample::readJson(file_, baseUrl);
+            if (json::member(mine, "Favourites").is_array())
+                found->second.favourites = json::member(mine, "Favourites");
+            if (json::member(mine, "Joined").is_array())
+                found->second.joined = json::member(mine, "Joined");
+        }
+        return use(found->second);
+    }
+
+private:
+    std::filesystem::path file_;
+    std::shared_ptr<SampleAccounts> accounts_;
+    std::mutex mutex_;
+    std::map<std::string, SampleActivityLists> byReader_;
 };
 
 Reply sampleActivityPage(const nlohmann::json& all, const RecordedRequest& request)
@@ -59,43 +78,42 @@ Reply sampleActivityRefusal()
 void SampleActivities::install(DevServer& server, const std::filesystem::path& folder,
                                std::shared_ptr<SampleAccounts> accounts, DevServer::Handler otherRemovals)
 {
-    auto lists = std::make_shared<SampleActivityLists>();
-    const std::filesystem::path file = folder / "activities" / "mine.json";
-    auto signedIn = [&server, accounts](const std::string& token) {
-        return accounts->byToken(token, server.baseUrl()).has_value();
-    };
-    server.handle("GET", "/vote/api/MyColleActivity", [&server, lists, file, signedIn](const RecordedRequest& request) {
-        if (!signedIn(request.queryValue("Token").value_or("")))
+    auto activities = std::make_shared<SampleReaderActivities>(folder / "activities" / "mine.json", accounts);
+    server.handle("GET", "/vote/api/MyColleActivity", [&server, activities, accounts](const RecordedRequest& request) {
+        const auto user = accounts->reader(request.queryValue("Token").value_or(""));
+        if (!user)
             return sampleActivityRefusal();
-        std::lock_guard<std::mutex> lock(lists->mutex);
-        lists->loadOnce(file, server.baseUrl());
-        return sampleActivityPage(lists->favourites, request);
+        return activities->with(*user, server.baseUrl(), [&request](SampleActivityLists& lists) {
+            return sampleActivityPage(lists.favourites, request);
+        });
     });
-    server.handle("GET", "/vote/api/MyParActivity", [&server, lists, file, signedIn](const RecordedRequest& request) {
-        if (!signedIn(request.queryValue("Token").value_or("")))
+    server.handle("GET", "/vote/api/MyParActivity", [&server, activities, accounts](const RecordedRequest& request) {
+        const auto user = accounts->reader(request.queryValue("Token").value_or(""));
+        if (!user)
             return sampleActivityRefusal();
-        std::lock_guard<std::mutex> lock(lists->mutex);
-        lists->loadOnce(file, server.baseUrl());
-        return sampleActivityPage(lists->joined, request);
+        return activities->with(*user, server.baseUrl(), [&request](SampleActivityLists& lists) {
+            return sampleActivityPage(lists.joined, request);
+        });
     });
-    // Every removal of an activity is taken, as the sample replies take every
-    // user action; a signed-in reader's removal also leaves the list.
-    server.handle("POST", "/webapi/Article/DeleteCollection", [&server, lists, file, signedIn,
+    // A reader's removal of a favourite activity (`TypeValue` 12) takes it out
+    // of the reader's own list; a removal without a session is refused.
+    server.handle("POST", "/webapi/Article/DeleteCollection", [&server, activities, accounts,
                                                                otherRemovals](const RecordedRequest& request) {
         if (json::intValue(request.formValue("TypeValue").value_or("")) != kSampleActivityType && otherRemovals)
             return otherRemovals(request);
-        if (signedIn(request.formValue("Token").value_or(""))) {
-            const std::string id = request.formValue("TypeIndex").value_or("");
-            std::lock_guard<std::mutex> lock(lists->mutex);
-            lists->loadOnce(file, server.baseUrl());
-            auto& all = lists->favourites;
+        const auto user = accounts->reader(request.formValue("Token").value_or(""));
+        if (!user)
+            return sample::jsonReply({{"Result", 0}, {"Message", "登录已失效，请重新登录"}});
+        const std::string id = request.formValue("TypeIndex").value_or("");
+        return activities->with(*user, server.baseUrl(), [&id](SampleActivityLists& lists) {
+            auto& all = lists.favourites;
             all.erase(std::remove_if(all.begin(), all.end(),
                                      [&id](const nlohmann::json& activity) {
                                          return json::textValue(json::member(activity, "ActivityID")) == id;
                                      }),
                       all.end());
-        }
-        return sample::jsonReply({{"Result", 1}, {"Message", "操作成功"}});
+            return sample::jsonReply({{"Result", 1}, {"Message", "操作成功"}});
+        });
     });
     // The sign-up form of an activity, for the reader that the address names.
     server.handle("GET", "/vote/Activity/SignActivityPost", [](const RecordedRequest& request) {

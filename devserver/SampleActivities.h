@@ -9,11 +9,12 @@ namespace devserver {
 
 class SampleAccounts;
 
-// The reader's activities on the stand-in vote and activity server, read
-// from `activities/mine.json` of the sample data folder (see
+// Each reader's activities on the stand-in vote and activity server (see
 // devserver/data/README.md): the favourite and joined activities of a
-// signed-in reader by page, the removal of a favourite activity, kept in
-// memory while the server runs, and the sign-up form page.
+// signed-in reader by page, a sample reader's read from `activities/mine.json`
+// of the sample data folder and a registered reader's none, the removal of
+// one of the reader's favourite activities, kept in memory while the server
+// runs, and the sign-up form page.
 class SampleActivities {
 public:
     // Registers the handlers on `server`, which must outlive them. The one

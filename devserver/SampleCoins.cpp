@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -52,8 +51,6 @@ std::string coinServerNow()
     return std::string(text) + fraction;
 }
 
-// Every reader starts with this many coins while the server runs.
-constexpr long long kStartingCoins = 5000;
 constexpr int kCoinPageSize = 20;
 
 Reply coinSessionEnded()
@@ -87,10 +84,9 @@ public:
         const long long count = json::longValue(request.formValue("Count").value_or(""));
         if (count < 1 || count > json::longValue(json::member(goods, "OnceMaxCount")))
             return coinRefusal(10002, "兑换数量不正确");
-        // Coins are whole: the unit price (to the cent) times the count, to the
-        // nearest whole coin, as the exchange form counts it.
-        const long long priceCents = std::llround(json::doubleValue(json::member(goods, "PresentPrice")) * 100);
-        const long long total = (priceCents * count + 50) / 100;
+        // Coins are whole: the whole part of the unit price times the count (a
+        // price of 12.5 counts as 12), as the exchange form counts it.
+        const long long total = json::longValue(json::member(goods, "PresentPrice")) * count;
         if (request.formValue("Price").value_or("") != std::to_string(total))
             return coinRefusal(10003, "兑换金额不正确");
         const bool delivered = json::intValue(json::member(goods, "ProductType")) != 0;
@@ -99,10 +95,8 @@ public:
             return coinRefusal(10004, "请选择收货地址");
 
         std::lock_guard lock(mutex_);
-        long long& coins = coins_.try_emplace(*user, kStartingCoins).first->second;
-        if (total > coins)
+        if (!accounts_->spendCoins(*user, total))
             return coinRefusal(10005, "您的vu不足");
-        coins -= total;
         const std::string id = std::to_string(nextOrder_++);
         nlohmann::json order = {{"OrderIdx", id},
                                 {"OrderNo", "VU" + id},
@@ -164,7 +158,7 @@ public:
         std::lock_guard lock(mutex_);
         if (!signedIn_.insert(*user).second)
             return coinRefusal(10001, "今天已经签到过了，明天再来吧");
-        coins_.try_emplace(*user, kStartingCoins).first->second += SampleCoins::kSignInCoins;
+        accounts_->addCoins(*user, SampleCoins::kSignInCoins);
         today_[*user] += SampleCoins::kSignInCoins;
         return coinSuccess(countsOf(*user));
     }
@@ -209,10 +203,7 @@ public:
 private:
     std::optional<std::string> reader(const RecordedRequest& request) const
     {
-        auto user = accounts_->byToken(request.queryValue("Token").value_or(""), server_.baseUrl());
-        if (!user)
-            return std::nullopt;
-        return json::textValue(json::member((*user)["Data"], "User_Name"));
+        return accounts_->reader(request.queryValue("Token").value_or(""));
     }
 
     nlohmann::json goodsById(const std::string& id) const
@@ -228,7 +219,7 @@ private:
     // The reader's total and today's coins and whether the reader signed in. The mutex is held.
     nlohmann::json countsOf(const std::string& user)
     {
-        return {{"AllIntegral", coins_.try_emplace(user, kStartingCoins).first->second},
+        return {{"AllIntegral", accounts_->coins(user)},
                 {"ToDayIntegral", today_[user]},
                 {"IsSignIn", signedIn_.count(user) > 0}};
     }
@@ -253,7 +244,6 @@ private:
     SampleOrders::AddressLookup addresses_;
     std::mutex mutex_;
     bool samplesLoaded_ = false;
-    std::map<std::string, long long> coins_;
     std::map<std::string, long long> today_;
     std::set<std::string> signedIn_;
     std::map<std::string, std::map<std::string, nlohmann::json>> orders_;

@@ -25,7 +25,6 @@ namespace json = platform::json;
 constexpr const char* kSampleCommentsPath = "/webapi/CommentApi/GetComments/";
 constexpr const char* kSampleArticleCountsPath = "/webapi/Article/GetArticle/";
 constexpr const char* kSampleMyCommentsPath = "/api/User/QueryCommentWithMe/";
-// Written as the page server writes them, with two slashes after its base path.
 // The content type of a reply to a comment.
 constexpr const char* kSampleReplyType = "11";
 constexpr int kSampleCommentPageSize = 15;
@@ -59,15 +58,24 @@ std::string commentPostTime()
 }
 
 // The comments and replies posted while the server runs, newest first, by
-// "TypeValue/target id".
+// "TypeValue/target id", and each reader's own, as "我的评论" lists them.
 class SamplePostedComments {
 public:
-    void add(const std::string& key, nlohmann::json comment)
+    void add(const std::string& key, nlohmann::json comment, const std::string& author, nlohmann::json own)
     {
         std::lock_guard lock(mutex_);
+        own["idx"] = nextIdx_;
         comment["Idx"] = nextIdx_++;
         auto& list = posted_[key];
         list.insert(list.begin(), std::move(comment));
+        auto& mine = byAuthor_[author];
+        mine.insert(mine.begin(), std::move(own));
+    }
+    std::vector<nlohmann::json> by(const std::string& author) const
+    {
+        std::lock_guard lock(mutex_);
+        auto found = byAuthor_.find(author);
+        return found == byAuthor_.end() ? std::vector<nlohmann::json>() : found->second;
     }
     std::vector<nlohmann::json> of(const std::string& key) const
     {
@@ -79,6 +87,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::map<std::string, std::vector<nlohmann::json>> posted_;
+    std::map<std::string, std::vector<nlohmann::json>> byAuthor_;
     long long nextIdx_ = 90001;
 };
 
@@ -94,23 +103,31 @@ nlohmann::json latestComments(const SamplePostedComments& posted, const std::str
     return all;
 }
 
-// An article's counts from the sample lists; 0 for an article none lists.
-nlohmann::json sampleArticleCounts(const std::filesystem::path& folder, const std::string& id)
+// The record of an article in the sample lists; null for an article none lists.
+nlohmann::json sampleListedArticle(const std::filesystem::path& folder, const std::string& id,
+                                   const std::string& baseUrl)
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "lists", error)) {
-        nlohmann::json list = sample::readJson(entry.path(), "");
+        nlohmann::json list = sample::readJson(entry.path(), baseUrl);
         for (const char* key : {"ArticleList", "TopArticle"}) {
             const auto& items = json::member(list, key);
             if (!items.is_array())
                 continue;
             for (const auto& item : items)
                 if (json::textValue(json::member(item, "Id")) == id)
-                    return {{"CommentCount", json::intValue(json::member(item, "CommentCount"))},
-                            {"ZambiaCount", json::intValue(json::member(item, "ZambiaCount"))}};
+                    return item;
         }
     }
-    return {{"CommentCount", 0}, {"ZambiaCount", 0}};
+    return nullptr;
+}
+
+// An article's counts from the sample lists; 0 for an article none lists.
+nlohmann::json sampleArticleCounts(const std::filesystem::path& folder, const std::string& id)
+{
+    const nlohmann::json item = sampleListedArticle(folder, id, "");
+    return {{"CommentCount", json::intValue(json::member(item, "CommentCount"))},
+            {"ZambiaCount", json::intValue(json::member(item, "ZambiaCount"))}};
 }
 
 } // namespace
@@ -135,7 +152,8 @@ void SampleComments::install(DevServer& server, const std::filesystem::path& fol
         return sample::jsonReply({{"Data", commentPageOf(latestComments(*posted, key, json::member(lists, "Latest")), request)}});
     });
 
-    server.handle("POST", "/webapi/Article/Comment", [&server, accounts, posted](const RecordedRequest& request) {
+    // A comment is signed by the reader of the session, whatever the form names.
+    server.handle("POST", "/webapi/Article/Comment", [&server, folder, accounts, posted](const RecordedRequest& request) {
         auto user = accounts->byToken(request.formValue("Token").value_or(""), server.baseUrl());
         if (!user)
             return sample::jsonReply({{"Message", "请先登录"}});
@@ -144,16 +162,31 @@ void SampleComments::install(DevServer& server, const std::filesystem::path& fol
         if (detail.empty() || !isCommentIdDigits(target))
             return sample::jsonReply({{"Message", "评论失败"}});
         const auto& data = json::member(*user, "Data");
-        posted->add(request.formValue("TypeValue").value_or("") + "/" + target,
+        const std::string type = request.formValue("TypeValue").value_or("");
+        const std::string now = commentPostTime();
+        // In the reader's "我的评论", a comment on a listed article names it and its page.
+        const nlohmann::json article = type == kSampleReplyType ? nullptr : sampleListedArticle(folder, target, server.baseUrl());
+        posted->add(type + "/" + target,
                     {{"TypeIndex", target},
-                     {"TypeValue", request.formValue("TypeValue").value_or("")},
+                     {"TypeValue", type},
                      {"HeadImg", json::member(data, "ImageUrl")},
                      {"UserName", json::member(data, "User_Name")},
                      {"Detail", detail},
-                     {"PostDate", commentPostTime()},
+                     {"PostDate", now},
                      {"CommentCount", 0},
                      {"ZambiaCount", 0},
-                     {"ArticleTitle", nullptr}});
+                     {"ArticleTitle", nullptr}},
+                    json::textValue(json::member(data, "User_Name")),
+                    {{"Image", json::member(data, "ImageUrl")},
+                     {"Uid", json::member(data, "User_Name")},
+                     {"Detail", detail},
+                     {"TableIndex", target},
+                     {"TypeValue", type},
+                     {"PostDate", now},
+                     {"Expense", ""},
+                     {"Value", ""},
+                     {"Title", json::textValue(json::member(article, "Title"))},
+                     {"Url", json::textValue(json::member(article, "Url"))}});
         return sample::jsonReply({{"Result", 1}, {"Message", "评论成功"}});
     });
 
@@ -163,13 +196,26 @@ void SampleComments::install(DevServer& server, const std::filesystem::path& fol
         return sample::jsonReply(counts);
     });
 
-    server.handlePrefix("GET", kSampleMyCommentsPath, [&server, comments, accounts](const RecordedRequest& request) {
-        if (!accounts->byToken(request.queryValue("Token").value_or(""), server.baseUrl()))
+    // A reader's own comments ("me"): those posted while the server runs, newest
+    // first, then a sample reader's of the sample file; the comments on them
+    // ("other"): a sample reader's of the sample file. A registered reader
+    // starts with none.
+    server.handlePrefix("GET", kSampleMyCommentsPath, [&server, comments, accounts, posted](const RecordedRequest& request) {
+        const auto user = accounts->reader(request.queryValue("Token").value_or(""));
+        if (!user)
             return sample::jsonReply({{"Code", 40001}, {"Message", "登录已失效，请重新登录"}, {"Data", nullptr}});
         const std::string mode = request.path.substr(std::string(kSampleMyCommentsPath).size());
         if (mode != "me" && mode != "other")
             return sample::jsonReply({{"Code", 10001}, {"Message", "参数错误"}, {"Data", nullptr}});
-        nlohmann::json all = sample::readJson(comments / ("mine-" + mode + ".json"), server.baseUrl());
+        nlohmann::json all = nlohmann::json::array();
+        if (mode == "me")
+            for (auto& own : posted->by(*user))
+                all.push_back(std::move(own));
+        const nlohmann::json samples = accounts->isSampleReader(*user)
+                                          ? sample::readJson(comments / ("mine-" + mode + ".json"), server.baseUrl())
+                                          : nlohmann::json::array();
+        for (const auto& entry : samples.is_array() ? samples : nlohmann::json::array())
+            all.push_back(entry);
         return sample::jsonReply({{"Code", 0}, {"Message", ""}, {"Data", {{"Data", commentPageOf(all, request)}}}});
     });
 }

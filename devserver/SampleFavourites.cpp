@@ -1,7 +1,9 @@
 #include "devserver/SampleFavourites.h"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -16,13 +18,13 @@ namespace devserver {
 
 namespace {
 
-// What the server keeps while it runs: the favourites as loaded, less those removed.
-struct FavouriteStore {
-    std::mutex mutex;
-    bool loaded = false;
-    nlohmann::json articles; // by kind
-    nlohmann::json shops;
-    nlohmann::json goods;
+// One reader's favourites as the server keeps them while it runs: a sample
+// reader's as loaded from the sample files, less those removed; a registered
+// reader's start empty.
+struct FavouriteLists {
+    nlohmann::json articles = nlohmann::json::object(); // by kind
+    nlohmann::json shops = nlohmann::json::array();
+    nlohmann::json goods = nlohmann::json::array();
 };
 
 class Favourites {
@@ -34,54 +36,54 @@ public:
 
     Reply articles(const RecordedRequest& request)
     {
-        if (!signedIn(request))
+        const auto user = reader(request);
+        if (!user)
             return ended();
-        std::lock_guard lock(store_.mutex);
-        load();
+        std::lock_guard lock(mutex_);
         const std::string kind = request.queryValue("TypeValue").value_or("");
-        const auto& all = platform::json::member(store_.articles, kind);
+        const auto& all = platform::json::member(listsOf(*user).articles, kind);
         return sample::jsonReply({{"Code", 0},
                           {"Message", ""},
                           {"Data", {{"ArticleList", sample::slice(all.is_array() ? all : nlohmann::json::array(),
                                                                   request, "Page", "PageSize", 15)}}}});
     }
 
-    Reply mallList(const RecordedRequest& request, nlohmann::json FavouriteStore::*list)
+    Reply mallList(const RecordedRequest& request, nlohmann::json FavouriteLists::*list)
     {
-        if (!signedIn(request))
+        const auto user = reader(request);
+        if (!user)
             return ended();
-        std::lock_guard lock(store_.mutex);
-        load();
+        std::lock_guard lock(mutex_);
         return sample::jsonReply({{"Code", 0},
                           {"Message", ""},
-                          {"Data", {{"Data", sample::slice(store_.*list, request, "Page", "PageSize", 15)}}}});
+                          {"Data", {{"Data", sample::slice(listsOf(*user).*list, request, "Page", "PageSize", 15)}}}});
     }
 
+    // Takes one of the reader's own favourites out; another reader's stay.
     Reply remove(const RecordedRequest& request)
     {
-        if (!signedIn(request))
+        const auto user = reader(request);
+        if (!user)
             return sample::jsonReply({{"Result", 0}, {"Message", "登录已失效，请重新登录"}});
-        std::lock_guard lock(store_.mutex);
-        load();
+        std::lock_guard lock(mutex_);
+        FavouriteLists& mine = listsOf(*user);
         const std::string id = request.formValue("TypeIndex").value_or("");
         const std::string kind = request.formValue("TypeValue").value_or("");
         if (kind == "1")
-            eraseById(store_.shops, "Idx", id);
+            eraseById(mine.shops, "Idx", id);
         else if (kind == "2")
-            eraseById(store_.goods, "SalesPromotion_Idx", id);
+            eraseById(mine.goods, "SalesPromotion_Idx", id);
         else
-            for (auto& [key, list] : store_.articles.items())
+            for (auto& [key, list] : mine.articles.items())
                 eraseById(list, "Id", id);
         // The article pages take back favourites of any article, listed here or not.
         return sample::jsonReply({{"Result", 1}, {"Message", "操作成功"}});
     }
 
 private:
-    bool signedIn(const RecordedRequest& request) const
+    std::optional<std::string> reader(const RecordedRequest& request) const
     {
-        return accounts_->byToken(request.formValue("Token").value_or(request.queryValue("Token").value_or("")),
-                                  server_.baseUrl())
-            .has_value();
+        return accounts_->reader(request.formValue("Token").value_or(request.queryValue("Token").value_or("")));
     }
 
     static Reply ended() { return sample::jsonReply({{"Code", 40001}, {"Message", "登录已失效，请重新登录"}, {"Data", nullptr}}); }
@@ -97,23 +99,30 @@ private:
                    list.end());
     }
 
-    void load()
+    // The reader's lists, a sample reader's read from the files at the first
+    // request, once the server knows its own address. The mutex is held.
+    FavouriteLists& listsOf(const std::string& user)
     {
-        if (store_.loaded)
-            return;
-        store_.loaded = true;
-        store_.articles = sample::readJson(folder_ / "favourites" / "articles.json", server_.baseUrl());
-        store_.shops = sample::readJson(folder_ / "favourites" / "shops.json", server_.baseUrl());
-        store_.goods = sample::readJson(folder_ / "favourites" / "goods.json", server_.baseUrl());
-        for (auto* list : {&store_.shops, &store_.goods})
-            if (!list->is_array())
-                *list = nlohmann::json::array();
+        auto [found, added] = byReader_.try_emplace(user);
+        FavouriteLists& lists = found->second;
+        if (!added || !accounts_->isSampleReader(user))
+            return lists;
+        const nlohmann::json articles = sample::readJson(folder_ / "favourites" / "articles.json", server_.baseUrl());
+        if (articles.is_object())
+            lists.articles = articles;
+        for (auto [list, name] : {std::pair{&lists.shops, "shops.json"}, std::pair{&lists.goods, "goods.json"}}) {
+            nlohmann::json loaded = sample::readJson(folder_ / "favourites" / name, server_.baseUrl());
+            if (loaded.is_array())
+                *list = std::move(loaded);
+        }
+        return lists;
     }
 
     DevServer& server_;
     std::filesystem::path folder_;
     std::shared_ptr<SampleAccounts> accounts_;
-    FavouriteStore store_;
+    std::mutex mutex_;
+    std::map<std::string, FavouriteLists> byReader_;
 };
 
 } // namespace
@@ -125,10 +134,10 @@ DevServer::Handler SampleFavourites::install(DevServer& server, const std::files
     server.handle("GET", "/webapi/Article/QueryUserCollections",
                   [favourites](const RecordedRequest& request) { return favourites->articles(request); });
     server.handle("GET", "/api/Merchant/QueryFavoriteMerchants", [favourites](const RecordedRequest& request) {
-        return favourites->mallList(request, &FavouriteStore::shops);
+        return favourites->mallList(request, &FavouriteLists::shops);
     });
     server.handle("GET", "/api/Merchant/QueryFavoriteProduct", [favourites](const RecordedRequest& request) {
-        return favourites->mallList(request, &FavouriteStore::goods);
+        return favourites->mallList(request, &FavouriteLists::goods);
     });
     DevServer::Handler removal = [favourites](const RecordedRequest& request) { return favourites->remove(request); };
     server.handle("POST", "/webapi/Article/DeleteCollection", removal);

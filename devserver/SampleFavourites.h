@@ -9,14 +9,17 @@ namespace devserver {
 
 class SampleAccounts;
 
-// The signed-in reader's favourites: the articles of `favourites/articles.json`
-// by kind ("Article/QueryUserCollections", "TypeValue" 4 for news and 710 for
+// Each signed-in reader's favourites, kept under the reader of the session:
+// a sample reader's are the articles of `favourites/articles.json` by kind
+// ("Article/QueryUserCollections", "TypeValue" 4 for news and 710 for
 // government items), the shops of `favourites/shops.json`
 // ("Merchant/QueryFavoriteMerchants") and the goods of `favourites/goods.json`
-// ("Merchant/QueryFavoriteProduct"), each paged by "Page" and "PageSize".
-// "Article/DeleteCollection" takes a favourite out by "TypeIndex" and
-// "TypeValue" (1 a shop, 2 goods, any other an article), in memory only. A
-// request without a reader's session token is refused with Code 40001.
+// ("Merchant/QueryFavoriteProduct"), each paged by "Page" and "PageSize"; a
+// registered reader has none. "Article/DeleteCollection" takes one of the
+// reader's own favourites out by "TypeIndex" and "TypeValue" (1 a shop by its
+// "Idx", 2 goods by their "SalesPromotion_Idx", any other an article by its
+// "Id"), in memory only. A request without a reader's session token is
+// refused with Code 40001 (a removal with "Result" 0).
 class SampleFavourites {
 public:
     // Gives back the removal handler, so that a route that shares

@@ -26,12 +26,8 @@ namespace text = platform::text;
 
 constexpr int kReviewPageSize = 20;
 
-Reply jsonReply(const nlohmann::json& value)
-{
-    Reply reply;
-    reply.body = value.dump();
-    return reply;
-}
+using sample::jsonReply;
+using sample::readJson;
 
 Reply notFound()
 {
@@ -40,12 +36,6 @@ Reply notFound()
     reply.body = "not found";
     reply.contentType = "text/plain; charset=utf-8";
     return reply;
-}
-
-nlohmann::json readJson(const std::filesystem::path& file, const std::string& baseUrl)
-{
-    auto content = SampleData::readText(file, baseUrl);
-    return content ? json::parse(*content).value_or(nullptr) : nlohmann::json(nullptr);
 }
 
 // The record of `list` whose `key` is `id`.
@@ -205,8 +195,10 @@ Reply reviews(const std::filesystem::path& folder, const std::string& baseUrl, c
     return jsonReply({{"Code", 0}, {"Message", ""}, {"Data", {{"Data", std::move(items)}}}});
 }
 
+// A review is signed by the reader of the session, whatever the form names;
+// a goods review of one of the reader's used orders marks it commented.
 Reply createReview(const RecordedRequest& request, const SampleAccounts& accounts, const std::string& baseUrl,
-                   PostedReviews& posted)
+                   PostedReviews& posted, const SampleOrders::ReviewMark& reviewed)
 {
     auto user = accounts.byToken(request.formValue("Token").value_or(""), baseUrl);
     if (!user)
@@ -215,7 +207,10 @@ Reply createReview(const RecordedRequest& request, const SampleAccounts& account
     int grade = json::intValue(request.formValue("Value").value_or("0"));
     if (!key || grade < 1 || grade > 5)
         return jsonReply({{"Code", 10001}, {"Message", "评论失败，请稍后再试"}, {"Data", nullptr}});
-    nlohmann::json review = {{"UserName", request.formValue("Uid").value_or("")},
+    const std::string name = json::textValue(json::member(json::member(*user, "Data"), "User_Name"));
+    if (request.queryValue("Type") == "2" && reviewed)
+        reviewed(name, request.queryValue("OrderId").value_or(""));
+    nlohmann::json review = {{"UserName", name},
                              {"UserIdx", json::member(json::member(*user, "Data"), "ID")},
                              {"Image", json::member(json::member(*user, "Data"), "ImageUrl")},
                              {"Value", grade},
@@ -241,7 +236,7 @@ std::vector<long long> idsOf(const nlohmann::json& list, const char* key)
 } // namespace
 
 void SampleMallRoutes::install(DevServer& server, const std::filesystem::path& folder,
-                               std::shared_ptr<SampleAccounts> accounts)
+                               std::shared_ptr<SampleAccounts> accounts, SampleOrders::ReviewMark reviewed)
 {
     server.handle("GET", "/ui/Mall/Goods.html", [&server, folder](const RecordedRequest& request) {
         return goodsPage(folder, server.baseUrl(), digitsOf(request.queryValue("Id")));
@@ -265,8 +260,8 @@ void SampleMallRoutes::install(DevServer& server, const std::filesystem::path& f
         return reviews(folder, server.baseUrl(), request, *posted);
     });
     server.handle("POST", "/api/Merchant/Comment/create",
-                  [&server, accounts, posted](const RecordedRequest& request) {
-                      return createReview(request, *accounts, server.baseUrl(), *posted);
+                  [&server, accounts, posted, reviewed](const RecordedRequest& request) {
+                      return createReview(request, *accounts, server.baseUrl(), *posted, reviewed);
                   });
 }
 

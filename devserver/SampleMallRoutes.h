@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "devserver/SampleOrders.h"
+
 namespace devserver {
 
 class DevServer;
@@ -13,13 +15,14 @@ class SampleAccounts;
 // and at "ui/Merchant/DetailRead/" with the goods id, the shop pages at
 // "ui/Merchant/DetailRead/" with the shop id, each shop's introduction and
 // photo wall, the reviews "Merchant/QueryComments" page by page, and new
-// reviews "Merchant/Comment/create" from a signed-in reader, which are kept
-// in memory while the server runs and listed first.
+// reviews "Merchant/Comment/create" from a signed-in reader, signed with the
+// session's reader, kept in memory while the server runs and listed first; a
+// goods review names the reader's order it reviews, which `reviewed` marks.
 class SampleMallRoutes {
 public:
     // Registers the handlers on `server`, which must outlive them.
     static void install(DevServer& server, const std::filesystem::path& folder,
-                        std::shared_ptr<SampleAccounts> accounts);
+                        std::shared_ptr<SampleAccounts> accounts, SampleOrders::ReviewMark reviewed);
 };
 
 } // namespace devserver

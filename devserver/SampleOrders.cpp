@@ -1,6 +1,8 @@
 #include "devserver/SampleOrders.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -12,19 +14,16 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/SampleAccounts.h"
-#include "devserver/SampleData.h"
+#include "devserver/SampleReplies.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/PaymentNotices.h"
 
 namespace devserver {
 
 namespace {
 
-Reply jsonReply(const nlohmann::json& value)
-{
-    Reply reply;
-    reply.body = value.dump();
-    return reply;
-}
+using sample::jsonReply;
+using sample::readJson;
 
 Reply refusal(int code, const std::string& message)
 {
@@ -36,10 +35,22 @@ Reply success(nlohmann::json data)
     return jsonReply({{"Code", 0}, {"Message", ""}, {"Data", std::move(data)}});
 }
 
-nlohmann::json readJson(const std::filesystem::path& file, const std::string& baseUrl)
+constexpr const char* kSessionEnded = "登录已失效，请重新登录";
+
+// An amount of money in whole cents, as the order form writes it with two
+// decimals; nothing for a text that is not a finite decimal number.
+std::optional<long long> centsOfText(const std::string& text)
 {
-    auto text = SampleData::readText(file, baseUrl);
-    return text ? platform::json::parse(*text).value_or(nullptr) : nullptr;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(value) || std::fabs(value) > 1e12)
+        return std::nullopt;
+    return std::llround(value * 100);
+}
+
+long long centsOf(const nlohmann::json& amount)
+{
+    return std::llround(platform::json::doubleValue(amount) * 100);
 }
 
 // What the server keeps while it runs: addresses by reader and orders by id.
@@ -51,8 +62,14 @@ struct Store {
     // Each reader's orders by id, newest first.
     bool ordersLoaded = false;
     std::map<std::string, std::vector<std::string>> ordersOf;
-    // The method each order was last prepaid with, which a paid order shows.
-    std::map<std::string, std::string> payWayOf;
+    // The payments handed out by "Pay/PrePay", by what the provider is given
+    // (WeChat's prepay id, Alipay's order text): the order and the method,
+    // which the order shows once the provider's notice says it is paid.
+    struct Trade {
+        std::string orderId;
+        std::string payWay;
+    };
+    std::map<std::string, Trade> trades;
     long long nextOrder = 20261214000001LL;
     long long nextAddress = 900;
 };
@@ -67,10 +84,7 @@ public:
     // The reader's user name for a session token, if it is one.
     std::optional<std::string> reader(const RecordedRequest& request) const
     {
-        auto user = accounts_->byToken(request.queryValue("Token").value_or(""), server_.baseUrl());
-        if (!user)
-            return std::nullopt;
-        return platform::json::textValue(platform::json::member((*user)["Data"], "User_Name"));
+        return accounts_->reader(request.queryValue("Token").value_or(""));
     }
 
     Reply goods(const RecordedRequest& request) const { return goodsById(request.queryValue("SPId").value_or("")); }
@@ -105,7 +119,7 @@ public:
     {
         auto user = reader(request);
         if (!user)
-            return refusal(40001, "登录已失效，请重新登录");
+            return refusal(40001, kSessionEnded);
         std::lock_guard lock(store_->mutex);
         loadAddresses();
         const nlohmann::json& all = store_->addresses[*user];
@@ -123,7 +137,7 @@ public:
     {
         auto user = reader(request);
         if (!user)
-            return refusal(40001, "登录已失效，请重新登录");
+            return refusal(40001, kSessionEnded);
         std::lock_guard lock(store_->mutex);
         loadAddresses();
         nlohmann::json address = {{"ID", std::to_string(++store_->nextAddress)}};
@@ -165,16 +179,21 @@ public:
     {
         auto user = reader(request);
         if (!user)
-            return refusal(40001, "登录已失效，请重新登录");
+            return refusal(40001, kSessionEnded);
         const std::string goodsId = request.formValue("Coupon_Idx").value_or("");
         auto goodsReply = platform::json::parse(goodsById(goodsId).body).value_or(nullptr);
         const nlohmann::json& goodsData = platform::json::member(goodsReply, "Data");
         if (!goodsData.is_object())
             return refusal(10001, "该商品已下架");
-        const int count = platform::json::intValue(request.formValue("Count").value_or("0"));
-        if (count < 1)
+        // The count within the goods' limit, and the price the catalogue's
+        // price times the count plus the freight, to the cent.
+        const long long count = platform::json::longValue(request.formValue("Count").value_or("0"));
+        if (count < 1 || count > platform::json::longValue(goodsData["OnceMaxCount"]))
             return refusal(10002, "购买数量不正确");
         const std::string price = request.formValue("Price").value_or("");
+        const long long total = centsOf(goodsData["PresentPrice"]) * count + centsOf(goodsData["Freight"]);
+        if (centsOfText(price) != total)
+            return refusal(10003, "订单金额不正确");
         std::lock_guard lock(store_->mutex);
         const std::string id = std::to_string(store_->nextOrder++);
         nlohmann::json order = {{"OrderID", id},
@@ -194,6 +213,9 @@ public:
                                 {"PayWays", {"wx", "zfb"}},
                                 {"UserAddress", nullptr}};
         order["UserAddress"] = addressLocked(*user, request.formValue("UserAddressIdx").value_or(""));
+        // Nothing to pay: the order is paid as it is made.
+        if (total == 0)
+            markPaid(order, id, "ZFB");
         loadOrders();
         store_->orders[id] = order;
         auto& own = store_->ordersOf[*user];
@@ -207,56 +229,76 @@ public:
     {
         const auto user = reader(request);
         if (!user)
-            return refusal(40001, "登录已失效，请重新登录");
+            return refusal(40001, kSessionEnded);
         const std::string id = request.queryValue("OrderID").value_or("");
         std::lock_guard lock(store_->mutex);
         loadOrders();
         if (!store_->orders.count(id) || !owns(*user, id))
             return refusal(10001, "订单不存在");
-        store_->payWayOf[id] = request.queryValue("PayWay").value_or("");
-        if (request.queryValue("PayWay") == "WX")
+        const std::string payWay = request.queryValue("PayWay").value_or("");
+        if (payWay == "WX") {
+            const std::string prepayId = "wx-prepay-" + id;
+            store_->trades[prepayId] = {id, payWay};
             return success({{"Mch_Id", "1900000109"},
-                            {"PrePayID", "wx-prepay-" + id},
+                            {"PrePayID", prepayId},
                             {"Package", "Sign=WXPay"},
                             {"Nonce_Str", "stand-in-nonce"},
                             {"Time_Stamp", "1765700000"},
                             {"Sign", "stand-in-signature"}});
-        if (request.queryValue("PayWay") == "ZFB")
-            return success({{"Package", "app_id=2016000000000000&biz_content={\"out_trade_no\":\"" + id
-                                            + "\"}&sign=stand-in-signature"}});
+        }
+        if (payWay == "ZFB") {
+            const std::string orderText =
+                "app_id=2016000000000000&biz_content={\"out_trade_no\":\"" + id + "\"}&sign=stand-in-signature";
+            store_->trades[orderText] = {id, payWay};
+            return success({{"Package", orderText}});
+        }
         return refusal(10003, "不支持的支付方式");
     }
 
-    // The order's detail; a paying request marks it paid first. A payment is
-    // confirmed only to the reader whose order it is: no session, or an order
-    // that is not the reader's (an empty id too), gets the refusal.
-    Reply orderDetail(const RecordedRequest& request, const char* idKey, bool paying)
+    // The payment provider's notice: the payment it was handed is made, so the
+    // order it was prepaid for is paid with that method. A trade this server
+    // never handed out pays nothing.
+    void providerNotice(const std::string& trade)
     {
-        const std::string id = request.queryValue(idKey).value_or("");
+        std::lock_guard lock(store_->mutex);
+        const auto found = store_->trades.find(trade);
+        if (found == store_->trades.end())
+            return;
+        auto order = store_->orders.find(found->second.orderId);
+        if (order != store_->orders.end() && platform::json::intValue(order->second["OrderStatus"]) == 0)
+            markPaid(order->second, order->first, found->second.payWay);
+    }
+
+    // One of the reader's orders, as it is: no session, or an order that is
+    // not the reader's (an empty id too), gets the refusal. Reading changes
+    // nothing. The payment result confirms only an order that is paid, by a
+    // payment (the provider's notice) or as free.
+    Reply orderDetail(const RecordedRequest& request, bool confirming)
+    {
         const auto user = reader(request);
-        if (paying && !user)
-            return refusal(40001, "登录已失效，请重新登录");
-        const auto reviews = server_.requestsTo("/api/Merchant/Comment/create");
+        if (!user)
+            return refusal(40001, kSessionEnded);
+        const std::string id = request.queryValue("OrderId").value_or("");
         std::lock_guard lock(store_->mutex);
         loadOrders();
-        if (user)
-            markReviewed(*user, request.queryValue("Token").value_or(""), reviews);
         auto found = store_->orders.find(id);
-        if (found == store_->orders.end())
+        if (found == store_->orders.end() || !owns(*user, id))
             return refusal(10001, "订单不存在");
-        if (paying && !owns(*user, id))
-            return refusal(10001, "订单不存在");
-        nlohmann::json& order = found->second;
-        if ((paying || isFree(order)) && platform::json::intValue(order["OrderStatus"]) == 0) {
-            order["OrderStatus"] = 1;
-            const auto method = store_->payWayOf.find(id);
-            order["PayWay"] = method != store_->payWayOf.end() ? method->second : "ZFB";
-            order["PayTime"] = "2026-12-14T10:30:00";
-            // A voucher gets its code once it is paid.
-            if (platform::json::intValue(order["OrderType"]) != 1 && platform::json::textValue(order["ExtractionCode"]).empty())
-                order["ExtractionCode"] = "8866" + std::string(12 - std::min<std::size_t>(id.size(), 12), '0') + id;
-        }
-        return success(order);
+        if (confirming && platform::json::intValue(found->second["OrderStatus"]) == 0)
+            return refusal(10004, "订单尚未支付");
+        return success(found->second);
+    }
+
+    // A goods review of the reader's used order marks the order commented.
+    void reviewed(const std::string& user, const std::string& orderId)
+    {
+        std::lock_guard lock(store_->mutex);
+        loadOrders();
+        if (!owns(user, orderId))
+            return;
+        nlohmann::json& order = store_->orders[orderId];
+        if (platform::json::intValue(order["OrderStatus"]) == 2)
+            order["OrderStatus"] = 3;
     }
 
     nlohmann::json address(const std::string& user, const std::string& addressId)
@@ -277,10 +319,8 @@ public:
         int size = platform::json::intValue(request.queryValue("PageSize").value_or("20"));
         if (size < 1 || size > 100)
             size = 20;
-        const auto reviews = server_.requestsTo("/api/Merchant/Comment/create");
         std::lock_guard lock(store_->mutex);
         loadOrders();
-        markReviewed(*user, request.queryValue("Token").value_or(""), reviews);
         int unpaid = 0;
         int unused = 0;
         int uncommented = 0;
@@ -318,7 +358,7 @@ public:
         auto found = store_->orders.find(id);
         if (found == store_->orders.end() || !owns(*user, id))
             return refusal(10001, "订单不存在");
-        if (platform::json::intValue(found->second["OrderStatus"]) != 1 || isFree(found->second))
+        if (platform::json::intValue(found->second["OrderStatus"]) != 1 || centsOf(found->second["Price"]) == 0)
             return refusal(10002, "该订单当前不能退款");
         found->second["OrderStatus"] = -2;
         return jsonReply({{"Code", 0}, {"Message", "退款申请已提交"}, {"Data", nullptr}});
@@ -342,22 +382,15 @@ private:
         return nullptr;
     }
 
-    // A used order to be commented counts as commented once its reader has
-    // posted a goods review for it that the review route takes: the reader's
-    // token and a grade of 1 to 5.
-    void markReviewed(const std::string& user, const std::string& token, const std::vector<RecordedRequest>& reviews)
+    // Marks the order paid with the method; a voucher gets its code then.
+    // The store's lock is held.
+    static void markPaid(nlohmann::json& order, const std::string& id, const std::string& payWay)
     {
-        const auto& own = store_->ordersOf[user];
-        for (const auto& review : reviews) {
-            const int grade = platform::json::intValue(review.formValue("Value").value_or("0"));
-            const std::string id = review.queryValue("OrderId").value_or("");
-            if (review.queryValue("Type") != "2" || review.formValue("Token") != token || grade < 1 || grade > 5
-                || std::find(own.begin(), own.end(), id) == own.end())
-                continue;
-            nlohmann::json& order = store_->orders[id];
-            if (platform::json::intValue(order["OrderStatus"]) == 2)
-                order["OrderStatus"] = 3;
-        }
+        order["OrderStatus"] = 1;
+        order["PayWay"] = payWay;
+        order["PayTime"] = "2026-12-14T10:30:00";
+        if (platform::json::intValue(order["OrderType"]) != 1 && platform::json::textValue(order["ExtractionCode"]).empty())
+            order["ExtractionCode"] = "8866" + std::string(12 - std::min<std::size_t>(id.size(), 12), '0') + id;
     }
 
     void loadOrders()
@@ -379,12 +412,6 @@ private:
         }
     }
 
-    // The order's price as the order form sent it reads as nothing to pay.
-    static bool isFree(const nlohmann::json& order)
-    {
-        return platform::json::doubleValue(order["Price"]) == 0;
-    }
-
     // Runs `change` on the reader's list and the address of the posted "ID",
     // under the store's lock; an address the reader has not is refused.
     template <class Change>
@@ -392,7 +419,7 @@ private:
     {
         auto user = reader(request);
         if (!user)
-            return refusal(40001, "登录已失效，请重新登录");
+            return refusal(40001, kSessionEnded);
         std::lock_guard lock(store_->mutex);
         loadAddresses();
         auto& list = store_->addresses[*user];
@@ -433,7 +460,7 @@ private:
 
 } // namespace
 
-SampleOrders::AddressLookup SampleOrders::install(DevServer& server, const std::filesystem::path& folder,
+SampleOrders::Installed SampleOrders::install(DevServer& server, const std::filesystem::path& folder,
                                                  std::shared_ptr<SampleAccounts> accounts)
 {
     auto orders = std::make_shared<Orders>(server, folder, std::move(accounts));
@@ -452,14 +479,24 @@ SampleOrders::AddressLookup SampleOrders::install(DevServer& server, const std::
     server.handle("POST", "/api/Pay/PrePay",
                   [orders](const RecordedRequest& request) { return orders->prePay(request); });
     server.handle("GET", "/api/Pay/GetOrderPayDetail",
-                  [orders](const RecordedRequest& request) { return orders->orderDetail(request, "OrderId", false); });
+                  [orders](const RecordedRequest& request) { return orders->orderDetail(request, false); });
     server.handle("GET", "/api/Pay/QueryUserOrders",
                   [orders](const RecordedRequest& request) { return orders->userOrders(request); });
     server.handle("GET", "/api/Pay/Order/Refund",
                   [orders](const RecordedRequest& request) { return orders->refund(request); });
     server.handle("GET", "/api/Pay/GetOrderPayResult",
-                  [orders](const RecordedRequest& request) { return orders->orderDetail(request, "OrderId", true); });
-    return [orders](const std::string& user, const std::string& addressId) { return orders->address(user, addressId); };
+                  [orders](const RecordedRequest& request) { return orders->orderDetail(request, true); });
+    // The payment stand-ins notice this server of the payments it handed out.
+    platform::PaymentNotices::setReceiver([weak = std::weak_ptr<Orders>(orders)](const std::string&, const std::string& trade) {
+        if (auto kept = weak.lock())
+            kept->providerNotice(trade);
+    });
+    Installed installed;
+    installed.addresses = [orders](const std::string& user, const std::string& addressId) {
+        return orders->address(user, addressId);
+    };
+    installed.reviewed = [orders](const std::string& user, const std::string& orderId) { orders->reviewed(user, orderId); };
+    return installed;
 }
 
 } // namespace devserver

@@ -21,9 +21,6 @@ int intFrom(const RecordedRequest& request, const std::string& name, int fallbac
 // the file is missing or is not JSON.
 nlohmann::json readJson(const std::filesystem::path& file, const std::string& baseUrl);
 
-// The items of `all` on page `index` (counted from 1) of `size` items, read
-// from the request's parameters of those names; a size out of range counts as
-// `fallbackSize`.
 // A text as the content of an HTML element or a quoted attribute: & < > " '
 // become references, so that sample or client text never adds markup.
 std::string htmlText(const std::string& text);
@@ -32,6 +29,9 @@ std::string htmlText(const std::string& text);
 // that itself holds "${...}" stays as it is. Other places (and "${BaseUrl}",
 // which reading the page filled) stay too.
 std::string fillPage(const std::string& page, const std::map<std::string, std::string>& values);
+// The items of `all` on page `index` (counted from 1) of `size` items, read
+// from the request's parameters of those names; a size out of range counts as
+// `fallbackSize`.
 nlohmann::json slice(const nlohmann::json& all, const RecordedRequest& request, const char* indexName,
                      const char* sizeName, int fallbackSize);
 

@@ -377,9 +377,9 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
                   [&server, folder, start = secondsSinceEpoch()](const RecordedRequest& request) {
                       return flashSale(request, folder, server.baseUrl(), start);
                   });
-    SampleMallRoutes::install(server, folder, accounts);
-    auto addresses = SampleOrders::install(server, folder, accounts);
-    SampleCoins::install(server, folder, accounts, addresses);
+    auto orders = SampleOrders::install(server, folder, accounts);
+    SampleMallRoutes::install(server, folder, accounts, orders.reviewed);
+    SampleCoins::install(server, folder, accounts, orders.addresses);
     auto favouriteRemoval = SampleFavourites::install(server, folder, accounts);
     SampleComments::install(server, folder, accounts);
     SampleArticles::install(server, folder);

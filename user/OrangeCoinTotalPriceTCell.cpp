@@ -1,11 +1,9 @@
 #include "user/OrangeCoinTotalPriceTCell.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "core/RQAppDelegate.h"
 #include "orders/ExchangeOKOrderModel.h"
-#include "orders/OrderMoney.h"
 #include "orders/OrderFormViews.h"
 #include "orders/SubmitOrdersGoodsDetailModel.h"
 #include "platform/foundation/Json.h"
@@ -32,11 +30,13 @@ OrangeCoinTotalPriceTCell::OrangeCoinTotalPriceTCell()
 
 long long OrangeCoinTotalPriceTCell::totalCoins(const SubmitOrdersGoodsDetailModel& goods)
 {
-    const __int128 cents =
-        static_cast<__int128>(OrderMoney::cents(goods.PresentPrice)) * platform::json::longValue(goods.goodsCount);
-    const __int128 coins = (cents + (cents < 0 ? -50 : 50)) / 100;
-    return static_cast<long long>(std::clamp<__int128>(coins, std::numeric_limits<long long>::min(),
-                                                       std::numeric_limits<long long>::max()));
+    const long long price = platform::json::longValue(goods.PresentPrice);
+    const long long count = platform::json::longValue(goods.goodsCount);
+    long long total = 0;
+    if (__builtin_mul_overflow(price, count, &total))
+        return (price < 0) != (count < 0) ? std::numeric_limits<long long>::min()
+                                           : std::numeric_limits<long long>::max();
+    return total;
 }
 
 std::string OrangeCoinTotalPriceTCell::coinsTitle(const std::string& amount)

@@ -30,11 +30,10 @@ public:
     // The coin order detail: "支付vu" and the coins the order cost.
     void setOrderDetailModel(std::shared_ptr<ExchangeOKOrderModel> model);
 
-    // The coins an exchange costs, which are whole: the unit price (read to the
-    // cent, as the order screens read money) times the whole number of the
-    // chosen count, rounded half away from zero. A coupon of 12.5 coins costs
-    // 13, two of them 25; the price is never cut to its whole part first. A
-    // total beyond the range stays at its edge rather than wrapping.
+    // The coins an exchange costs: the whole part of the unit price times the
+    // whole part of the chosen count, so a price of 12.5 counts as 12 and three
+    // of it cost 36; the exchange sends this total as its price. A product
+    // beyond the range stays at its edge rather than wrapping.
     static long long totalCoins(const SubmitOrdersGoodsDetailModel& goods);
     // The button's title for an amount: a blank, then the amount.
     static std::string coinsTitle(const std::string& amount);

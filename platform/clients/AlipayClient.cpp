@@ -1,6 +1,7 @@
 #include "platform/clients/AlipayClient.h"
 
 #include "platform/clients/ClientEvents.h"
+#include "platform/foundation/PaymentNotices.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 
@@ -35,7 +36,7 @@ AlipayClient& AlipayClient::shared()
 void AlipayClient::payOrder(const std::string& orderString, const std::string& scheme, Completion completion)
 {
     recordAlipay("payOrder", {{"order", orderString}, {"scheme", scheme}});
-    pending_.push_back({scheme, std::move(completion)});
+    pending_.push_back({orderString, scheme, std::move(completion)});
 }
 
 void AlipayClient::processOrderResult(const std::string& url, Completion completion)
@@ -54,12 +55,20 @@ void AlipayClient::processOrderResult(const std::string& url, Completion complet
     }
 }
 
+AlipayClient::Pending AlipayClient::take(int resultStatus)
+{
+    Pending pending = std::move(pending_.front());
+    pending_.pop_front();
+    if (resultStatus == kPaidStatus)
+        PaymentNotices::paid(PaymentNotices::kAlipay, pending.orderString);
+    return pending;
+}
+
 bool AlipayClient::answerPayment(int resultStatus)
 {
     if (pending_.empty())
         return false;
-    Pending pending = std::move(pending_.front());
-    pending_.pop_front();
+    Pending pending = take(resultStatus);
     recordAlipay("answerPayment", {{"resultStatus", resultStatus}});
     deliver(std::move(pending.completion), resultFor(std::to_string(resultStatus)));
     return true;
@@ -69,8 +78,7 @@ std::optional<std::string> AlipayClient::answerThroughWallet(int resultStatus)
 {
     if (pending_.empty())
         return std::nullopt;
-    Pending pending = std::move(pending_.front());
-    pending_.pop_front();
+    Pending pending = take(resultStatus);
     recordAlipay("answerThroughWallet", {{"resultStatus", resultStatus}});
     return pending.scheme + "://safepay/?resultStatus=" + std::to_string(resultStatus);
 }

@@ -15,11 +15,14 @@ namespace platform {
 // the payment's own completion, or as the wallet does, by opening this app's
 // return URL "<scheme>://safepay/?resultStatus=<status>", which the app hands
 // to processOrderResult. Results arrive on the main queue as a dictionary with
-// "resultStatus", "memo" and "result". Calls are recorded under "alipay".
+// "resultStatus", "memo" and "result". A payment answered 9000 is told to the
+// merchant's server first (PaymentNotices), as the provider's notice of the
+// order text it was handed. Calls are recorded under "alipay".
 class AlipayClient {
 public:
     using Completion = std::function<void(const nlohmann::json& result)>;
     static constexpr const char* kSourceApplication = "com.alipay.iphoneclient";
+    static constexpr int kPaidStatus = 9000;
 
     static AlipayClient& shared();
 
@@ -36,9 +39,13 @@ public:
 
 private:
     struct Pending {
+        std::string orderString;
         std::string scheme;
         Completion completion;
     };
+    // Takes the oldest pending payment; one answered paid is noticed to the server.
+    Pending take(int resultStatus);
+
     std::deque<Pending> pending_;
 };
 

@@ -1,6 +1,9 @@
 #include "platform/clients/WeChatClient.h"
 
+#include <deque>
+
 #include "platform/clients/ClientEvents.h"
+#include "platform/foundation/PaymentNotices.h"
 
 namespace platform {
 
@@ -9,7 +12,8 @@ namespace {
 struct State {
     std::string appId;
     bool installed = false;
-    int pending = 0;
+    // The prepay ids of the payments handed over and not yet answered, oldest first.
+    std::deque<std::string> pending;
 };
 
 State& state()
@@ -44,7 +48,7 @@ bool WeChatClient::sendPayRequest(const WeChatPayRequest& r)
                               {"nonceStr", r.nonceStr}, {"timeStamp", r.timeStamp}, {"sign", r.sign},
                               {"sent", sent}});
     if (sent)
-        ++state().pending;
+        state().pending.push_back(r.prepayId);
     return sent;
 }
 
@@ -55,9 +59,12 @@ void WeChatClient::setInstalled(bool installed)
 
 std::optional<std::string> WeChatClient::answerPayment(int ret)
 {
-    if (state().pending == 0)
+    if (state().pending.empty())
         return std::nullopt;
-    --state().pending;
+    const std::string prepayId = state().pending.front();
+    state().pending.pop_front();
+    if (ret == 0)
+        PaymentNotices::paid(PaymentNotices::kWeChat, prepayId);
     recordWeChat("answerPayment", {{"ret", ret}});
     return state().appId + "://pay/?returnKey=&ret=" + std::to_string(ret);
 }

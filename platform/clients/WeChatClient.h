@@ -10,7 +10,9 @@ namespace platform {
 // Stand-in for the WeChat client library. The WeChat app answers a payment by
 // opening this app's URL "<app id>://pay/?returnKey=&ret=<code>" (0 paid, -2
 // cancelled, others failed); the harness or the runner answers a pending payment
-// and opens that URL into the app as WeChat (kSourceApplication). Calls are
+// and opens that URL into the app as WeChat (kSourceApplication); a payment
+// answered 0 is told to the merchant's server first (PaymentNotices), as the
+// provider's notice of the prepay id it was handed. Calls are
 // recorded in ClientEvents under "wechat".
 class WeChatClient {
 public:

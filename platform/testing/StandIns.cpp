@@ -19,6 +19,7 @@
 #include "platform/device/LocationManager.h"
 #include "platform/device/PhotoAlbum.h"
 #include "platform/device/ReverseGeocoder.h"
+#include "platform/foundation/PaymentNotices.h"
 #include "platform/net/WebImageCache.h"
 #include "platform/net/WebImageManager.h"
 #include "platform/ui/Application.h"
@@ -33,6 +34,7 @@ void resetStandIns()
     PushClient::reset();
     WeChatClient::reset();
     AlipayClient::shared().reset();
+    PaymentNotices::setReceiver({});
     WebShopClient::reset();
     Camera::setAvailable(true);
     CodeScanner::reset();

@@ -20,10 +20,13 @@ void resetStandIns();
 bool feedLocation(double latitude, double longitude, double age = 0);
 // The oldest pending share ends with `code` (200 shared, 5052 cancelled).
 bool answerShare(int code);
-// WeChat returns from the pending payment by opening the app's URL with `ret`.
+// WeChat returns from the pending payment by opening the app's URL with `ret`;
+// a payment made (0) is first noticed to the server that set it up
+// (PaymentNotices), as the provider does.
 bool answerWeChatPayment(int ret);
 // The pending Alipay payment ends with `resultStatus`: through its completion,
-// or, through the wallet, by the wallet opening the app's return URL.
+// or, through the wallet, by the wallet opening the app's return URL; a
+// payment made (9000) is first noticed to the server, as WeChat's is.
 bool answerAlipayPayment(int resultStatus, bool throughWallet = false);
 // A pass-through payload reaches the running push client.
 bool deliverPush(const std::string& payload);

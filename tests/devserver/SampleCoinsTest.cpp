@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "devserver/SampleRoutes.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/FormRequest.h"
+#include "platform/testing/TempHome.h"
 #include "tests/server/ServerTest.h"
 
 namespace sample_coins_test {
@@ -132,6 +135,34 @@ TEST_F(SampleCoinsTest, AnExchangeIsRefusedUnlessCountPriceAddressAndCoinsHold)
         ASSERT_EQ(code(exchange("701", "3", "300", "501")), 0) << i;
     EXPECT_EQ(code(exchange("701", "3", "300", "501")), 10005);
     EXPECT_EQ(counts()["AllIntegral"], 76);
+}
+
+// A fixture of coin goods priced 12.5, beside the sample readers.
+class FractionalCoinPriceTest : public SampleCoinsTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        const std::filesystem::path folder = home.path() / "data";
+        std::filesystem::create_directories(folder / "coin");
+        std::filesystem::copy_file(std::filesystem::path(sampleFolder()) / "users.json", folder / "users.json");
+        std::ofstream(folder / "coin" / "goods.json")
+            << R"([{"Idx": 709, "ProductType": 0, "Title": "半价券", "PresentPrice": "12.5", "State": "1", "OnceMaxCount": 5}])";
+        devserver::SampleRoutes::install(server, folder);
+    }
+
+    platform::testing::TempHome home;
+};
+
+TEST_F(FractionalCoinPriceTest, AFractionalPriceCountsAsItsWholePartTimesTheCount)
+{
+    // Three at 12.5 cost 36 coins, as the exchange form counts them; never
+    // the rounded product 38.
+    EXPECT_EQ(code(exchange("709", "3", "38")), 10003);
+    EXPECT_EQ(code(exchange("709", "3", "37")), 10003);
+    EXPECT_EQ(code(exchange("709", "3", "36")), 0);
+    EXPECT_EQ(counts()["AllIntegral"], 5000 - 36);
+    EXPECT_EQ(records()[0]["TotalFee"], 36);
 }
 
 TEST_F(SampleCoinsTest, EveryCoinAmountOfTheSampleDataIsWholeAndAgreesWithItsGoods)

@@ -13,6 +13,7 @@
 #include "devserver/SampleArticles.h"
 #include "devserver/SampleRoutes.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/PaymentNotices.h"
 #include "platform/net/FormRequest.h"
 #include "tests/server/ServerTest.h"
 #include "platform/testing/TempHome.h"
@@ -268,7 +269,7 @@ TEST_F(SampleRoutesTest, AnOrderIsPrepaidAndConfirmedOnlyForTheReaderWhoseItIs)
     // An order each reader makes while the server runs: the other reader has
     // orders of his own, so only a check of this very order refuses him.
     auto makeOrder = [&](const std::string& token) {
-        auto made = post("/api/Pay/GenerateOrders?Token=" + token, {{"Coupon_Idx", "2001"}, {"Count", "1"}, {"Price", "9.90"}});
+        auto made = post("/api/Pay/GenerateOrders?Token=" + token, {{"Coupon_Idx", "2001"}, {"Count", "1"}, {"Price", "29.90"}});
         const std::string id = platform::json::textValue(made["Data"]["Order_Idx"]);
         EXPECT_FALSE(id.empty()) << made.dump();
         return id;
@@ -290,9 +291,10 @@ TEST_F(SampleRoutesTest, AnOrderIsPrepaidAndConfirmedOnlyForTheReaderWhoseItIs)
         {"31001", other, 10001},              // another reader's order
         {madeId, other, 10001},
         {othersId, reader, 10001},
-        {"31001", reader, 0},                 // the reader's own orders
-        {madeId, reader, 0},
-        {othersId, other, 0},
+        {"31001", reader, 10004},             // the reader's own orders, not paid
+        {madeId, reader, 10004},
+        {othersId, other, 10004},
+        {"31002", reader, 0},                 // and paid
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.orderId + " with " + (c.token.empty() ? "no token" : c.token));
@@ -318,6 +320,7 @@ TEST_F(SampleRoutesTest, AnOrderIsPrepaidAndConfirmedOnlyForTheReaderWhoseItIs)
     EXPECT_EQ(prepay("31004", "ZFB", other), 10001);
     EXPECT_EQ(prepay("31004", "WX", reader), 0);
     EXPECT_EQ(prepay("31004", "ZFB", other), 10001);
+    platform::PaymentNotices::paid(platform::PaymentNotices::kWeChat, "wx-prepay-31004");
     auto paid = getJson("/api/Pay/GetOrderPayResult?OrderId=31004&IsPayYet=1&Token=" + reader);
     EXPECT_EQ(platform::json::textValue(paid["Data"]["PayWay"]), "WX");
 }

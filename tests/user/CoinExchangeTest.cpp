@@ -8,7 +8,6 @@
 
 #include "core/CommonInstance.h"
 #include "orders/ExchangeOKOrderModel.h"
-#include "orders/OrderMoney.h"
 #include "orders/SubmitOrdersContactsModel.h"
 #include "orders/SubmitOrdersGoodsDetailModel.h"
 #include "platform/foundation/Json.h"
@@ -75,31 +74,27 @@ protected:
 
 } // namespace
 
-TEST(CoinTotalTest, TheTotalIsThePriceTimesTheCountRoundedToWholeCoins)
+TEST(CoinTotalTest, TheTotalIsTheWholePriceTimesTheWholeCount)
 {
     struct Case {
         nlohmann::json price;
         std::string count;
         long long total;
     };
-    // A price beyond the largest amount of money is held at it: two of it.
-    const long long twoOfTheLargest = (2 * OrderMoney::kLargestCents + 50) / 100;
     const Case cases[] = {
         {100, "3", 300},
         {"12", "2", 24},
-        // A fraction the server sends is not cut off: half a coin rounds up,
-        // and the count multiplies the price before the rounding.
-        {"12.5", "1", 13},
-        {12.5, "2", 25},
-        {"12.49", "1", 12},
-        {"1.15", "10", 12},
-        {"0.4", "1", 0},
-        {"0.5", "1", 1},
+        // A fraction counts as its whole part, the price's before the count
+        // multiplies it: never rounded, never the fraction times the count.
+        {"12.5", "1", 12},
+        {12.5, "3", 36},
+        {"12.99", "2", 24},
+        {"0.5", "1", 0},
+        {"10", "2.9", 20},
         {nullptr, "2", 0},
         {"abc", "2", 0},
-        {"9223372036854775807", "2", twoOfTheLargest},
-        {"-9223372036854775807", "2", -twoOfTheLargest},
-        {"9223372036854775807", "9223372036854775807", std::numeric_limits<long long>::max()},
+        {"9223372036854775807", "2", std::numeric_limits<long long>::max()},
+        {"-9223372036854775807", "2", std::numeric_limits<long long>::min()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.price.dump() + " x " + c.count);
@@ -227,6 +222,31 @@ TEST_F(CoinExchangeTest, ACouponCountsWholeCoinsAndSendsTheFirstAddress)
     EXPECT_EQ(page->tableView->cellForRowAtIndexPath({1, 0})->textLabel()->text(), "兑换券码");
     EXPECT_EQ(page->tableView->delegate()->heightForRowAtIndexPath(*page->tableView, {2, 0}), 40);
     EXPECT_TRUE(app.ui().shows(" 24"));
+}
+
+TEST_F(CoinExchangeTest, AFractionalPriceCountsAsItsWholePartInTheTotalTheQuestionAndTheOrder)
+{
+    // The server names coupon 702 at 12.5 coins: three cost 36, shown, asked
+    // and sent alike, and the stand-in takes them at that price.
+    app.server().handle("GET", "/api/User/GetIntegralCommodityDetail", [](const devserver::RecordedRequest&) {
+        return coinReply({{"Code", 0},
+                          {"Data",
+                           {{"Idx", 702}, {"ProductType", 0}, {"Title", "霁川影城观影券"}, {"PresentPrice", "12.5"},
+                            {"State", "1"}, {"OnceMaxCount", 5}, {"ValidTime", "2027-06-30T23:59:59"}}}});
+    });
+    open("702");
+    ASSERT_TRUE(app.ui().tap("increase_highlighted"));
+    ASSERT_TRUE(app.ui().tap("increase_highlighted"));
+    EXPECT_TRUE(app.ui().shows(" 36"));
+    ASSERT_TRUE(app.ui().tap("确 认 兑 换"));
+    ASSERT_TRUE(app.ui().alert());
+    EXPECT_EQ(app.ui().alert()->message(), "此次兑换将使用 36vu, 确认兑换？");
+    ASSERT_TRUE(app.ui().answerAlert("确认"));
+    ASSERT_TRUE(platform::testing::waitForRequests());
+    app.ui().wait(1);
+    ASSERT_EQ(orders().size(), 1u);
+    EXPECT_EQ(orders()[0].formValue("Price"), "36");
+    EXPECT_TRUE(std::dynamic_pointer_cast<OrangeCoinExchangeOKViewController>(app.ui().topScreen()));
 }
 
 TEST_F(CoinExchangeTest, AnOrderIsOnlyStoredAndShownWithItsId)

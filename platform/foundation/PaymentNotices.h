@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// The payment providers' notices to the merchant's server. A payment the
+// reader makes in the WeChat or Alipay stand-in is told to the server that
+// set it up before the reader is back in the app, as a provider's notice
+// reaches the merchant's server whatever the app does: WeChat names the prepay
+// id it was handed, Alipay the order text. The server that hands out such
+// payments registers as the receiver; with none, a notice goes nowhere.
+class PaymentNotices {
+public:
+    using Receiver = std::function<void(const std::string& provider, const std::string& trade)>;
+    static constexpr const char* kWeChat = "wechat";
+    static constexpr const char* kAlipay = "alipay";
+
+    static void setReceiver(Receiver receiver);
+    // The provider took the payment of `trade`.
+    static void paid(const std::string& provider, const std::string& trade);
+};
+
+} // namespace platform
