@@ -198,3 +198,29 @@ TEST(DecodeBudgetTest, TwoLargeProgressivePicturesDecodedAtOnceStayWithinTheBudg
     EXPECT_EQ(one->bitmap().pixels, firstAlone->bitmap().pixels);
     EXPECT_EQ(two->bitmap().pixels, secondAlone->bitmap().pixels);
 }
+
+TEST(DecodeBudgetTest, APictureWhoseCoefficientsPassTheDecodersLimitIsRefusedWithoutWaiting)
+{
+    // 375 x 375 blocks of each of three components: 54 MB of coefficients,
+    // more than the decoder takes and more than the whole budget.
+    const std::string tooLarge = flatProgressiveJpeg(3000, 3000, 3, 2);
+    EXPECT_FALSE(Image::decode(tooLarge, {300, 300}));
+    DecodeBudget& budget = DecodeBudget::shared();
+    ASSERT_EQ(budget.taken(), 0u);
+
+    // With the budget held, a share larger than the whole would wait for it.
+    std::atomic<bool> done{false};
+    std::shared_ptr<Image> decoded;
+    std::jthread decoding;
+    auto held = budget.take(1);
+    decoding = std::jthread([&] {
+        decoded = Image::decode(tooLarge, {300, 300});
+        done = true;
+    });
+    EXPECT_TRUE(waitFor([&] { return done || budget.waiting() == 1; }));
+    EXPECT_TRUE(done) << "the picture waits for a share it could never use";
+    held = {};
+    decoding.join();
+    EXPECT_FALSE(decoded);
+    EXPECT_EQ(budget.taken(), 0u);
+}
