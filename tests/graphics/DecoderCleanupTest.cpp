@@ -12,10 +12,16 @@
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QUELMORA_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QUELMORA_SANITIZER_HEAP 1
+#endif
+#endif
+#ifdef QUELMORA_SANITIZER_HEAP
 // The sanitizers' own count of the heap (sanitizer/allocator_interface.h,
 // which not every compiler installs).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#define QUELMORA_SANITIZER_HEAP 1
 #endif
 
 #include "platform/graphics/DecodeBudget.h"
