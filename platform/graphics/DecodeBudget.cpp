@@ -65,7 +65,7 @@ std::size_t DecodeBudget::highWater() const
 void DecodeBudget::resetHighWater()
 {
     std::lock_guard lock(mutex_);
-    highWater_ = taken_;
+    highWater_ = 0;
 }
 
 DecodeBudget::Share::Share(Share&& other) noexcept

@@ -55,7 +55,10 @@ public:
     std::size_t taken() const;
     // The decodes waiting for their share now.
     int waiting() const;
-    // The most taken at once since the last reset.
+    // The most taken at once as a share was given, since the last reset. A
+    // reset forgets what is taken now: a test that holds the budget resets it
+    // before letting go, so the mark reads what the shares given after took,
+    // however soon they came and went.
     std::size_t highWater() const;
     void resetHighWater();
 

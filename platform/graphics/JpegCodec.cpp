@@ -156,6 +156,16 @@ struct JpegDecoding {
     std::optional<PixelReducer> reducer;
 };
 
+// Destroys the decompressor, whatever state the reading left it in (also
+// never created: libjpeg then has nothing to free).
+struct JpegDestroyer {
+    jpeg_decompress_struct& info;
+    explicit JpegDestroyer(jpeg_decompress_struct& decompressor) : info(decompressor) {}
+    JpegDestroyer(const JpegDestroyer&) = delete;
+    JpegDestroyer& operator=(const JpegDestroyer&) = delete;
+    ~JpegDestroyer() { jpeg_destroy_decompress(&info); }
+};
+
 // A file of several scans (progressive, or a scan per component) keeps every
 // coefficient of the picture until its last scan is read: libjpeg's whole
 // picture buffer of blocks, each component's rounded up to its sampling.
@@ -204,7 +214,9 @@ unsigned jpegScaleDenominator(PixelSize picture, PixelSize size)
 }
 
 // The reading itself, in a function of its own: libjpeg leaves it by a long
-// jump on any fault, so it owns nothing that needs destroying.
+// jump on any fault, so what it makes before libjpeg's last call is kept in
+// `decoding`, whose destructors run as usual; the one thing it holds itself,
+// the reduced picture, comes after that call.
 bool jpegReadPicture(jpeg_decompress_struct& info, JpegFailure& failure, JpegProgress& progress,
                      std::string_view data, JpegDecoding& decoding)
 {
@@ -239,9 +251,16 @@ bool jpegReadPicture(jpeg_decompress_struct& info, JpegFailure& failure, JpegPro
     info.scale_num = 1;
     info.scale_denom = jpegScaleDenominator(decoding.stored, size);
     // Its coefficients are taken as the decoding starts; the decoders in
-    // flight share one budget for them.
-    if (jpeg_has_multiple_scans(&info))
-        decoding.share = DecodeBudget::shared().take(jpegCoefficientBytes(info));
+    // flight share one budget for them. Coefficients past the decoder's own
+    // limit would fail as they are taken: such a picture is refused before it
+    // waits for a share (larger than the whole budget, it would wait for every
+    // decode in flight to end first).
+    if (jpeg_has_multiple_scans(&info)) {
+        const std::uint64_t coefficients = jpegCoefficientBytes(info);
+        if (coefficients > static_cast<std::uint64_t>(info.mem->max_memory_to_use))
+            return false;
+        decoding.share = DecodeBudget::shared().take(coefficients);
+    }
     jpeg_start_decompress(&info);
     const std::size_t stride = static_cast<std::size_t>(info.output_width) * 4;
     if (info.output_components != 4)
@@ -328,8 +347,11 @@ std::optional<RgbaBitmap> JpegCodec::decode(std::string_view data, PixelSize sho
     JpegDecoding decoding;
     decoding.shown = shown;
     decoding.orientation = jpegExifOrientation(data);
+    // libjpeg's pools (the coefficients among them) go however the reading
+    // ends, an allocation that throws included, and before the decoding's
+    // share of the budget is given back.
+    const JpegDestroyer destroyer{info};
     const bool decoded = jpegReadPicture(info, failure, progress, data, decoding);
-    jpeg_destroy_decompress(&info);
     if (!decoded)
         return std::nullopt;
     if (picture)

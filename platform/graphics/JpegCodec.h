@@ -16,9 +16,10 @@ namespace platform {
 // blocks more than sixteen times on average (progressive files can hold
 // hundreds of nearly empty scans) is refused before any is decoded. A file
 // of several scans holds its coefficients until the last scan, a share of the
-// budget all decoders in flight take together (DecodeBudget). CMYK and YCCK
-// files come out as RGB, and a picture is turned upright as its EXIF
-// orientation says, as the phone shows it.
+// budget all decoders in flight take together (DecodeBudget); one whose
+// coefficients pass the decoder's limit is refused before it waits for its
+// share. CMYK and YCCK files come out as RGB, and a picture is turned upright
+// as its EXIF orientation says, as the phone shows it.
 class JpegCodec {
 public:
     // A picture larger than `shown` needs is decoded at the smallest of the

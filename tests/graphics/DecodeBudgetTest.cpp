@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,54 +21,93 @@
 using namespace platform;
 using namespace platform::testing;
 
+namespace {
+
+// Decodes on threads of their own: each asks for its share, and holds it once
+// given until it is let go, so what the budget has given stays as it is while
+// the test reads it. When they go (a check failed), every one is let go
+// before any is joined, whatever order the budget gives them in.
+class HeldShares {
+public:
+    explicit HeldShares(DecodeBudget& budget) : budget_(budget) {}
+    HeldShares(const HeldShares&) = delete;
+    HeldShares& operator=(const HeldShares&) = delete;
+    ~HeldShares()
+    {
+        for (auto& thread : threads_)
+            thread.request_stop();
+    }
+
+    // Starts a decode that asks for `bytes`; answers its number.
+    std::size_t ask(std::size_t bytes)
+    {
+        threads_.emplace_back([&budget = budget_, bytes](std::stop_token stop) {
+            auto share = budget.take(bytes);
+            std::mutex mutex;
+            std::condition_variable_any letGo;
+            std::unique_lock lock(mutex);
+            letGo.wait(lock, stop, [] { return false; });
+        });
+        return threads_.size() - 1;
+    }
+    // Lets the share go, once given.
+    void letGo(std::size_t decode)
+    {
+        threads_.at(decode).request_stop();
+        threads_.at(decode).join();
+    }
+
+private:
+    DecodeBudget& budget_;
+    std::vector<std::jthread> threads_;
+};
+
+} // namespace
+
 TEST(DecodeBudgetTest, SharesAreGivenInTheOrderAskedAndOneLargerThanTheWholeRunsAlone)
 {
+    // Each share is read from what the budget has given, while every share
+    // given is held: a thread that has its share cannot give it back until
+    // the test lets it go.
     DecodeBudget budget(10);
-    std::mutex mutex;
-    std::vector<std::string> granted;
-    // Each thread is declared before the share it waits behind, so that a
-    // failed check gives the share back before the thread is joined.
-    const auto takeOnThread = [&](const char* name, std::size_t bytes) {
-        return std::jthread([&, name, bytes] {
-            auto share = budget.take(bytes);
-            std::lock_guard lock(mutex);
-            granted.push_back(name);
-        });
-    };
-    auto grantedNow = [&] {
-        std::lock_guard lock(mutex);
-        return granted;
+    const auto given = [&](std::size_t taken, int waiting) {
+        return waitFor([&] { return budget.taken() == taken && budget.waiting() == waiting; });
     };
     {
-        // Larger than the whole: it runs while nothing else is taken, and
-        // whatever comes after waits for it.
-        std::jthread small;
-        auto huge = budget.take(25);
-        EXPECT_EQ(budget.taken(), 25u);
-        small = takeOnThread("small", 1);
-        ASSERT_TRUE(waitFor([&] { return budget.waiting() == 1; }));
-        EXPECT_TRUE(grantedNow().empty());
-        huge = {};
-        small.join();
-        EXPECT_EQ(grantedNow(), std::vector<std::string>{"small"});
+        // Larger than the whole: it waits until nothing is taken, and what
+        // comes after it waits for it, though it would fit.
+        HeldShares shares(budget);
+        const auto small = shares.ask(1);
+        ASSERT_TRUE(given(1, 0));
+        const auto huge = shares.ask(25);
+        ASSERT_TRUE(given(1, 1));
+        const auto after = shares.ask(1);
+        ASSERT_TRUE(given(1, 2)) << "a share that fits went before a larger one asked earlier";
+        shares.letGo(small);
+        ASSERT_TRUE(given(25, 1)) << "the share larger than the whole was not given alone";
+        shares.letGo(huge);
+        ASSERT_TRUE(given(1, 0));
+        shares.letGo(after);
+        EXPECT_EQ(budget.taken(), 0u);
     }
-    granted.clear();
     {
-        // A share that would fit waits behind an earlier one that does not.
-        std::jthread large, fits;
+        // A share that would fit waits behind an earlier one that does not;
+        // the two together do not fit, so the first given holds the budget
+        // until it is let go. The test's own share is declared after the
+        // threads, so that a failed check gives it back before they are joined.
+        HeldShares shares(budget);
         auto held = budget.take(8);
-        large = takeOnThread("large", 5);
-        ASSERT_TRUE(waitFor([&] { return budget.waiting() == 1; }));
-        fits = takeOnThread("fits", 1);
-        ASSERT_TRUE(waitFor([&] { return budget.waiting() == 2; }));
-        EXPECT_TRUE(grantedNow().empty());
+        const auto large = shares.ask(9);
+        ASSERT_TRUE(given(8, 1));
+        const auto fits = shares.ask(2);
+        ASSERT_TRUE(given(8, 2)) << "a share that fits went before a larger one asked earlier";
         held = {};
-        large.join();
-        fits.join();
-        EXPECT_EQ(grantedNow(), (std::vector<std::string>{"large", "fits"}));
+        ASSERT_TRUE(given(9, 1)) << "the share asked first was not given first";
+        shares.letGo(large);
+        ASSERT_TRUE(given(2, 0));
+        shares.letGo(fits);
+        EXPECT_EQ(budget.taken(), 0u);
     }
-    EXPECT_EQ(budget.taken(), 0u);
-    EXPECT_EQ(budget.highWater(), 25u);
 }
 
 TEST(DecodeBudgetTest, EveryDecodeThatHoldsAWholePictureTakesItsShareFirst)
@@ -111,8 +153,10 @@ TEST(DecodeBudgetTest, EveryDecodeThatHoldsAWholePictureTakesItsShareFirst)
         });
         ASSERT_TRUE(waitFor([&] { return done || budget.waiting() == 1; }));
         EXPECT_EQ(done, c.share == 0) << (done ? "it took no share" : "it waits for a share");
-        everything = {};
+        // Reset while the budget is held whole, so that the mark reads the
+        // decode's share alone, whenever the decode takes and gives it back.
         budget.resetHighWater();
+        everything = {};
         decoding.join();
         EXPECT_EQ(budget.highWater(), c.share);
         EXPECT_EQ(budget.taken(), 0u);
@@ -142,8 +186,8 @@ TEST(DecodeBudgetTest, TwoLargeProgressivePicturesDecodedAtOnceStayWithinTheBudg
     decodingOne = std::jthread([&] { one = Image::decode(first, firstShown); });
     decodingTwo = std::jthread([&] { two = Image::decode(second, secondShown); });
     ASSERT_TRUE(waitFor([&] { return budget.waiting() == 2; })) << "a decode took no share";
-    everything = {};
     budget.resetHighWater();
+    everything = {};
     decodingOne.join();
     decodingTwo.join();
 
@@ -153,4 +197,30 @@ TEST(DecodeBudgetTest, TwoLargeProgressivePicturesDecodedAtOnceStayWithinTheBudg
     ASSERT_TRUE(one && two);
     EXPECT_EQ(one->bitmap().pixels, firstAlone->bitmap().pixels);
     EXPECT_EQ(two->bitmap().pixels, secondAlone->bitmap().pixels);
+}
+
+TEST(DecodeBudgetTest, APictureWhoseCoefficientsPassTheDecodersLimitIsRefusedWithoutWaiting)
+{
+    // 375 x 375 blocks of each of three components: 54 MB of coefficients,
+    // more than the decoder takes and more than the whole budget.
+    const std::string tooLarge = flatProgressiveJpeg(3000, 3000, 3, 2);
+    EXPECT_FALSE(Image::decode(tooLarge, {300, 300}));
+    DecodeBudget& budget = DecodeBudget::shared();
+    ASSERT_EQ(budget.taken(), 0u);
+
+    // With the budget held, a share larger than the whole would wait for it.
+    std::atomic<bool> done{false};
+    std::shared_ptr<Image> decoded;
+    std::jthread decoding;
+    auto held = budget.take(1);
+    decoding = std::jthread([&] {
+        decoded = Image::decode(tooLarge, {300, 300});
+        done = true;
+    });
+    EXPECT_TRUE(waitFor([&] { return done || budget.waiting() == 1; }));
+    EXPECT_TRUE(done) << "the picture waits for a share it could never use";
+    held = {};
+    decoding.join();
+    EXPECT_FALSE(decoded);
+    EXPECT_EQ(budget.taken(), 0u);
 }

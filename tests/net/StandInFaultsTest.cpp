@@ -74,11 +74,22 @@ TEST_F(StandInFaultsTest, TheRequestLogKeepsTheLatestRequestsAndCountsEveryOne)
 TEST_F(StandInFaultsTest, ASteeredPathAnswersEachRequestByWhatItAsks)
 {
     server.setReply("/page", 200, "sample");
-    server.steer("/page", [](const devserver::RecordedRequest& request, devserver::Reply& reply) {
+    // The first page is held until the test has seen the others answered, so
+    // that they overtake it however slowly a busy machine serves them.
+    struct Release {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool released = false;
+    };
+    auto release = std::make_shared<Release>();
+    server.steer("/page", [release](const devserver::RecordedRequest& request, devserver::Reply& reply) {
         const std::string page = request.queryValue("page").value_or("");
         devserver::DevServer::Steer how;
-        if (page == "1")
+        if (page == "1") {
+            std::unique_lock lock(release->mutex);
+            release->changed.wait_for(lock, std::chrono::seconds(30), [&] { return release->released; });
             how.delaySeconds = 0.3;
+        }
         else if (page == "2")
             reply = devserver::Reply{500, "busy", "text/plain", {}};
         else if (page == "3")
@@ -96,6 +107,13 @@ TEST_F(StandInFaultsTest, ASteeredPathAnswersEachRequestByWhatItAsks)
         request->startAsynchronous();
         requests.push_back(request);
     }
+    const bool othersAnswered = platform::testing::waitFor([&] { return order->size() == 3; });
+    {
+        std::lock_guard lock(release->mutex);
+        release->released = true;
+    }
+    release->changed.notify_all();
+    ASSERT_TRUE(othersAnswered);
     ASSERT_TRUE(platform::testing::waitFor([&] { return order->size() == 4; }));
     EXPECT_EQ(order->back(), "1") << "the held reply comes last";
     EXPECT_EQ(requests[0]->responseString(), "sample-1");

@@ -234,14 +234,22 @@ std::function<void(AppHarness&)> fromMallTile(std::size_t index)
     };
 }
 
-// Opens an entry of the user tab.
+// Opens an entry of the user tab, and the entries of the screens it opens in
+// turn. Before a tap on such a screen its requests are answered, as a person
+// waits for its "努力加载中..." to go: the coin centre loads today's coins
+// behind one that takes every tap, however long the reply takes on a busy
+// machine. The list itself, opened by the last tap, is left to load as it will.
 std::function<void(AppHarness&)> fromUserTab(std::vector<std::string> taps)
 {
     return [taps](AppHarness& app) {
         app.ui().selectTab(4);
         app.ui().wait(0.5);
-        for (const auto& text : taps) {
-            app.ui().tap(text);
+        for (std::size_t i = 0; i < taps.size(); ++i) {
+            if (i > 0) {
+                platform::testing::waitForRequests(10);
+                app.ui().wait(0.5);
+            }
+            app.ui().tap(taps[i]);
             app.ui().wait(0.5);
         }
     };

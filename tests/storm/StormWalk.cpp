@@ -35,12 +35,17 @@ namespace {
 using platform::TableView;
 using platform::View;
 
-// The time-outs of the list's own page requests shrink to a twentieth during
-// a walk (half a second for the lists' ten), so that a reply held past it
-// costs the walk little; the stand-in holds such a reply twice that long.
+// The time-outs of the list's own page requests shrink to a fifth during a
+// walk (two seconds for the lists' ten), so that a reply held past it costs
+// the walk little; the stand-in holds such a reply twice that long. The walk
+// takes each answer the stand-in records as what the list was given, so the
+// time-out stays well above what a reply not held takes on a busy machine:
+// at half a second, a page the stand-in answered could come after the list
+// had given up on it (a first page counted as shown that never showed, and
+// the page a pull-up asked for after it judged by the wrong count).
 // Every other request (what a tapped row opens) keeps its own time-out.
-constexpr double kStormTimeOutScale = 0.05;
-constexpr double kStormTimeOutHold = 1.0;
+constexpr double kStormTimeOutScale = 0.2;
+constexpr double kStormTimeOutHold = 4.0;
 
 std::string storm_keyText(const StormKey& key)
 {
