@@ -455,6 +455,9 @@ void CommandInterpreter::deviceToken(const std::string& argument)
 
 void CommandInterpreter::login()
 {
+    // The login screen would open behind the alert or sheet in front.
+    if (overlayInTheWay("login"))
+        return;
     // The login screen comes the way an action that needs a session brings it:
     // pushed on the navigation stack of the visible screen.
     auto top = driver_.topScreen();

@@ -29,6 +29,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 using platform::Settings;
@@ -57,6 +58,8 @@ bool RQAppDelegate::didFinishLaunchingWithOptions(platform::Application& app, co
 {
     // Before the first request: no redirect may carry the session elsewhere.
     SessionTokenUrl::guardRedirects();
+    // Nor may a picture of a page show it in the page's address.
+    platform::WebView::setAddressShown(&SessionTokenUrl::withoutTokens);
     configureMallClient();
     initSharePlats();
     startStatistics();

@@ -79,7 +79,21 @@ std::vector<std::string> tokensIn(const platform::Url& url)
     return tokens;
 }
 
+// The address without the "Token" query items of those values.
+platform::Url withoutTokensOf(platform::Url url, const std::vector<std::string>& tokens)
+{
+    for (const auto& token : tokens)
+        url = url.withoutQueryItem("Token", token);
+    return url;
+}
+
 } // namespace
+
+std::string SessionTokenUrl::withoutTokens(const std::string& url)
+{
+    auto parsed = platform::Url::parse(url);
+    return parsed ? withoutTokensOf(*parsed, tokensIn(*parsed)).text() : url;
+}
 
 bool SessionTokenUrl::isOutletPage(const std::string& url)
 {
@@ -107,10 +121,7 @@ void SessionTokenUrl::guardRedirects()
         rule = [servers = outletServers(), tokens = std::move(tokens)](const platform::Url& next) {
             if (isOutletPageAmong(servers, next))
                 return next.text();
-            platform::Url withoutToken = next;
-            for (const auto& token : tokens)
-                withoutToken = withoutToken.withoutQueryItem("Token", token);
-            return withoutToken.text();
+            return withoutTokensOf(next, tokens).text();
         };
         return rule;
     });

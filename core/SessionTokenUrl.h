@@ -24,6 +24,10 @@ public:
     // would cross the network in clear.
     static bool isOutletPage(const std::string& url);
 
+    // The address without its "Token" query items, whatever their values:
+    // what may show of it on the screen. An address that cannot be read stays.
+    static std::string withoutTokens(const std::string& url);
+
     // From now on, a request whose address carries "Token" query items loses
     // them (those of the values it was sent with) whenever a redirect takes it
     // to an address that is no outlet page; the redirect is still followed.

@@ -135,7 +135,7 @@ std::shared_ptr<platform::TableViewCell> DuzedudaZozaSearchViewController::cellF
 
 double DuzedudaZozaSearchViewController::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&)
 {
-    return kRowHeight;
+    return HotSearchTCell::heightFor(hotSearchTexts.empty() ? 0 : hotSearchTexts.front()->dataArray().size());
 }
 
 double DuzedudaZozaSearchViewController::heightForHeaderInSection(platform::TableView&, int)

@@ -35,7 +35,6 @@ class DuzedudaZozaSearchViewController : public BaseViewController,
                                          public HotSearchTCellDelegate {
 public:
     static constexpr const char* kAllCategories = "全部分类";
-    static constexpr double kRowHeight = 120;
     static constexpr double kHeaderHeight = 40;
 
     ~DuzedudaZozaSearchViewController() override;

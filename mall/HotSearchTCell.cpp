@@ -1,5 +1,7 @@
 #include "mall/HotSearchTCell.h"
 
+#include <algorithm>
+
 #include "mall/HotSearchCCell.h"
 #include "mall/MallLayout.h"
 #include "platform/ui/Button.h"
@@ -10,6 +12,11 @@
 namespace {
 
 constexpr double kHotSearchRowHeight = 120;
+// The grid's words: three a row, each 30 high, rows 5 apart, below a margin of 10.
+constexpr std::size_t kWordsARow = 3;
+constexpr double kWordHeight = 30;
+constexpr double kLineSpacing = 5;
+constexpr double kTopInset = 10;
 
 const platform::Color kHotSearchGridBackground = platform::Color::rgb255(241, 241, 241);
 
@@ -26,6 +33,16 @@ platform::LayoutBundle::Objects buildHotSearchRowLayout()
 }
 
 } // namespace
+
+double HotSearchTCell::heightFor(std::size_t words)
+{
+    const std::size_t rows = (words + kWordsARow - 1) / kWordsARow;
+    if (rows == 0)
+        return kHotSearchRowHeight;
+    // The last row keeps the margin above the first below it too.
+    const double grid = kTopInset + double(rows) * kWordHeight + double(rows - 1) * kLineSpacing + kTopInset;
+    return std::max(kHotSearchRowHeight, grid);
+}
 
 std::shared_ptr<HotSearchTCell> HotSearchTCell::loadFromLayout()
 {
@@ -83,17 +100,17 @@ std::shared_ptr<platform::CollectionViewCell> HotSearchTCell::cellForItemAtIndex
 platform::Size HotSearchTCell::sizeForItemAtIndexPath(platform::CollectionView&, platform::CollectionViewFlowLayout&,
                                                       const platform::IndexPath&)
 {
-    return {(platform::Device::screenSize().width - 56) / 3, 30};
+    return {(platform::Device::screenSize().width - 56) / 3, kWordHeight};
 }
 
 platform::EdgeInsets HotSearchTCell::insetForSectionAtIndex(platform::CollectionView&, platform::CollectionViewFlowLayout&, int)
 {
-    return {10, 20, 0, 20};
+    return {kTopInset, 20, 0, 20};
 }
 
 double HotSearchTCell::minimumLineSpacingForSectionAtIndex(platform::CollectionView&, platform::CollectionViewFlowLayout&, int)
 {
-    return 5;
+    return kLineSpacing;
 }
 
 double HotSearchTCell::minimumInteritemSpacingForSectionAtIndex(platform::CollectionView&,

@@ -15,8 +15,8 @@ class CollectionView;
 }
 
 // The row of the mall search that holds the hot words, made from its layout
-// "HotSearchTCell": a grid of three words a row; a tapped word goes to the
-// delegate.
+// "HotSearchTCell": a grid of three words a row, as tall as its words need;
+// a tapped word goes to the delegate.
 class HotSearchTCell : public platform::TableViewCell,
                        public platform::CollectionViewDataSource,
                        public platform::CollectionViewDelegate {
@@ -27,6 +27,9 @@ public:
     std::string className() const override { return "HotSearchTCell"; }
 
     static std::shared_ptr<HotSearchTCell> loadFromLayout();
+    // The row's height for that many words: 120, which holds three rows of
+    // words, or taller, so that every word shows whole and takes its tap.
+    static double heightFor(std::size_t words);
     void awakeFromNib() override;
     void layoutSubviews() override;
 

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -296,6 +297,36 @@ void ImageContext::drawText(const AttributedString& text, const Rect& rect, cons
     drawLayout(TextLayout(text, style.font, rect.width), rect, style);
 }
 
+namespace {
+
+// Where a line of that width starts in `rect` as the alignment sets it.
+double alignedX(const Rect& rect, double lineWidth, TextAlignment alignment)
+{
+    const double slack = rect.width - lineWidth;
+    if (alignment == TextAlignment::Center)
+        return rect.x + slack / 2;
+    if (alignment == TextAlignment::Right)
+        return rect.x + slack;
+    return rect.x;
+}
+
+} // namespace
+
+void ImageContext::drawLines(const TextLayout& layout, int first, int end, const Rect& rect, const TextStyle& style)
+{
+    end = std::min(end, layout.lineCount());
+    if (!cr_ || first < 0 || first >= end)
+        return;
+    cairo_save(cr_);
+    cairo_set_source_rgba(cr_, style.color.r, style.color.g, style.color.b, style.color.a);
+    cairo_set_operator(cr_, cairoOperator(style.blend));
+    for (int line = first; line < end; ++line) {
+        layout.drawLine(cr_, line, alignedX(rect, layout.lineWidth(line), style.alignment),
+                        rect.y + layout.lineTop(line) - layout.lineTop(first));
+    }
+    cairo_restore(cr_);
+}
+
 void ImageContext::drawLayout(const TextLayout& layout, const Rect& rect, const TextStyle& style)
 {
     int total = layout.lineCount();
@@ -317,13 +348,7 @@ void ImageContext::drawLayout(const TextLayout& layout, const Rect& rect, const 
         bool cut = lastLine && i == shown - 1;
         const TextLayout& source = cut ? *lastLine : layout;
         int line = cut ? 0 : i;
-        double slack = rect.width - source.lineWidth(line);
-        double x = rect.x;
-        if (style.alignment == TextAlignment::Center)
-            x += slack / 2;
-        else if (style.alignment == TextAlignment::Right)
-            x += slack;
-        source.drawLine(cr_, line, x, top);
+        source.drawLine(cr_, line, alignedX(rect, source.lineWidth(line), style.alignment), top);
         top += layout.lineHeight(i) + layout.lineSpacing();
     }
     cairo_restore(cr_);

@@ -67,6 +67,10 @@ public:
     // Text set into `rect` (see TextStyle); runs of attributed text keep their own fonts and colours.
     void drawText(const std::string& text, const Rect& rect, const TextStyle& style);
     void drawText(const AttributedString& text, const Rect& rect, const TextStyle& style);
+    // Lines `first` up to `end` of a text laid out before, the first with its
+    // top at `rect`'s, each set in `rect`'s width as the style aligns it, none
+    // cut short: a long text drawn as far as a frame shows it.
+    void drawLines(const TextLayout& layout, int first, int end, const Rect& rect, const TextStyle& style);
 
     // The drawing as an image, handed over without a copy of its pixels: the
     // context is empty afterwards, draws nothing and makes nothing more.

@@ -249,27 +249,55 @@ TextLayout::TextLayout(std::string text, const std::optional<AttributedString>& 
 
 TextLayout::~TextLayout() { g_object_unref(layout_); }
 
-int TextLayout::lineCount() const { return text_.empty() ? 0 : pango_layout_get_line_count(layout_); }
-
-double TextLayout::lineHeight(int line) const
+const TextLayout::Lines& TextLayout::lines() const
 {
-    return largestSizeOnLine(pango_layout_get_line_readonly(layout_, line), font_.size) * 1.2;
+    if (!lines_) {
+        Lines read;
+        if (!text_.empty())
+            for (GSList* l = pango_layout_get_lines_readonly(layout_); l; l = l->next)
+                read.lines.push_back(static_cast<PangoLayoutLine*>(l->data));
+        read.tops.push_back(0);
+        for (PangoLayoutLine* l : read.lines) {
+            read.heights.push_back(largestSizeOnLine(l, font_.size) * 1.2);
+            read.tops.push_back(read.tops.back() + read.heights.back() + lineSpacing_);
+        }
+        lines_ = std::move(read);
+    }
+    return *lines_;
 }
+
+int TextLayout::lineCount() const { return static_cast<int>(lines().lines.size()); }
+
+double TextLayout::lineHeight(int line) const { return lines().heights[static_cast<std::size_t>(line)]; }
 
 double TextLayout::lineWidth(int line) const
 {
     PangoRectangle logical;
-    pango_layout_line_get_extents(pango_layout_get_line_readonly(layout_, line), nullptr, &logical);
+    pango_layout_line_get_extents(this->line(line), nullptr, &logical);
     return logical.width / double(PANGO_SCALE);
 }
 
 double TextLayout::height(int lines) const
 {
-    lines = std::min(lines, lineCount());
-    double total = 0;
-    for (int i = 0; i < lines; ++i)
-        total += lineHeight(i);
-    return lines > 1 ? total + lineSpacing_ * (lines - 1) : total;
+    lines = std::clamp(lines, 0, lineCount());
+    return lines > 0 ? lineTop(lines) - lineSpacing_ : 0;
+}
+
+double TextLayout::lineTop(int line) const
+{
+    const auto& tops = lines().tops;
+    return tops[std::min(static_cast<std::size_t>(std::max(line, 0)), tops.size() - 1)];
+}
+
+int TextLayout::lineAt(double y) const
+{
+    const auto& tops = lines().tops;
+    const int count = lineCount();
+    if (count == 0)
+        return 0;
+    // The last top at or above y; the foot's top is not a line's.
+    auto after = std::upper_bound(tops.begin(), tops.begin() + count, y);
+    return std::max(0, static_cast<int>(after - tops.begin()) - 1);
 }
 
 int TextLayout::linesFitting(double height, int maxLines) const
@@ -289,7 +317,7 @@ int TextLayout::linesFitting(double height, int maxLines) const
 
 std::unique_ptr<TextLayout> TextLayout::truncatedFrom(int line, LineBreakMode mode) const
 {
-    auto start = static_cast<std::size_t>(pango_layout_get_line_readonly(layout_, line)->start_index);
+    auto start = static_cast<std::size_t>(this->line(line)->start_index);
     std::string rest = text_.substr(std::min(start, text_.size()));
     auto lineBreak = rest.find_first_of("\r\n");
     if (lineBreak != std::string::npos) {
@@ -306,7 +334,7 @@ std::unique_ptr<TextLayout> TextLayout::truncatedFrom(int line, LineBreakMode mo
 
 void TextLayout::drawLine(cairo_t* cr, int line, double x, double top) const
 {
-    PangoLayoutLine* l = pango_layout_get_line_readonly(layout_, line);
+    PangoLayoutLine* l = this->line(line);
     PangoRectangle logical;
     pango_layout_line_get_extents(l, nullptr, &logical);
     // The font's own line box sits in the middle of the phone's taller one.

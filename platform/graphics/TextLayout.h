@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/AttributedString.h"
 #include "platform/graphics/Font.h"
@@ -10,6 +11,7 @@
 
 struct _cairo;
 struct _PangoLayout;
+struct _PangoLayoutLine;
 
 namespace platform {
 
@@ -38,6 +40,11 @@ public:
 
     // The height of the first `lines` lines, spacing between them included.
     double height(int lines) const;
+    // The top of `line` below the top of the first, spacing included.
+    double lineTop(int line) const;
+    // The line at `y` below the top of the first (with the spacing under it):
+    // the first line for a `y` above the text, the last for one below it.
+    int lineAt(double y) const;
     // How many of the lines fit into `height` (at least one, at most `maxLines` when positive).
     int linesFitting(double height, int maxLines) const;
 
@@ -55,7 +62,19 @@ private:
     TextLayout(std::string text, const std::optional<AttributedString>& attributed, std::size_t byteShift,
                const Font& font, double maxWidth);
 
+    // The lines with their heights and tops, read from pango once: pango finds
+    // a line by walking its list from the first, so a text asked line by line
+    // would cost the square of its line count.
+    struct Lines {
+        std::vector<_PangoLayoutLine*> lines;
+        std::vector<double> heights;
+        std::vector<double> tops;  // one more than the lines: the last is the text's foot
+    };
+    const Lines& lines() const;
+    _PangoLayoutLine* line(int index) const { return lines().lines[static_cast<std::size_t>(index)]; }
+
     _PangoLayout* layout_ = nullptr;
+    mutable std::optional<Lines> lines_;
     std::string text_;
     std::optional<AttributedString> attributed_;
     std::size_t byteShift_ = 0;

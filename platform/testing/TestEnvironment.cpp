@@ -15,6 +15,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/OverlayStack.h"
 #include "platform/ui/Transition.h"
+#include "platform/ui/WebView.h"
 
 namespace platform::testing {
 
@@ -40,6 +41,7 @@ class ResetBetweenTests : public ::testing::EmptyTestEventListener {
         NetSettings::setTimeoutScaleRule({});
         NetSettings::setCertificateAuthorityFile({});
         NetSettings::setRedirectRuleMaker({});
+        WebView::setAddressShown({});
         NetSettings::setRequestObserver({});
         Settings::reset();
         // A picture name the bundle lacks would show as a grey square: the

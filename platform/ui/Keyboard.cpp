@@ -7,6 +7,8 @@
 #include "platform/graphics/ImageContext.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/View.h"
 
 namespace platform {
 
@@ -65,10 +67,25 @@ void Keyboard::hide()
 
 void Keyboard::reset() { visible = false; }
 
-void Keyboard::draw(ImageContext& context)
+namespace {
+
+// The look of a key: white or grey, with a darker shadow under it and its title in the middle.
+struct KeyDrawing {
+    ImageContext& context;
+    TextStyle title;
+    void operator()(const Rect& r, const std::string& text, const Color& fill, double size)
+    {
+        context.fillRoundedRect(r.offsetBy(0, 1), 5, Color::rgb255(136, 138, 142));
+        context.fillRoundedRect(r, 5, fill);
+        title.font = Font::system(size);
+        context.drawText(text, r, title);
+    }
+};
+
+const Color kSpecialKey = Color::rgb255(172, 179, 188);
+
+void drawLetters(const Rect& frame, KeyDrawing& key)
 {
-    Rect frame = shownFrame();
-    context.fill(frame, Color::rgb255(209, 213, 219));
     const std::vector<std::string> rows[] = {
         {"Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P"},
         {"A", "S", "D", "F", "G", "H", "J", "K", "L"},
@@ -77,30 +94,60 @@ void Keyboard::draw(ImageContext& context)
     double pitch = frame.width / 10;
     double rowHeight = frame.height / 4;
     double keyHeight = rowHeight - 12;
-    TextStyle letter;
-    letter.font = Font::system(20);
-    letter.alignment = TextAlignment::Center;
-    letter.centeredVertically = true;
-    auto key = [&](const Rect& r, const std::string& title, const Color& fill, double size) {
-        context.fillRoundedRect(r.offsetBy(0, 1), 5, Color::rgb255(136, 138, 142));
-        context.fillRoundedRect(r, 5, fill);
-        letter.font = Font::system(size);
-        context.drawText(title, r, letter);
-    };
     for (int row = 0; row < 3; ++row) {
         double left = frame.x + (frame.width - pitch * double(rows[row].size())) / 2;
         double top = frame.y + 6 + rowHeight * row;
         for (std::size_t i = 0; i < rows[row].size(); ++i)
             key({left + pitch * double(i) + 3, top, pitch - 6, keyHeight}, rows[row][i], Color::white(), 20);
     }
-    Color special = Color::rgb255(172, 179, 188);
     double top = frame.y + 6 + rowHeight * 2;
-    key({frame.x + 3, top, pitch * 1.3 - 6, keyHeight}, "⇧", special, 18);
-    key({frame.maxX() - pitch * 1.3 + 3, top, pitch * 1.3 - 6, keyHeight}, "⌫", special, 18);
+    key({frame.x + 3, top, pitch * 1.3 - 6, keyHeight}, "⇧", kSpecialKey, 18);
+    key({frame.maxX() - pitch * 1.3 + 3, top, pitch * 1.3 - 6, keyHeight}, "⌫", kSpecialKey, 18);
     top += rowHeight;
-    key({frame.x + 3, top, pitch * 2.5 - 6, keyHeight}, "123", special, 15);
+    key({frame.x + 3, top, pitch * 2.5 - 6, keyHeight}, "123", kSpecialKey, 15);
     key({frame.x + pitch * 2.5 + 3, top, pitch * 5 - 6, keyHeight}, "空格", Color::white(), 15);
-    key({frame.x + pitch * 7.5 + 3, top, pitch * 2.5 - 6, keyHeight}, "换行", special, 15);
+    key({frame.x + pitch * 7.5 + 3, top, pitch * 2.5 - 6, keyHeight}, "换行", kSpecialKey, 15);
+}
+
+// The pad of digits, three keys a row; the key left of 0 is the pad's own:
+// none on the number pad, the decimal point, or the phone's "+*#".
+void drawDigits(const Rect& frame, KeyboardType type, KeyDrawing& key)
+{
+    const double pitch = frame.width / 3;
+    const double rowHeight = frame.height / 4;
+    auto at = [&](int row, int column) {
+        return Rect{frame.x + pitch * column + 3, frame.y + 6 + rowHeight * row, pitch - 6, rowHeight - 12};
+    };
+    for (int digit = 1; digit <= 9; ++digit)
+        key(at((digit - 1) / 3, (digit - 1) % 3), std::to_string(digit), Color::white(), 24);
+    if (type == KeyboardType::DecimalPad)
+        key(at(3, 0), ".", Color::white(), 24);
+    else if (type == KeyboardType::PhonePad)
+        key(at(3, 0), "+*#", kSpecialKey, 18);
+    key(at(3, 1), "0", Color::white(), 24);
+    key(at(3, 2), "⌫", kSpecialKey, 18);
+}
+
+} // namespace
+
+void Keyboard::draw(ImageContext& context)
+{
+    auto input = std::dynamic_pointer_cast<TextInput>(View::firstResponder());
+    draw(context, input ? input->keyboardType() : KeyboardType::Default);
+}
+
+void Keyboard::draw(ImageContext& context, KeyboardType type)
+{
+    Rect frame = shownFrame();
+    context.fill(frame, Color::rgb255(209, 213, 219));
+    TextStyle title;
+    title.alignment = TextAlignment::Center;
+    title.centeredVertically = true;
+    KeyDrawing key{context, title};
+    if (type == KeyboardType::NumberPad || type == KeyboardType::DecimalPad || type == KeyboardType::PhonePad)
+        drawDigits(frame, type, key);
+    else
+        drawLetters(frame, key);
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/graphics/Rect.h"
+#include "platform/ui/TextInput.h"
 
 namespace platform {
 
@@ -33,8 +34,11 @@ public:
     // Down without notifications (between tests).
     static void reset();
 
-    // Draws the keyboard at its shown frame, in screen points: a letter
-    // keyboard, for pictures of the screen.
+    // Draws the keyboard at its shown frame, in screen points, for pictures of
+    // the screen: the pad of digits for an input that asks for a number,
+    // decimal or phone pad, else a letter keyboard.
+    static void draw(ImageContext& context, KeyboardType type);
+    // The keyboard that the text input holding the focus asks for.
     static void draw(ImageContext& context);
 };
 

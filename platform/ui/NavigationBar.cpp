@@ -140,7 +140,14 @@ void NavigationBar::layoutSubviews()
     };
     if (!item_) {
     } else if (auto titleView = item_->titleView()) {
-        placeTitle(titleView, titleView->frame().size());
+        // The bar may have narrowed the view beside wide items: its own size
+        // is the one it had before, unless the app has since given it a frame.
+        const bool placedAsLeft = placedTitle_.lock() == titleView && titleView->frame() == placedTitleFrame_;
+        const Size own = placedAsLeft ? titleOwnSize_ : titleView->frame().size();
+        placeTitle(titleView, own);
+        placedTitle_ = titleView;
+        placedTitleFrame_ = titleView->frame();
+        titleOwnSize_ = own;
     } else if (!item_->title().empty()) {
         auto label = std::make_shared<Label>();
         label->setText(item_->title());

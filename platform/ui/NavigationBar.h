@@ -59,6 +59,12 @@ private:
     bool hasBack_ = false;
     std::string backTitle_;
     std::shared_ptr<Button> backButton_;
+    // The title view as the bar last placed it, and its own size, which the
+    // frame placed may be narrower than: once the items beside it leave room,
+    // it grows back to its own width.
+    std::weak_ptr<View> placedTitle_;
+    Rect placedTitleFrame_;
+    Size titleOwnSize_;
 };
 
 } // namespace platform

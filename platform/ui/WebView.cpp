@@ -7,6 +7,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/graphics/ImageContext.h"
+#include "platform/graphics/LongTextLayout.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/net/FormRequest.h"
 #include "platform/net/Url.h"
@@ -57,6 +58,12 @@ std::string numberText(double v)
     else
         std::snprintf(buf, sizeof buf, "%g", v);
     return buf;
+}
+
+WebView::AddressShown& addressShown()
+{
+    static WebView::AddressShown shown;
+    return shown;
 }
 
 bool isHttp(const std::string& url)
@@ -210,6 +217,7 @@ void WebView::finish(std::uint64_t load, const WebPage& page)
     request_.reset();
     loading_ = false;
     page_ = page;
+    body_.reset();
     double height = page_.offsetHeight.value_or(bounds().height);
     scrollView_->setContentSize({bounds().width, height});
     if (auto delegate = delegate_.lock())
@@ -268,6 +276,8 @@ bool WebView::dumpsSubview(const View& subview) const
     return &subview != scrollView_.get();
 }
 
+void WebView::setAddressShown(AddressShown shown) { addressShown() = std::move(shown); }
+
 void WebView::draw(ImageContext& context, const Rect&)
 {
     constexpr double kMargin = 10;
@@ -288,8 +298,17 @@ void WebView::draw(ImageContext& context, const Rect&)
         y += height + 6;
     };
     text(page_.title, {Font::boldSystem(17), Color::black(), TextAlignment::Left, LineBreakMode::TruncateTail, 2}, 2);
-    text(url_, {Font::system(12), Color::rgb255(0, 122, 255), TextAlignment::Left, LineBreakMode::TruncateMiddle, 1}, 1);
-    text(page_.innerText, {Font::system(14), Color::white(0.3), TextAlignment::Left, LineBreakMode::TruncateTail, 0}, 0);
+    const auto& shown = addressShown();
+    text(shown ? shown(url_) : url_,
+         {Font::system(12), Color::rgb255(0, 122, 255), TextAlignment::Left, LineBreakMode::TruncateMiddle, 1}, 1);
+    // The text: only its lines within the frame are drawn, from a layout made
+    // once for the page at this width.
+    const TextStyle body{Font::system(14), Color::white(0.3), TextAlignment::Left, LineBreakMode::WordWrap, 0};
+    if (!page_.innerText.empty() && y < b.maxY() && width > 0) {
+        if (!body_ || body_->width() != width)
+            body_ = std::make_shared<const LongTextLayout>(page_.innerText, body.font, width);
+        body_->draw(context, {b.x + kMargin, y}, b.y - y, b.maxY() - y, body);
+    }
     context.restoreState();
 }
 

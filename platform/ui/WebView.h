@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@ namespace platform {
 
 class FormRequest;
 class ScrollView;
+class LongTextLayout;
 
 // A web page on screen, without a browser engine: the page is a WebPage model.
 // A URL that the harness or the runner has set a page for (WebPages) shows that
@@ -69,8 +71,16 @@ public:
     std::vector<std::string> dumpState() const override;
     bool dumpsSubview(const View& subview) const override;
     // Without an engine to lay out the page: a white page framed in grey with its
-    // title, its address and the start of its text.
+    // title, its address and its text, as far as the frame shows them. The
+    // text is broken into lines once for the width it is drawn at and kept
+    // while the page and the width stay, so a drawing costs the lines it shows.
     void draw(ImageContext& context, const Rect& rect) override;
+
+    // What the address line of a drawn page shows for an address: the app
+    // leaves out what must not show on the screen (its session). Null shows
+    // the address as it is. Main thread only.
+    using AddressShown = std::function<std::string(const std::string& url)>;
+    static void setAddressShown(AddressShown shown);
 
 private:
     struct Entry {
@@ -92,6 +102,8 @@ private:
     std::string url_;
     WebPage page_;
     std::vector<std::string> scripts_;
+    // The page's text broken into lines at the width last drawn; none until drawn.
+    std::shared_ptr<const LongTextLayout> body_;
     std::uint64_t load_ = 0;
     bool loading_ = false;
     bool scalesPageToFit_ = false;

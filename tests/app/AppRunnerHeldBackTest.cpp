@@ -42,7 +42,10 @@ TEST(AppRunnerHeldBackTest, EachCommandSaysWhatHoldsItBackAndTypesLineBreaks)
          "tab: ScanViewController covers the tab bar; leave it first"},
         {"tap 取  消\nwait 1\nlogin\nwait 1\ntap 登  录\n", "back", "back: " + alert},
         {"", "tab 0", "tab: " + alert},
-        {"alert 确定\n", "tab 9", "tab: no tab \"9\" is showing (tabs are 0 to 4)"},
+        {"", "login", "login: " + alert},
+        {"alert 确定\n", "tab 5", "tab: no tab \"5\" is showing (tabs are 0 to 4)"},
+        {"", "tab 9", "tab: no tab \"9\" is showing (tabs are 0 to 4)"},
+        {"back\n", "screen", "screen: MineViewController"},
     };
     std::string script;
     for (const auto& c : cases)

@@ -47,3 +47,41 @@ TEST(AppRunnerShotTest, ShotWritesTheWindowAsAPngAtTheScaleAsked)
     ASSERT_TRUE(big);
     EXPECT_EQ(big->pixelWidth(), 750);
 }
+
+TEST(AppRunnerShotTest, TheKeyboardDrawnIsTheOneTheFieldAsksFor)
+{
+    platform::testing::TempHome home;
+    runner::RunnerOptions options;
+    options.homeDir = home.path();
+    struct Case {
+        const char* before;  // the commands that lead to the field
+        const char* field;
+        bool digits;  // a pad of digits, three keys a row, else a letter keyboard
+    };
+    const Case cases[] = {
+        {"wait 4\nlogin\nwait 1\n", "请输入用户名", true},
+        {"", "请输入密码", false},
+        {"tap 注册\nwait 1\n", "请输入手机号", true},
+        {"", "请输入验证码", true},
+        {"", "请输入确认密码", false},
+    };
+    std::string script;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        script += std::string(cases[i].before) + "tap " + cases[i].field + "\nshot " +
+                  (home.path() / (std::to_string(i) + ".png")).string() + " 1\n";
+    const auto run = runScript(options, script + "quit\n");
+    EXPECT_EQ(run.status, 0);
+
+    // The keyboard's first row of keys, 478 points down: the letter keyboard
+    // has a gap between its first two keys at x 37 and a key at x 125, the pad
+    // of digits a key at x 37 and the gap between its first two columns at 125.
+    const platform::Image::Pixel key{255, 255, 255, 255};
+    const platform::Image::Pixel gap{209, 213, 219, 255};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].field);
+        auto shot = platform::Image::contentsOfFile((home.path() / (std::to_string(i) + ".png")).string());
+        ASSERT_TRUE(shot) << run.out;
+        EXPECT_EQ(shot->pixelAt(37, 478), cases[i].digits ? key : gap);
+        EXPECT_EQ(shot->pixelAt(125, 478), cases[i].digits ? gap : key);
+    }
+}

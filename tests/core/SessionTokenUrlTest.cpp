@@ -109,6 +109,24 @@ TEST_F(SessionTokenUrlTest, FollowsTheSettingsAndTheSessionOfTheMoment)
     EXPECT_TRUE(SessionTokenUrl::isOutletPage("http://pages.example.cn/p"));
 }
 
+TEST_F(SessionTokenUrlTest, WhatShowsOfAnAddressLeavesEveryTokenOut)
+{
+    struct Case {
+        const char* url;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"https://ui.example.cn/p?Id=7&Token=tok", "https://ui.example.cn/p?Id=7"},
+        {"https://ui.example.cn/p?Token=old&Id=7&Token=a%26b#top", "https://ui.example.cn/p?Id=7#top"},
+        {"http://elsewhere.cn/p?MyToken=1&Tokens=2", "http://elsewhere.cn/p?MyToken=1&Tokens=2"},
+        {"no address", "no address"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(SessionTokenUrl::withoutTokens(c.url), c.shown);
+    }
+}
+
 namespace {
 
 // The outlet's server on 127.0.0.1 and another host's on 127.0.0.2, on one

@@ -388,6 +388,40 @@ TEST_F(MallSearchTest, ASearchFromTheHomePushesResultsAndOneFromResultsHandsTheT
     EXPECT_EQ(top(), home);
 }
 
+TEST_F(MallSearchTest, EveryHotWordShowsWholeAndTakesItsTap)
+{
+    // Ten words: a fourth row with one word, below the three that a row of 120 holds.
+    const std::vector<std::string> words = {"山茶油", "绿茶", "蜂蜜", "年糕", "杨梅", "黄鱼", "笋干", "米酒", "海苔", "香菇"};
+    std::vector<json> reply;
+    for (const auto& word : words)
+        reply.push_back({{"SearchName", word}});
+    setReply(kHotWordsPath, resultsPage(reply));
+    auto home = std::dynamic_pointer_cast<DuzedudaZozaCViewController>(mallStack()->viewControllers().at(0));
+    home->handleSearchAction();
+    settle();
+    auto search = std::dynamic_pointer_cast<DuzedudaZozaSearchViewController>(top());
+    ASSERT_TRUE(search);
+    search->tableView()->layoutIfNeeded();
+    auto row = std::dynamic_pointer_cast<HotSearchTCell>(search->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(row);
+    const auto grid = row->collectionView;
+    const platform::Rect gridShown = grid->convertRectTo(grid->bounds(), nullptr);
+    for (const auto& word : words) {
+        SCOPED_TRACE(word);
+        auto shown = app.ui().find(word);
+        ASSERT_TRUE(shown);
+        const platform::Rect at = shown->convertRectTo(shown->bounds(), nullptr);
+        EXPECT_TRUE(at.y >= gridShown.y && at.maxY() <= gridShown.maxY() && at.height > 0)
+            << "the grid from " << gridShown.y << " to " << gridShown.maxY() << " clips the word from " << at.y
+            << " to " << at.maxY();
+    }
+    ASSERT_TRUE(app.ui().tap("香菇"));
+    settle();
+    auto results = std::dynamic_pointer_cast<Results>(top());
+    ASSERT_TRUE(results);
+    EXPECT_EQ(results->searchText, "香菇");
+}
+
 TEST_F(MallSearchTest, TheSearchCancelReturnsHomeAndAFailedHotWordsRequestAlerts)
 {
     auto results = openResults("美食");

@@ -12,6 +12,7 @@
 #include "platform/clients/ShareClient.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Image.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/ActionSheet.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Transition.h"
+#include "platform/ui/ViewRenderer.h"
 #include "platform/ui/WebPages.h"
 #include "platform/ui/WebView.h"
 #include "tests/support/AppHarness.h"
@@ -123,6 +125,23 @@ TEST_F(ArticlePageTest, LoadsWithTheTokenWhileTheRecordKeepsItsOwnAddress)
     stack->pushViewController(again, false);
     settle();
     EXPECT_EQ(again->webView()->url(), url + "&Token=T-1");
+}
+
+TEST_F(ArticlePageTest, APictureOfThePageLeavesTheTokenOutOfItsAddress)
+{
+    auto page = open();
+    const auto& shown = page->webView();
+    ASSERT_EQ(shown->url(), url + "&Token=T-1");
+    // The same page loaded without the token, in a web view of the same size.
+    auto plain = std::make_shared<platform::WebView>(shown->bounds());
+    plain->loadRequest(url);
+    EXPECT_TRUE(waitFor([&] { return !plain->isLoading(); }));
+    plain->scrollView()->setContentInset(shown->scrollView()->contentInset());
+    plain->scrollView()->setContentOffset(shown->scrollView()->contentOffset());
+    auto drawn = platform::ViewRenderer::image(*shown, 1);
+    auto expected = platform::ViewRenderer::image(*plain, 1);
+    ASSERT_TRUE(drawn && expected);
+    EXPECT_EQ(drawn->pngData(), expected->pngData());
 }
 
 TEST_F(ArticlePageTest, CountsChangeOnlyWithAReplyThatCarriesThem)

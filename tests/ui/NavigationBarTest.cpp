@@ -74,3 +74,30 @@ TEST(NavigationBarTest, TheTitleStandsBetweenTheLeftAndRightItemsNeverOverThem)
     EXPECT_LE(title->frame().maxX(), 375 - 8);
     EXPECT_GT(title->frame().width, 0);
 }
+
+TEST(NavigationBarTest, ATitleViewNarrowedBesideAWideItemGrowsBackWhenTheItemGoes)
+{
+    NavigationItem item;
+    item.setTitleView(std::make_shared<View>(Rect{0, 0, 317, 30}));
+    auto bar = std::make_shared<NavigationBar>(Rect{0, 20, 375, NavigationBar::kHeight});
+    bar->showItem(&item, nullptr);
+    auto laidOut = [&] {
+        bar->setNeedsLayout();
+        bar->layoutIfNeeded();
+        return item.titleView()->frame();
+    };
+
+    item.setRightBarButtonItem(navigationBarTest_item(120));
+    EXPECT_EQ(laidOut(), (Rect{8, 7, 231, 30})) << "narrowed to the room left of the item";
+    EXPECT_EQ(laidOut(), (Rect{8, 7, 231, 30})) << "a second layout beside the item changes nothing";
+    item.setRightBarButtonItems({});
+    EXPECT_EQ(laidOut(), (Rect{29, 7, 317, 30})) << "its own width again once the item has gone";
+
+    // A frame the app gives the view is its own size from then on.
+    item.setRightBarButtonItem(navigationBarTest_item(120));
+    laidOut();
+    item.titleView()->setFrame({0, 0, 100, 30});
+    EXPECT_EQ(laidOut(), (Rect{137.5, 7, 100, 30}));
+    item.setRightBarButtonItems({});
+    EXPECT_EQ(laidOut(), (Rect{137.5, 7, 100, 30}));
+}

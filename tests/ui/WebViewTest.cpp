@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewRenderer.h"
 #include "platform/ui/WebPages.h"
 #include "platform/ui/WebView.h"
 #include "tests/server/ServerTest.h"
@@ -194,4 +196,47 @@ TEST_F(WebViewServerTest, ANewLoadOrTheViewGoingSilencesTheOldOne)
     EXPECT_TRUE(gone.expired());
     ASSERT_TRUE(waitForRequests());
     EXPECT_EQ(f.take(), (Heard{"ask 5 " + url("/slow")}));
+}
+
+TEST(WebViewTest, APageReadOnShowsTheTextThatStandsAtItsOffset)
+{
+    // Paragraphs of one to three lines, so that lines of every kind cross the frame's edges.
+    WebPage page;
+    page.title = "长文";
+    for (int i = 0; i < 150; ++i) {
+        page.innerText += "第" + std::to_string(i) + "段";
+        for (int words = 0; words < i % 7; ++words)
+            page.innerText += "霁川地铁三号线今日开通试运营";
+        page.innerText += "\n";
+    }
+    page.offsetHeight = 20000;
+    WebPages::set("http://h/long", page);
+    // The whole page at once, and a frame of 300 points that reads on.
+    auto whole = std::make_shared<WebView>(Rect{0, 0, 375, 6000});
+    auto frame = std::make_shared<WebView>(Rect{0, 0, 375, 300});
+    whole->loadRequest("http://h/long");
+    frame->loadRequest("http://h/long");
+    RunLoop::main().drain();
+    auto all = ViewRenderer::image(*whole, 1);
+    ASSERT_TRUE(all);
+    int inked = 0;
+    for (int y = 4321 + 250; y < 4321 + 299; ++y)
+        for (int x = 10; x < 365; ++x)
+            inked += all->pixelAt(x, y) == Image::Pixel{255, 255, 255, 255} ? 0 : 1;
+    ASSERT_GT(inked, 0) << "the text must reach to the foot of the last frame";
+
+    for (int offset : {0, 37, 1234, 4321}) {
+        SCOPED_TRACE(offset);
+        frame->scrollView()->setContentOffset({0, double(offset)});
+        auto shown = ViewRenderer::image(*frame, 1);
+        ASSERT_TRUE(shown);
+        // Inside the frame's grey border, every pixel is the whole page's at that offset.
+        int differing = 0;
+        std::string first;
+        for (int y = 1; y < 299; ++y)
+            for (int x = 1; x < 374; ++x)
+                if (!(shown->pixelAt(x, y) == all->pixelAt(x, y + offset)) && differing++ == 0)
+                    first = std::to_string(x) + "," + std::to_string(y);
+        EXPECT_EQ(differing, 0) << "first at " << first;
+    }
 }
