@@ -328,7 +328,15 @@ std::optional<RgbaBitmap> JpegCodec::decode(std::string_view data, PixelSize sho
     JpegDecoding decoding;
     decoding.shown = shown;
     decoding.orientation = jpegExifOrientation(data);
-    const bool decoded = jpegReadPicture(info, failure, progress, data, decoding);
+    bool decoded = false;
+    try {
+        decoded = jpegReadPicture(info, failure, progress, data, decoding);
+    } catch (...) {
+        // A decode given up while it waited for its share of the budget
+        // (DecodeBudget::NotWanted): libjpeg's pools go with it.
+        jpeg_destroy_decompress(&info);
+        throw;
+    }
     jpeg_destroy_decompress(&info);
     if (!decoded)
         return std::nullopt;
