@@ -112,6 +112,8 @@ void RQAppDelegate::RequestJudgeSue()
         Settings::value("CmsApiBaseUrl") + "Pay/GetOrderPayResult",
         {{"OrderId", orderId}, {"IsPayYet", "1"}, {"Token", CommonInstance::instance().userBean.loginToken}});
     request->setRequestMethod("GET");
+    // The server marks the order paid on this request: it is sent once.
+    request->setChangesServerState(true);
     request->onFinished = platform::weakCall(this, &RQAppDelegate::requestPayMoneySucFinished);
     request->onFailed = platform::weakCall(this, &RQAppDelegate::requestPayMoneySucFailed);
     request->startAsynchronous();

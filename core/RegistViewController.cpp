@@ -220,6 +220,8 @@ void RegistViewController::sendBtnAction()
             {{"Phone", phoneTextField_->text()}, {"Token", CommonInstance::instance().userBean.loginToken}});
     showProgress();
     request->setRequestMethod("GET");
+    // Each request sends a text message with a new code: it is sent once.
+    request->setChangesServerState(true);
     start(request, &RegistViewController::sendCodeFinished, &RegistViewController::requestFailed);
 }
 

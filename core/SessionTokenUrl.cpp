@@ -1,7 +1,6 @@
 #include "core/SessionTokenUrl.h"
 
 #include <algorithm>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -13,57 +12,42 @@
 
 namespace {
 
-// One of the outlet's servers: its host, and its scheme where the setting names one.
-struct OutletServer {
-    std::string host;
-    std::string scheme;
-};
-
-// A setting that names a server by its address, or (WebBridgeHost) by its host alone.
-std::optional<OutletServer> configuredServer(std::string_view key)
-{
-    std::string value = platform::Settings::value(key);
-    if (value.empty())
-        return std::nullopt;
-    const bool namesScheme = value.find("://") != std::string::npos;
-    if (!namesScheme)
-        value = "http://" + value + "/";
-    auto url = platform::Url::parse(value);
-    if (!url || url->host().empty())
-        return std::nullopt;
-    return OutletServer{url->host(), namesScheme ? url->scheme() : std::string()};
-}
-
-// The outlet's servers as the settings name them at the moment.
-std::vector<OutletServer> outletServers()
+// The origins of the outlet's servers, as the settings name them at the
+// moment: scheme, host and port of each server address, and for a setting
+// that names a host alone (WebBridgeHost) that host on the default ports of
+// http and https.
+std::vector<platform::Url> outletOrigins()
 {
     static constexpr std::string_view kServers[] = {"CmsWebApiBaseUrl", "CmsApiBaseUrl", "CmsUiBaseUrl",
                                                     "CmsSiteBaseUrl", "VoteApiBaseUrl", "WebBridgeHost"};
-    std::vector<OutletServer> servers;
-    for (std::string_view key : kServers)
-        if (auto server = configuredServer(key))
-            servers.push_back(std::move(*server));
-    return servers;
+    std::vector<platform::Url> origins;
+    const auto add = [&origins](const std::string& address) {
+        if (auto url = platform::Url::parse(address); url && url->isWeb() && !url->host().empty())
+            origins.push_back(std::move(*url));
+    };
+    for (std::string_view key : kServers) {
+        const std::string value = platform::Settings::value(key);
+        if (value.empty())
+            continue;
+        if (value.find("://") != std::string::npos) {
+            add(value);
+        } else {
+            add("http://" + value + "/");
+            add("https://" + value + "/");
+        }
+    }
+    return origins;
 }
 
-bool isOutletPageAmong(const std::vector<OutletServer>& servers, const platform::Url& url)
+bool isOutletPageAmong(const std::vector<platform::Url>& origins, const platform::Url& url)
 {
     // A user part is refused even before an outlet host: the address then
     // reads differently in a browser and in the loader, and nothing of the
     // outlet's links one.
     if (!url.isWeb() || url.host().empty() || url.hasUserInfo())
         return false;
-    bool onHost = false;
-    bool schemeNamed = false;
-    bool plainServed = false;
-    for (const auto& server : servers) {
-        if (server.host != url.host())
-            continue;
-        onHost = true;
-        schemeNamed = schemeNamed || !server.scheme.empty();
-        plainServed = plainServed || server.scheme == "http";
-    }
-    return onHost && (url.scheme() == "https" || !schemeNamed || plainServed);
+    return std::any_of(origins.begin(), origins.end(),
+                       [&url](const platform::Url& origin) { return origin.sameOrigin(url); });
 }
 
 // The values of the address's "Token" query items, unescaped.
@@ -98,7 +82,7 @@ std::string SessionTokenUrl::withoutTokens(const std::string& url)
 bool SessionTokenUrl::isOutletPage(const std::string& url)
 {
     auto parsed = platform::Url::parse(url);
-    return parsed && isOutletPageAmong(outletServers(), *parsed);
+    return parsed && isOutletPageAmong(outletOrigins(), *parsed);
 }
 
 std::string SessionTokenUrl::appendingToken(const std::string& url)
@@ -118,8 +102,8 @@ void SessionTokenUrl::guardRedirects()
             return rule;
         // The servers are read here, on the thread that starts the request;
         // the rule runs on the network thread and reads only its own copy.
-        rule = [servers = outletServers(), tokens = std::move(tokens)](const platform::Url& next) {
-            if (isOutletPageAmong(servers, next))
+        rule = [origins = outletOrigins(), tokens = std::move(tokens)](const platform::Url& next) {
+            if (isOutletPageAmong(origins, next))
                 return next.text();
             return withoutTokensOf(next, tokens).text();
         };

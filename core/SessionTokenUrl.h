@@ -13,15 +13,17 @@ public:
     // an outlet page; any other address unchanged.
     static std::string appendingToken(const std::string& url);
 
-    // Whether the address is an outlet page: http or https, no user part, on
-    // the host of one of the outlet's servers (CmsWebApiBaseUrl, CmsApiBaseUrl,
-    // CmsUiBaseUrl, CmsSiteBaseUrl, VoteApiBaseUrl, and WebBridgeHost, which
-    // names a host alone). The web shop (MallShopHomeUrl) is another company's
-    // and not among them. The host is the one the HTTP client connects to (see
-    // platform::Url); names compare without regard to case; the port is not
-    // part of the host. A plain http address is no outlet page on a host whose
-    // servers, those whose setting names a scheme, are all https: the token
-    // would cross the network in clear.
+    // Whether the address is an outlet page: http or https, no user part, of
+    // the origin (scheme, host and port, as the HTTP client's rule for a body
+    // sent on a redirect compares them) of one of the outlet's servers
+    // (CmsWebApiBaseUrl, CmsApiBaseUrl, CmsUiBaseUrl, CmsSiteBaseUrl,
+    // VoteApiBaseUrl, and WebBridgeHost, which names a host alone and so
+    // stands for it on the default ports of http and https). The web shop
+    // (MallShopHomeUrl) is another company's and not among them. The host is
+    // the one the HTTP client connects to (see platform::Url); names compare
+    // without regard to case. Another port of an outlet host may be another
+    // program's, and plain http where the server is https would carry the
+    // token in clear: neither is an outlet page.
     static bool isOutletPage(const std::string& url);
 
     // The address without its "Token" query items, whatever their values:

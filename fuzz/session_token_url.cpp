@@ -1,6 +1,6 @@
 // An address the app is about to load with the reader's session, or that a
-// server redirects a request with the session to: only the outlet's own hosts
-// get the token, whatever the address holds.
+// server redirects a request with the session to: only the outlet's own
+// origins get the token, whatever the address holds.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The address that carries the token goes to the host that was checked.
     const auto checked = platform::Url::parse(url);
     const auto sent = platform::Url::parse(loaded);
-    FUZZ_CHECK(checked && sent && sent->host() == checked->host() && sent->port() == checked->port() &&
-               !sent->hasUserInfo() && SessionTokenUrl::isOutletPage(loaded));
+    FUZZ_CHECK(checked && sent && sent->sameOrigin(*checked) && !sent->hasUserInfo() &&
+               SessionTokenUrl::isOutletPage(loaded));
     return 0;
 }

@@ -119,9 +119,14 @@ void Detail::viewDidLoad()
     tableView->setDataSource(sharedAs<platform::TableViewDataSource>());
     tableView->setDelegate(sharedAs<platform::TableViewDelegate>());
 
+    askForOrder(kDetailTag);
+}
+
+void Detail::askForOrder(int tag)
+{
     start(MallRequest::urlWithPath("Pay/GetOrderPayDetail",
                                    {{"OrderId", orderId}, {"Token", token}, {"NewsPaperGroupId", newspaperGroupIdx}}),
-          kDetailTag);
+          tag);
 }
 
 void Detail::viewWillAppear(bool animated)
@@ -155,6 +160,8 @@ void Detail::start(const std::string& url, int tag)
 {
     auto request = MallRequest::requestWithUrlStr(url);
     request->tag = tag;
+    // The server makes the refund on this GET.
+    request->setChangesServerState(tag == kRefundTag);
     request->onFinished = platform::weakCall(this, &Detail::requestFinished);
     request->onFailed = platform::weakCall(this, &Detail::requestFailed);
     requests_.push_back(request);
@@ -174,7 +181,18 @@ void Detail::requestFinished(platform::FormRequest& request)
 void Detail::requestFailed(platform::FormRequest& request)
 {
     std::erase_if(requests_, [&request](const auto& own) { return own.get() == &request; });
+    // The refund's failure has been shown; the order stays as it was shown.
+    if (request.tag == kDetailAfterRefundTag)
+        return;
     MallRequest::showFailureAlert();
+    if (request.tag != kRefundTag)
+        return;
+    // The server may have made the refund and lost only its answer, and the
+    // refund is never sent again: the order shows what the server now holds,
+    // and so does the list, whose segments may have changed.
+    askForOrder(kDetailAfterRefundTag);
+    if (auto owner = delegate.lock())
+        owner->passTheStateOfUnusedStateChanged(true);
 }
 
 void Detail::parseDetail(const nlohmann::json& reply)

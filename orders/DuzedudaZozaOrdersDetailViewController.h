@@ -30,7 +30,8 @@ class TableView;
 // order, ask for a refund of an unused voucher, or comment a used order. The
 // goods and shop rows open their pages. The opener (the order list) hears of
 // a payment or a comment when the detail is left, and of a closing or a
-// refund request at once.
+// refund request at once. A refund is sent once: when its answer is lost, the
+// failure shows and the detail and the list ask the server for the order again.
 class DuzedudaZozaOrdersDetailViewController : public BaseViewController,
                                                public platform::TableViewDataSource,
                                                public platform::TableViewDelegate,
@@ -39,6 +40,8 @@ class DuzedudaZozaOrdersDetailViewController : public BaseViewController,
 public:
     static constexpr int kDetailTag = 7100;
     static constexpr int kRefundTag = 7101;
+    // The order asked again after a refund's answer was lost.
+    static constexpr int kDetailAfterRefundTag = 7103;
     // The refund question, the one alert of this screen that it answers itself.
     static constexpr int kRefundAlertTag = 7102;
 
@@ -98,7 +101,10 @@ private:
     bool isPhysical() const { return goodsType == 1; }
     // Whether section 1 shows a voucher's code and validity above its number.
     bool showsVoucherCode() const;
+    // Starts a request of this screen; a request that changes the order is
+    // sent once, whatever becomes of its answer.
     void start(const std::string& url, int tag);
+    void askForOrder(int tag);
     void parseDetail(const nlohmann::json& reply);
     void parseRefund(const nlohmann::json& reply);
     void changeState(const char* orderStatus);

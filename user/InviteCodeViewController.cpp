@@ -104,6 +104,8 @@ void InviteCodeViewController::determineAction()
         platform::Settings::value("CmsApiBaseUrl") + "User/ApplyInviteCode",
         {{"Token", CommonInstance::instance().userBean.loginToken}, {"InviteCode", inviteTextFiled_->text()}});
     request->setRequestMethod("GET");
+    // The server takes the code on this request: it is sent once.
+    request->setChangesServerState(true);
     request->setDelegate(weak_from_this());
     request->onFinished = platform::weakCall(this, &InviteCodeViewController::applyFinished);
     request->onFailed = platform::weakCall(this, &InviteCodeViewController::applyFailed);

@@ -128,6 +128,8 @@ void MyCenterViewController::getMySignInActionRequest()
     signInRuns_ = true;
     requests_.showProgress();
     auto request = accountRequest("User/SignIn");
+    // The sign-in earns today's coins on the server: it is sent once.
+    request->setChangesServerState(true);
     request->onFinished = platform::weakCall(this, &MyCenterViewController::signInFinished);
     request->onFailed = platform::weakCall(this, &MyCenterViewController::signInFailed);
     request->startAsynchronous();

@@ -21,6 +21,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/net/FormRequest.h"
 #include "platform/net/WebImageCache.h"
+#include "platform/net/WebImageManager.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -390,6 +391,8 @@ void SetMyViewController::clearCaches()
     images.clearDisk();
     images.clearMemory();
     images.cleanDisk();
+    // The pictures that failed are asked for again at their next show.
+    platform::WebImageManager::shared().forgetFailures();
     setTableView->reloadData();
 }
 

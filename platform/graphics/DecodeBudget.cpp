@@ -15,7 +15,29 @@ DecodeBudget& DecodeBudget::shared()
     return *budget;
 }
 
+namespace {
+
+// The flag of the decode running on this thread, while a Wanted lives.
+thread_local const std::atomic<bool>* decodeWanted = nullptr;
+
+} // namespace
+
 DecodeBudget::DecodeBudget(std::size_t total) : total_(total) {}
+
+DecodeBudget::Wanted::Wanted(const std::atomic<bool>& wanted) : outer_(std::exchange(decodeWanted, &wanted)) {}
+
+DecodeBudget::Wanted::~Wanted()
+{
+    decodeWanted = outer_;
+}
+
+void DecodeBudget::wakeWaiting()
+{
+    // Under the lock, so that a take() between reading its flag and waiting
+    // cannot miss the call.
+    std::lock_guard lock(mutex_);
+    changed_.notify_all();
+}
 
 DecodeBudget::Share DecodeBudget::take(std::size_t bytes)
 {
@@ -24,9 +46,18 @@ DecodeBudget::Share DecodeBudget::take(std::size_t bytes)
     std::unique_lock lock(mutex_);
     const std::uint64_t ticket = nextTicket_++;
     queue_.push_back(ticket);
+    const std::atomic<bool>* wanted = decodeWanted;
+    const auto unwanted = [wanted] { return wanted && !wanted->load(); };
     changed_.wait(lock, [&] {
-        return queue_.front() == ticket && (taken_ == 0 || bytes <= total_ - std::min(taken_, total_));
+        return unwanted() ||
+               (queue_.front() == ticket && (taken_ == 0 || bytes <= total_ - std::min(taken_, total_)));
     });
+    if (unwanted()) {
+        queue_.erase(std::find(queue_.begin(), queue_.end(), ticket));
+        // The next in line may be this one's follower.
+        changed_.notify_all();
+        throw NotWanted();
+    }
     queue_.pop_front();
     taken_ += bytes;
     highWater_ = std::max(highWater_, taken_);

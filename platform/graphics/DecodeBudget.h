@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <mutex>
 
 namespace platform {
@@ -50,6 +52,25 @@ public:
     // Waits until `bytes` fit (or until nothing is taken, for a share larger
     // than the whole) and no earlier decode is still waiting.
     Share take(std::size_t bytes);
+
+    // While a Wanted lives on a thread, a take() of that thread that finds its
+    // flag false, or sees it turn false while waiting, gives its place up and
+    // throws NotWanted: a decode whose picture no view wants any more does not
+    // wait for its share. Whoever clears a flag calls wakeWaiting() after.
+    class Wanted {
+    public:
+        explicit Wanted(const std::atomic<bool>& wanted);
+        ~Wanted();
+        Wanted(const Wanted&) = delete;
+        Wanted& operator=(const Wanted&) = delete;
+
+    private:
+        const std::atomic<bool>* outer_;
+    };
+    struct NotWanted : std::exception {
+        const char* what() const noexcept override { return "the decode is no longer wanted"; }
+    };
+    void wakeWaiting();
 
     std::size_t total() const { return total_; }
     std::size_t taken() const;

@@ -348,8 +348,9 @@ std::optional<RgbaBitmap> JpegCodec::decode(std::string_view data, PixelSize sho
     decoding.shown = shown;
     decoding.orientation = jpegExifOrientation(data);
     // libjpeg's pools (the coefficients among them) go however the reading
-    // ends, an allocation that throws included, and before the decoding's
-    // share of the budget is given back.
+    // ends, an allocation that throws included, and a decode given up while
+    // it waited for its share of the budget (DecodeBudget::NotWanted) too,
+    // before the decoding's share of the budget is given back.
     const JpegDestroyer destroyer{info};
     const bool decoded = jpegReadPicture(info, failure, progress, data, decoding);
     if (!decoded)

@@ -280,7 +280,15 @@ std::optional<RgbaBitmap> PngCodec::decode(std::string_view data, PixelSize show
     PngInput input{data, 0};
     PngDecoding decoding;
     decoding.shown = shown;
-    const bool decoded = info && pngReadPicture(png, info, input, decoding);
+    bool decoded = false;
+    try {
+        decoded = info && pngReadPicture(png, info, input, decoding);
+    } catch (...) {
+        // A decode given up while it waited for its share of the budget
+        // (DecodeBudget::NotWanted): libpng's structures go with it.
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        throw;
+    }
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (!decoded)
         return std::nullopt;

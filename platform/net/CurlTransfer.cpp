@@ -33,14 +33,6 @@ bool readFile(const std::string& path, std::vector<uint8_t>& bytes)
     return !in.bad();
 }
 
-// Whether a request may reach the server twice without harm: only those that
-// change nothing there. Every other is sent at most once by every layer: a
-// time-out is not retried, and no connection is reused for it.
-bool safeToRepeat(const std::string& method)
-{
-    return method == "GET" || method == "HEAD";
-}
-
 long milliseconds(double seconds)
 {
     return std::max(1L, static_cast<long>(std::ceil(seconds * 1000)));
@@ -85,6 +77,7 @@ std::shared_ptr<CurlTransfer> CurlTransfer::create(const FormRequest& request, R
         transfer->redirectRule_ = NetSettings::redirectRuleFor(*address);
     }
     transfer->method_ = request.method_;
+    transfer->sentOnce_ = request.changesServerState();
     // Only the web's own schemes: a URL from a reply must never read local files.
     // Redirects are followed by followRedirect(), so that the redirect rule
     // sees every address before a request goes there.
@@ -103,12 +96,7 @@ std::shared_ptr<CurlTransfer> CurlTransfer::create(const FormRequest& request, R
     transfer->persistent_ = request.persistent_;
     if (!request.persistent_)
         curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
-    // libcurl sends a request again, on another connection, when a reused one
-    // ends before a byte of the reply: it takes the server to have closed it
-    // while idle. But the server may have taken the request and lost only its
-    // answer; an order sent again is a second order. On a connection opened
-    // for it a request is sent once, and a lost answer fails it.
-    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, request.persistent_ && safeToRepeat(request.method_) ? 0L : 1L);
+    transfer->applyConnectionRule();
 
     bool hasContentType = false;
     for (const auto& [name, value] : request.requestHeaders_) {
@@ -176,8 +164,18 @@ std::shared_ptr<CurlTransfer> CurlTransfer::create(const FormRequest& request, R
     // onBody() holds the limit for replies of undeclared length.
     transfer->maxBodyBytes_ = request.maxResponseBytes_;
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes_));
-    transfer->retriesLeft_ = safeToRepeat(method) && request.retriesOnTimeout_ > 0 ? request.retriesOnTimeout_ : 0;
+    transfer->retriesLeft_ = !transfer->sentOnce_ && request.retriesOnTimeout_ > 0 ? request.retriesOnTimeout_ : 0;
     return transfer;
+}
+
+void CurlTransfer::applyConnectionRule()
+{
+    // libcurl sends a request again, on another connection, when a reused one
+    // ends before a byte of the reply: it takes the server to have closed it
+    // while idle. But the server may have taken the request and lost only its
+    // answer; an order or a refund sent again is a second one. On a connection
+    // opened for it a request is sent once, and a lost answer fails it.
+    curl_easy_setopt(easy_, CURLOPT_FRESH_CONNECT, persistent_ && !sentOnce_ ? 0L : 1L);
 }
 
 void CurlTransfer::cancel()
@@ -242,9 +240,11 @@ bool CurlTransfer::followRedirect()
     }
     --redirectsLeft_;
     if (dropsBody) {
+        // The form was taken; the page it leads to is fetched as any page.
         method_ = "GET";
+        sentOnce_ = false;
         curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(easy_, CURLOPT_FRESH_CONNECT, persistent_ ? 0L : 1L);
+        applyConnectionRule();
     }
     address_ = std::move(followed);
     curl_easy_setopt(easy_, CURLOPT_URL, address_->text().c_str());

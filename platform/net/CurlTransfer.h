@@ -73,6 +73,9 @@ private:
                           curl_off_t upNow);
     static RequestError errorFor(CURLcode result, const char* detail);
     void complete();
+    // Opens a connection of its own for a request that must reach the server
+    // once, or that keeps no connection.
+    void applyConnectionRule();
 
     CURL* easy_ = nullptr;
     curl_mime* mime_ = nullptr;
@@ -87,6 +90,8 @@ private:
     std::string hostKey_;
     std::string method_;
     bool persistent_ = true;
+    // The request changes the server's state: never sent twice by any layer.
+    bool sentOnce_ = false;
     // The address the current hop goes to; none when it does not parse.
     std::optional<Url> address_;
     // Set by the first hop to https: the rest of the chain stays https.

@@ -1,20 +1,35 @@
 #include "platform/net/FailedImageAddresses.h"
 
+#include <algorithm>
+
 namespace platform {
 
-bool FailedImageAddresses::remembered(const std::string& url) const
+bool FailedImageAddresses::remembered(const std::string& url, double now) const
 {
     auto it = entries_.find(url);
-    return it != entries_.end() && it->second.forGood;
+    return it != entries_.end() && (it->second.forTheRun || now < it->second.askAgainAt);
 }
 
-void FailedImageAddresses::note(const std::string& url, Failure failure)
+double FailedImageAddresses::waitAfter(int failures)
+{
+    double wait = kFirstWait;
+    for (int i = 1; i < failures && wait < kLongestWait; ++i)
+        wait *= 2;
+    return std::min(wait, kLongestWait);
+}
+
+void FailedImageAddresses::note(const std::string& url, Failure failure, double now)
 {
     auto [it, added] = entries_.try_emplace(url);
-    // A second failure that may pass is one for good.
-    it->second.forGood = failure == Failure::kForGood || !added;
+    Entry& entry = it->second;
+    if (failure == Failure::kForTheRun) {
+        entry.forTheRun = true;
+    } else {
+        ++entry.passingFailures;
+        entry.askAgainAt = now + waitAfter(entry.passingFailures);
+    }
     if (added) {
-        it->second.position = noted_.insert(noted_.end(), it);
+        entry.position = noted_.insert(noted_.end(), it);
         bytes_ += url.size() + kEntryBytes;
     }
     while (bytes_ > kBudgetBytes && !noted_.empty())

@@ -66,10 +66,18 @@ public:
     void setAttemptDeadlineSeconds(double seconds) { attemptDeadlineSeconds_ = seconds; }
     double attemptDeadlineSeconds() const { return attemptDeadlineSeconds_; }
     // How many more attempts a timed-out request makes before it fails (default
-    // 0). Only requests that are safe to send twice (GET and HEAD) are retried:
-    // a timed-out POST may well have reached the server.
+    // 0). Only requests that are safe to send twice are retried (see
+    // changesServerState()): a timed-out order may well have reached the server.
     void setNumberOfTimesToRetryOnTimeout(int times) { retriesOnTimeout_ = times; }
     int numberOfTimesToRetryOnTimeout() const { return retriesOnTimeout_; }
+    // Whether the request changes something on the server, so that it must reach
+    // it at most once: every method but GET and HEAD does, and a GET that the
+    // server takes as an act (a refund, a sign-in, a payment's confirmation)
+    // says so here. Such a request is never retried, and never sent on a reused
+    // connection, whose loss libcurl would answer by sending it again: an answer
+    // lost after the server took it fails the request.
+    void setChangesServerState(bool changes) { changesServerState_ = changes; }
+    bool changesServerState() const { return changesServerState_ || !(method_ == "GET" || method_ == "HEAD"); }
     // The most bytes of reply body taken (default kDefaultMaxResponseBytes); a
     // longer reply fails with RequestError::kTooLarge as soon as it passes the
     // limit, so it is never held whole.
@@ -157,6 +165,7 @@ private:
     double timeOutSeconds_ = 10.0;
     double attemptDeadlineSeconds_ = kDefaultAttemptDeadline;
     int retriesOnTimeout_ = 0;
+    bool changesServerState_ = false;
     std::size_t maxResponseBytes_ = kDefaultMaxResponseBytes;
     bool persistent_ = true;
     std::string responseEncoding_ = "UTF-8";

@@ -128,6 +128,14 @@ void WebImageCache::store(const std::string& url, const std::shared_ptr<Image>& 
     dropBeyondLimit();
 }
 
+void WebImageCache::storeInMemory(const std::string& url, const std::shared_ptr<Image>& image)
+{
+    if (!image)
+        return;
+    std::lock_guard lock(mutex_);
+    remember(url, image);
+}
+
 void WebImageCache::indexDisk()
 {
     namespace fs = std::filesystem;

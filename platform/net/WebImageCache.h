@@ -42,6 +42,8 @@ public:
     std::shared_ptr<Image> diskImage(const std::string& url, PixelSize shown);
     // Keeps a decoded image in memory and the downloaded bytes on disk.
     void store(const std::string& url, const std::shared_ptr<Image>& image, std::string_view bytes);
+    // Keeps in memory another size decoded of the bytes stored last for the address.
+    void storeInMemory(const std::string& url, const std::shared_ptr<Image>& image);
 
     void clearMemory();
     void clearDisk();

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/DecodeBudget.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/FormRequest.h"
 #include "platform/net/ImageDecodeQueue.h"
@@ -16,24 +18,23 @@ namespace platform {
 
 namespace {
 
-// A damaged or too large picture is no picture; neither is one whose decoding
-// ran out of memory, which must not take the picture thread down with it.
-std::shared_ptr<Image> decodedOrNothing(std::string_view bytes, PixelSize shown)
+using Failure = FailedImageAddresses::Failure;
+
+// What a reply with this status says of the next try: a picture that is not
+// there, or gone, is not there the next time either; a server error, a
+// request timed out or too many, and any other status, may pass.
+Failure failureOfStatus(int status)
 {
-    try {
-        return Image::decode(bytes, shown);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    return status == 404 || status == 410 ? Failure::kForTheRun : Failure::kPassing;
 }
 
-std::shared_ptr<Image> diskImageOrNothing(const std::string& url, PixelSize shown)
+// A reply over the size limit, or a request that cannot be made: the same
+// again next time. A time-out, a dropped or refused connection, and any other
+// fault of the way, may pass.
+Failure failureOfError(int code)
 {
-    try {
-        return WebImageCache::shared().diskImage(url, shown);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    return code == RequestError::kTooLarge || code == RequestError::kUnableToBuild ? Failure::kForTheRun
+                                                                                   : Failure::kPassing;
 }
 
 // Set once by a fuzz program before any load (WebImageManager::keepOffline).
@@ -71,7 +72,7 @@ void WebImageManager::load(const std::shared_ptr<void>& owner, const std::string
                 completion(image, true);
             return;
         }
-        if (failed_.remembered(url)) {
+        if (failed_.remembered(url, Clock::now())) {
             if (completion)
                 completion(nullptr, false);
             return;
@@ -84,100 +85,228 @@ void WebImageManager::load(const std::shared_ptr<void>& owner, const std::string
             completion(nullptr, false);
         return;
     }
-    Load& load = loads_[key];
-    load = {nextId_++, shown, owner, std::move(completion), nullptr, std::make_shared<std::atomic<bool>>(true)};
-    if (options & kSkipCache)
-        download(key, load, url);
-    else
-        readFromDisk(key, load, url, options);
+    const bool skipsCache = options & kSkipCache;
+    // A load that skips the cache wants a download of its own: it waits for no
+    // read of the disk, nor shares one with loads that take the cache.
+    const std::string fetchKey = skipsCache ? "\x01" + url : url;
+    const std::uint64_t id = nextId_++;
+    loads_[key] = {id, fetchKey, shown, options, owner, std::move(completion)};
+    auto [it, added] = fetches_.try_emplace(fetchKey);
+    if (added) {
+        it->second.generation = nextId_++;
+        it->second.url = url;
+        it->second.skipsCache = skipsCache;
+    }
+    it->second.waiting.push_back({key, id});
+    pump(fetchKey);
 }
 
-void WebImageManager::readFromDisk(const void* owner, const Load& load, const std::string& url, unsigned options)
+void WebImageManager::pump(const std::string& key)
 {
-    ImageDecodeQueue::shared().post([this, owner, id = load.id, shown = load.shown, wanted = load.wanted, url, options] {
-        if (!*wanted)
+    for (;;) {
+        auto it = fetches_.find(key);
+        if (it == fetches_.end())
             return;
-        auto image = diskImageOrNothing(url, shown);
-        MainQueue::post([this, owner, id, url, options, image] {
-            Load* load = current(owner, id);
-            if (!load)
-                return;
-            if (image || (options & kSkipNetwork))
-                deliver(owner, id, image, image != nullptr);
-            else
-                download(owner, *load, url);
+        Fetch& fetch = it->second;
+        std::erase_if(fetch.waiting, [this](const Waiting& w) {
+            auto load = loads_.find(w.owner);
+            if (load == loads_.end() || load->second.id != w.id)
+                return true;
+            // An owner that has gone waits for nothing.
+            if (load->second.owner.expired()) {
+                loads_.erase(load);
+                return true;
+            }
+            return false;
+        });
+        const auto wantsDecodedSize = [&] {
+            return std::any_of(fetch.waiting.begin(), fetch.waiting.end(), [&](const Waiting& w) {
+                return current(w.owner, w.id)->shown == fetch.decodingSize;
+            });
+        };
+        if (fetch.decoding) {
+            // The decode goes on while a view wants its size; the next size
+            // waits for it, so one decode of the address is in flight at most.
+            const bool wanted = wantsDecodedSize();
+            if (fetch.decodeWanted->exchange(wanted) && !wanted)
+                DecodeBudget::shared().wakeWaiting();
+            return;
+        }
+        if (fetch.waiting.empty()) {
+            // No view wants the address any more.
+            auto request = std::move(fetch.request);
+            fetches_.erase(it);
+            if (request)
+                request->clearDelegatesAndCancel();
+            return;
+        }
+        if (fetch.request)
+            return;
+        std::vector<std::pair<Waiting, std::shared_ptr<Image>>> ready;
+        if (!fetch.skipsCache) {
+            // A size that an earlier decode made, or a view larger than the picture.
+            for (const Waiting& w : fetch.waiting)
+                if (auto image = WebImageCache::shared().memoryImage(fetch.url, current(w.owner, w.id)->shown))
+                    ready.emplace_back(w, std::move(image));
+        }
+        std::vector<Waiting> offline;
+        if (ready.empty() && fetch.bytes == nullptr && (fetch.diskRead || fetch.skipsCache)) {
+            // Nothing on disk: the loads that may not download get nothing.
+            for (const Waiting& w : fetch.waiting)
+                if (current(w.owner, w.id)->options & kSkipNetwork)
+                    offline.push_back(w);
+        }
+        if (!ready.empty() || !offline.empty()) {
+            std::erase_if(fetch.waiting, [&](const Waiting& w) {
+                const auto same = [&w](const Waiting& other) { return other.owner == w.owner && other.id == w.id; };
+                return std::any_of(ready.begin(), ready.end(), [&](const auto& r) { return same(r.first); }) ||
+                       std::any_of(offline.begin(), offline.end(), same);
+            });
+            // A completion may start or cancel loads: the fetch is looked up again after.
+            for (const auto& [w, image] : ready)
+                deliver(w.owner, w.id, image, true);
+            for (const Waiting& w : offline)
+                deliver(w.owner, w.id, nullptr, false);
+            continue;
+        }
+        const PixelSize size = current(fetch.waiting.front().owner, fetch.waiting.front().id)->shown;
+        if (fetch.bytes)
+            decode(key, fetch, size, Source::kBytes);
+        else if (!fetch.diskRead && !fetch.skipsCache)
+            decode(key, fetch, size, Source::kDisk);
+        else
+            download(key, fetch);
+        return;
+    }
+}
+
+void WebImageManager::decode(const std::string& key, Fetch& fetch, PixelSize size, Source source)
+{
+    fetch.decoding = true;
+    fetch.decodingSize = size;
+    fetch.decodeWanted = std::make_shared<std::atomic<bool>>(true);
+    // The bytes go to the disk with the first picture decoded of them; the
+    // other sizes of them are kept in memory only.
+    const bool storesBytes = source == Source::kBytes && !fetch.bytesStored;
+    ImageDecodeQueue::shared().post([this, key, generation = fetch.generation, url = fetch.url, size, source,
+                                     storesBytes, bytes = fetch.bytes, wanted = fetch.decodeWanted] {
+        std::shared_ptr<Image> image;
+        bool cancelled = !*wanted;
+        if (!cancelled) {
+            // A picture that no view wants any more stops waiting for its share.
+            DecodeBudget::Wanted scope(*wanted);
+            try {
+                image = source == Source::kDisk ? WebImageCache::shared().diskImage(url, size)
+                                                : Image::decode(*bytes, size);
+            } catch (const DecodeBudget::NotWanted&) {
+                cancelled = true;
+            } catch (const std::exception&) {
+                // A damaged or too large picture is no picture; neither is one
+                // whose decoding ran out of memory, which must not take the
+                // picture thread down with it.
+                image = nullptr;
+            }
+        }
+        if (image && storesBytes)
+            WebImageCache::shared().store(url, image, *bytes);
+        else if (image && source == Source::kBytes)
+            WebImageCache::shared().storeInMemory(url, image);
+        MainQueue::post([this, key, generation, image, cancelled, source] {
+            decoded(key, generation, image, cancelled, source);
         });
     });
 }
 
-void WebImageManager::download(const void* owner, Load& load, const std::string& url)
+void WebImageManager::decoded(const std::string& key, std::uint64_t generation, const std::shared_ptr<Image>& image,
+                              bool cancelled, Source source)
 {
-    auto request = FormRequest::create(url);
-    request->setTimeOutSeconds(kTimeOut);
-    request->setMaxResponseBytes(kMaxBytes);
-    const std::uint64_t id = load.id;
-    request->onFinished = [this, owner, id, url](FormRequest& r) {
-        Load* load = current(owner, id);
-        if (!load)
-            return;
-        load->request.reset();
-        int status = r.responseStatusCode();
-        if (status < 200 || status >= 300)
-            failed_.note(url, FailedImageAddresses::Failure::kForGood);
-        if (load->owner.expired() || status < 200 || status >= 300) {
-            deliver(owner, id, nullptr, false);
+    auto it = fetches_.find(key);
+    if (it == fetches_.end() || it->second.generation != generation)
+        return;
+    Fetch& fetch = it->second;
+    fetch.decoding = false;
+    if (!cancelled && !image) {
+        if (source == Source::kDisk) {
+            // Nothing on disk, or a file that no longer decodes: it is downloaded.
+            fetch.diskRead = true;
+        } else {
+            failed_.note(fetch.url, Failure::kForTheRun, Clock::now());
+            failAll(key);
             return;
         }
-        const auto& data = r.responseData();
-        decodeDownload(owner, *load, url, std::string(data.begin(), data.end()));
-    };
-    request->onFailed = [this, owner, id, url](FormRequest& r) {
-        downloadFailed(url, r);
-        deliver(owner, id, nullptr, false);
-    };
-    load.request = request;
+    }
+    std::vector<Waiting> served;
+    if (image) {
+        if (source == Source::kBytes) {
+            fetch.bytesStored = true;
+            failed_.forget(fetch.url);
+        }
+        std::erase_if(fetch.waiting, [&](const Waiting& w) {
+            const Load* load = current(w.owner, w.id);
+            if (!load || load->shown != fetch.decodingSize)
+                return false;
+            served.push_back(w);
+            return true;
+        });
+    }
+    for (const Waiting& w : served)
+        deliver(w.owner, w.id, image, source == Source::kDisk);
+    pump(key);
+}
+
+void WebImageManager::download(const std::string& key, Fetch& fetch)
+{
+    auto request = FormRequest::create(fetch.url);
+    request->setTimeOutSeconds(kTimeOut);
+    request->setMaxResponseBytes(kMaxBytes);
+    const std::uint64_t generation = fetch.generation;
+    request->onFinished = [this, key, generation](FormRequest& r) { downloaded(key, generation, r, false); };
+    request->onFailed = [this, key, generation](FormRequest& r) { downloaded(key, generation, r, true); };
+    fetch.request = request;
     request->startAsynchronous();
 }
 
-void WebImageManager::decodeDownload(const void* owner, const Load& load, const std::string& url, std::string bytes)
+void WebImageManager::downloaded(const std::string& key, std::uint64_t generation, const FormRequest& request,
+                                 bool failed)
 {
-    ImageDecodeQueue::shared().post([this, owner, id = load.id, shown = load.shown, wanted = load.wanted, url,
-                                     bytes = std::move(bytes)] {
-        if (!*wanted)
-            return;
-        auto image = decodedOrNothing(bytes, shown);
-        if (image)
-            WebImageCache::shared().store(url, image, bytes);
-        MainQueue::post([this, owner, id, url, image] {
-            if (image)
-                failed_.forget(url);
-            else
-                failed_.note(url, FailedImageAddresses::Failure::kForGood);
-            deliver(owner, id, image, false);
-        });
-    });
+    auto it = fetches_.find(key);
+    if (it == fetches_.end() || it->second.generation != generation)
+        return;
+    Fetch& fetch = it->second;
+    fetch.request.reset();
+    if (failed && request.error().code == RequestError::kCancelled) {
+        failAll(key);
+        return;
+    }
+    const int status = request.responseStatusCode();
+    if (failed || status < 200 || status >= 300) {
+        // Once for the address, however many views waited for it.
+        failed_.note(fetch.url, failed ? failureOfError(request.error().code) : failureOfStatus(status),
+                     Clock::now());
+        failAll(key);
+        return;
+    }
+    const auto data = request.responseData();
+    fetch.bytes = std::make_shared<const std::string>(data.begin(), data.end());
+    fetch.bytesStored = false;
+    pump(key);
 }
 
-void WebImageManager::downloadFailed(const std::string& url, const FormRequest& request)
+void WebImageManager::failAll(const std::string& key)
 {
-    switch (request.error().code) {
-    case RequestError::kCancelled:
+    auto it = fetches_.find(key);
+    if (it == fetches_.end())
         return;
-    // The network may be better the next time the row shows.
-    case RequestError::kConnectionFailure:
-    case RequestError::kTimedOut:
-        failed_.note(url, FailedImageAddresses::Failure::kMayPass);
-        return;
-    // A reply too long, a redirect refused: the same again next time.
-    default:
-        failed_.note(url, FailedImageAddresses::Failure::kForGood);
-    }
+    const std::vector<Waiting> waiting = std::move(it->second.waiting);
+    fetches_.erase(it);
+    for (const Waiting& w : waiting)
+        deliver(w.owner, w.id, nullptr, false);
 }
 
 WebImageManager::Load* WebImageManager::current(const void* owner, std::uint64_t id)
 {
     auto it = loads_.find(owner);
-    return it != loads_.end() && it->second.id == id ? &it->second : nullptr;
+    return it != loads_.end() && it->second.id == id && !it->second.owner.expired() ? &it->second : nullptr;
 }
 
 void WebImageManager::deliver(const void* owner, std::uint64_t id, const std::shared_ptr<Image>& image, bool fromCache)
@@ -192,50 +321,46 @@ void WebImageManager::deliver(const void* owner, std::uint64_t id, const std::sh
         load.completion(image, fromCache);
 }
 
-void WebImageManager::drop(std::map<const void*, Load>::iterator it)
-{
-    *it->second.wanted = false;
-    auto request = std::move(it->second.request);
-    loads_.erase(it);
-    if (request)
-        request->clearDelegatesAndCancel();
-}
-
 void WebImageManager::cancel(const void* owner)
 {
-    if (auto it = loads_.find(owner); it != loads_.end())
-        drop(it);
+    auto it = loads_.find(owner);
+    if (it == loads_.end())
+        return;
+    const std::string fetch = std::move(it->second.fetch);
+    loads_.erase(it);
+    pump(fetch);
 }
 
 void WebImageManager::cancelOrphans()
 {
-    std::vector<std::pair<std::uint64_t, std::shared_ptr<FormRequest>>> orphans;
+    std::vector<std::pair<std::uint64_t, std::string>> orphaned;
     std::erase_if(loads_, [&](auto& entry) {
         if (!entry.second.owner.expired())
             return false;
-        *entry.second.wanted = false;
-        if (entry.second.request)
-            orphans.emplace_back(entry.second.id, std::move(entry.second.request));
+        orphaned.emplace_back(entry.second.id, std::move(entry.second.fetch));
         return true;
     });
     // Newest first: the newest downloads are the ones still waiting for a
     // connection, and each must be cancelled before an older one frees its
     // connection, or the network thread would start it in that place.
-    std::sort(orphans.begin(), orphans.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (auto& orphan : orphans)
-        orphan.second->clearDelegatesAndCancel();
+    std::sort(orphaned.begin(), orphaned.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [id, fetch] : orphaned)
+        pump(fetch);
 }
 
 void WebImageManager::cancelAll()
 {
-    auto loads = std::move(loads_);
+    auto fetches = std::move(fetches_);
+    fetches_.clear();
     loads_.clear();
     failed_.clear();
-    for (auto& [owner, load] : loads) {
-        *load.wanted = false;
-        if (load.request)
-            load.request->clearDelegatesAndCancel();
+    for (auto& [key, fetch] : fetches) {
+        if (fetch.decodeWanted)
+            *fetch.decodeWanted = false;
+        if (fetch.request)
+            fetch.request->clearDelegatesAndCancel();
     }
+    DecodeBudget::shared().wakeWaiting();
     // What the picture threads still do for the loads dropped is over before
     // this returns, so none of it reaches a cache that is being cleared.
     ImageDecodeQueue::shared().waitUntilIdle();

@@ -9,8 +9,9 @@
 // keychain items, the tip store) and the session in memory as it was or as a
 // good reply leaves it. Every case checks that the road asked its path; with
 // the server refusing every connection the HTTP client tells what was asked.
-// With the answer lost, it checks that a request not safe to repeat reached
-// the server once.
+// With the answer lost, it checks that a request that changes the server's
+// state (any but a GET, and the GETs of kChangingGets) reached the server
+// once, and with the answer late past the time-out, that such a GET did.
 //
 // To add a road: add one Road to roads() below, with its name, whether the
 // launch walks it, the paths its requests go to, how a person walks it
@@ -177,6 +178,17 @@ constexpr Fault kFaults[] = {Fault::Refused,        Fault::Dropped,        Fault
                              Fault::Status500Html,  Fault::Status404,      Fault::Redirected,    Fault::Empty};
 
 constexpr Fault kAnswerFaults[] = {Fault::Status500Json, Fault::MissingKeys, Fault::RefusalCode, Fault::SessionEnded};
+
+// The GETs that the server takes as acts: each reaches it once, as a form
+// posted does, whatever becomes of its answer.
+const std::vector<std::string> kChangingGets = {
+    "/api/Pay/Order/Refund",          // the refund
+    "/api/Pay/GetOrderPayResult",     // the confirmation that marks an order paid
+    "/api/User/SignIn",               // the day's sign-in for coins
+    "/api/User/ApplyInviteCode",      // an invitation code taken
+    "/api/User/GetRegisterPhoneCode", // a text message with a new code
+    "/api/User/ForgetPassword",       // the same, to set a new password
+};
 
 // The message of the refusal and of the ended session.
 constexpr const char* kRefusalMessage = "操作过于频繁，请稍后再试";
@@ -830,6 +842,15 @@ std::vector<Road> roads()
         {.name = "SmsCode",
          .paths = {"/api/User/GetRegisterPhoneCode"},
          .walk = [](AppHarness& app, int run) { askForCode(app, run); }},
+        {.name = "RecoveryCode",
+         .paths = {"/api/User/ForgetPassword"},
+         .walk = [](AppHarness& app, int) {
+             auto form = std::make_shared<RegistViewController>();
+             form->strTag = "Forget";
+             selectedStack(app)->pushViewController(form, false);
+             form->phoneField()->setText("13800138000");
+             EXPECT_TRUE(app.ui().tap(form->sendButton()));
+         }},
         {.name = "Registration",
          .paths = {"/api/User/Register"},
          .walk = registerReader,
@@ -1486,15 +1507,17 @@ TEST_P(FaultRoadsTest, NoCrashTheFailureShownAndNothingStoredLost)
         c.road.walk(app, 1);
     }
     settle(app);
-    if (c.fault == Fault::AnswerLost) {
-        // A request not safe to repeat, whose answer was lost, is never sent
-        // again: the server may well have made the order. A GET may be.
+    const bool changingGet = std::find(kChangingGets.begin(), kChangingGets.end(), c.path) != kChangingGets.end();
+    if (c.fault == Fault::AnswerLost || (c.fault == Fault::TimedOut && changingGet)) {
+        // A request that changes the server's state, whose answer was lost or
+        // came too late, is never sent again: the server may well have made the
+        // order or the refund. A GET that only reads may be.
         const auto received = app.server().requestsTo(c.path);
-        const auto notSafeToRepeat = std::count_if(received.begin(), received.end(), [](const auto& request) {
-            return request.method != "GET" && request.method != "HEAD";
+        const auto changing = std::count_if(received.begin(), received.end(), [changingGet](const auto& request) {
+            return changingGet || (request.method != "GET" && request.method != "HEAD");
         });
-        if (notSafeToRepeat > 0) {
-            EXPECT_EQ(notSafeToRepeat, 1) << c.path << " reached the server more than once";
+        if (changing > 0) {
+            EXPECT_EQ(app.server().requestCount(c.path) - asked, 1u) << c.path << " reached the server more than once";
         }
     }
     // The road asked the faulty path, or the case would prove nothing.

@@ -46,29 +46,38 @@ protected:
 
 } // namespace
 
-TEST_F(SessionTokenUrlTest, OnlyPagesOfTheOutletsHostsGetTheToken)
+TEST_F(SessionTokenUrlTest, OnlyPagesOfTheOutletsOriginsGetTheToken)
 {
     struct Case {
         const char* url;
         const char* expected;
     };
     const Case cases[] = {
-        // Every configured server by its host: port and path do not matter.
+        // Every configured server by its origin, scheme, host and port: the path does not matter.
         {"http://cms.example.cn/webapi/x", "http://cms.example.cn/webapi/x?Token=tok"},
-        {"http://api.example.cn/other", "http://api.example.cn/other?Token=tok"},
-        {"https://CMS.Example.CN/p", "https://CMS.Example.CN/p?Token=tok"},
-        {"http://vote.example.cn:9000/v", "http://vote.example.cn:9000/v?Token=tok"},
-        {"http://bridge.example.cn/", "http://bridge.example.cn/?Token=tok"},
+        {"http://cms.example.cn:80/other", "http://cms.example.cn:80/other?Token=tok"},
+        {"http://api.example.cn:8081/other", "http://api.example.cn:8081/other?Token=tok"},
+        {"http://CMS.Example.CN/p", "http://CMS.Example.CN/p?Token=tok"},
+        {"http://vote.example.cn/v", "http://vote.example.cn/v?Token=tok"},
         {"https://ui.example.cn/p#top", "https://ui.example.cn/p?Token=tok#top"},
-        // https where a server is http; but http, in clear, where the host's servers are all https.
-        {"https://vote.example.cn/v", "https://vote.example.cn/v?Token=tok"},
         {"https://ui.example.cn/Article/1?a=1", "https://ui.example.cn/Article/1?a=1&Token=tok"},
+        // Another port of an outlet host may be another program's.
+        {"http://vote.example.cn:9000/v", "http://vote.example.cn:9000/v"},
+        {"http://api.example.cn/other", "http://api.example.cn/other"},
+        {"https://ui.example.cn:8443/p", "https://ui.example.cn:8443/p"},
+        // Another scheme is another origin: https where the server is http, and
+        // http, in clear, where it is https.
+        {"https://vote.example.cn/v", "https://vote.example.cn/v"},
+        {"https://cms.example.cn/p", "https://cms.example.cn/p"},
         {"http://ui.example.cn/Article/1?a=1", "http://ui.example.cn/Article/1?a=1"},
         {"http://ui.example.cn/p#top", "http://ui.example.cn/p#top"},
-        // A host served both ways, and a host named without a scheme, take either.
-        {"http://api.example.cn/p", "http://api.example.cn/p?Token=tok"},
+        // A host served two ways takes each of its origins; a host named
+        // without a scheme stands for itself on http's and https's own ports.
+        {"http://api.example.cn:8081/p", "http://api.example.cn:8081/p?Token=tok"},
         {"https://api.example.cn/p", "https://api.example.cn/p?Token=tok"},
+        {"http://bridge.example.cn/", "http://bridge.example.cn/?Token=tok"},
         {"https://bridge.example.cn/", "https://bridge.example.cn/?Token=tok"},
+        {"http://bridge.example.cn:8080/", "http://bridge.example.cn:8080/"},
         // The web shop is another company's, its subdomains too.
         {"https://shop.example.cn/goods?id=3", "https://shop.example.cn/goods?id=3"},
         {"http://shop.example.cn/goods?id=3", "http://shop.example.cn/goods?id=3"},
@@ -145,8 +154,8 @@ protected:
         }
         ASSERT_GT(other.port(), 0);
         port = std::to_string(outlet.port());
-        // "localhost" reaches the outlet's server too, but its only server
-        // that names a scheme is https, so plain http there gets no token.
+        // "localhost" reaches the outlet's server too, but its server there is
+        // https, so plain http there is another origin and gets no token.
         platform::Settings::setOverrides({
             {"CmsUiBaseUrl", "http://127.0.0.1:" + port + "/ui/"},
             {"CmsApiBaseUrl", "https://localhost:" + port + "/api/"},
@@ -252,7 +261,7 @@ TEST_F(SessionTokenReachTest, ARedirectOffTheOutletIsFollowedWithoutTheToken)
         {"http://127.0.0.1:P/landing?a=1", Outlet, "/landing", true},
         {"http://127.0.0.2:P/landing?a=1", Other, "/landing", false},
         {"http://127.0.0.2:P/shop/landing?a=1", Other, "/shop/landing", false},
-        // The outlet's own host, but plain http where its servers are all https.
+        // The outlet's own host, but plain http where its server is https.
         {"http://localhost:P/landing?a=1", Outlet, "/landing", false},
         // A server that writes the token into the new address itself.
         {"http://127.0.0.2:P/landing?a=1&Token=tok", Other, "/landing", false},

@@ -251,14 +251,18 @@ TEST_P(FormRequestStartTest, OnlyRequestsSafeToRepeatAreRetriedAfterATimeOut)
     server.delay("/slow", slowed(30));
     struct Case {
         const char* method;
+        bool changesServerState;
         std::size_t attempts;
     };
-    // A stalled POST may have created an order already: it is never sent twice.
-    for (const Case& c : {Case{"GET", 3}, Case{"POST", 1}, Case{"PUT", 1}, Case{"DELETE", 1}}) {
-        SCOPED_TRACE(c.method);
+    // A stalled POST may have created an order already, and a stalled refund
+    // may have been made though it is a GET: neither is sent twice.
+    for (const Case& c : {Case{"GET", false, 3}, Case{"GET", true, 1}, Case{"POST", false, 1}, Case{"PUT", false, 1},
+                          Case{"DELETE", false, 1}}) {
+        SCOPED_TRACE(std::string(c.method) + (c.changesServerState ? " changing the server's state" : ""));
         server.clearRequests();
         auto request = FormRequest::create(url("/slow"));
         request->setRequestMethod(c.method);
+        request->setChangesServerState(c.changesServerState);
         request->addPostValue("Order", "1");
         request->setTimeOutSeconds(10);
         request->setNumberOfTimesToRetryOnTimeout(2);
@@ -281,10 +285,12 @@ TEST_P(FormRequestStartTest, ARequestNotSafeToRepeatReachesTheServerOnceWhenItsA
     struct Case {
         const char* method;
         bool multipart;
+        bool changesServerState = false;
     };
     for (const Case& c : {Case{"POST", false}, Case{"POST", true}, Case{"PUT", false}, Case{"PATCH", false},
-                          Case{"DELETE", false}, Case{"GET", false}}) {
-        SCOPED_TRACE(std::string(c.method) + (c.multipart ? " multipart" : ""));
+                          Case{"DELETE", false}, Case{"GET", false}, Case{"GET", false, true}}) {
+        SCOPED_TRACE(std::string(c.method) + (c.multipart ? " multipart" : "") +
+                     (c.changesServerState ? " changing the server's state" : ""));
         if (GetParam() == Start::Blocking) {
             // Blocking requests go one at a time, on their thread's own connections.
             auto ping = FormRequest::create(url("/ping"));
@@ -297,6 +303,7 @@ TEST_P(FormRequestStartTest, ARequestNotSafeToRepeatReachesTheServerOnceWhenItsA
         server.clearRequests();
         auto request = FormRequest::create(url("/order"));
         request->setRequestMethod(c.method);
+        request->setChangesServerState(c.changesServerState);
         request->addPostValue("GoodsId", "1001");
         if (c.multipart)
             request->addData(bytesOf("photo"), "photo.png", "image/png", "Photo");
@@ -304,8 +311,8 @@ TEST_P(FormRequestStartTest, ARequestNotSafeToRepeatReachesTheServerOnceWhenItsA
 
         EXPECT_EQ(perform(request, GetParam()).failed, 1);
         EXPECT_EQ(request->error().code, RequestError::kConnectionFailure);
-        // A GET changes nothing at the server, and may be asked again.
-        if (std::string(c.method) == "GET") {
+        // A GET that changes nothing at the server may be asked again.
+        if (!request->changesServerState()) {
             EXPECT_GE(server.requestCount("/order"), 1u);
         } else {
             EXPECT_EQ(server.requestCount("/order"), 1u);

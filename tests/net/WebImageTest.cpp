@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <future>
 #include <memory>
@@ -10,16 +11,20 @@
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/DecodeBudget.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/FailedImageAddresses.h"
 #include "platform/net/FormRequest.h"
 #include "platform/net/ImageDecodeQueue.h"
+#include "platform/net/NetSettings.h"
 #include "platform/net/WebImageCache.h"
 #include "platform/net/WebImageManager.h"
 #include "tests/server/ServerTest.h"
 #include "platform/testing/TempHome.h"
 #include "platform/testing/Wait.h"
+#include "tests/pictures/TestPictures.h"
 
 using namespace platform;
 using platform::testing::waitFor;
@@ -215,69 +220,208 @@ TEST_F(WebImageTest, WhatIsNoPictureIsDeliveredAsNothingAndNotCached)
     EXPECT_TRUE(got.empty());
 }
 
-TEST_F(WebImageTest, AnAddressThatFailedIsNotAskedForAgainInThisRun)
+TEST_F(WebImageTest, AFailureIsRememberedForWhatItSaysAndCountsOnceHoweverManyViewsWaited)
 {
     const std::string red = Image::filled(4, 3, Color::red())->pngData();
-    server.setReply("/missing.png", 404, red, "image/png");
-    server.setReply("/broken.png", 500, red, "image/png");
-    server.setReply("/truncated.png", 200, Image::filled(20, 20, Color::red())->pngData().substr(0, 40), "image/png");
-    server.flood("/endless.png", std::size_t(1) << 40, false);
-    server.setReply("/dropped.png", 200, red, "image/png");
-    server.closeConnection("/dropped.png");
-    server.setReply("/cut.png", 200, red, "image/png");
-    server.closeMidBody("/cut.png");
     struct Case {
         const char* path;
-        std::size_t requests;
-    } cases[] = {
-        {"/missing.png", 1},
-        {"/broken.png", 1},
-        {"/page.html", 1},
-        {"/truncated.png", 1},
-        {"/endless.png", 1},
-        // A failure that may pass is asked for once more.
-        {"/dropped.png", 2},
-        {"/cut.png", 2},
+        std::function<void(devserver::DevServer&, const char* path)> fault;
+        bool forTheRun;
     };
-    for (const auto& c : cases) {
+    const auto status = [&red](int code) {
+        return [&red, code](devserver::DevServer& server, const char* path) {
+            server.setReply(path, code, red, "image/png");
+        };
+    };
+    const Case cases[] = {
+        // What will fail again is not asked for again in the run.
+        {"/404.png", status(404), true},
+        {"/410.png", status(410), true},
+        {"/page.html", [](devserver::DevServer&, const char*) {}, true},
+        {"/truncated.png",
+         [](devserver::DevServer& server, const char* path) {
+             server.setReply(path, 200, Image::filled(20, 20, Color::red())->pngData().substr(0, 40), "image/png");
+         },
+         true},
+        {"/endless.png", [](devserver::DevServer& server, const char* path) { server.flood(path, 1ull << 40, false); },
+         true},
+        // What may pass is asked for again after a wait that grows.
+        {"/500.png", status(500), false},
+        {"/502.png", status(502), false},
+        {"/503.png", status(503), false},
+        {"/504.png", status(504), false},
+        {"/408.png", status(408), false},
+        {"/429.png", status(429), false},
+        {"/dropped.png",
+         [&red](devserver::DevServer& server, const char* path) {
+             server.setReply(path, 200, red, "image/png");
+             server.closeConnection(path);
+         },
+         false},
+        {"/cut.png",
+         [&red](devserver::DevServer& server, const char* path) {
+             server.setReply(path, 200, red, "image/png");
+             server.closeMidBody(path);
+         },
+         false},
+        {"/stalled.png",
+         [&red](devserver::DevServer& server, const char* path) {
+             server.setReply(path, 200, red, "image/png");
+             server.delay(path, platform::testing::slowed(30));
+             // A download gives up after three quarters of a second without progress.
+             NetSettings::setTimeoutScale(platform::testing::slowed(0.05));
+         },
+         false},
+    };
+    // Shows the address in a view and answers whether it was asked for; the
+    // view gets nothing either way.
+    const auto show = [&](const char* path, const std::shared_ptr<int>& view) {
+        const std::size_t before = server.requestCount(path);
+        std::vector<Delivery> got;
+        load(view, path, got);
+        EXPECT_TRUE(waitFor([&] { return !got.empty(); }, 15.0));
+        EXPECT_TRUE(got.size() == 1 && !got[0].image);
+        return server.requestCount(path) > before;
+    };
+    const double first = FailedImageAddresses::kFirstWait;
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        // The row comes into view four times, in one cell and in another.
-        for (int shown = 0; shown < 4; ++shown) {
-            std::vector<Delivery> got;
-            load(shown % 2 ? cell : otherCell, c.path, got);
-            ASSERT_TRUE(waitFor([&] { return !got.empty(); }, 15.0));
-            ASSERT_EQ(got.size(), 1u);
-            EXPECT_FALSE(got[0].image);
+        c.fault(server, c.path);
+        // Two views show the address at once: one request, one failure.
+        std::vector<Delivery> got;
+        load(cell, c.path, got);
+        load(otherCell, c.path, got);
+        ASSERT_TRUE(waitFor([&] { return got.size() == 2; }, 15.0));
+        EXPECT_FALSE(got[0].image || got[1].image);
+        // libcurl itself sends a GET once more, on a new connection, when a
+        // reused one ends with nothing.
+        EXPECT_GE(server.requestCount(c.path), 1u);
+        EXPECT_LE(server.requestCount(c.path), std::string(c.path) == "/dropped.png" ? 2u : 1u);
+
+        EXPECT_FALSE(show(c.path, cell)) << "shown again at once";
+        Clock::advance(first - 0.1);
+        EXPECT_FALSE(show(c.path, otherCell)) << "shown again before the first wait is over";
+        Clock::advance(0.1);
+        EXPECT_EQ(show(c.path, cell), !c.forTheRun) << "shown again after the first wait";
+        if (c.forTheRun) {
+            Clock::advance(FailedImageAddresses::kLongestWait);
+            EXPECT_FALSE(show(c.path, cell)) << "shown again after the longest wait";
+            continue;
         }
-        EXPECT_EQ(server.requestCount(c.path), c.requests);
+        // Failed twice, the wait is twice as long.
+        Clock::advance(first);
+        EXPECT_FALSE(show(c.path, otherCell)) << "shown again after the first wait, failed twice";
+        Clock::advance(first);
+        EXPECT_TRUE(show(c.path, cell)) << "shown again after the second wait";
     }
+}
 
-    // A cell reused for the address that failed gets nothing, at once, and
-    // never the picture its former row was loading; reused again, it shows
-    // the next row's picture.
+TEST(FailedImageAddressesTest, APassingFailureWaitsLongerEachTimeAndNoLongerThanTheLongestWait)
+{
+    const double waits[] = {2, 4, 8, 16, 32, 60, 60, 60};
+    for (int failures = 1; failures <= static_cast<int>(std::size(waits)); ++failures) {
+        SCOPED_TRACE(failures);
+        EXPECT_DOUBLE_EQ(FailedImageAddresses::waitAfter(failures), waits[failures - 1]);
+    }
+    // A failure for the run outlasts any wait; a picture that arrives, or
+    // clearing, forgets both kinds.
+    FailedImageAddresses failed;
+    failed.note("http://p/a.png", FailedImageAddresses::Failure::kPassing, 100);
+    failed.note("http://p/b.png", FailedImageAddresses::Failure::kForTheRun, 100);
+    EXPECT_TRUE(failed.remembered("http://p/a.png", 101.9));
+    EXPECT_FALSE(failed.remembered("http://p/a.png", 102));
+    EXPECT_TRUE(failed.remembered("http://p/b.png", 1e9));
+    failed.forget("http://p/a.png");
+    failed.note("http://p/a.png", FailedImageAddresses::Failure::kPassing, 200);
+    EXPECT_FALSE(failed.remembered("http://p/a.png", 202)) << "the wait starts again after a picture";
+    failed.clear();
+    EXPECT_FALSE(failed.remembered("http://p/b.png", 200));
+}
+
+TEST_F(WebImageTest, APictureThatFailedWhileTheServerWasDownComesBackAtItsNextShowAndClearingForgetsFailures)
+{
+    const std::string red = Image::filled(4, 3, Color::red())->pngData();
+    server.setReply("/outage.png", 200, red, "image/png");
+    server.fail("/outage.png", 503);
     std::vector<Delivery> got;
-    load(cell, "/blue.jpg", got);
-    load(cell, "/missing.png", got);
-    ASSERT_EQ(got.size(), 1u);
+    load(cell, "/outage.png", got);
+    ASSERT_TRUE(waitFor([&] { return got.size() == 1; }));
     EXPECT_FALSE(got[0].image);
-    ASSERT_TRUE(waitForRequests());
-    EXPECT_EQ(got.size(), 1u);
-    load(cell, "/red.png", got);
-    ASSERT_TRUE(waitFor([&] { return got.size() == 2; }));
-    ASSERT_TRUE(got[1].image);
 
-    // A load that skips the cache asks anyway; the picture that then arrives
-    // clears the address, which is asked for as usual from then on.
-    server.setReply("/missing.png", 200, red, "image/png");
-    load(cell, "/missing.png", got, WebImageManager::kSkipCache);
+    // The server is back: the next show after the wait gets the picture.
+    server.clearFaults();
+    load(cell, "/outage.png", got);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_FALSE(got[1].image) << "within the wait nothing is asked";
+    Clock::advance(FailedImageAddresses::kFirstWait);
+    load(cell, "/outage.png", got);
     ASSERT_TRUE(waitFor([&] { return got.size() == 3; }));
-    EXPECT_TRUE(got[2].image);
-    WebImageCache::shared().clearMemory();
-    WebImageCache::shared().clearDisk();
-    load(cell, "/missing.png", got);
+    ASSERT_TRUE(got[2].image);
+    EXPECT_EQ(server.requestCount("/outage.png"), 2u);
+
+    // A missing picture is not asked for again in the run, unless the caches
+    // are cleared, which forgets the failures too.
+    server.setReply("/gone.png", 404, red, "image/png");
+    load(cell, "/gone.png", got);
     ASSERT_TRUE(waitFor([&] { return got.size() == 4; }));
-    EXPECT_TRUE(got[3].image);
-    EXPECT_EQ(server.requestCount("/missing.png"), 3u);
+    load(cell, "/gone.png", got);
+    EXPECT_EQ(server.requestCount("/gone.png"), 1u);
+    server.setReply("/gone.png", 200, red, "image/png");
+    WebImageManager::shared().forgetFailures();
+    load(cell, "/gone.png", got);
+    ASSERT_TRUE(waitFor([&] { return got.size() == 6; }));
+    EXPECT_TRUE(got[5].image);
+    EXPECT_EQ(server.requestCount("/gone.png"), 2u);
+}
+
+TEST_F(WebImageTest, ViewsOfOneAddressShareOneDownloadEachGetsItsOwnSizeAndOneCancelledLeavesTheOthers)
+{
+    server.setReply("/photo.jpg", 200, Image::filled(1600, 1200, Color::blue())->jpegData(0.8), "image/jpeg");
+    server.delay("/photo.jpg", 0.3);
+    struct View {
+        std::shared_ptr<int> owner = std::make_shared<int>(0);
+        PixelSize shown;
+        std::vector<Delivery> got;
+    };
+    View views[] = {{.shown = {200, 100}}, {.shown = {750, 300}}, {.shown = {200, 100}}, {.shown = {40, 40}}};
+    for (View& view : views)
+        WebImageManager::shared().load(view.owner, url("/photo.jpg"), view.shown, 0,
+                                       [&view](const std::shared_ptr<Image>& image, bool fromCache) {
+                                           view.got.push_back({image, fromCache, true});
+                                       });
+    // One view leaves before the picture comes, and another is cancelled.
+    views[2].owner.reset();
+    WebImageManager::shared().cancel(views[3].owner.get());
+    ASSERT_TRUE(waitForRequests());
+    EXPECT_EQ(server.requestCount("/photo.jpg"), 1u);
+    ASSERT_EQ(views[0].got.size(), 1u);
+    ASSERT_EQ(views[1].got.size(), 1u);
+    ASSERT_TRUE(views[0].got[0].image && views[1].got[0].image);
+    EXPECT_EQ(views[0].got[0].image->pixelWidth(), 200);
+    EXPECT_EQ(views[1].got[0].image->pixelWidth(), 750);
+    EXPECT_TRUE(views[2].got.empty());
+    EXPECT_TRUE(views[3].got.empty());
+    EXPECT_EQ(WebImageCache::shared().diskCount(), 1);
+    EXPECT_EQ(WebImageManager::shared().pendingCount(), 0u);
+}
+
+TEST_F(WebImageTest, ADecodeWaitingForItsShareStopsWhenNoViewWantsItsPicture)
+{
+    // Another decode holds the whole budget, so a progressive picture's decode waits.
+    server.setReply("/progressive.jpg", 200, platform::testing::flatProgressiveJpeg(1000, 1000, 3, 4), "image/jpeg");
+    auto& budget = DecodeBudget::shared();
+    auto held = budget.take(budget.total());
+    std::vector<Delivery> got;
+    load(cell, "/progressive.jpg", got);
+    ASSERT_TRUE(waitFor([&] { return budget.waiting() == 1; }));
+
+    WebImageManager::shared().cancel(cell.get());
+    const bool stopped = waitFor([&] { return budget.waiting() == 0; }, 5.0);
+    held = {};
+    ImageDecodeQueue::shared().waitUntilIdle();
+    EXPECT_TRUE(stopped) << "the decode waited on for a picture that no view wants";
+    EXPECT_TRUE(got.empty());
+    EXPECT_FALSE(WebImageCache::shared().memoryImage(url("/progressive.jpg"), kShown));
 }
 
 TEST(FailedImageAddressesTest, KeepsWithinItsBudgetForgettingTheOldestNoted)
@@ -288,23 +432,23 @@ TEST(FailedImageAddressesTest, KeepsWithinItsBudgetForgettingTheOldestNoted)
     // Far more addresses than fit, as a long run of failing pictures gives.
     const int noted = 2 * static_cast<int>(FailedImageAddresses::kBudgetBytes / path.size());
     for (int i = 0; i < noted; ++i) {
-        failed.note(address(i), FailedImageAddresses::Failure::kForGood);
+        failed.note(address(i), FailedImageAddresses::Failure::kForTheRun, 0);
         ASSERT_LE(failed.bytes(), FailedImageAddresses::kBudgetBytes) << "after " << i;
     }
-    EXPECT_FALSE(failed.remembered(address(0))) << "the oldest is forgotten";
-    EXPECT_TRUE(failed.remembered(address(noted - 1)));
+    EXPECT_FALSE(failed.remembered(address(0), 0)) << "the oldest is forgotten";
+    EXPECT_TRUE(failed.remembered(address(noted - 1), 0));
     EXPECT_LT(failed.count(), static_cast<std::size_t>(noted));
 }
 
 TEST_F(WebImageTest, DownloadsOfOwnersThatAreGoneAreCancelledBeforeTheNextStarts)
 {
-    // A fast scroll: six cells ask for a picture that stalls, then leave.
+    // A fast scroll: six cells ask for pictures that stall, then leave.
     server.delay("/blue.jpg", 30);
     std::vector<Delivery> got;
     std::vector<std::shared_ptr<int>> gone;
     for (int i = 0; i < 6; ++i) {
         gone.push_back(std::make_shared<int>(i));
-        load(gone.back(), "/blue.jpg", got);
+        load(gone.back(), "/blue.jpg?" + std::to_string(i), got);
     }
     ASSERT_TRUE(waitFor([&] { return server.requestCount("/blue.jpg") > 0; }));
     gone.clear();

@@ -22,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "tests/orders/OrderScreenFixture.h"
+#include "tests/server/IdleConnections.h"
 
 namespace {
 
@@ -243,6 +244,29 @@ TEST_F(OrdersDetailViewControllerTest, ARefundIsAskedOnlyOnConfirmAndARefusalSay
     ASSERT_TRUE(app.ui().alert());
     EXPECT_EQ(app.ui().alert()->message(), "该券已核销，不能退款");
     EXPECT_EQ(buttonOf(*refused), "申请退款");
+}
+
+TEST_F(OrdersDetailViewControllerTest, ARefundWhoseAnswerIsLostReachesTheServerOnceAndTheOrderShowsWhatItHolds)
+{
+    auto detail = open("31002");
+    // The server makes the refund and its answer is lost, while the app holds
+    // idle connections to it, which libcurl would send the refund again on.
+    app.server().loseAnswer("/api/Pay/Order/Refund");
+    ASSERT_TRUE(platform::testing::leaveIdleConnections(app.server()));
+    ASSERT_TRUE(tapStateButton(*detail, "申请退款"));
+    app.ui().answerAlert("确认");
+    ASSERT_TRUE(platform::testing::waitForRequests());
+    app.ui().wait(0.5);
+
+    EXPECT_EQ(app.server().requestCount("/api/Pay/Order/Refund"), 1u);
+    ASSERT_TRUE(app.ui().alert());
+    EXPECT_EQ(app.ui().alert()->message(), "请求超时, 请检查网络连接");
+    EXPECT_FALSE(app.ui().shows("该订单当前不能退款"));
+    // The order was asked again, and shows the refund the server made; the
+    // list was told to ask for its orders again.
+    EXPECT_EQ(app.server().requestsTo("/api/Pay/GetOrderPayDetail").size(), 2u);
+    EXPECT_EQ(buttonOf(*detail), "退款处理中......");
+    EXPECT_EQ(reports->seen, (std::vector<std::string>{"refund"}));
 }
 
 TEST_F(OrdersDetailViewControllerTest, ACommentFromTheHeaderMarksTheOrderCommented)

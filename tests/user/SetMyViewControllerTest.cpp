@@ -13,6 +13,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/FormRequest.h"
 #include "platform/net/WebImageCache.h"
+#include "platform/net/WebImageManager.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -301,8 +302,19 @@ TEST_F(SetMyViewControllerTest, AScreenLeftWhileItsChangeIsUnderWayGoesAndTheRec
     EXPECT_EQ(app.ui().overlayText(), "");
 }
 
-TEST_F(SetMyViewControllerTest, TheCacheRowShowsTheImageCacheSizeAndEmptiesItOnConfirmation)
+TEST_F(SetMyViewControllerTest, TheCacheRowShowsTheImageCacheSizeAndEmptiesItAndForgetsFailedPicturesOnConfirmation)
 {
+    // A picture that is not there is not asked for again at its next show...
+    app.server().setReply("/missing.png", 404, "", "image/png");
+    auto view = std::make_shared<int>(0);
+    const auto show = [&] {
+        platform::WebImageManager::shared().load(view, app.server().url("/missing.png"), {100, 100}, 0, nullptr);
+        ASSERT_TRUE(platform::testing::waitForRequests());
+    };
+    show();
+    show();
+    ASSERT_EQ(app.server().requestCount("/missing.png"), 1u);
+
     const auto folder = platform::WebImageCache::shared().diskPath();
     writeCacheFile(folder / "a", 2 * 1024 * 1024);
     writeCacheFile(folder / "b", 1024 * 1024);
@@ -328,6 +340,9 @@ TEST_F(SetMyViewControllerTest, TheCacheRowShowsTheImageCacheSizeAndEmptiesItOnC
     EXPECT_EQ(alert->message(), "已清理 3.00M");
     EXPECT_FALSE(std::filesystem::exists(folder / "a"));
     EXPECT_TRUE(app.ui().shows("0.00M"));
+    // ...until the caches are cleared.
+    show();
+    EXPECT_EQ(app.server().requestCount("/missing.png"), 2u);
 }
 
 TEST_F(SetMyViewControllerTest, ThePictureSaverSwitchesBetweenOpenAndClose)
