@@ -328,8 +328,9 @@ TEST_F(FlashSaleTest, RowsShowStockPricesAndTheBuyButtonByTab)
     ASSERT_TRUE(page);
     EXPECT_EQ(page->goodsId, "12");
     EXPECT_EQ(page->goodsTitle, "货12");
-    // The page has loaded its address with the session token (nobody is signed in).
-    EXPECT_EQ(page->h5_urlStr, "http://127.0.0.1:1/goods?Id=12&Token=");
+    // The page has loaded its address as the record gives it: another port of
+    // an outlet host is not the outlet's origin, so no session token is added.
+    EXPECT_EQ(page->h5_urlStr, "http://127.0.0.1:1/goods?Id=12");
     EXPECT_EQ(page->isCollect, "0");
     EXPECT_EQ(page->sourceType, GoodsDetailSourceType::kMallList);
     EXPECT_FALSE(screen->isCountingDown());

@@ -417,8 +417,9 @@ TEST_F(MallHomeTest, EachTapOpensItsScreenWithWhatItNeeds)
         if (auto page = std::dynamic_pointer_cast<DuzedudaZozaGoodsDetailViewController>(top())) {
             // Item 4 of the rows shows record 3.
             EXPECT_EQ(page->goodsId, "5003");
-            // The page has loaded its address with the session token (nobody is signed in).
-            EXPECT_EQ(page->h5_urlStr, "http://127.0.0.1:1/goods?Id=5003&Token=");
+            // The page has loaded its address as the record gives it: another
+            // port of an outlet host is not the outlet's origin, so no token.
+            EXPECT_EQ(page->h5_urlStr, "http://127.0.0.1:1/goods?Id=5003");
             EXPECT_EQ(page->isCollect, "1");
             EXPECT_EQ(page->goodsImg, "http://127.0.0.1:1/g3.jpg");
             EXPECT_EQ(page->goodsTitle, "货3");
