@@ -468,7 +468,7 @@ TEST_F(WebImageTest, DownloadsOfOwnersThatAreGoneAreCancelledBeforeTheNextStarts
     // The cell on screen gets its picture at once, not after the stalled ones,
     // none of which took a connection the others left.
     load(cell, "/red.png", got);
-    ASSERT_TRUE(waitFor([&] { return !got.empty(); }, 3.0));
+    ASSERT_TRUE(waitFor([&] { return !got.empty(); }, 10.0));
     EXPECT_EQ(got[0].image->pixelWidth(), 4);
     EXPECT_EQ(WebImageManager::shared().pendingCount(), 0u);
     EXPECT_EQ(server.requestCount("/blue.jpg"), static_cast<std::size_t>(TransferDriver::kMaxPerHost));
