@@ -17,6 +17,12 @@ const platform::DateFormatter& recordTimeFormat()
 
 std::string RecordClock::now() { return later(0); }
 
+std::string RecordClock::nowWithMilliseconds()
+{
+    static const platform::DateFormatter format("yyyy-MM-dd'T'HH:mm:ss.SSS");
+    return format.stringFromDate(platform::Clock::now());
+}
+
 std::string RecordClock::later(double seconds) { return recordTimeFormat().stringFromDate(platform::Clock::now() + seconds); }
 
 std::string RecordClock::day()

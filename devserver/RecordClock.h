@@ -13,6 +13,8 @@ class RecordClock {
 public:
     // "yyyy-MM-ddTHH:mm:ss" of now.
     static std::string now();
+    // "yyyy-MM-ddTHH:mm:ss.SSS" of now, as the coin store writes its times.
+    static std::string nowWithMilliseconds();
     // "yyyy-MM-ddTHH:mm:ss" of now moved by `seconds`.
     static std::string later(double seconds);
     // "yyyyMMdd" of today, as an order number starts.

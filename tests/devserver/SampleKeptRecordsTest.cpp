@@ -234,6 +234,15 @@ TEST_F(SampleKeptRecordsTest, WhatAReaderMakesNowCarriesTheClocksTimeAndItsGoods
     // The sample reader's order names the sample address it is sent to.
     EXPECT_EQ(json::textValue(orderDetail(a, order(a, "1002", "37.40", "501"))["UserAddress"]["ID"]), "501");
 
+    // A coin exchange, newest first among the reader's exchanges.
+    const auto exchanged = sendJson("POST", "/api/User/GenerateIntegralOrders?Token={token}",
+                                    {{"Coupon_Idx", "702"}, {"Count", "1"}, {"Price", "12"}, {"UserAddressIdx", ""}}, a);
+    const std::string coinOrder = json::textValue(exchanged["Data"]["Order_Idx"]);
+    const auto coinDetail = sendJson("GET", "/api/User/GetOrderDetail?OrderIdx=" + coinOrder + "&Token={token}", {}, a);
+    EXPECT_TRUE(json::textValue(coinDetail["Data"]["CreateDateTime"]).starts_with(today + "T")) << coinDetail.dump();
+    const auto exchanges = sendJson("GET", "/api/User/QueryMyIntegralOrders?Page=1&PageSize=15&Token={token}", {}, a);
+    EXPECT_EQ(json::textValue(exchanges["Data"]["Data"][0]["OrderIdx"]), coinOrder) << exchanges.dump();
+
     // A comment and a review.
     send("POST", "/webapi/Article/Comment",
          {{"ArticleId", "1001"}, {"TypeValue", "4"}, {"Detail", "今天的评论"}, {"Token", "{token}"}}, b);
