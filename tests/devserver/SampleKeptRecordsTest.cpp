@@ -207,7 +207,7 @@ TEST_F(SampleKeptRecordsTest, TheProfilesCountsAreTheReadersOwnRecords)
     EXPECT_EQ(countOf(b, "OrderCount"), 1);
     EXPECT_EQ(countOf(b, "CollectCount"), 2);
     EXPECT_EQ(countOf(b, "CommentCount"), 1);
-    const auto signIn = sendJson("POST", "/api/Auth/CheckUserPWD", {{"Uid", "13912340000"}, {"Pwd", kDigest}});
+    auto signIn = sendJson("POST", "/api/Auth/CheckUserPWD", {{"Uid", "13912340000"}, {"Pwd", kDigest}});
     EXPECT_EQ(json::longValue(signIn["Data"]["Expand"]["OrderCount"]), 1);
     EXPECT_EQ(json::longValue(signIn["Data"]["Expand"]["CollectCount"]), 2);
 }
@@ -221,11 +221,11 @@ TEST_F(SampleKeptRecordsTest, WhatAReaderMakesNowCarriesTheClocksTimeAndItsGoods
     const std::string today = dayOf.stringFromDate(platform::Clock::now());
 
     // Goods delivered to an address, and a free voucher, paid as it is made.
-    const auto goods = orderDetail(b, order(b, "1002", "37.40", ""));
+    auto goods = orderDetail(b, order(b, "1002", "37.40", ""));
     EXPECT_TRUE(json::textValue(goods["CreateTime"]).starts_with(today + "T")) << goods.dump();
     EXPECT_EQ(json::textValue(goods["OrderNo"]).substr(0, 10), "QM" + digitsOf.stringFromDate(platform::Clock::now()));
     EXPECT_EQ(json::textValue(goods["Image"]), url("/site/upload/news/thumb02.jpg"));
-    const auto voucher = orderDetail(b, order(b, "2002", "0.00"));
+    auto voucher = orderDetail(b, order(b, "2002", "0.00"));
     EXPECT_EQ(json::intValue(voucher["OrderStatus"]), 1);
     EXPECT_TRUE(json::textValue(voucher["PayTime"]).starts_with(today + "T")) << voucher.dump();
     EXPECT_EQ(json::textValue(voucher["ValidTime"]),
@@ -235,22 +235,22 @@ TEST_F(SampleKeptRecordsTest, WhatAReaderMakesNowCarriesTheClocksTimeAndItsGoods
     EXPECT_EQ(json::textValue(orderDetail(a, order(a, "1002", "37.40", "501"))["UserAddress"]["ID"]), "501");
 
     // A coin exchange, newest first among the reader's exchanges.
-    const auto exchanged = sendJson("POST", "/api/User/GenerateIntegralOrders?Token={token}",
+    auto exchanged = sendJson("POST", "/api/User/GenerateIntegralOrders?Token={token}",
                                     {{"Coupon_Idx", "702"}, {"Count", "1"}, {"Price", "12"}, {"UserAddressIdx", ""}}, a);
     const std::string coinOrder = json::textValue(exchanged["Data"]["Order_Idx"]);
-    const auto coinDetail = sendJson("GET", "/api/User/GetOrderDetail?OrderIdx=" + coinOrder + "&Token={token}", {}, a);
+    auto coinDetail = sendJson("GET", "/api/User/GetOrderDetail?OrderIdx=" + coinOrder + "&Token={token}", {}, a);
     EXPECT_TRUE(json::textValue(coinDetail["Data"]["CreateDateTime"]).starts_with(today + "T")) << coinDetail.dump();
-    const auto exchanges = sendJson("GET", "/api/User/QueryMyIntegralOrders?Page=1&PageSize=15&Token={token}", {}, a);
+    auto exchanges = sendJson("GET", "/api/User/QueryMyIntegralOrders?Page=1&PageSize=15&Token={token}", {}, a);
     EXPECT_EQ(json::textValue(exchanges["Data"]["Data"][0]["OrderIdx"]), coinOrder) << exchanges.dump();
 
     // A comment and a review.
     send("POST", "/webapi/Article/Comment",
          {{"ArticleId", "1001"}, {"TypeValue", "4"}, {"Detail", "今天的评论"}, {"Token", "{token}"}}, b);
-    const auto mine = sendJson("GET", "/api/User/QueryCommentWithMe/me?Token={token}&Page=1&PageSize=15", {}, b);
+    auto mine = sendJson("GET", "/api/User/QueryCommentWithMe/me?Token={token}&Page=1&PageSize=15", {}, b);
     EXPECT_TRUE(json::textValue(mine["Data"]["Data"][0]["PostDate"]).starts_with(today + "T")) << mine.dump();
     sendJson("POST", "/api/Merchant/Comment/create?Id=301&Type=1&OrderId=&Token={token}",
              {{"Token", "{token}"}, {"Detail", "店不错"}, {"Value", "4"}, {"Expense", "30"}}, b);
-    const auto reviews = sendJson("GET", "/api/Merchant/QueryComments?Id=301&Type=1&Page=1&PageSize=20");
+    auto reviews = sendJson("GET", "/api/Merchant/QueryComments?Id=301&Type=1&Page=1&PageSize=20");
     EXPECT_TRUE(json::textValue(reviews["Data"]["Data"][0]["PostDate"]).starts_with(today + "T")) << reviews.dump();
 }
 
