@@ -315,7 +315,7 @@ TEST_F(SampleKeptRecordsTest, EachReaderHasAnInvitationCodeThatAnotherReaderEnte
     }
 }
 
-TEST_F(SampleKeptRecordsTest, EveryServiceListOfTheServicesTabAndTheWindowOpensTabsWithRows)
+TEST_F(SampleKeptRecordsTest, NoListOfTheServicesTabTheWindowOrTheDirectoryOpensBlank)
 {
     struct Case {
         const char* links;
@@ -349,6 +349,16 @@ TEST_F(SampleKeptRecordsTest, EveryServiceListOfTheServicesTabAndTheWindowOpensT
         }
     }
     EXPECT_GE(lists, 5) << "the link groups were not read";
+
+    // And every category of the discover tab's local service directory.
+    const auto categories = json::member(json::member(sendJson("GET", "/api/Classify/QueryClassify"), "Data"), "Data");
+    ASSERT_FALSE(categories.empty());
+    for (const auto& category : categories) {
+        const auto entries = sendJson("GET", "/api/ClassifiedAds/QueryPage/?ClassifyId="
+                                                 + json::textValue(json::member(category, "Idx")) + "&Page=1&PageSize=15");
+        EXPECT_FALSE(json::member(json::member(entries, "Data"), "Data").empty())
+            << json::textValue(json::member(category, "Name")) << " opens blank";
+    }
 }
 
 } // namespace sample_kept_records_test
