@@ -324,8 +324,10 @@ void CommandInterpreter::back()
 {
     if (overlayInTheWay("back"))
         return;
+    // A button the screen keeps but does not show is no back button.
     auto button = driver_.backButton();
-    if (!button) {
+    const auto course = courseOf(button);
+    if (!course.landing) {
         out_ << "back: there is no back button\n";
         return;
     }
@@ -333,13 +335,11 @@ void CommandInterpreter::back()
     // take the tap or swallow it: back names it and leaves the screen as it
     // is, so that a script's next step does not run on a screen it did not
     // expect.
-    const auto course = courseOf(button);
     if (course.missesTarget()) {
         sayWhereTheTapWent("back", "the back button", course, false);
         return;
     }
-    if (!driver_.tap(button))
-        out_ << "back: there is no back button\n";
+    driver_.tap(button);
 }
 
 void CommandInterpreter::tab(const std::string& argument)
