@@ -355,7 +355,7 @@ void CommandInterpreter::tab(const std::string& argument)
     }
     if (overlayInTheWay("tab"))
         return;
-    // A view lying over the tab bar (a toast) holds the tab back as it holds back.
+    // A view lying over the tab's button (a toast) holds the tab back, as it holds back.
     if (auto button = driver_.tabButton(*index)) {
         const auto course = courseOf(button);
         if (course.missesTarget())
@@ -610,8 +610,8 @@ void CommandInterpreter::received(const std::string& path)
         for (const auto& [key, value] : request.formFields)
             out_ << "  " << onOneLine(key) << "=" << onOneLine(value) << "\n";
         for (const auto& file : request.files)
-            out_ << "  " << onOneLine(file.field) << ": file \"" << onOneLine(file.fileName) << "\" (" << file.contentType << ", "
-                 << file.bytes.size() << " bytes)\n";
+            out_ << "  " << onOneLine(file.field) << ": file \"" << onOneLine(file.fileName) << "\" ("
+                 << file.contentType << ", " << file.bytes.size() << " bytes)\n";
     }
     if (count == 0)
         out_ << "received: no request to \"" << path << "\" yet\n";
