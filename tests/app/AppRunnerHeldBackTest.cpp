@@ -96,7 +96,7 @@ TEST(AppRunnerHeldBackTest, EachCommandSaysWhatHoldsItBackAndTypesLineBreaks)
     heldBack_expectAnswers(cases, transcript.out);
 }
 
-TEST(AppRunnerHeldBackTest, BackNamesTheViewLyingOverTheBackButtonAndLeavesTheScreen)
+TEST(AppRunnerHeldBackTest, BackAndTabNameTheViewLyingOverTheirButtonAndReceivedListsAFieldALine)
 {
     // On the test clock, so that a toast shows until the test moves the clock on.
     const std::string toast = "back: the tap on the back button would land on a toast \"操作成功\", which takes no "
