@@ -9,6 +9,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/SampleAccounts.h"
+#include "devserver/SampleRecords.h"
 #include "devserver/SampleReplies.h"
 #include "platform/foundation/Json.h"
 
@@ -68,6 +69,15 @@ Reply sampleActivityPage(const nlohmann::json& all, const RecordedRequest& reque
                               {"Data", sample::slice(all, request, "PageIndex", "PageSize", kSampleActivityPageSize)}});
 }
 
+void eraseSampleActivity(nlohmann::json& all, const std::string& id)
+{
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [&id](const nlohmann::json& activity) {
+                                 return json::textValue(json::member(activity, "ActivityID")) == id;
+                             }),
+              all.end());
+}
+
 Reply sampleActivityRefusal()
 {
     return sample::jsonReply({{"Code", 40001}, {"Message", "登录已失效，请重新登录"}, {"Data", nullptr}});
@@ -76,9 +86,37 @@ Reply sampleActivityRefusal()
 } // namespace
 
 void SampleActivities::install(DevServer& server, const std::filesystem::path& folder,
-                               std::shared_ptr<SampleAccounts> accounts, DevServer::Handler otherRemovals)
+                               std::shared_ptr<SampleAccounts> accounts, DevServer::Handler otherRemovals,
+                               DevServer::Handler otherAdditions)
 {
     auto activities = std::make_shared<SampleReaderActivities>(folder / "activities" / "mine.json", accounts);
+    // The profile's favourites count the reader's favourite activities too;
+    // the accounts hold the counter, so it holds nothing of theirs.
+    accounts->recordCounts().add("CollectCount", [&server, weak = std::weak_ptr(activities)](const std::string& user) {
+        auto kept = weak.lock();
+        return kept ? kept->with(user, server.baseUrl(),
+                                 [](SampleActivityLists& lists) { return static_cast<long long>(lists.favourites.size()); })
+                    : 0LL;
+    });
+    // A reader's favourite activity (`TypeValue` 12) joins the reader's own
+    // list, first and once; one the city does not hold is refused.
+    server.handle("POST", "/webapi/Article/PostCollection", [&server, folder, activities, accounts,
+                                                             otherAdditions](const RecordedRequest& request) {
+        if (json::intValue(request.formValue("TypeValue").value_or("")) != kSampleActivityType && otherAdditions)
+            return otherAdditions(request);
+        const auto user = accounts->reader(request.formValue("Token").value_or(""));
+        if (!user)
+            return sample::jsonReply({{"Result", 0}, {"Message", "登录已失效，请重新登录"}});
+        const std::string id = request.formValue("TypeIndex").value_or("");
+        nlohmann::json activity = sample::cityActivity(folder, id, server.baseUrl());
+        if (!activity.is_object())
+            return sample::jsonReply({{"Result", 0}, {"Message", "收藏失败，内容不存在"}});
+        return activities->with(*user, server.baseUrl(), [&id, &activity](SampleActivityLists& lists) {
+            eraseSampleActivity(lists.favourites, id);
+            lists.favourites.insert(lists.favourites.begin(), std::move(activity));
+            return sample::jsonReply({{"Result", 1}, {"Message", "操作成功"}});
+        });
+    });
     server.handle("GET", "/vote/api/MyColleActivity", [&server, activities, accounts](const RecordedRequest& request) {
         const auto user = accounts->reader(request.queryValue("Token").value_or(""));
         if (!user)
@@ -106,12 +144,7 @@ void SampleActivities::install(DevServer& server, const std::filesystem::path& f
             return sample::jsonReply({{"Result", 0}, {"Message", "登录已失效，请重新登录"}});
         const std::string id = request.formValue("TypeIndex").value_or("");
         return activities->with(*user, server.baseUrl(), [&id](SampleActivityLists& lists) {
-            auto& all = lists.favourites;
-            all.erase(std::remove_if(all.begin(), all.end(),
-                                     [&id](const nlohmann::json& activity) {
-                                         return json::textValue(json::member(activity, "ActivityID")) == id;
-                                     }),
-                      all.end());
+            eraseSampleActivity(lists.favourites, id);
             return sample::jsonReply({{"Result", 1}, {"Message", "操作成功"}});
         });
     });

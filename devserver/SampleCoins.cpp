@@ -1,8 +1,6 @@
 #include "devserver/SampleCoins.h"
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -14,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/DevServer.h"
+#include "devserver/RecordClock.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleData.h"
 #include "devserver/SampleReplies.h"
@@ -38,17 +37,7 @@ Reply coinSuccess(nlohmann::json data)
 // Now as the server writes its date-times, with milliseconds: "2026-12-14T16:20:05.318".
 std::string coinServerNow()
 {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-    char fraction[8];
-    std::snprintf(fraction, sizeof fraction, ".%03d", static_cast<int>(millis));
-    return std::string(text) + fraction;
+    return RecordClock::nowWithMilliseconds();
 }
 
 constexpr int kCoinPageSize = 20;
@@ -174,8 +163,10 @@ public:
         std::vector<nlohmann::json> mine;
         for (const auto& [id, order] : orders_[*user])
             mine.push_back(order);
+        // By id, which grows with every exchange made (the samples' too): the
+        // times of the clock may tie, or lie before the samples' on a test's clock.
         std::sort(mine.begin(), mine.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
-            return json::textValue(a["CreateDateTime"]) > json::textValue(b["CreateDateTime"]);
+            return json::longValue(a["OrderIdx"]) > json::longValue(b["OrderIdx"]);
         });
         nlohmann::json list = nlohmann::json::array();
         for (auto& order : mine) {

@@ -1,9 +1,6 @@
 #include "devserver/SampleComments.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <map>
 #include <mutex>
 #include <string>
@@ -12,7 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/DevServer.h"
+#include "devserver/RecordClock.h"
 #include "devserver/SampleAccounts.h"
+#include "devserver/SampleRecords.h"
 #include "devserver/SampleReplies.h"
 #include "platform/foundation/Json.h"
 
@@ -47,16 +46,6 @@ nlohmann::json commentPageOf(const nlohmann::json& all, const RecordedRequest& r
     return sample::slice(all, request, "Page", "PageSize", kSampleCommentPageSize);
 }
 
-std::string commentPostTime()
-{
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-    return text;
-}
-
 // The comments and replies posted while the server runs, newest first, by
 // "TypeValue/target id", and each reader's own, as "我的评论" lists them.
 class SamplePostedComments {
@@ -76,6 +65,12 @@ public:
         std::lock_guard lock(mutex_);
         auto found = byAuthor_.find(author);
         return found == byAuthor_.end() ? std::vector<nlohmann::json>() : found->second;
+    }
+    std::size_t countBy(const std::string& author) const
+    {
+        std::lock_guard lock(mutex_);
+        auto found = byAuthor_.find(author);
+        return found == byAuthor_.end() ? 0 : found->second.size();
     }
     std::vector<nlohmann::json> of(const std::string& key) const
     {
@@ -103,29 +98,10 @@ nlohmann::json latestComments(const SamplePostedComments& posted, const std::str
     return all;
 }
 
-// The record of an article in the sample lists; null for an article none lists.
-nlohmann::json sampleListedArticle(const std::filesystem::path& folder, const std::string& id,
-                                   const std::string& baseUrl)
-{
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder / "lists", error)) {
-        nlohmann::json list = sample::readJson(entry.path(), baseUrl);
-        for (const char* key : {"ArticleList", "TopArticle"}) {
-            const auto& items = json::member(list, key);
-            if (!items.is_array())
-                continue;
-            for (const auto& item : items)
-                if (json::textValue(json::member(item, "Id")) == id)
-                    return item;
-        }
-    }
-    return nullptr;
-}
-
 // An article's counts from the sample lists; 0 for an article none lists.
 nlohmann::json sampleArticleCounts(const std::filesystem::path& folder, const std::string& id)
 {
-    const nlohmann::json item = sampleListedArticle(folder, id, "");
+    const nlohmann::json item = sample::listedArticle(folder, id, "");
     return {{"CommentCount", json::intValue(json::member(item, "CommentCount"))},
             {"ZambiaCount", json::intValue(json::member(item, "ZambiaCount"))}};
 }
@@ -137,6 +113,13 @@ void SampleComments::install(DevServer& server, const std::filesystem::path& fol
 {
     auto posted = std::make_shared<SamplePostedComments>();
     const std::filesystem::path comments = folder / "comments";
+    // The profile counts what "我的评论" lists: the reader's posts and a sample
+    // reader's samples. The accounts hold the counter, so it holds them plainly.
+    accounts->recordCounts().add("CommentCount", [posted, comments, readers = accounts.get()](const std::string& user) {
+        const nlohmann::json samples = readers->isSampleReader(user) ? sample::readJson(comments / "mine-me.json", "")
+                                                                      : nlohmann::json::array();
+        return static_cast<long long>(posted->countBy(user) + (samples.is_array() ? samples.size() : 0));
+    });
 
     server.handlePrefix("GET", kSampleCommentsPath, [&server, comments, posted](const RecordedRequest& request) {
         const std::string id = commentIdAfter(request, kSampleCommentsPath);
@@ -163,9 +146,9 @@ void SampleComments::install(DevServer& server, const std::filesystem::path& fol
             return sample::jsonReply({{"Message", "评论失败"}});
         const auto& data = json::member(*user, "Data");
         const std::string type = request.formValue("TypeValue").value_or("");
-        const std::string now = commentPostTime();
+        const std::string now = RecordClock::now();
         // In the reader's "我的评论", a comment on a listed article names it and its page.
-        const nlohmann::json article = type == kSampleReplyType ? nullptr : sampleListedArticle(folder, target, server.baseUrl());
+        const nlohmann::json article = type == kSampleReplyType ? nullptr : sample::listedArticle(folder, target, server.baseUrl());
         posted->add(type + "/" + target,
                     {{"TypeIndex", target},
                      {"TypeValue", type},

@@ -11,6 +11,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/SampleAccounts.h"
+#include "devserver/SampleRecords.h"
 #include "devserver/SampleReplies.h"
 #include "platform/foundation/Json.h"
 
@@ -57,6 +58,58 @@ public:
         return sample::jsonReply({{"Code", 0},
                           {"Message", ""},
                           {"Data", {{"Data", sample::slice(listsOf(*user).*list, request, "Page", "PageSize", 15)}}}});
+    }
+
+    // Adds a favourite of the reader's: a shop ("TypeValue" 1), goods (2) or an
+    // article of the lists, government items (10) under "政务" (710) and any
+    // other under "新闻" (4), first in its list, once however often it is
+    // added. An object no sample file holds is refused; so is a kind nothing
+    // lists (a comment, the invitation).
+    Reply add(const RecordedRequest& request)
+    {
+        const auto user = reader(request);
+        if (!user)
+            return sample::jsonReply({{"Result", 0}, {"Message", "登录已失效，请重新登录"}});
+        const std::string id = request.formValue("TypeIndex").value_or("");
+        const std::string kind = request.formValue("TypeValue").value_or("");
+        const std::string baseUrl = server_.baseUrl();
+        nlohmann::json record;
+        nlohmann::json FavouriteLists::*list = nullptr;
+        const char* idKey = "Id";
+        std::string articleKind;
+        if (kind == "1") {
+            record = sample::favouriteShop(folder_, id, baseUrl);
+            list = &FavouriteLists::shops;
+            idKey = "Idx";
+        } else if (kind == "2") {
+            record = sample::favouriteGoods(folder_, id, baseUrl);
+            list = &FavouriteLists::goods;
+            idKey = "SalesPromotion_Idx";
+        } else if (kind != "0" && kind != "11" && kind != "14") {
+            record = sample::listedArticle(folder_, id, baseUrl);
+            articleKind = kind == "10" ? "710" : "4";
+        }
+        if (!record.is_object())
+            return sample::jsonReply({{"Result", 0}, {"Message", "收藏失败，内容不存在"}});
+        std::lock_guard lock(mutex_);
+        FavouriteLists& mine = listsOf(*user);
+        nlohmann::json& kept = list ? mine.*list : mine.articles[articleKind];
+        if (!kept.is_array())
+            kept = nlohmann::json::array();
+        eraseById(kept, idKey, id);
+        kept.insert(kept.begin(), std::move(record));
+        return sample::jsonReply({{"Result", 1}, {"Message", "操作成功"}});
+    }
+
+    // How many favourites of these kinds the reader keeps.
+    long long count(const std::string& user)
+    {
+        std::lock_guard lock(mutex_);
+        FavouriteLists& mine = listsOf(user);
+        std::size_t total = mine.shops.size() + mine.goods.size();
+        for (const auto& [kind, list] : mine.articles.items())
+            total += list.is_array() ? list.size() : 0;
+        return static_cast<long long>(total);
     }
 
     // Takes one of the reader's own favourites out; another reader's stay.
@@ -127,10 +180,16 @@ private:
 
 } // namespace
 
-DevServer::Handler SampleFavourites::install(DevServer& server, const std::filesystem::path& folder,
-                               std::shared_ptr<SampleAccounts> accounts)
+SampleFavourites::Handlers SampleFavourites::install(DevServer& server, const std::filesystem::path& folder,
+                                                     std::shared_ptr<SampleAccounts> accounts)
 {
+    SampleAccounts* readers = accounts.get();
     auto favourites = std::make_shared<Favourites>(server, folder, std::move(accounts));
+    // The accounts hold the counter, and the favourites the accounts: the counter holds them weakly.
+    readers->recordCounts().add("CollectCount", [weak = std::weak_ptr(favourites)](const std::string& user) {
+        auto kept = weak.lock();
+        return kept ? kept->count(user) : 0LL;
+    });
     server.handle("GET", "/webapi/Article/QueryUserCollections",
                   [favourites](const RecordedRequest& request) { return favourites->articles(request); });
     server.handle("GET", "/api/Merchant/QueryFavoriteMerchants", [favourites](const RecordedRequest& request) {
@@ -139,9 +198,12 @@ DevServer::Handler SampleFavourites::install(DevServer& server, const std::files
     server.handle("GET", "/api/Merchant/QueryFavoriteProduct", [favourites](const RecordedRequest& request) {
         return favourites->mallList(request, &FavouriteLists::goods);
     });
-    DevServer::Handler removal = [favourites](const RecordedRequest& request) { return favourites->remove(request); };
-    server.handle("POST", "/webapi/Article/DeleteCollection", removal);
-    return removal;
+    Handlers handlers;
+    handlers.addition = [favourites](const RecordedRequest& request) { return favourites->add(request); };
+    handlers.removal = [favourites](const RecordedRequest& request) { return favourites->remove(request); };
+    server.handle("POST", "/webapi/Article/PostCollection", handlers.addition);
+    server.handle("POST", "/webapi/Article/DeleteCollection", handlers.removal);
+    return handlers;
 }
 
 } // namespace devserver

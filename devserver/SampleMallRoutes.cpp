@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/DevServer.h"
+#include "devserver/RecordClock.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleData.h"
 #include "devserver/SampleReplies.h"
@@ -198,7 +199,7 @@ Reply reviews(const std::filesystem::path& folder, const std::string& baseUrl, c
 // A review is signed by the reader of the session, whatever the form names;
 // a goods review of one of the reader's used orders marks it commented.
 Reply createReview(const RecordedRequest& request, const SampleAccounts& accounts, const std::string& baseUrl,
-                   PostedReviews& posted, const SampleOrders::ReviewMark& reviewed)
+                   PostedReviews& posted, const SampleOrders::ReviewClaim& reviewed)
 {
     auto user = accounts.byToken(request.formValue("Token").value_or(""), baseUrl);
     if (!user)
@@ -208,14 +209,16 @@ Reply createReview(const RecordedRequest& request, const SampleAccounts& account
     if (!key || grade < 1 || grade > 5)
         return jsonReply({{"Code", 10001}, {"Message", "评论失败，请稍后再试"}, {"Data", nullptr}});
     const std::string name = json::textValue(json::member(json::member(*user, "Data"), "User_Name"));
-    if (request.queryValue("Type") == "2" && reviewed)
-        reviewed(name, request.queryValue("OrderId").value_or(""));
+    // Goods are reviewed by who bought them: once for each used order.
+    if (request.queryValue("Type") == "2"
+        && !(reviewed && reviewed(name, request.queryValue("OrderId").value_or(""), key->substr(2))))
+        return jsonReply({{"Code", 10002}, {"Message", "该订单不能评价"}, {"Data", nullptr}});
     nlohmann::json review = {{"UserName", name},
                              {"UserIdx", json::member(json::member(*user, "Data"), "ID")},
                              {"Image", json::member(json::member(*user, "Data"), "ImageUrl")},
                              {"Value", grade},
                              {"Expense", request.formValue("Expense").value_or("")},
-                             {"PostDate", "2016-03-09T10:00:00"},
+                             {"PostDate", RecordClock::now()},
                              {"Detail", request.formValue("Detail").value_or("")}};
     std::lock_guard lock(posted.mutex);
     auto& list = posted.byObject[*key];
@@ -236,7 +239,7 @@ std::vector<long long> idsOf(const nlohmann::json& list, const char* key)
 } // namespace
 
 void SampleMallRoutes::install(DevServer& server, const std::filesystem::path& folder,
-                               std::shared_ptr<SampleAccounts> accounts, SampleOrders::ReviewMark reviewed)
+                               std::shared_ptr<SampleAccounts> accounts, SampleOrders::ReviewClaim reviewed)
 {
     server.handle("GET", "/ui/Mall/Goods.html", [&server, folder](const RecordedRequest& request) {
         return goodsPage(folder, server.baseUrl(), digitsOf(request.queryValue("Id")));

@@ -181,7 +181,7 @@ Reply subjectDetail(const RecordedRequest& request, const std::filesystem::path&
     return jsonReply({{"Code", 0}, {"Message", ""}, {"Data", std::move(data)}});
 }
 
-Reply login(const RecordedRequest& request, const SampleAccounts& accounts, const std::string& baseUrl)
+Reply login(const RecordedRequest& request, SampleAccounts& accounts, const std::string& baseUrl)
 {
     auto uid = request.formValue("Uid");
     auto pwd = request.formValue("Pwd");
@@ -190,7 +190,7 @@ Reply login(const RecordedRequest& request, const SampleAccounts& accounts, cons
             return jsonReply({{"Code", 0},
                               {"Message", "登录成功"},
                               {"Token", platform::json::member(*user, "Token")},
-                              {"Data", platform::json::member(*user, "Data")}});
+                              {"Data", accounts.recordCounts().fill(platform::json::member(*user, "Data"), *uid)}});
         }
     }
     return jsonReply({{"Code", 10001}, {"Message", "用户名或密码错误"}, {"Data", nullptr}});
@@ -313,7 +313,7 @@ Reply geocode(const RecordedRequest& request, const std::filesystem::path& folde
 
 } // namespace
 
-void SampleRoutes::install(DevServer& server, const std::filesystem::path& folder)
+SampleRoutes::Installed SampleRoutes::install(DevServer& server, const std::filesystem::path& folder)
 {
     server.handle("GET", "/webapi/Article/Classify", [&server, folder](const RecordedRequest& request) {
         // A service's tabs are the columns of its type under the service's id
@@ -369,8 +369,12 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
     });
     server.handle("GET", "/api/User/GetUserinfoByToken", [&server, accounts](const RecordedRequest& request) {
         // A session token the server handed out is good; any other has ended.
-        if (auto user = accounts->byToken(request.queryValue("Token").value_or(""), server.baseUrl()))
-            return jsonReply({{"Code", 0}, {"Message", ""}, {"Token", (*user)["Token"]}, {"Data", (*user)["Data"]}});
+        const std::string token = request.queryValue("Token").value_or("");
+        if (auto user = accounts->byToken(token, server.baseUrl()))
+            return jsonReply({{"Code", 0},
+                              {"Message", ""},
+                              {"Token", (*user)["Token"]},
+                              {"Data", accounts->recordCounts().fill((*user)["Data"], accounts->reader(token).value_or(""))}});
         return refusal(40001, "登录已失效，请重新登录");
     });
     server.handle("GET", "/api/Merchant/GrabProducts",
@@ -380,12 +384,12 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
     auto orders = SampleOrders::install(server, folder, accounts);
     SampleMallRoutes::install(server, folder, accounts, orders.reviewed);
     SampleCoins::install(server, folder, accounts, orders.addresses);
-    auto favouriteRemoval = SampleFavourites::install(server, folder, accounts);
+    auto favourites = SampleFavourites::install(server, folder, accounts);
     SampleComments::install(server, folder, accounts);
     SampleArticles::install(server, folder);
     SampleSettings::install(server, accounts);
     SampleDiscover::install(server, folder);
-    SampleActivities::install(server, folder, accounts, favouriteRemoval);
+    SampleActivities::install(server, folder, accounts, favourites.removal, favourites.addition);
     server.handle("GET", "/api/Merchant/SercherHistorys",
                   [&server, folder](const RecordedRequest&) { return hotWords(folder, server.baseUrl()); });
     server.handle("GET", "/api/Merchant/QueryProductsSeach", [&server, folder](const RecordedRequest& request) {
@@ -399,6 +403,7 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
     });
     server.handle("GET", "/geocode/maps/geo",
                   [folder](const RecordedRequest& request) { return geocode(request, folder); });
+    return {orders.use};
 }
 
 } // namespace devserver

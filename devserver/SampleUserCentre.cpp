@@ -19,6 +19,18 @@ Reply userCentreRefusal(int code, const std::string& message)
     return sample::jsonReply({{"Code", code}, {"Message", message}});
 }
 
+Reply invitationReply(SampleAccounts::Invitation outcome)
+{
+    switch (outcome) {
+    case SampleAccounts::Invitation::Applied: return userCentreRefusal(0, "邀请码填写成功");
+    case SampleAccounts::Invitation::Empty: return userCentreRefusal(10001, "请输入邀请码");
+    case SampleAccounts::Invitation::Own: return userCentreRefusal(10002, "不能填写自己的邀请码");
+    case SampleAccounts::Invitation::Unknown: return userCentreRefusal(10003, "邀请码不存在");
+    case SampleAccounts::Invitation::AlreadyApplied: return userCentreRefusal(10004, "您已填写过邀请码");
+    }
+    return userCentreRefusal(10003, "邀请码不存在");
+}
+
 // The avatars uploaded while the server runs, by reader id.
 struct UploadedAvatars {
     std::mutex mutex;
@@ -43,16 +55,11 @@ void SampleUserCentre::install(DevServer& server, const std::filesystem::path& f
         return sample::jsonReply({{"weatherinfo", city}});
     });
 
-    server.handle("GET", "/api/User/ApplyInviteCode", [&server, accounts](const RecordedRequest& request) {
-        auto user = accounts->byToken(request.queryValue("Token").value_or(""), server.baseUrl());
+    server.handle("GET", "/api/User/ApplyInviteCode", [accounts](const RecordedRequest& request) {
+        const auto user = accounts->reader(request.queryValue("Token").value_or(""));
         if (!user)
             return userCentreRefusal(40001, "登录已失效，请重新登录");
-        const std::string code = request.queryValue("InviteCode").value_or("");
-        if (code.empty())
-            return userCentreRefusal(10001, "请输入邀请码");
-        if (code == (*user)["Data"].value("InviteCode", std::string()))
-            return userCentreRefusal(10002, "不能填写自己的邀请码");
-        return userCentreRefusal(0, "邀请码填写成功");
+        return invitationReply(accounts->applyInviteCode(*user, request.queryValue("InviteCode").value_or("")));
     });
 
     auto avatars = std::make_shared<UploadedAvatars>();
