@@ -36,6 +36,10 @@ namespace devserver {
 // its method and path, a canned reply for its path, the handler of the longest
 // path prefix for its method, the sample data; else 404.
 // Everything here is thread-safe; handlers run on the server's threads.
+// A handler or steering replaced, or ended by clearFaults(), may still be
+// running for a request taken just before, until the server stops: it holds
+// what it uses (captured by value or shared), never a reference to something
+// its owner lets go first.
 class DevServer {
 public:
     using Handler = std::function<Reply(const RecordedRequest&)>;

@@ -263,6 +263,7 @@ void WebImageManager::download(const std::string& key, Fetch& fetch)
     request->onFinished = [this, key, generation](FormRequest& r) { downloaded(key, generation, r, false); };
     request->onFailed = [this, key, generation](FormRequest& r) { downloaded(key, generation, r, true); };
     fetch.request = request;
+    fetch.downloadStarted = nextId_++;
     request->startAsynchronous();
 }
 
@@ -337,14 +338,18 @@ void WebImageManager::cancelOrphans()
     std::erase_if(loads_, [&](auto& entry) {
         if (!entry.second.owner.expired())
             return false;
-        orphaned.emplace_back(entry.second.id, std::move(entry.second.fetch));
+        auto fetch = fetches_.find(entry.second.fetch);
+        orphaned.emplace_back(fetch == fetches_.end() ? 0 : fetch->second.downloadStarted,
+                              std::move(entry.second.fetch));
         return true;
     });
-    // Newest first: the newest downloads are the ones still waiting for a
+    // The downloads started last first: they are the ones still waiting for a
     // connection, and each must be cancelled before an older one frees its
-    // connection, or the network thread would start it in that place.
+    // connection, or the network thread would start it in that place. The
+    // order is the downloads', not the loads': a newer load may share an
+    // older download, and the disk reads before them end in any order.
     std::sort(orphaned.begin(), orphaned.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [id, fetch] : orphaned)
+    for (const auto& [started, fetch] : orphaned)
         pump(fetch);
 }
 

@@ -107,6 +107,9 @@ private:
         bool skipsCache = false;
         std::vector<Waiting> waiting;
         std::shared_ptr<FormRequest> request; // while it downloads
+        // When its download started, against the others': the network thread
+        // starts the downloads that wait for a connection in this order.
+        std::uint64_t downloadStarted = 0;
         // The bytes downloaded, while views wait for a size not decoded yet.
         std::shared_ptr<const std::string> bytes;
         bool bytesStored = false;

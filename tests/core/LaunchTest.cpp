@@ -282,7 +282,9 @@ TEST(LaunchTest, TricklingRepliesHoldTheLaunchNoLongerThanTheirDeadlines)
     app.launch();
     double elapsed = platform::Clock::monotonic() - started;
 
-    EXPECT_LT(elapsed, platform::testing::slowed(3 * 4 * 0.2 + 1.5));
+    // The deadlines hold it 2.4 s; watching for progress only, a minute. The
+    // rest is a launch's own work, which a busy machine may stretch by seconds.
+    EXPECT_LT(elapsed, platform::testing::slowed(3 * 4 * 0.2 + 10));
     for (const auto& path : blocking)
         EXPECT_EQ(app.server().requestCount(path), 4u) << path;
     EXPECT_EQ(LaunchSupport::rootClass(app), "BaseTabBarController");

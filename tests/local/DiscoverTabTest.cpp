@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -33,6 +31,7 @@
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/Gate.h"
 
 using nlohmann::json;
 using platform::testing::waitForRequests;
@@ -253,12 +252,13 @@ TEST_F(DiscoverTabTest, FailedAndRefusedAnswersKeepTheListsAndStillEndTheRefresh
 
 TEST_F(DiscoverTabTest, OnlyTheLatestPullDownIsShownAndCounted)
 {
-    // The first hot-activity request answers late with the old list; the one
-    // after it at once with the new list.
+    // The first hot-activity request is held at the server with the old list
+    // until the pull-down after it has been answered with the new list.
     auto arrivals = std::make_shared<std::atomic<int>>(0);
-    app.server().handle("GET", kHotPath, [arrivals](const devserver::RecordedRequest&) {
+    auto first = std::make_shared<Gate>();
+    app.server().handle("GET", kHotPath, [arrivals, first](const devserver::RecordedRequest&) {
         if (arrivals->fetch_add(1) == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            first->pass();
             return devserver::Reply{200, discoverActivities(3, "旧").dump()};
         }
         return devserver::Reply{200, discoverActivities(1, "新").dump()};
@@ -266,10 +266,10 @@ TEST_F(DiscoverTabTest, OnlyTheLatestPullDownIsShownAndCounted)
     ASSERT_TRUE(app.ui().selectTab(3));
     auto tab = std::dynamic_pointer_cast<FoundViewController>(stack()->viewControllers().front());
     ASSERT_TRUE(tab);
-    ASSERT_TRUE(platform::testing::waitFor([&arrivals] { return arrivals->load() > 0; }, 10));
+    ASSERT_TRUE(platform::testing::waitFor([&first] { return first->reached(); }, 10));
     tab->headerRereshing(); // a second pull-down while the first is under way
     ASSERT_TRUE(waitForRequests(30));
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    first->open();
     settle();
     ASSERT_EQ(tab->popActiveArray.size(), 1u);
     EXPECT_EQ(tab->popActiveArray[0]->ActiveTitle, "新1");

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -191,11 +189,13 @@ TEST_F(MyActivitiesTest, ALateJoinedPageLeavesTheFavouritesLoadItsOverlay)
 
 TEST_F(MyActivitiesTest, APullUpWhileTheFirstPageLoadsWaitsForIt)
 {
-    // The first page answers late, the second at once: the second must not
-    // land in the list that the first page then replaces.
-    app.server().handle("GET", kFavouritesPath, [](const devserver::RecordedRequest& request) {
+    // The first page is held at the server until the pull-up is made, the
+    // second answers at once: the second must not land in the list that the
+    // first page then replaces.
+    auto firstPage = std::make_shared<Gate>();
+    app.server().handle("GET", kFavouritesPath, [firstPage](const devserver::RecordedRequest& request) {
         if (request.queryValue("PageIndex") == "1") {
-            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            firstPage->pass();
             return devserver::Reply{200, myActivityPage(json::array({myActivity(1, 1, "亲子徒步"), myActivity(2, 0, "地标投票")})),
                                     "application/json", {}};
         }
@@ -204,8 +204,10 @@ TEST_F(MyActivitiesTest, APullUpWhileTheFirstPageLoadsWaitsForIt)
     auto screen = std::make_shared<MyActivitieViewController>();
     stack->pushViewController(screen, false);
     app.ui().wait(0.1);
+    ASSERT_TRUE(waitFor([&] { return firstPage->reached(); }));
     screen->paging()->pullUp();
-    ASSERT_TRUE(waitFor([&] { return app.server().requestsTo(kFavouritesPath).size() == 2; }, 3));
+    firstPage->open();
+    ASSERT_TRUE(waitFor([&] { return app.server().requestsTo(kFavouritesPath).size() == 2; }));
     settle();
     auto asked = app.server().requestsTo(kFavouritesPath);
     ASSERT_EQ(asked.size(), 2u);

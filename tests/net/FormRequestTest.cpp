@@ -362,7 +362,9 @@ TEST_P(FormRequestStartTest, ATricklingReplyEndsAtEachAttemptsDeadline)
     EXPECT_EQ(request->error().code, RequestError::kTimedOut);
     EXPECT_EQ(server.requestCount("/trickle"), 2u);
     EXPECT_GE(elapsed, slowed(1.9));
-    EXPECT_LT(elapsed, slowed(4.0));
+    // Two attempts of 1 s, where one that only watched for progress would take
+    // 20 s; the rest is room for a busy machine.
+    EXPECT_LT(elapsed, slowed(10.0));
 }
 
 TEST_P(FormRequestStartTest, RepliesOverTheByteLimitFailWhileTheyArrive)

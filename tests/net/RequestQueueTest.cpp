@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/net/FormRequest.h"
@@ -41,18 +41,32 @@ TEST_F(RequestQueueTest, NeverRunsMoreThanTheLimitAtOnce)
     // The counts belong to the handler: a request the client sent again (on a
     // connection that turned out closed) may still be answered after the test.
     struct Load {
-        std::atomic<int> running{0};
-        std::atomic<int> peak{0};
+        std::mutex mutex;
+        std::condition_variable changed;
+        int arrived = 0;
+        int running = 0;
+        int peak = 0;
+        int pairs = 0; // how many times two requests were at the server together
     };
+    constexpr int kRequests = 6;
     auto load = std::make_shared<Load>();
     server.handle("GET", "/work", [load](const devserver::RecordedRequest&) {
-        int now = ++load->running;
-        int seen = load->peak.load();
-        while (now > seen && !load->peak.compare_exchange_weak(seen, now)) {
+        // A request waits at the server until another joins it (the last one
+        // alone waits for none), so the two the queue lets run meet there
+        // however slowly a busy machine sends the second; a third would meet
+        // them too.
+        std::unique_lock lock(load->mutex);
+        const int pairsBefore = load->pairs;
+        ++load->arrived;
+        load->peak = std::max(load->peak, ++load->running);
+        if (load->running >= 2) {
+            ++load->pairs;
+            load->changed.notify_all();
+        } else {
+            load->changed.wait_for(lock, std::chrono::duration<double>(platform::testing::slowed(10)), [&] {
+                return load->pairs != pairsBefore || load->arrived >= kRequests;
+            });
         }
-        // Each reply takes a moment of server time, so that requests overlap
-        // whenever the client lets them.
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
         --load->running;
         return devserver::Reply{200, "{}", "application/json", {}};
     });
@@ -63,17 +77,20 @@ TEST_F(RequestQueueTest, NeverRunsMoreThanTheLimitAtOnce)
         ++queueFinished;
         EXPECT_EQ(q.requestsCount(), 0);
     };
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < kRequests; ++i)
         queue->addOperation(request("/work", i));
-    EXPECT_EQ(queue->requestsCount(), 6);
+    EXPECT_EQ(queue->requestsCount(), kRequests);
     EXPECT_EQ(server.requestCount("/work"), 0u);
 
+    const int inFlightBefore = FormRequest::inFlightCount();
     queue->go();
+    EXPECT_EQ(FormRequest::inFlightCount() - inFlightBefore, 2) << "the queue starts as many as its limit lets run";
 
     ASSERT_TRUE(waitFor([&] { return queueFinished > 0; }));
     EXPECT_EQ(log_->size(), 6u);
     EXPECT_EQ(std::count_if(log_->begin(), log_->end(), [](auto& l) { return l.starts_with("finished"); }), 6);
-    EXPECT_EQ(load->peak.load(), 2);
+    std::lock_guard lock(load->mutex);
+    EXPECT_EQ(load->peak, 2);
     EXPECT_EQ(queueFinished, 1);
 }
 

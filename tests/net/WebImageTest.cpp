@@ -19,6 +19,7 @@
 #include "platform/net/FormRequest.h"
 #include "platform/net/ImageDecodeQueue.h"
 #include "platform/net/NetSettings.h"
+#include "platform/net/TransferDriver.h"
 #include "platform/net/WebImageCache.h"
 #include "platform/net/WebImageManager.h"
 #include "tests/server/ServerTest.h"
@@ -442,23 +443,35 @@ TEST(FailedImageAddressesTest, KeepsWithinItsBudgetForgettingTheOldestNoted)
 
 TEST_F(WebImageTest, DownloadsOfOwnersThatAreGoneAreCancelledBeforeTheNextStarts)
 {
-    // A fast scroll: six cells ask for pictures that stall, then leave.
+    // A fast scroll: cells ask for pictures that stall, then leave. The first
+    // four downloads take the host's connections, one after another; the
+    // rest wait for one. A cell that comes last shares the oldest download,
+    // so the newest load is not the newest download.
     server.delay("/blue.jpg", 30);
     std::vector<Delivery> got;
     std::vector<std::shared_ptr<int>> gone;
-    for (int i = 0; i < 6; ++i) {
+    const auto stall = [&](int i) {
         gone.push_back(std::make_shared<int>(i));
         load(gone.back(), "/blue.jpg?" + std::to_string(i), got);
+    };
+    for (int i = 0; i < TransferDriver::kMaxPerHost; ++i) {
+        stall(i);
+        ASSERT_TRUE(waitFor([&] { return server.requestCount("/blue.jpg") == static_cast<std::size_t>(i + 1); }));
     }
-    ASSERT_TRUE(waitFor([&] { return server.requestCount("/blue.jpg") > 0; }));
+    constexpr int kWaiting = 12;
+    for (int i = TransferDriver::kMaxPerHost; i < TransferDriver::kMaxPerHost + kWaiting; ++i)
+        stall(i);
+    ASSERT_TRUE(waitFor([] { return FormRequest::inFlightCount() == TransferDriver::kMaxPerHost + kWaiting; }));
+    stall(0);
     gone.clear();
 
-    // The cell on screen gets its picture at once, not after the stalled ones.
+    // The cell on screen gets its picture at once, not after the stalled ones,
+    // none of which took a connection the others left.
     load(cell, "/red.png", got);
-    ASSERT_TRUE(waitFor([&] { return !got.empty(); }, 3.0));
+    ASSERT_TRUE(waitFor([&] { return !got.empty(); }, 10.0));
     EXPECT_EQ(got[0].image->pixelWidth(), 4);
     EXPECT_EQ(WebImageManager::shared().pendingCount(), 0u);
-    EXPECT_LE(server.requestCount("/blue.jpg"), 4u);
+    EXPECT_EQ(server.requestCount("/blue.jpg"), static_cast<std::size_t>(TransferDriver::kMaxPerHost));
 }
 
 TEST_F(WebImageTest, DiskCacheIsCleanedOfLeftoversOldFilesAndTheLeastRecentBeyondItsSize)

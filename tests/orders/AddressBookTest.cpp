@@ -1,10 +1,8 @@
 #include <array>
-#include <atomic>
+#include <algorithm>
 #include <functional>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -205,21 +203,26 @@ TEST_F(AddressBookTest, AReplyToAnEarlierQuestionNeverReplacesTheLaterOne)
     settle();
     EXPECT_EQ(shownNames(*list), fresh);
 
-    // A later page asked for before a pull-down does not join the new list.
-    auto pages = std::make_shared<std::atomic<int>>(0);
-    app.server().handle("GET", "/api/User/QueryAddress", [pages](const devserver::RecordedRequest& request) {
+    // A later page asked for before a pull-down does not join the new list:
+    // the page is held at the server until the pull-down's list shows.
+    auto laterPage = std::make_shared<Gate>();
+    app.server().handle("GET", "/api/User/QueryAddress", [laterPage](const devserver::RecordedRequest& request) {
         if (request.queryValue("Page") == "2") {
-            pages->fetch_add(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            laterPage->pass();
             return addressPage(numberedAddresses(1, "第二页"));
         }
         return addressPage(numberedAddresses(1, "刷新"));
     });
     app.ui().pullUp();
+    ASSERT_TRUE(platform::testing::waitFor([&] { return laterPage->reached(); }));
     app.ui().pullDown();
+    const std::vector<std::string> refreshed{"刷新1"};
+    ASSERT_TRUE(platform::testing::waitFor([&] { return shownNames(*list) == refreshed; }));
+    laterPage->open();
     settle();
-    EXPECT_EQ(pages->load(), 1);
-    EXPECT_EQ(shownNames(*list), (std::vector<std::string>{"刷新1"}));
+    const auto asked = app.server().requestsTo("/api/User/QueryAddress");
+    EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [](const auto& r) { return r.queryValue("Page") == "2"; }), 1);
+    EXPECT_EQ(shownNames(*list), refreshed);
 }
 
 TEST_F(AddressBookTest, ASwipeDeletesTheRowAtOnceAndSendsTheAddressBackAsItCame)

@@ -107,14 +107,17 @@ std::vector<StormKey> numbersIn(const std::string& text)
 }
 
 StormServer::StormServer(devserver::DevServer& server, std::vector<StormList> lists, std::uint32_t seed)
-    : server_(server), lists_(std::move(lists)), seed_(seed)
+    : server_(server), state_(std::make_shared<State>(server, seed))
 {
-    for (const auto& list : lists_)
-        server_.steer(list.path, [this, &list](const devserver::RecordedRequest& request, devserver::Reply& reply) {
+    for (auto& list : lists) {
+        const std::string path = list.path;
+        server_.steer(path, [state = state_, list = std::move(list)](const devserver::RecordedRequest& request,
+                                                                     devserver::Reply& reply) {
             devserver::DevServer::Steer how;
-            reply = steer(list, request, std::move(reply), how);
+            reply = state->steer(list, request, std::move(reply), how);
             return how;
         });
+    }
 }
 
 StormServer::~StormServer()
@@ -124,11 +127,11 @@ StormServer::~StormServer()
 
 std::vector<StormServer::Answer> StormServer::answers() const
 {
-    std::lock_guard lock(mutex_);
-    return answers_;
+    std::lock_guard lock(state_->mutex);
+    return state_->answers;
 }
 
-devserver::Reply StormServer::steer(const StormList& list, const devserver::RecordedRequest& request,
+devserver::Reply StormServer::State::steer(const StormList& list, const devserver::RecordedRequest& request,
                                     devserver::Reply natural, devserver::DevServer::Steer& how)
 {
     const int segment = list.segment ? list.segment(request) : 0;
@@ -138,25 +141,25 @@ devserver::Reply StormServer::steer(const StormList& list, const devserver::Reco
         request.formValue(list.sizeParam).value_or("0")));
     if (size <= 0 || size > 50)
         size = list.pageSize;
-    const int step = step_;
+    const int stepNow = step;
 
     // A redirect leads back to the same address, marked, whose request is
     // answered afresh (and never redirected or held again).
     const bool redirectedHere = request.queryValue("StormHop").has_value();
     StormOutcome outcome = StormOutcome::Sample;
     double delay = 0;
-    if (!calm_) {
+    if (!calm) {
         // The n-th request for a page draws the same whenever it arrives, so
         // a seed replays the same faults however the machine's timing falls.
         int nth;
         {
-            std::lock_guard lock(mutex_);
-            nth = drawn_[list.path + " " + std::to_string(segment) + " " + std::to_string(page)]++;
+            std::lock_guard lock(mutex);
+            nth = drawn[list.path + " " + std::to_string(segment) + " " + std::to_string(page)]++;
         }
-        std::seed_seq seeds{seed_, static_cast<std::uint32_t>(segment), static_cast<std::uint32_t>(page),
+        std::seed_seq seeds{seed, static_cast<std::uint32_t>(segment), static_cast<std::uint32_t>(page),
                             static_cast<std::uint32_t>(nth), static_cast<std::uint32_t>(std::hash<std::string>{}(list.path))};
         std::mt19937 draw(seeds);
-        std::seed_seq oversizeSeeds{seed_, static_cast<std::uint32_t>(segment), static_cast<std::uint32_t>(page),
+        std::seed_seq oversizeSeeds{seed, static_cast<std::uint32_t>(segment), static_cast<std::uint32_t>(page),
                                     static_cast<std::uint32_t>(nth), 0x5153u};
         std::mt19937 oversizeDraw(oversizeSeeds);
         const int roll = std::uniform_int_distribution<int>(0, 99)(draw);
@@ -214,7 +217,7 @@ devserver::Reply StormServer::steer(const StormList& list, const devserver::Reco
         if (outcome == StormOutcome::Oversized)
             reply.body.append(platform::FormRequest::kDefaultMaxResponseBytes, ' ');
         if (outcome == StormOutcome::TimedOut)
-            delay = timeOutHold_;
+            delay = timeOutHold;
         how.cutMidBody = outcome == StormOutcome::CutOff;
         break;
     }
@@ -249,27 +252,27 @@ devserver::Reply StormServer::steer(const StormList& list, const devserver::Reco
         break;
     case StormOutcome::Redirected:
         reply = devserver::Reply{302, "", "text/html; charset=utf-8",
-                                 {{"Location", server_.url(request.path) + "?" + request.query + "&StormHop=1"}}};
+                                 {{"Location", server.url(request.path) + "?" + request.query + "&StormHop=1"}}};
         break;
     }
     how.delaySeconds = delay;
     {
-        std::lock_guard lock(mutex_);
-        answers_.push_back({step, segment, page, outcome, delay, records});
+        std::lock_guard lock(mutex);
+        answers.push_back({stepNow, segment, page, outcome, delay, records});
     }
     // Wakes a walk that waits on the main thread for this request to arrive.
     platform::RunLoop::main().post([] {});
     return reply;
 }
 
-json StormServer::samplePage(const StormList& list, const json& natural, int segment, int page, int size, int firstIndex)
+json StormServer::State::samplePage(const StormList& list, const json& natural, int segment, int page, int size, int firstIndex)
 {
     const json::json_pointer where(list.records);
     json records = natural.is_object() && natural.contains(where) ? natural.at(where) : json();
     json shape;
     {
-        std::lock_guard lock(mutex_);
-        auto& kept = templates_[list.path];
+        std::lock_guard lock(mutex);
+        auto& kept = templates[list.path];
         if (kept.is_null() && records.is_array() && !records.empty())
             kept = natural;
         shape = kept.is_null() ? natural : kept;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -80,6 +81,10 @@ std::vector<StormKey> numbersIn(const std::string& text);
 // order of arrival. The
 // sample page is the stand-in's own reply with its records made into numbered
 // copies, `pageSize` a page, so every row names its segment, page and place.
+//
+// A request the stand-in took just before the storm ended may still be inside
+// its steering after the storm server has gone: the steering holds what it
+// uses (the lists, the draws, the answers), never the storm server itself.
 class StormServer {
 public:
     struct Answer {
@@ -94,29 +99,38 @@ public:
 
     StormServer(devserver::DevServer& server, std::vector<StormList> lists, std::uint32_t seed);
     ~StormServer();
+    StormServer(const StormServer&) = delete;
+    StormServer& operator=(const StormServer&) = delete;
 
     // The walk's step, which the answers record.
-    void setStep(int step) { step_ = step; }
+    void setStep(int step) { state_->step = step; }
     // Calm: every request gets the sample page at once (while a screen is opened).
-    void setCalm(bool calm) { calm_ = calm; }
+    void setCalm(bool calm) { state_->calm = calm; }
     // How long a reply is held that must come after the request's time-out.
-    void setTimeOutHold(double seconds) { timeOutHold_ = seconds; }
+    void setTimeOutHold(double seconds) { state_->timeOutHold = seconds; }
     std::vector<Answer> answers() const;
 
 private:
-    devserver::Reply steer(const StormList& list, const devserver::RecordedRequest& request,
-                           devserver::Reply natural, devserver::DevServer::Steer& how);
-    nlohmann::json samplePage(const StormList& list, const nlohmann::json& natural, int segment, int page,
-                              int size, int firstIndex);
+    // What the steerings use, shared by every request under way.
+    struct State {
+        State(devserver::DevServer& server, std::uint32_t seed) : server(server), seed(seed) {}
+        devserver::Reply steer(const StormList& list, const devserver::RecordedRequest& request,
+                               devserver::Reply natural, devserver::DevServer::Steer& how);
+        nlohmann::json samplePage(const StormList& list, const nlohmann::json& natural, int segment, int page,
+                                  int size, int firstIndex);
+
+        // Runs the requests that use this state, so it outlives none of them.
+        devserver::DevServer& server;
+        const std::uint32_t seed;
+        std::atomic<int> step{0};
+        std::atomic<bool> calm{false};
+        std::atomic<double> timeOutHold{1};
+        std::mutex mutex;
+        std::map<std::string, nlohmann::json> templates; // path → records of the first natural reply with some
+        std::map<std::string, int> drawn;                 // how many times each (path, segment, page) was asked
+        std::vector<Answer> answers;
+    };
 
     devserver::DevServer& server_;
-    std::vector<StormList> lists_;
-    std::uint32_t seed_;
-    std::atomic<int> step_{0};
-    std::atomic<bool> calm_{false};
-    std::atomic<double> timeOutHold_{1};
-    mutable std::mutex mutex_;
-    std::map<std::string, nlohmann::json> templates_; // path → records of the first natural reply with some
-    std::map<std::string, int> drawn_;                 // how many times each (path, segment, page) was asked
-    std::vector<Answer> answers_;
+    std::shared_ptr<State> state_;
 };
