@@ -29,7 +29,7 @@ NewspaperGroupReply NewspaperGroupReply::read(std::string_view text)
     if (groupValueSent(themeColor)) {
         std::string hexColor = json::textValue(themeColor);
         std::erase(hexColor, '#');
-        if (isShowableColor(hexColor))
+        if (hexColor.empty() || isShowableColor(hexColor))
             settings.themeColor = hexColor;
     }
     const nlohmann::json& loginFirst = json::member(data, "IsLoginFirst");

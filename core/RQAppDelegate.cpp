@@ -16,6 +16,7 @@
 #include "core/ConnectionManager.h"
 #include "core/LoginViewController.h"
 #include "core/NewspaperGroupReply.h"
+#include "core/ServerReply.h"
 #include "core/SessionTokenUrl.h"
 #include "platform/clients/AnalyticsClient.h"
 #include "platform/clients/ShareClient.h"
@@ -56,8 +57,10 @@ Columns columnsOf(const std::string& text)
 
 bool RQAppDelegate::didFinishLaunchingWithOptions(platform::Application& app, const nlohmann::json& options)
 {
-    // Before the first request: no redirect may carry the session elsewhere.
+    // Before the first request: no redirect may carry the session elsewhere,
+    // and no answer but the servers' own reply passes for the outcome of a change.
     SessionTokenUrl::guardRedirects();
+    ServerReply::install();
     // Nor may a picture of a page show it in the page's address.
     platform::WebView::setAddressShown(&SessionTokenUrl::withoutTokens);
     configureMallClient();
@@ -166,7 +169,8 @@ void RQAppDelegate::GetNewsPaperThemeColorUpdateDate()
 void RQAppDelegate::requestNewsPaperThemeColorFinished(platform::FormRequest& request)
 {
     // Only what the reply did send, and could be shown, replaces what is stored:
-    // an error page, a refusal or a malformed colour keeps the colour and switches.
+    // an error page, a refusal or a malformed colour keeps the colour and
+    // switches. An empty colour is sent on purpose: the default colour.
     const NewspaperGroupReply settings = NewspaperGroupReply::read(request.responseString());
     auto& common = CommonInstance::instance();
     auto& defaults = UserDefaults::standard();

@@ -250,6 +250,9 @@ void ListBar::reportSelection(const Button& button)
 {
     if (!listBarItemClickBlock)
         return;
+    // The button's own position, not that of the first title like its text:
+    // with two channels of one name, a tap on the second loads the second's
+    // page rather than the first's.
     auto position = positionOf(button);
     if (!position)
         return;

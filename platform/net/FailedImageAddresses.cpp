@@ -7,7 +7,11 @@ namespace platform {
 bool FailedImageAddresses::remembered(const std::string& url, double now) const
 {
     auto it = entries_.find(url);
-    return it != entries_.end() && (it->second.forTheRun || now < it->second.askAgainAt);
+    if (it == entries_.end())
+        return false;
+    const Entry& entry = it->second;
+    // A clock set back since the failure would stretch the wait by as much.
+    return entry.forTheRun || (now < entry.askAgainAt && entry.askAgainAt - now <= entry.wait);
 }
 
 double FailedImageAddresses::waitAfter(int failures)
@@ -26,7 +30,8 @@ void FailedImageAddresses::note(const std::string& url, Failure failure, double 
         entry.forTheRun = true;
     } else {
         ++entry.passingFailures;
-        entry.askAgainAt = now + waitAfter(entry.passingFailures);
+        entry.wait = waitAfter(entry.passingFailures);
+        entry.askAgainAt = now + entry.wait;
     }
     if (added) {
         entry.position = noted_.insert(noted_.end(), it);

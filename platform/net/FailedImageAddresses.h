@@ -20,8 +20,11 @@ namespace platform {
 //   seconds after the first failure, twice as long after each further one,
 //   and never more than kLongestWait: 2, 4, 8, 16, 32, 60, 60, ... seconds.
 //
-// Times are the app's clock (Clock::now()). A picture that arrives clears
-// its address, and clear() forgets them all (the settings' "清除缓存" does).
+// Times are the app's clock (Clock::now()), which follows the wall clock: a
+// wait whose end lies further ahead than the wait itself (the clock was set
+// back after the failure) counts as passed, so that no wait outlasts
+// kLongestWait whatever the clock does. A picture that arrives clears its
+// address, and clear() forgets them all (the settings' "清除缓存" does).
 // Held in memory only, counted by the length of the addresses within a
 // budget, the oldest noted forgotten first (and then asked for again).
 // Main thread only.
@@ -53,6 +56,7 @@ private:
         bool forTheRun = false;
         int passingFailures = 0;
         double askAgainAt = 0;
+        double wait = 0;
         std::list<Entries::iterator>::iterator position;
     };
     void erase(Entries::iterator it);

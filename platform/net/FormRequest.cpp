@@ -4,6 +4,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/foundation/TextEncoding.h"
 #include "platform/net/CurlTransfer.h"
+#include "platform/net/NetSettings.h"
 #include "platform/net/NetworkThread.h"
 #include "platform/net/TransferDriver.h"
 
@@ -178,6 +179,12 @@ void FormRequest::deliver(TransferOutcome outcome)
     effectiveUrl_ = std::move(outcome.url);
     responseStringMade_ = false;
     error_ = std::move(outcome.error);
+    // A change asked of the server, answered by something other than the
+    // server's reply (a gateway's error page), may or may not have been made:
+    // the starter hears of it as of a lost answer, and never sends it again.
+    if (error_.code == 0 && changesServerState() && !NetSettings::isReply(responseStatusCode_, responseString()))
+        error_ = {RequestError::kNoReply, "The answer is no reply of the server (status " +
+                                              std::to_string(responseStatusCode_) + ")"};
     runCallbacks();
 }
 

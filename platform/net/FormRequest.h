@@ -25,7 +25,9 @@ class RequestQueue;
 //
 // Any HTTP reply, whatever its status, counts as finished; only a transport
 // fault (no connection, time-out, a broken reply, a request that cannot be
-// built) counts as failed. Callbacks run on the main thread for asynchronous
+// built) counts as failed, and an answer to a request that changes the
+// server's state that the process's reply rule says is no reply of the
+// server (NetSettings::setReplyRule, RequestError::kNoReply). Callbacks run on the main thread for asynchronous
 // starts and on the calling thread for blocking ones, and never after cancel():
 // a request that was cancelled says nothing more. A request keeps itself alive
 // while it runs, so its starter need not hold it.

@@ -12,6 +12,7 @@ std::string authorityFile;
 NetSettings::RedirectRuleMaker redirectRuleMaker;
 NetSettings::TimeoutScaleRule timeoutScaleRule;
 std::function<void(const std::string&)> requestObserver;
+NetSettings::ReplyRule replyRule;
 } // namespace
 
 double NetSettings::timeoutScale()
@@ -69,6 +70,22 @@ NetSettings::RedirectRule NetSettings::redirectRuleFor(const Url& requested)
         maker = redirectRuleMaker;
     }
     return maker ? maker(requested) : RedirectRule();
+}
+
+void NetSettings::setReplyRule(ReplyRule rule)
+{
+    std::lock_guard lock(mutex);
+    replyRule = std::move(rule);
+}
+
+bool NetSettings::isReply(int status, std::string_view text)
+{
+    ReplyRule rule;
+    {
+        std::lock_guard lock(mutex);
+        rule = replyRule;
+    }
+    return !rule || rule(status, text);
 }
 
 void NetSettings::setRequestObserver(std::function<void(const std::string& url)> observer)

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -38,6 +39,17 @@ public:
     using RedirectRuleMaker = std::function<RedirectRule(const Url& requested)>;
     static void setRedirectRuleMaker(RedirectRuleMaker maker);
     static RedirectRule redirectRuleFor(const Url& requested);
+
+    // What an answer to a request that changes the server's state
+    // (FormRequest::changesServerState()) must be to count as the server's
+    // reply, told its status and its text; an answer it refuses fails the
+    // request with RequestError::kNoReply, so that the starter takes it as it
+    // takes a lost answer: the change may or may not have been made. It runs
+    // on the thread that delivers the request, so it holds whatever it reads.
+    // None by default: every answer is a reply.
+    using ReplyRule = std::function<bool(int status, std::string_view text)>;
+    static void setReplyRule(ReplyRule rule);
+    static bool isReply(int status, std::string_view text);
 
     // Told the address of every request as it starts, on the thread that
     // starts it, so that a test sees what the app asks of a server that

@@ -41,6 +41,7 @@ class ResetBetweenTests : public ::testing::EmptyTestEventListener {
         NetSettings::setTimeoutScaleRule({});
         NetSettings::setCertificateAuthorityFile({});
         NetSettings::setRedirectRuleMaker({});
+        NetSettings::setReplyRule({});
         WebView::setAddressShown({});
         NetSettings::setRequestObserver({});
         Settings::reset();

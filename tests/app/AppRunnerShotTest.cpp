@@ -64,6 +64,8 @@ TEST(AppRunnerShotTest, TheKeyboardDrawnIsTheOneTheFieldAsksFor)
         {"tap 注册\nwait 1\n", "请输入手机号", true},
         {"", "请输入验证码", true},
         {"", "请输入确认密码", false},
+        // The tip form's phone number takes the phone's pad.
+        {"open BaoliaoViewController\nwait 1\n", "联系电话", true},
     };
     std::string script;
     for (std::size_t i = 0; i < std::size(cases); ++i)

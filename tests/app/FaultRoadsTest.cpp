@@ -11,7 +11,10 @@
 // the server refusing every connection the HTTP client tells what was asked.
 // With the answer lost, it checks that a request that changes the server's
 // state (any but a GET, and the GETs of kChangingGets) reached the server
-// once, and with the answer late past the time-out, that such a GET did.
+// once, and with the answer late past the time-out, that such a GET did. An
+// answer to such a request that is no reply (a server error, a body that is
+// not JSON) is an unknown outcome too: it reaches the server once, and the
+// road shows what it shows for a lost answer.
 //
 // To add a road: add one Road to roads() below, with its name, whether the
 // launch walks it, the paths its requests go to, how a person walks it
@@ -202,6 +205,25 @@ bool failsTheRequest(Fault fault)
     return fault == Fault::Refused || fault == Fault::Dropped || fault == Fault::AnswerLost ||
            fault == Fault::ClosedMidBody || fault == Fault::TimedOut || fault == Fault::Huge ||
            fault == Fault::HugeUndeclared || fault == Fault::Trickling;
+}
+
+// Whether the server's answer comes whole yet is no reply of the app's
+// servers: a server error, or a body that is not JSON. To a request that
+// changes the server's state it tells as little as a lost answer does.
+bool answersWithNoReply(Fault fault)
+{
+    switch (fault) {
+    case Fault::Status500:
+    case Fault::Status500Html:
+    case Fault::Status500Json:
+    case Fault::Status404:
+    case Fault::Redirected:
+    case Fault::NotJson:
+    case Fault::Empty:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Whether the reply comes whole with a status of success, whatever its body.
@@ -448,7 +470,7 @@ struct Road {
     // a refusal): the answer faults then run on its first path. Roads that
     // read their answers alike leave this to one of them.
     bool actsOnAnswers = false;
-    // Whether a reply that arrives as a success, whatever its body, stores
+    // Whether a reply that arrives as a success, whatever its JSON body, stores
     // the reader's tip.
     bool storesTip = false;
 };
@@ -1371,7 +1393,7 @@ std::vector<Road> roads()
          .movingPaths = {"/api/User/ApplyInviteCode"},
          .actsOnAnswers = true},
         // A tip with a photo, sent by a signed-in reader; a reply of success
-        // stores it whatever its body.
+        // stores it whatever its JSON body.
         {.name = "TipUpload",
          .paths = {"/webapi/Article/ApplyArticle"},
          .walk = sendTip,
@@ -1532,15 +1554,19 @@ TEST_P(FaultRoadsTest, NoCrashTheFailureShownAndNothingStoredLost)
     }
     settle(app);
     const bool changingGet = std::find(kChangingGets.begin(), kChangingGets.end(), c.path) != kChangingGets.end();
-    if (c.fault == Fault::AnswerLost || (c.fault == Fault::TimedOut && changingGet)) {
-        // A request that changes the server's state, whose answer was lost or
-        // came too late, is never sent again: the server may well have made the
-        // order or the refund. A GET that only reads may be.
-        const auto received = app.server().requestsTo(c.path);
-        const auto changing = std::count_if(received.begin(), received.end(), [changingGet](const auto& request) {
-            return changingGet || (request.method != "GET" && request.method != "HEAD");
-        });
-        if (changing > 0) {
+    const auto received = app.server().requestsTo(c.path);
+    const bool changesState = std::any_of(received.begin(), received.end(), [changingGet](const auto& request) {
+        return changingGet || (request.method != "GET" && request.method != "HEAD");
+    });
+    // An answer that is no reply, to a request that changes the server's
+    // state, is an unknown outcome, as a lost answer is: the road shows what
+    // it shows for a lost answer, whatever it shows for the same answer to a read.
+    const bool noReply = changesState && answersWithNoReply(c.fault);
+    if (c.fault == Fault::AnswerLost || (c.fault == Fault::TimedOut && changingGet) || noReply) {
+        // A request that changes the server's state, whose answer was lost,
+        // came too late or told nothing, is never sent again: the server may
+        // well have made the order or the refund. A GET that only reads may be.
+        if (changesState) {
             EXPECT_EQ(app.server().requestCount(c.path) - asked, 1u) << c.path << " reached the server more than once";
         }
     }
@@ -1556,12 +1582,13 @@ TEST_P(FaultRoadsTest, NoCrashTheFailureShownAndNothingStoredLost)
     // reply still reads as the good one.
     const bool readsAsGood =
         c.fault == Fault::NumbersForTexts || (c.fault == Fault::ObjectForList && !*reshapedAny);
-    EXPECT_EQ(shownBy(app), readsAsGood ? goodShows : c.road.failureShows(c.fault));
+    EXPECT_EQ(shownBy(app), readsAsGood ? goodShows : c.road.failureShows(noReply ? Fault::AnswerLost : c.fault));
     // Where the reader is: elsewhere than the good walk when the fault hit a
     // reply that moves the reader on, else where the good walk left them. A
     // reply taken as the good one moves on as it does (a tip is sent by any
     // reply that arrives as a success); lists made objects may read either way.
-    const bool takenAsGood = readsAsGood || (c.road.storesTip && arrivesAsSuccess(c.fault));
+    const bool tipStored = c.road.storesTip && arrivesAsSuccess(c.fault) && !noReply;
+    const bool takenAsGood = readsAsGood || tipStored;
     const bool onMovingPath = std::find(c.road.movingPaths.begin(), c.road.movingPaths.end(), c.path) !=
                               c.road.movingPaths.end();
     if (onMovingPath && !takenAsGood) {
@@ -1600,7 +1627,7 @@ TEST_P(FaultRoadsTest, NoCrashTheFailureShownAndNothingStoredLost)
             << "user default " << key;
     }
     EXPECT_TRUE(after.keychain == before.keychain || after.keychain == good.keychain);
-    if (c.road.storesTip && arrivesAsSuccess(c.fault)) {
+    if (tipStored) {
         // The tip sent joins the ones stored before.
         ASSERT_EQ(after.tips.size(), before.tips.size() + 1);
         EXPECT_TRUE(std::equal(before.tips.begin(), before.tips.end(), after.tips.begin()));

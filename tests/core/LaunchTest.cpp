@@ -102,6 +102,8 @@ TEST(LaunchTest, NewspaperGroupReplySetsColourAndSwitches)
         const char* isSendRegistSMS;
         const char* storedLoginFirst;
         platform::Color theme;
+        // The colour stored, where it is not hexColor.
+        const char* storedColor = nullptr;
     };
     // Stored by an earlier run: green, login-first off, SMS on.
     const platform::Color green = platform::Color::rgb255(0, 0xff, 0);
@@ -112,8 +114,10 @@ TEST(LaunchTest, NewspaperGroupReplySetsColourAndSwitches)
          "AB12cd", "0", "1", "0", platform::Color::rgb255(0xab, 0x12, 0xcd)},
         {"only the colour", R"({"Code":0,"Data":{"ThemeColor":"123456"}})", "123456", "0", "1", "0",
          platform::Color::rgb255(0x12, 0x34, 0x56)},
+        // An empty colour gives the default colour back, stored as sent.
+        {"empty colour", R"({"Code":0,"Data":{"ThemeColor":""}})", "e76414", "0", "1", "0",
+         platform::Color::rgb255(0xe7, 0x64, 0x14), ""},
         // A colour that cannot be shown keeps the stored one.
-        {"empty colour", R"({"Code":0,"Data":{"ThemeColor":""}})", "00ff00", "0", "1", "0", green},
         {"malformed colour", R"({"Code":0,"Data":{"ThemeColor":"#12345z"}})", "00ff00", "0", "1", "0", green},
         {"colour as a number", R"({"Code":0,"Data":{"ThemeColor":7}})", "00ff00", "0", "1", "0", green},
         {"refused", R"({"Code":10001,"Message":"no","Data":{"ThemeColor":"123456","IsLoginFirst":1}})", "00ff00",
@@ -141,7 +145,7 @@ TEST(LaunchTest, NewspaperGroupReplySetsColourAndSwitches)
         EXPECT_EQ(common.hexColor, c.hexColor);
         EXPECT_EQ(common.isLoginFirst, c.isLoginFirst);
         EXPECT_EQ(common.isSendRegistSMS, c.isSendRegistSMS);
-        EXPECT_EQ(LaunchSupport::stored("NewsPaperThemeColor"), c.hexColor);
+        EXPECT_EQ(LaunchSupport::stored("NewsPaperThemeColor"), c.storedColor ? c.storedColor : c.hexColor);
         EXPECT_EQ(LaunchSupport::stored("NewsPaperIsLoginFirst"), c.storedLoginFirst);
         EXPECT_EQ(LaunchSupport::stored("RegisterIsSendRegistSMS"), c.isSendRegistSMS);
 

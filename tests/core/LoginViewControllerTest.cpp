@@ -217,8 +217,9 @@ TEST(LoginViewControllerTest, RefusedOrUnreadableRepliesStoreNothing)
     const Case cases[] = {
         {"refused", R"({"Code":10001,"Message":"用户名或密码错误","Token":"T","Data":{"ID":1}})", "用户名或密码错误"},
         {"refused as text", R"({"Code":"10002","Message":"账号已停用"})", "账号已停用"},
-        {"not JSON", "<html>502 Bad Gateway</html>", "系统错误"},
-        {"empty body", "", "系统错误"},
+        // An answer that is no reply of the server is taken as none came.
+        {"not JSON", "<html>502 Bad Gateway</html>", ""},
+        {"empty body", "", ""},
         {"no code", R"({"Message":"ok","Token":"T","Data":{"ID":1}})", "系统错误"},
         {"null code", R"({"Code":null,"Token":"T","Data":{"ID":1}})", "系统错误"},
         // Texts and fractions that are no code would read as 0.

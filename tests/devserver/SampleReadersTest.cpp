@@ -275,6 +275,22 @@ TEST_F(SampleReadersTest, AnOrderIsPaidByThePaymentProvidersNoticeAloneAndReadin
     const std::string free = order("2002", "0.00");
     EXPECT_EQ(status(free), 1);
     EXPECT_EQ(codeOf(confirm(free)), 0);
+
+    // A notice pays only an order that waits for its payment: one that comes
+    // again after a refund, or for an order being refunded, refunded or
+    // closed, changes nothing.
+    ASSERT_EQ(codeOf(sendJson("GET", "/api/Pay/Order/Refund?OrderId=" + id + "&Token={token}", {}, a)), 0);
+    ASSERT_EQ(status(id), -2);
+    platform::PaymentNotices::paid(platform::PaymentNotices::kWeChat, json::textValue(wx["Data"]["PrePayID"]));
+    EXPECT_EQ(status(id), -2) << "a notice after the refund";
+    for (const auto& [settled, was] : {std::pair{"31006", -2}, std::pair{"31007", -1}, std::pair{"31008", -3}}) {
+        SCOPED_TRACE(settled);
+        const auto trade = sendJson("POST", std::string("/api/Pay/PrePay?OrderID=") + settled + "&PayWay=WX&Token={token}",
+                                    {}, a);
+        ASSERT_EQ(codeOf(trade), 0);
+        platform::PaymentNotices::paid(platform::PaymentNotices::kWeChat, json::textValue(trade["Data"]["PrePayID"]));
+        EXPECT_EQ(status(settled), was);
+    }
 }
 
 TEST_F(SampleReadersTest, AReviewAndARefundStayWhateverTheServerForgetsOfItsRequests)

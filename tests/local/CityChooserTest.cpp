@@ -151,8 +151,9 @@ protected:
 TEST_F(CityChooserTest, TheLocatedCityLeadsTheListAndTheIndex)
 {
     app.launch();
-    platform::UserDefaults::standard().setString("locationcitycode", "101210401");
-    platform::UserDefaults::standard().setString("locationcityname", "宁波");
+    // Located elsewhere than the first launch's default city, 宁波.
+    platform::UserDefaults::standard().setString("locationcitycode", "101210701");
+    platform::UserDefaults::standard().setString("locationcityname", "温州");
     auto chooser = openChooser();
 
     EXPECT_TRUE(app.ui().shows("选择城市"));
@@ -162,15 +163,16 @@ TEST_F(CityChooserTest, TheLocatedCityLeadsTheListAndTheIndex)
     EXPECT_EQ(table->sectionIndexTitles()[0], "#");
     EXPECT_EQ(table->sectionIndexTitles()[1], "A");
     EXPECT_EQ(table->numberOfRowsInSection(0), 1);
-    EXPECT_TRUE(app.ui().shows("  宁波"));
+    EXPECT_TRUE(app.ui().shows("  温州"));
+    EXPECT_FALSE(app.ui().shows("  宁波"));
     EXPECT_EQ(chooser->sectionForSectionIndexTitle(*table, "Z", 0), table->numberOfSections() - 1);
     EXPECT_EQ(chooser->sectionForSectionIndexTitle(*table, "?", 5), 0);
 
     platform::UserDefaults::standard().setString("defaultcitycode", "101210101");
-    ASSERT_TRUE(app.ui().tap("  宁波"));
+    ASSERT_TRUE(app.ui().tap("  温州"));
     app.ui().wait(1);
-    EXPECT_EQ(LaunchSupport::stored("defaultcitycode"), "101210401") << "the located city becomes the default too";
-    EXPECT_EQ(CommonInstance::instance().cityName, "宁波");
+    EXPECT_EQ(LaunchSupport::stored("defaultcitycode"), "101210701") << "the located city becomes the default too";
+    EXPECT_EQ(CommonInstance::instance().cityName, "温州");
 }
 
 TEST_F(CityChooserTest, AChosenCityIsCurrentAndTheDefaultBeforeTheAppHearsOfIt)

@@ -114,6 +114,7 @@ TEST_F(ReviewFormTest, AReviewIsPostedWithItsObjectOrderAndInput)
         {"1", "88", "Id=301&Type=1&OrderId=&Token=T-1"},
         {"2", "88&x=1", "Id=1001&Type=2&OrderId=88%26x%3D1&Token=T-1"},
     };
+    app.server().setReply(kPath, 200, R"({"Code":0,"Message":"评论成功"})");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         app.server().clearRequests();
@@ -154,7 +155,8 @@ TEST_F(ReviewFormTest, TheReplyDecidesWhetherTheFormCloses)
         {R"({"Code":10001,"Message":"您已评论过"})", "您已评论过", nullptr, false},
         {R"({"Code":40001,"Message":"登录失效"})", "登录失效", "账号已在其他设备登陆，请重新登陆", false},
         {R"({"Code":"ok","Message":"奇怪"})", "奇怪", nullptr, false},
-        {"<html>busy</html>", nullptr, nullptr, false},
+        // No reply of the server's: the review may or may not have been taken.
+        {"<html>busy</html>", nullptr, "请求超时, 请检查网络连接", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -197,6 +198,36 @@ TEST_F(FormRequestTest, AnyHttpStatusIsFinished)
     auto request = FormRequest::create(url("/missing"));
     perform(request);
     EXPECT_EQ(request->responseString(), "not here");
+}
+
+TEST_F(FormRequestTest, AnAnswerTheReplyRuleRefusesFailsOnlyARequestThatChangesTheServersState)
+{
+    // A rule that takes a status below 500 with a body in braces.
+    NetSettings::setReplyRule([](int status, std::string_view text) {
+        return status < 500 && text.starts_with('{') && text.ends_with('}');
+    });
+    server.setReply("/gateway", 504, "<html>504 Gateway Time-out</html>", "text/html");
+    server.setReply("/page", 200, "<html>busy</html>", "text/html");
+    server.setReply("/reply", 200, R"({"Code":0})");
+    struct Case {
+        const char* path;
+        const char* method;
+        bool changesServerState;
+        bool fails;
+    };
+    for (const Case& c : {Case{"/gateway", "POST", false, true}, Case{"/page", "POST", false, true},
+                          Case{"/page", "GET", true, true}, Case{"/reply", "POST", false, false},
+                          Case{"/gateway", "GET", false, false}, Case{"/page", "GET", false, false}}) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.path + (c.changesServerState ? " changing the server's state" : ""));
+        server.clearRequests();
+        auto request = FormRequest::create(url(c.path));
+        request->setRequestMethod(c.method);
+        request->setChangesServerState(c.changesServerState);
+        const Calls calls = perform(request);
+        EXPECT_EQ(calls.failed, c.fails ? 1 : 0);
+        EXPECT_EQ(request->error().code, c.fails ? RequestError::kNoReply : 0);
+        EXPECT_EQ(server.requestCount(c.path), 1u);
+    }
 }
 
 TEST_F(FormRequestTest, BrokenServersFailOrGiveWhatTheySent)

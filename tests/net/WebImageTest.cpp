@@ -375,6 +375,53 @@ TEST_F(WebImageTest, APictureThatFailedWhileTheServerWasDownComesBackAtItsNextSh
     EXPECT_EQ(server.requestCount("/gone.png"), 2u);
 }
 
+TEST_F(WebImageTest, APictureThatArrivesStartsItsAddresssWaitsAfresh)
+{
+    const std::string red = Image::filled(4, 3, Color::red())->pngData();
+    server.setReply("/flaky.png", 200, red, "image/png");
+    std::vector<Delivery> got;
+    const auto show = [&] {
+        const std::size_t before = server.requestCount("/flaky.png");
+        const std::size_t delivered = got.size();
+        load(cell, "/flaky.png", got);
+        EXPECT_TRUE(waitFor([&] { return got.size() > delivered; }));
+        return server.requestCount("/flaky.png") > before;
+    };
+    // A failure, then the picture.
+    server.fail("/flaky.png", 503);
+    ASSERT_TRUE(show());
+    server.clearFaults();
+    Clock::advance(FailedImageAddresses::kFirstWait);
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(got.back().image);
+
+    // Out of the caches, and failing again: the first failure since the
+    // picture came waits the first wait, not the second.
+    WebImageCache::shared().clearMemory();
+    WebImageCache::shared().clearDisk();
+    server.fail("/flaky.png", 503);
+    ASSERT_TRUE(show());
+    EXPECT_FALSE(got.back().image);
+    Clock::advance(FailedImageAddresses::kFirstWait);
+    EXPECT_TRUE(show()) << "the failure before the picture still counted";
+}
+
+TEST_F(WebImageTest, AWaitEndsWithinTheLongestWaitThoughTheClockIsSetBack)
+{
+    server.fail("/outage.png", 503);
+    std::vector<Delivery> got;
+    load(cell, "/outage.png", got);
+    ASSERT_TRUE(waitFor([&] { return got.size() == 1; }));
+    ASSERT_EQ(server.requestCount("/outage.png"), 1u);
+
+    // The phone's clock goes back an hour after the failure.
+    Clock::useVirtual(Clock::now() - 3600);
+    Clock::advance(FailedImageAddresses::kLongestWait);
+    load(cell, "/outage.png", got);
+    ASSERT_TRUE(waitFor([&] { return got.size() == 2; }));
+    EXPECT_EQ(server.requestCount("/outage.png"), 2u) << "the wait ran on past the longest wait";
+}
+
 TEST_F(WebImageTest, ViewsOfOneAddressShareOneDownloadEachGetsItsOwnSizeAndOneCancelledLeavesTheOthers)
 {
     server.setReply("/photo.jpg", 200, Image::filled(1600, 1200, Color::blue())->jpegData(0.8), "image/jpeg");

@@ -1,4 +1,6 @@
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -246,12 +248,50 @@ TEST_F(OrdersDetailViewControllerTest, ARefundIsAskedOnlyOnConfirmAndARefusalSay
     EXPECT_EQ(buttonOf(*refused), "申请退款");
 }
 
-TEST_F(OrdersDetailViewControllerTest, ARefundWhoseAnswerIsLostReachesTheServerOnceAndTheOrderShowsWhatItHolds)
+namespace {
+
+// The refund reaches the server, which makes it, and what comes back tells
+// nothing of it.
+struct RefundAnswer {
+    const char* name;
+    std::function<void(devserver::DevServer&)> fault;
+};
+
+void PrintTo(const RefundAnswer& answer, std::ostream* out)
+{
+    *out << answer.name;
+}
+
+// A refund's answer as the server sent it, with another status and body.
+std::function<void(devserver::DevServer&)> refundAnsweredBy(int status, std::string body)
+{
+    return [status, body](devserver::DevServer& server) {
+        server.steer("/api/Pay/Order/Refund", [status, body](const devserver::RecordedRequest&, devserver::Reply& reply) {
+            reply = devserver::Reply{status, body, "text/html; charset=utf-8", {}};
+            return devserver::DevServer::Steer{};
+        });
+    };
+}
+
+class RefundAnswerTest : public OrdersDetailViewControllerTest, public ::testing::WithParamInterface<RefundAnswer> {};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    , RefundAnswerTest,
+    ::testing::Values(
+        RefundAnswer{"Lost", [](devserver::DevServer& server) { server.loseAnswer("/api/Pay/Order/Refund"); }},
+        RefundAnswer{"GatewayTimeOutPage",
+                     refundAnsweredBy(504, "<html><body><h1>504 Gateway Time-out</h1></body></html>")},
+        RefundAnswer{"PageThatIsNotJson", refundAnsweredBy(200, "<html><body>系统维护中</body></html>")}),
+    [](const ::testing::TestParamInfo<RefundAnswer>& info) { return std::string(info.param.name); });
+
+TEST_P(RefundAnswerTest, AnAnswerThatTellsNothingLeavesTheRefundSentOnceAndTheOrderShowsWhatTheServerHolds)
 {
     auto detail = open("31002");
-    // The server makes the refund and its answer is lost, while the app holds
-    // idle connections to it, which libcurl would send the refund again on.
-    app.server().loseAnswer("/api/Pay/Order/Refund");
+    // The app holds idle connections to the server, which libcurl would send
+    // the refund again on when one ends with nothing.
+    GetParam().fault(app.server());
     ASSERT_TRUE(platform::testing::leaveIdleConnections(app.server()));
     ASSERT_TRUE(tapStateButton(*detail, "申请退款"));
     app.ui().answerAlert("确认");

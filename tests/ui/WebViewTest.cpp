@@ -240,3 +240,30 @@ TEST(WebViewTest, APageReadOnShowsTheTextThatStandsAtItsOffset)
         EXPECT_EQ(differing, 0) << "first at " << first;
     }
 }
+
+TEST(WebViewTest, APageIsLaidOutAgainWhenItsViewChangesWidth)
+{
+    WebPage page;
+    page.title = "长文";
+    for (int i = 0; i < 12; ++i)
+        page.innerText += "第" + std::to_string(i) + "段：霁川地铁三号线今日开通试运营，沿线十二座车站同步启用。\n";
+    WebPages::set("http://h/resized", page);
+    // A view drawn wide and then narrowed, beside one narrow from the start.
+    auto resized = std::make_shared<WebView>(Rect{0, 0, 375, 500});
+    auto narrow = std::make_shared<WebView>(Rect{0, 0, 200, 500});
+    resized->loadRequest("http://h/resized");
+    narrow->loadRequest("http://h/resized");
+    RunLoop::main().drain();
+    ASSERT_TRUE(ViewRenderer::image(*resized, 1));
+    resized->setFrame({0, 0, 200, 500});
+
+    auto shown = ViewRenderer::image(*resized, 1);
+    auto expected = ViewRenderer::image(*narrow, 1);
+    ASSERT_TRUE(shown && expected);
+    ASSERT_EQ(shown->pixelWidth(), expected->pixelWidth());
+    int differing = 0;
+    for (int y = 0; y < expected->pixelHeight(); ++y)
+        for (int x = 0; x < expected->pixelWidth(); ++x)
+            differing += shown->pixelAt(x, y) == expected->pixelAt(x, y) ? 0 : 1;
+    EXPECT_EQ(differing, 0) << "the text keeps the lines of its first width";
+}

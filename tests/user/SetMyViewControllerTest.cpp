@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -153,7 +155,6 @@ TEST_F(SetMyViewControllerTest, ARefusedNicknameClosesTheDialogAndAnswersAsItsCo
         {"refused without a toast", R"({"Code":2,"Message":"失败"})", "", false},
         {"session ended", R"({"Code":"40001","Message":"登录已失效"})", "", true},
         {"code as a fraction", R"({"Code":0.5,"Message":"修改成功"})", "", false},
-        {"not JSON", "<html>busy</html>", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,12 +177,23 @@ TEST_F(SetMyViewControllerTest, ARefusedNicknameClosesTheDialogAndAnswersAsItsCo
 
 TEST_F(SetMyViewControllerTest, AFailedNicknameRequestLeavesTheDialogOpenWithItsText)
 {
-    app.server().closeConnection(kUpdatePath);
-    changeNickname("川川");
-    EXPECT_FALSE(settings->modNameView->isHidden());
-    EXPECT_EQ(settings->modNameView->nameTextFiled->text(), "川川");
-    EXPECT_NE(app.ui().overlayText(), "努力加载中...");
-    EXPECT_EQ(record->userRealName, "林小川");
+    // No answer, or one that is no reply of the server (a page of a proxy on the way).
+    const std::pair<const char*, std::function<void()>> faults[] = {
+        {"dropped", [&] { app.server().closeConnection(kUpdatePath); }},
+        {"not JSON", [&] { app.server().setReply(kUpdatePath, 200, "<html>busy</html>", "text/html"); }},
+    };
+    for (const auto& [name, fault] : faults) {
+        SCOPED_TRACE(name);
+        app.server().clearFaults();
+        fault();
+        changeNickname("川川");
+        EXPECT_FALSE(settings->modNameView->isHidden());
+        EXPECT_EQ(settings->modNameView->nameTextFiled->text(), "川川");
+        EXPECT_NE(app.ui().overlayText(), "努力加载中...");
+        EXPECT_EQ(record->userRealName, "林小川");
+        ASSERT_TRUE(app.ui().tap("cancelImg"));
+        app.ui().wait(0.5);
+    }
 }
 
 TEST_F(SetMyViewControllerTest, TheChosenSexIsSentAsOneOrZeroAndShownOnSuccess)
