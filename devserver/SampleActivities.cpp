@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/DevServer.h"
+#include "devserver/Door.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleReplies.h"
 #include "platform/foundation/Json.h"
@@ -32,8 +33,8 @@ struct SampleActivityLists {
 // Every reader's activities, shared by the handlers.
 class SampleReaderActivities {
 public:
-    SampleReaderActivities(std::filesystem::path file, std::shared_ptr<SampleAccounts> accounts)
-        : file_(std::move(file)), accounts_(std::move(accounts))
+    SampleReaderActivities(std::filesystem::path file, std::shared_ptr<Door> door)
+        : file_(std::move(file)), door_(std::move(door))
     {
     }
 
@@ -44,7 +45,7 @@ public:
     {
         std::lock_guard lock(mutex_);
         auto [found, added] = byReader_.try_emplace(user);
-        if (added && accounts_->isSampleReader(user)) {
+        if (added && door_->accounts().isSampleReader(user)) {
             nlohmann::json mine = sample::readJson(file_, baseUrl);
             if (json::member(mine, "Favourites").is_array())
                 found->second.favourites = json::member(mine, "Favourites");
@@ -56,7 +57,7 @@ public:
 
 private:
     std::filesystem::path file_;
-    std::shared_ptr<SampleAccounts> accounts_;
+    std::shared_ptr<Door> door_;
     std::mutex mutex_;
     std::map<std::string, SampleActivityLists> byReader_;
 };
@@ -76,36 +77,36 @@ Reply sampleActivityRefusal()
 } // namespace
 
 void SampleActivities::install(DevServer& server, const std::filesystem::path& folder,
-                               std::shared_ptr<SampleAccounts> accounts, DevServer::Handler otherRemovals)
+                               std::shared_ptr<Door> door, DevServer::Handler otherRemovals)
 {
-    auto activities = std::make_shared<SampleReaderActivities>(folder / "activities" / "mine.json", accounts);
-    server.handle("GET", "/vote/api/MyColleActivity", [&server, activities, accounts](const RecordedRequest& request) {
-        const auto user = accounts->reader(request.queryValue("Token").value_or(""));
+    auto activities = std::make_shared<SampleReaderActivities>(folder / "activities" / "mine.json", door);
+    server.handle("GET", "/vote/api/MyColleActivity", [&server, activities, door](const RecordedRequest& request) {
+        const auto user = door->reader(request);
         if (!user)
             return sampleActivityRefusal();
-        return activities->with(*user, server.baseUrl(), [&request](SampleActivityLists& lists) {
+        return activities->with(user->key, server.baseUrl(), [&request](SampleActivityLists& lists) {
             return sampleActivityPage(lists.favourites, request);
         });
     });
-    server.handle("GET", "/vote/api/MyParActivity", [&server, activities, accounts](const RecordedRequest& request) {
-        const auto user = accounts->reader(request.queryValue("Token").value_or(""));
+    server.handle("GET", "/vote/api/MyParActivity", [&server, activities, door](const RecordedRequest& request) {
+        const auto user = door->reader(request);
         if (!user)
             return sampleActivityRefusal();
-        return activities->with(*user, server.baseUrl(), [&request](SampleActivityLists& lists) {
+        return activities->with(user->key, server.baseUrl(), [&request](SampleActivityLists& lists) {
             return sampleActivityPage(lists.joined, request);
         });
     });
     // A reader's removal of a favourite activity (`TypeValue` 12) takes it out
     // of the reader's own list; a removal without a session is refused.
-    server.handle("POST", "/webapi/Article/DeleteCollection", [&server, activities, accounts,
+    server.handle("POST", "/webapi/Article/DeleteCollection", [&server, activities, door,
                                                                otherRemovals](const RecordedRequest& request) {
         if (json::intValue(request.formValue("TypeValue").value_or("")) != kSampleActivityType && otherRemovals)
             return otherRemovals(request);
-        const auto user = accounts->reader(request.formValue("Token").value_or(""));
+        const auto user = door->reader(request);
         if (!user)
             return sample::jsonReply({{"Result", 0}, {"Message", "登录已失效，请重新登录"}});
         const std::string id = request.formValue("TypeIndex").value_or("");
-        return activities->with(*user, server.baseUrl(), [&id](SampleActivityLists& lists) {
+        return activities->with(user->key, server.baseUrl(), [&id](SampleActivityLists& lists) {
             auto& all = lists.favourites;
             all.erase(std::remove_if(all.begin(), all.end(),
                                      [&id](const nlohmann::json& activity) {

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/DevServer.h"
+#include "devserver/Door.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleData.h"
 #include "devserver/SampleReplies.h"
@@ -60,9 +61,9 @@ Reply coinSessionEnded()
 
 class Coins {
 public:
-    Coins(DevServer& server, std::filesystem::path folder, std::shared_ptr<SampleAccounts> accounts,
+    Coins(DevServer& server, std::filesystem::path folder, std::shared_ptr<Door> door,
           SampleOrders::AddressLookup addresses)
-        : server_(server), folder_(std::move(folder)), accounts_(std::move(accounts)), addresses_(std::move(addresses))
+        : server_(server), folder_(std::move(folder)), door_(std::move(door)), addresses_(std::move(addresses))
     {
     }
 
@@ -81,7 +82,7 @@ public:
         const nlohmann::json goods = goodsById(goodsId);
         if (!goods.is_object() || json::textValue(json::member(goods, "State")) != "1")
             return coinRefusal(10001, "该商品已下架");
-        const long long count = json::longValue(request.formValue("Count").value_or(""));
+        const long long count = plain::number(request.formValue("Count").value_or(""), 9999).value_or(0);
         if (count < 1 || count > json::longValue(json::member(goods, "OnceMaxCount")))
             return coinRefusal(10002, "兑换数量不正确");
         // Coins are whole: the whole part of the unit price times the count (a
@@ -95,7 +96,7 @@ public:
             return coinRefusal(10004, "请选择收货地址");
 
         std::lock_guard lock(mutex_);
-        if (!accounts_->spendCoins(*user, total))
+        if (!door_->accounts().spendCoins(*user, total))
             return coinRefusal(10005, "您的vu不足");
         const std::string id = std::to_string(nextOrder_++);
         nlohmann::json order = {{"OrderIdx", id},
@@ -158,7 +159,7 @@ public:
         std::lock_guard lock(mutex_);
         if (!signedIn_.insert(*user).second)
             return coinRefusal(10001, "今天已经签到过了，明天再来吧");
-        accounts_->addCoins(*user, SampleCoins::kSignInCoins);
+        door_->accounts().addCoins(*user, SampleCoins::kSignInCoins);
         today_[*user] += SampleCoins::kSignInCoins;
         return coinSuccess(countsOf(*user));
     }
@@ -203,7 +204,8 @@ public:
 private:
     std::optional<std::string> reader(const RecordedRequest& request) const
     {
-        return accounts_->reader(request.queryValue("Token").value_or(""));
+        auto reader = door_->reader(request);
+        return reader ? std::optional<std::string>(reader->key) : std::nullopt;
     }
 
     nlohmann::json goodsById(const std::string& id) const
@@ -219,7 +221,7 @@ private:
     // The reader's total and today's coins and whether the reader signed in. The mutex is held.
     nlohmann::json countsOf(const std::string& user)
     {
-        return {{"AllIntegral", accounts_->coins(user)},
+        return {{"AllIntegral", door_->accounts().coins(user)},
                 {"ToDayIntegral", today_[user]},
                 {"IsSignIn", signedIn_.count(user) > 0}};
     }
@@ -240,7 +242,7 @@ private:
 
     DevServer& server_;
     std::filesystem::path folder_;
-    std::shared_ptr<SampleAccounts> accounts_;
+    std::shared_ptr<Door> door_;
     SampleOrders::AddressLookup addresses_;
     std::mutex mutex_;
     bool samplesLoaded_ = false;
@@ -253,9 +255,9 @@ private:
 } // namespace
 
 void SampleCoins::install(DevServer& server, const std::filesystem::path& folder,
-                          std::shared_ptr<SampleAccounts> accounts, SampleOrders::AddressLookup addresses)
+                          std::shared_ptr<Door> door, SampleOrders::AddressLookup addresses)
 {
-    auto coins = std::make_shared<Coins>(server, folder, std::move(accounts), std::move(addresses));
+    auto coins = std::make_shared<Coins>(server, folder, std::move(door), std::move(addresses));
     server.handle("GET", "/api/User/QueryIntegralCommodity",
                   [coins](const RecordedRequest& request) { return coins->commodities(request); });
     server.handle("GET", "/api/User/GetUserToDayIntegral",

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/DevServer.h"
+#include "devserver/Door.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleReplies.h"
 #include "platform/foundation/Json.h"
@@ -133,7 +134,7 @@ nlohmann::json sampleArticleCounts(const std::filesystem::path& folder, const st
 } // namespace
 
 void SampleComments::install(DevServer& server, const std::filesystem::path& folder,
-                             std::shared_ptr<SampleAccounts> accounts)
+                             std::shared_ptr<Door> door)
 {
     auto posted = std::make_shared<SamplePostedComments>();
     const std::filesystem::path comments = folder / "comments";
@@ -153,15 +154,15 @@ void SampleComments::install(DevServer& server, const std::filesystem::path& fol
     });
 
     // A comment is signed by the reader of the session, whatever the form names.
-    server.handle("POST", "/webapi/Article/Comment", [&server, folder, accounts, posted](const RecordedRequest& request) {
-        auto user = accounts->byToken(request.formValue("Token").value_or(""), server.baseUrl());
+    server.handle("POST", "/webapi/Article/Comment", [&server, folder, door, posted](const RecordedRequest& request) {
+        auto user = door->reader(request);
         if (!user)
             return sample::jsonReply({{"Message", "请先登录"}});
         const std::string detail = request.formValue("Detail").value_or("");
         const std::string target = request.formValue("ArticleId").value_or("");
         if (detail.empty() || !isCommentIdDigits(target))
             return sample::jsonReply({{"Message", "评论失败"}});
-        const auto& data = json::member(*user, "Data");
+        const auto& data = user->profile;
         const std::string type = request.formValue("TypeValue").value_or("");
         const std::string now = commentPostTime();
         // In the reader's "我的评论", a comment on a listed article names it and its page.
@@ -176,7 +177,7 @@ void SampleComments::install(DevServer& server, const std::filesystem::path& fol
                      {"CommentCount", 0},
                      {"ZambiaCount", 0},
                      {"ArticleTitle", nullptr}},
-                    json::textValue(json::member(data, "User_Name")),
+                    user->key,
                     {{"Image", json::member(data, "ImageUrl")},
                      {"Uid", json::member(data, "User_Name")},
                      {"Detail", detail},
@@ -200,18 +201,18 @@ void SampleComments::install(DevServer& server, const std::filesystem::path& fol
     // first, then a sample reader's of the sample file; the comments on them
     // ("other"): a sample reader's of the sample file. A registered reader
     // starts with none.
-    server.handlePrefix("GET", kSampleMyCommentsPath, [&server, comments, accounts, posted](const RecordedRequest& request) {
-        const auto user = accounts->reader(request.queryValue("Token").value_or(""));
-        if (!user)
+    server.handlePrefix("GET", kSampleMyCommentsPath, [&server, comments, door, posted](const RecordedRequest& request) {
+        const auto reader = door->reader(request);
+        if (!reader)
             return sample::jsonReply({{"Code", 40001}, {"Message", "登录已失效，请重新登录"}, {"Data", nullptr}});
         const std::string mode = request.path.substr(std::string(kSampleMyCommentsPath).size());
         if (mode != "me" && mode != "other")
             return sample::jsonReply({{"Code", 10001}, {"Message", "参数错误"}, {"Data", nullptr}});
         nlohmann::json all = nlohmann::json::array();
         if (mode == "me")
-            for (auto& own : posted->by(*user))
+            for (auto& own : posted->by(reader->key))
                 all.push_back(std::move(own));
-        const nlohmann::json samples = accounts->isSampleReader(*user)
+        const nlohmann::json samples = door->accounts().isSampleReader(reader->key)
                                           ? sample::readJson(comments / ("mine-" + mode + ".json"), server.baseUrl())
                                           : nlohmann::json::array();
         for (const auto& entry : samples.is_array() ? samples : nlohmann::json::array())

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/DevServer.h"
+#include "devserver/Door.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleReplies.h"
 #include "platform/foundation/Json.h"
@@ -29,8 +30,8 @@ struct FavouriteLists {
 
 class Favourites {
 public:
-    Favourites(DevServer& server, std::filesystem::path folder, std::shared_ptr<SampleAccounts> accounts)
-        : server_(server), folder_(std::move(folder)), accounts_(std::move(accounts))
+    Favourites(DevServer& server, std::filesystem::path folder, std::shared_ptr<Door> door)
+        : server_(server), folder_(std::move(folder)), door_(std::move(door))
     {
     }
 
@@ -83,7 +84,8 @@ public:
 private:
     std::optional<std::string> reader(const RecordedRequest& request) const
     {
-        return accounts_->reader(request.formValue("Token").value_or(request.queryValue("Token").value_or("")));
+        auto reader = door_->reader(request);
+        return reader ? std::optional<std::string>(reader->key) : std::nullopt;
     }
 
     static Reply ended() { return sample::jsonReply({{"Code", 40001}, {"Message", "登录已失效，请重新登录"}, {"Data", nullptr}}); }
@@ -105,7 +107,7 @@ private:
     {
         auto [found, added] = byReader_.try_emplace(user);
         FavouriteLists& lists = found->second;
-        if (!added || !accounts_->isSampleReader(user))
+        if (!added || !door_->accounts().isSampleReader(user))
             return lists;
         const nlohmann::json articles = sample::readJson(folder_ / "favourites" / "articles.json", server_.baseUrl());
         if (articles.is_object())
@@ -120,7 +122,7 @@ private:
 
     DevServer& server_;
     std::filesystem::path folder_;
-    std::shared_ptr<SampleAccounts> accounts_;
+    std::shared_ptr<Door> door_;
     std::mutex mutex_;
     std::map<std::string, FavouriteLists> byReader_;
 };
@@ -128,9 +130,9 @@ private:
 } // namespace
 
 DevServer::Handler SampleFavourites::install(DevServer& server, const std::filesystem::path& folder,
-                               std::shared_ptr<SampleAccounts> accounts)
+                               std::shared_ptr<Door> door)
 {
-    auto favourites = std::make_shared<Favourites>(server, folder, std::move(accounts));
+    auto favourites = std::make_shared<Favourites>(server, folder, std::move(door));
     server.handle("GET", "/webapi/Article/QueryUserCollections",
                   [favourites](const RecordedRequest& request) { return favourites->articles(request); });
     server.handle("GET", "/api/Merchant/QueryFavoriteMerchants", [favourites](const RecordedRequest& request) {

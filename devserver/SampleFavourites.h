@@ -7,7 +7,7 @@
 
 namespace devserver {
 
-class SampleAccounts;
+class Door;
 
 // Each signed-in reader's favourites, kept under the reader of the session:
 // a sample reader's are the articles of `favourites/articles.json` by kind
@@ -25,7 +25,7 @@ public:
     // Gives back the removal handler, so that a route that shares
     // "Article/DeleteCollection" can hand it the favourites of other kinds.
     static DevServer::Handler install(DevServer& server, const std::filesystem::path& folder,
-                        std::shared_ptr<SampleAccounts> accounts);
+                        std::shared_ptr<Door> door);
 };
 
 } // namespace devserver

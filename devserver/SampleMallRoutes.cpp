@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/DevServer.h"
-#include "devserver/SampleAccounts.h"
+#include "devserver/Door.h"
 #include "devserver/SampleData.h"
 #include "devserver/SampleReplies.h"
 #include "platform/foundation/Json.h"
@@ -197,22 +197,21 @@ Reply reviews(const std::filesystem::path& folder, const std::string& baseUrl, c
 
 // A review is signed by the reader of the session, whatever the form names;
 // a goods review of one of the reader's used orders marks it commented.
-Reply createReview(const RecordedRequest& request, const SampleAccounts& accounts, const std::string& baseUrl,
-                   PostedReviews& posted, const SampleOrders::ReviewMark& reviewed)
+Reply createReview(const RecordedRequest& request, const Door& door, PostedReviews& posted,
+                   const SampleOrders::ReviewMark& reviewed)
 {
-    auto user = accounts.byToken(request.formValue("Token").value_or(""), baseUrl);
+    auto user = door.reader(request);
     if (!user)
         return jsonReply({{"Code", 40001}, {"Message", "登录已失效，请重新登录"}, {"Data", nullptr}});
     auto key = reviewKey(request);
     int grade = json::intValue(request.formValue("Value").value_or("0"));
     if (!key || grade < 1 || grade > 5)
         return jsonReply({{"Code", 10001}, {"Message", "评论失败，请稍后再试"}, {"Data", nullptr}});
-    const std::string name = json::textValue(json::member(json::member(*user, "Data"), "User_Name"));
     if (request.queryValue("Type") == "2" && reviewed)
-        reviewed(name, request.queryValue("OrderId").value_or(""));
-    nlohmann::json review = {{"UserName", name},
-                             {"UserIdx", json::member(json::member(*user, "Data"), "ID")},
-                             {"Image", json::member(json::member(*user, "Data"), "ImageUrl")},
+        reviewed(user->key, request.queryValue("OrderId").value_or(""));
+    nlohmann::json review = {{"UserName", json::member(user->profile, "User_Name")},
+                             {"UserIdx", json::member(user->profile, "ID")},
+                             {"Image", json::member(user->profile, "ImageUrl")},
                              {"Value", grade},
                              {"Expense", request.formValue("Expense").value_or("")},
                              {"PostDate", "2016-03-09T10:00:00"},
@@ -236,7 +235,7 @@ std::vector<long long> idsOf(const nlohmann::json& list, const char* key)
 } // namespace
 
 void SampleMallRoutes::install(DevServer& server, const std::filesystem::path& folder,
-                               std::shared_ptr<SampleAccounts> accounts, SampleOrders::ReviewMark reviewed)
+                               std::shared_ptr<Door> door, SampleOrders::ReviewMark reviewed)
 {
     server.handle("GET", "/ui/Mall/Goods.html", [&server, folder](const RecordedRequest& request) {
         return goodsPage(folder, server.baseUrl(), digitsOf(request.queryValue("Id")));
@@ -260,8 +259,8 @@ void SampleMallRoutes::install(DevServer& server, const std::filesystem::path& f
         return reviews(folder, server.baseUrl(), request, *posted);
     });
     server.handle("POST", "/api/Merchant/Comment/create",
-                  [&server, accounts, posted, reviewed](const RecordedRequest& request) {
-                      return createReview(request, *accounts, server.baseUrl(), *posted, reviewed);
+                  [door, posted, reviewed](const RecordedRequest& request) {
+                      return createReview(request, *door, *posted, reviewed);
                   });
 }
 

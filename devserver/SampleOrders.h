@@ -10,7 +10,7 @@
 namespace devserver {
 
 class DevServer;
-class SampleAccounts;
+class Door;
 
 // The stand-in account server's side of buying: the goods of an order form
 // ("Merchant/GetSalesPromotionsDetail", from `mall/goods.json` or the vouchers
@@ -24,8 +24,9 @@ class SampleAccounts;
 // is by "Pay/GetOrderPayDetail" and, once paid, "Pay/GetOrderPayResult". Each
 // reader's orders (`orders/user-orders.json`, and the ones made while the
 // server runs) are listed by "Pay/QueryUserOrders" and refunded by
-// "Pay/Order/Refund". Everything new is kept in memory only. A request without
-// a reader's session token is refused with Code 40001.
+// "Pay/Order/Refund". Everything new is kept in memory only, under the key of
+// the reader the Door names; a request without a session is refused with
+// Code 40001. An order's state is an OrderState.
 class SampleOrders {
 public:
     // A reader's address (by user name and address id) as these routes keep
@@ -43,7 +44,7 @@ public:
     // Registers the handlers on `server`, which must outlive them, and makes
     // them the receiver of the payment stand-ins' notices.
     static Installed install(DevServer& server, const std::filesystem::path& folder,
-                             std::shared_ptr<SampleAccounts> accounts);
+                             std::shared_ptr<Door> door);
 };
 
 } // namespace devserver

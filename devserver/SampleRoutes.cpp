@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/DevServer.h"
+#include "devserver/Door.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleActivities.h"
 #include "devserver/SampleArticles.h"
@@ -181,7 +182,7 @@ Reply subjectDetail(const RecordedRequest& request, const std::filesystem::path&
     return jsonReply({{"Code", 0}, {"Message", ""}, {"Data", std::move(data)}});
 }
 
-Reply login(const RecordedRequest& request, const SampleAccounts& accounts, const std::string& baseUrl)
+Reply login(const RecordedRequest& request, SampleAccounts& accounts, const std::string& baseUrl)
 {
     auto uid = request.formValue("Uid");
     auto pwd = request.formValue("Pwd");
@@ -349,7 +350,9 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
                           {"Data", {{"Data", slice(entries, request, "Page", "PageSize", kDefaultPageSize)}}}});
     });
     auto accounts = std::make_shared<SampleAccounts>(folder);
-    SampleUserCentre::install(server, folder, accounts);
+    auto door = std::make_shared<Door>(server, accounts);
+    server.setGate([](const RecordedRequest& request) { return Door::check(request); });
+    SampleUserCentre::install(server, folder, door);
     server.handle("POST", "/api/Auth/CheckUserPWD", [&server, accounts](const RecordedRequest& request) {
         return login(request, *accounts, server.baseUrl());
     });
@@ -367,25 +370,25 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
     server.handle("GET", "/api/Merchant/GetHotRecommend", [&server, folder](const RecordedRequest& request) {
         return hotRecommends(request, folder, server.baseUrl());
     });
-    server.handle("GET", "/api/User/GetUserinfoByToken", [&server, accounts](const RecordedRequest& request) {
+    server.handle("GET", "/api/User/GetUserinfoByToken", [door](const RecordedRequest& request) {
         // A session token the server handed out is good; any other has ended.
-        if (auto user = accounts->byToken(request.queryValue("Token").value_or(""), server.baseUrl()))
-            return jsonReply({{"Code", 0}, {"Message", ""}, {"Token", (*user)["Token"]}, {"Data", (*user)["Data"]}});
+        if (auto user = door->reader(request))
+            return jsonReply({{"Code", 0}, {"Message", ""}, {"Token", Door::token(request)}, {"Data", user->profile}});
         return refusal(40001, "登录已失效，请重新登录");
     });
     server.handle("GET", "/api/Merchant/GrabProducts",
                   [&server, folder, start = secondsSinceEpoch()](const RecordedRequest& request) {
                       return flashSale(request, folder, server.baseUrl(), start);
                   });
-    auto orders = SampleOrders::install(server, folder, accounts);
-    SampleMallRoutes::install(server, folder, accounts, orders.reviewed);
-    SampleCoins::install(server, folder, accounts, orders.addresses);
-    auto favouriteRemoval = SampleFavourites::install(server, folder, accounts);
-    SampleComments::install(server, folder, accounts);
+    auto orders = SampleOrders::install(server, folder, door);
+    SampleMallRoutes::install(server, folder, door, orders.reviewed);
+    SampleCoins::install(server, folder, door, orders.addresses);
+    auto favouriteRemoval = SampleFavourites::install(server, folder, door);
+    SampleComments::install(server, folder, door);
     SampleArticles::install(server, folder);
-    SampleSettings::install(server, accounts);
+    SampleSettings::install(server, door);
     SampleDiscover::install(server, folder);
-    SampleActivities::install(server, folder, accounts, favouriteRemoval);
+    SampleActivities::install(server, folder, door, favouriteRemoval);
     server.handle("GET", "/api/Merchant/SercherHistorys",
                   [&server, folder](const RecordedRequest&) { return hotWords(folder, server.baseUrl()); });
     server.handle("GET", "/api/Merchant/QueryProductsSeach", [&server, folder](const RecordedRequest& request) {

@@ -7,8 +7,9 @@
 #include <string>
 
 #include "devserver/DevServer.h"
-#include "devserver/SampleAccounts.h"
+#include "devserver/Door.h"
 #include "devserver/SampleReplies.h"
+#include "platform/foundation/Json.h"
 
 namespace devserver {
 
@@ -34,7 +35,7 @@ std::string userCentreFile(const std::filesystem::path& file)
 } // namespace
 
 void SampleUserCentre::install(DevServer& server, const std::filesystem::path& folder,
-                               std::shared_ptr<SampleAccounts> accounts)
+                               std::shared_ptr<Door> door)
 {
     server.handle("GET", "/weather/weatherinfo/GetMoreWeather", [&server, folder](const RecordedRequest& request) {
         const auto cities = sample::readJson(folder / "weather" / "cities.json", server.baseUrl());
@@ -43,28 +44,29 @@ void SampleUserCentre::install(DevServer& server, const std::filesystem::path& f
         return sample::jsonReply({{"weatherinfo", city}});
     });
 
-    server.handle("GET", "/api/User/ApplyInviteCode", [&server, accounts](const RecordedRequest& request) {
-        auto user = accounts->byToken(request.queryValue("Token").value_or(""), server.baseUrl());
+    server.handle("GET", "/api/User/ApplyInviteCode", [door](const RecordedRequest& request) {
+        auto user = door->reader(request);
         if (!user)
             return userCentreRefusal(40001, "登录已失效，请重新登录");
         const std::string code = request.queryValue("InviteCode").value_or("");
         if (code.empty())
             return userCentreRefusal(10001, "请输入邀请码");
-        if (code == (*user)["Data"].value("InviteCode", std::string()))
+        if (code == platform::json::textValue(platform::json::member(user->profile, "InviteCode")))
             return userCentreRefusal(10002, "不能填写自己的邀请码");
         return userCentreRefusal(0, "邀请码填写成功");
     });
 
     auto avatars = std::make_shared<UploadedAvatars>();
-    server.handle("POST", "/api/User/UploadUserAvatar", [&server, accounts, avatars](const RecordedRequest& request) {
-        auto user = accounts->byToken(request.queryValue("Token").value_or(""), server.baseUrl());
+    server.handle("POST", "/api/User/UploadUserAvatar", [door, avatars](const RecordedRequest& request) {
+        auto user = door->reader(request);
         if (!user)
             return userCentreRefusal(40001, "登录已失效，请重新登录");
         for (const auto& file : request.files) {
             if (file.field != "File" || file.bytes.empty())
                 continue;
             std::lock_guard lock(avatars->mutex);
-            avatars->jpegById[(*user)["Data"]["ID"].dump()] = file.bytes;
+            // Served at the address the profile names, by the reader's "ID".
+            avatars->jpegById[platform::json::textValue(platform::json::member(user->profile, "ID"))] = file.bytes;
             return userCentreRefusal(0, "头像上传成功");
         }
         return userCentreRefusal(10001, "请选择头像图片");
