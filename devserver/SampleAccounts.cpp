@@ -63,16 +63,21 @@ std::optional<nlohmann::json> SampleAccounts::userLocked(const std::string& uid,
     return sampleUser(uid, baseUrl);
 }
 
+void SampleAccounts::openSampleSessionsLocked() const
+{
+    if (sampleSessionsOpened_)
+        return;
+    sampleSessionsOpened_ = true;
+    for (const auto& user : sampleUsers("")) {
+        const std::string sampleToken = platform::json::textValue(platform::json::member(user, "Token"));
+        if (!sampleToken.empty())
+            sessions_.emplace(sampleToken, platform::json::textValue(platform::json::member(user, "Uid")));
+    }
+}
+
 std::optional<std::string> SampleAccounts::sessionReaderLocked(const std::string& token) const
 {
-    if (!sampleSessionsOpened_) {
-        sampleSessionsOpened_ = true;
-        for (const auto& user : sampleUsers("")) {
-            const std::string sampleToken = platform::json::textValue(platform::json::member(user, "Token"));
-            if (!sampleToken.empty())
-                sessions_.emplace(sampleToken, platform::json::textValue(platform::json::member(user, "Uid")));
-        }
-    }
+    openSampleSessionsLocked();
     if (token.empty())
         return std::nullopt;
     auto found = sessions_.find(token);
@@ -83,7 +88,7 @@ std::optional<std::string> SampleAccounts::sessionReaderLocked(const std::string
 
 void SampleAccounts::endSessionsLocked(const std::string& uid, const std::string& keptToken)
 {
-    sessionReaderLocked("");
+    openSampleSessionsLocked();
     std::erase_if(sessions_, [&](const auto& session) { return session.second == uid && session.first != keptToken; });
 }
 
@@ -97,7 +102,7 @@ std::optional<nlohmann::json> SampleAccounts::signIn(const std::string& uid, con
     const std::string expected = passwordDigestLocked(*user);
     if (expected.empty() || expected != pwdDigest)
         return std::nullopt;
-    sessionReaderLocked("");
+    openSampleSessionsLocked();
     std::string token = randomSessionToken();
     while (sessions_.contains(token))
         token = randomSessionToken();

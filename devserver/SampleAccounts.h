@@ -82,7 +82,9 @@ private:
     std::string passwordDigestLocked(const nlohmann::json& user) const;
     // The stored or sample reader of that user id, as stored.
     std::optional<nlohmann::json> userLocked(const std::string& uid, const std::string& baseUrl) const;
-    // The user id of the session `token`; the sample sessions open at the first ask.
+    // The sample readers' sessions of `users.json`, opened at the first ask of any.
+    void openSampleSessionsLocked() const;
+    // The user id of the session `token`.
     std::optional<std::string> sessionReaderLocked(const std::string& token) const;
     void endSessionsLocked(const std::string& uid, const std::string& keptToken);
     long long& coinsLocked(const std::string& user) const;
