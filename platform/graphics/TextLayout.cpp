@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_map>
 
 #include <fontconfig/fontconfig.h>
@@ -22,10 +23,36 @@ namespace platform {
 
 namespace {
 
-// Loads fontconfig's configuration, once a process, before the first font map
-// is made. Fontconfig holds the elements of its patterns by offset rather than
-// by address, so a leak checker cannot follow them from the configuration and
-// takes some for leaked at exit (256 and 32 bytes of a pattern read from the
+// The fonts the screens are set in: the platform's CJK font, what draws the
+// symbols it lacks or draws empty (an outline sans-serif and an outline font of
+// symbols), and a colour emoji font. Pango takes the colour font for every run
+// the emoji rules mark as one (a pictograph, one with a skin tone, a flag's two
+// letters, a sequence joined with U+200D, a character with U+FE0F), so that
+// each draws as one glyph; a symbol written without U+FE0F stays with the
+// outline fonts.
+constexpr const char* kScreenFamilies[] = {Font::kSystemFamily, "DejaVu Sans", "Symbola", "Noto Color Emoji"};
+
+// Fontconfig's own rules (hinting, how a bitmap strike is scaled, synthetic
+// bold) with its fonts narrowed to the screen's: whatever else a machine has
+// installed never takes a character, so every machine that has these four
+// measures and draws a text alike.
+std::string screenFontsConfiguration()
+{
+    std::string accepted;
+    for (const char* family : kScreenFamilies)
+        accepted += std::string("<pattern><patelt name=\"family\"><string>") + family + "</string></patelt></pattern>";
+    return "<?xml version=\"1.0\"?><fontconfig><selectfont><rejectfont>"
+           "<pattern><patelt name=\"scalable\"><bool>true</bool></patelt></pattern>"
+           "<pattern><patelt name=\"scalable\"><bool>false</bool></patelt></pattern>"
+           "</rejectfont><acceptfont>" +
+           accepted + "</acceptfont></selectfont></fontconfig>";
+}
+
+// Loads fontconfig's configuration with the screen's fonts, once a process,
+// before the first font map is made, and makes it the current one. Fontconfig
+// holds the elements of its patterns by offset rather than by address, so a
+// leak checker cannot follow them from the configuration and takes some for
+// leaked at exit (256 and 32 bytes of a pattern read from the
 // configuration files). Matching that report by its allocation stack has let
 // it through now and then; instead the checker looks away for this one call on
 // this thread, so what fontconfig allocates loading its files goes unseen and
@@ -37,7 +64,17 @@ void loadFontConfiguration()
 #ifdef QUELMORA_LEAK_CHECKED
         __lsan::ScopedDisabler configurationOnly;
 #endif
-        return FcInit() == FcTrue;
+        FcConfig* config = FcInitLoadConfig();
+        const std::string screenFonts = screenFontsConfiguration();
+        if (!config ||
+            !FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(screenFonts.c_str()), FcTrue) ||
+            !FcConfigBuildFonts(config) || !FcConfigSetCurrent(config)) {
+            if (config)
+                FcConfigDestroy(config);
+            return FcInit() == FcTrue;
+        }
+        FcConfigDestroy(config); // the current configuration keeps its own reference
+        return true;
     }();
     (void)loaded;
 }
@@ -72,9 +109,9 @@ PangoContext* threadContext()
     return owned.context;
 }
 
-// What the platform font lacks (emoji, most symbols) is drawn in these, in
-// this order: an outline font of symbols and emoji, and the sans-serif font
-// that fontconfig itself needs.
+// What the platform font claims but draws as nothing is drawn in these, in
+// this order: the sans-serif font that fontconfig itself needs, and an outline
+// font of symbols.
 constexpr const char* kFallbackFamilies = "DejaVu Sans,Symbola";
 
 PangoFontDescription* describe(const Font& font)
@@ -189,12 +226,16 @@ PangoAttrList* runAttributes(const AttributedString& text, std::size_t shift, st
 }
 
 // The largest font size used by the glyph runs of a line; `fallback` for an empty line.
+// The size is the one the run asked for: the colour emoji font, whose glyphs are
+// bitmaps scaled to that size, describes itself with an absolute size of its
+// bitmaps' (109 pixels), while its plain description keeps the size asked for,
+// in points, which at the context's 72 dpi are its pixels, as for an outline font.
 double largestSizeOnLine(PangoLayoutLine* line, double fallback)
 {
     double largest = 0;
     for (GSList* r = line->runs; r; r = r->next) {
         auto* run = static_cast<PangoGlyphItem*>(r->data);
-        PangoFontDescription* desc = pango_font_describe_with_absolute_size(run->item->analysis.font);
+        PangoFontDescription* desc = pango_font_describe(run->item->analysis.font);
         largest = std::max(largest, pango_font_description_get_size(desc) / double(PANGO_SCALE));
         pango_font_description_free(desc);
     }

@@ -4,6 +4,7 @@
 #include "platform/graphics/TextMeasure.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/OverlayStack.h"
+#include "platform/ui/TextEditing.h"
 #include "platform/ui/TextField.h"
 
 namespace platform {
@@ -141,9 +142,13 @@ void AlertView::draw(ImageContext& context, const Rect&)
         bool empty = field->text().empty();
         std::string shown = field->isSecureTextEntry() ? std::string(field->text().size() > 0 ? "\u2022\u2022\u2022\u2022" : "")
                                                        : field->text();
-        context.drawText(empty ? field->placeholder() : shown, r.insetBy(4, 0),
-                         {messageFont, empty ? Color::white(0.7) : Color::black(), TextAlignment::Left,
-                          LineBreakMode::TruncateTail, 1, true});
+        TextStyle typed{messageFont, Color::black(), TextAlignment::Left, LineBreakMode::TruncateTail, 1, true};
+        if (empty) {
+            TextStyle placeholder = typed;
+            placeholder.color = Color::white(0.7);
+            context.drawText(field->placeholder(), r.insetBy(4, 0), placeholder);
+        }
+        editing::drawInputLine(context, shown, r.insetBy(4, 0), typed, field->isEditing(), tint);
         y += kFieldHeight;
     }
 

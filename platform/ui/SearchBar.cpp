@@ -125,11 +125,11 @@ void SearchBar::draw(ImageContext& context, const Rect&)
     Rect area{lens.maxX() + 8, field.y, std::max(0.0, field.maxX() - lens.maxX() - 12), field.height};
     TextStyle style{Font::system(14), Color::black(), TextAlignment::Left, LineBreakMode::TruncateTail, 1, true};
     if (text_.empty()) {
-        style.color = grey;
-        context.drawText(placeholder_, area, style);
-    } else {
-        context.drawText(text_, area, style);
+        TextStyle placeholder = style;
+        placeholder.color = grey;
+        context.drawText(placeholder_, area, placeholder);
     }
+    editing::drawInputLine(context, text_, area, style, isFirstResponder(), tintColor());
 }
 
 } // namespace platform

@@ -50,7 +50,8 @@ public:
     std::string dumpText() const override { return text_; }
     std::vector<std::string> dumpState() const override;
     // The bar tint around a rounded white field with a magnifier and the text,
-    // or the placeholder in grey.
+    // or the placeholder in grey; while editing, a caret after the text, whose
+    // end shows however long it is (editing::drawInputLine).
     void draw(ImageContext& context, const Rect& rect) override;
 
 private:

@@ -1,6 +1,10 @@
 #include "platform/ui/TextEditing.h"
 
+#include <limits>
+
 #include "platform/foundation/Text.h"
+#include "platform/graphics/ImageContext.h"
+#include "platform/graphics/TextLayout.h"
 
 namespace platform::editing {
 
@@ -37,6 +41,44 @@ void describeKeyboard(KeyboardType type, std::vector<std::string>& state)
     case KeyboardType::EmailAddress: state.push_back("keyboard=email"); break;
     case KeyboardType::DecimalPad: state.push_back("keyboard=decimal-pad"); break;
     }
+}
+
+void drawInputLine(ImageContext& context, const std::string& text, const Rect& area, const TextStyle& style,
+                   bool editing, const Color& caretColor)
+{
+    if (!editing) {
+        context.drawText(text, area, style);
+        return;
+    }
+    constexpr double kCaretWidth = 2;
+    double width = 0;
+    bool slides = false;
+    if (!text.empty()) {
+        // Laid out unbroken; the caret stands at the end of the last paragraph.
+        TextLayout layout(text, style.font, std::numeric_limits<double>::infinity());
+        const int last = layout.lineCount() - 1;
+        width = layout.lineWidth(last);
+        slides = width > area.width;
+        const double height = layout.lineHeight(last);
+        Rect line{area.x, style.centeredVertically ? area.midY() - height / 2 : area.y,
+                  slides ? area.width - kCaretWidth : area.width, height};
+        TextStyle shown = style;
+        if (slides)
+            shown.alignment = TextAlignment::Right;
+        context.saveState();
+        context.clipToRect(area);
+        context.drawLines(layout, last, last + 1, line, shown);
+        context.restoreState();
+    }
+    double x = area.x + width;
+    if (slides)
+        x = area.maxX() - kCaretWidth;
+    else if (style.alignment == TextAlignment::Center)
+        x = area.midX() + width / 2;
+    else if (style.alignment == TextAlignment::Right)
+        x = area.maxX();
+    const double height = style.font.lineHeight();
+    context.fill({x, area.midY() - height / 2, kCaretWidth, height}, caretColor);
 }
 
 } // namespace platform::editing

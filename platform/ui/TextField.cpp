@@ -4,7 +4,6 @@
 
 #include "platform/foundation/Text.h"
 #include "platform/graphics/ImageContext.h"
-#include "platform/graphics/TextMeasure.h"
 #include "platform/ui/TextEditing.h"
 
 namespace platform {
@@ -138,21 +137,11 @@ void TextField::draw(ImageContext& context, const Rect&)
     }
     TextStyle style{font_, textColor_, alignment_, LineBreakMode::TruncateTail, 1, true};
     if (shown.empty()) {
-        style.color = Color::white(0.7);
-        context.drawText(placeholder_, area, style);
-    } else {
-        context.drawText(shown, area, style);
+        TextStyle placeholder = style;
+        placeholder.color = Color::white(0.7);
+        context.drawText(placeholder_, area, placeholder);
     }
-    if (isEditing()) {
-        double width = std::min(TextMeasure::size(shown, font_).width, area.width);
-        double x = area.x + width;
-        if (alignment_ == TextAlignment::Center)
-            x = area.midX() + width / 2;
-        else if (alignment_ == TextAlignment::Right)
-            x = area.maxX();
-        double height = font_.lineHeight();
-        context.fill({x, area.midY() - height / 2, 2, height}, tintColor());
-    }
+    editing::drawInputLine(context, shown, area, style, isEditing(), tintColor());
 }
 
 } // namespace platform

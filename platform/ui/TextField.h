@@ -62,7 +62,8 @@ public:
     std::string dumpText() const override;
     std::vector<std::string> dumpState() const override;
     // Its border, then the text (dots for secure entry), or the placeholder in
-    // grey while it is empty, on one line in the middle; a caret while editing.
+    // grey while it is empty, on one line in the middle; while editing, a caret
+    // after the text, whose end shows however long it is (editing::drawInputLine).
     void draw(ImageContext& context, const Rect& rect) override;
 
 protected:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/graphics/AttributedString.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ImageContext.h"
@@ -87,4 +89,44 @@ TEST(TextMeasureTest, EveryVisibleCharacterLeavesInkWhereTheFontDrawsItEmptyOrLa
     }
     // Blanks stay blank.
     EXPECT_EQ(inkOf(std::string("\u3000 \u00a0")), 0);
+}
+
+TEST(TextMeasureTest, AnEmojiSequenceDrawsAsOneGlyphAsWideAsOneEmoji)
+{
+    // A skin tone, a flag's two letters and a family joined with U+200D each
+    // make one picture: as wide as a single emoji, no wider in ink, in colour
+    // where the picture has colour (the family is drawn in greys), and on a
+    // line as tall as one of text, in measure and drawing alike.
+    const Font font = Font::system(30);
+    const double emoji = TextMeasure::size("😀", font).width;
+    const double line = TextMeasure::size("好", font).height;
+    struct Case {
+        const char* sequence;
+        bool inColour;
+    } cases[] = {{"👍🏽", true}, {"🇨🇳", true}, {"👨‍👩‍👧", false}};
+    for (const auto& [sequence, inColour] : cases) {
+        SCOPED_TRACE(sequence);
+        EXPECT_EQ(TextMeasure::size(sequence, font).width, emoji);
+        EXPECT_EQ(TextMeasure::size(std::string("好") + sequence, font).height, line);
+
+        ImageContext context({100, 40}, 1);
+        TextStyle style;
+        style.font = font;
+        context.drawText(sequence, {0, 0, 100, 40}, style);
+        auto image = context.makeImage();
+        int coloured = 0;
+        int inkRight = 0;
+        for (int y = 0; y < image->pixelHeight(); ++y)
+            for (int x = 0; x < image->pixelWidth(); ++x) {
+                const auto p = image->pixelAt(x, y);
+                if (p.alpha <= 100)
+                    continue;
+                inkRight = std::max(inkRight, x + 1);
+                coloured += std::max({p.red, p.green, p.blue}) - std::min({p.red, p.green, p.blue}) > 60;
+            }
+        if (inColour)
+            EXPECT_GT(coloured, 100);
+        EXPECT_GT(inkRight, emoji / 2);
+        EXPECT_LE(inkRight, emoji + 1);
+    }
 }

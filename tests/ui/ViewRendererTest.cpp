@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/SearchBar.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
@@ -324,6 +327,92 @@ TEST(ViewRendererTest, TextKeepsToTheLinesAndWidthItWasMeasuredFor)
     EXPECT_LT(twoInk.minY, 5);
     EXPECT_GT(twoInk.maxY, 15.6 + 8);
     EXPECT_LE(twoInk.maxX, 200);
+}
+
+namespace {
+
+// The pixels of a view drawn at one point a pixel, those within `part` when given.
+std::vector<Image::Pixel> pixelsOfInput(View& view, std::optional<Rect> part = std::nullopt)
+{
+    auto image = ViewRenderer::image(view, 1);
+    std::vector<Image::Pixel> pixels;
+    for (int y = 0; image && y < image->pixelHeight(); ++y)
+        for (int x = 0; x < image->pixelWidth(); ++x)
+            if (!part || part->contains({x + 0.5, y + 0.5}))
+                pixels.push_back(image->pixelAt(x, y));
+    return pixels;
+}
+
+} // namespace
+
+TEST(ViewRendererTest, AnInputBeingEditedShowsTheEndOfALongTextAndOtherwiseItsStart)
+{
+    // Two long texts that differ only in their first character, each far
+    // wider than its input, and two last characters.
+    const std::string body = [] {
+        std::string b;
+        for (int i = 0; i < 40; ++i)
+            b += "文";
+        return b;
+    }();
+    const std::string startA = "甲" + body, startB = "乙" + body;
+
+    struct Input {
+        std::shared_ptr<View> drawn;  // what the picture is taken of
+        std::shared_ptr<View> editor; // the view that takes the keys
+        std::function<void(const std::string&)> setText;
+        Rect beside; // a part of the picture left of the text, where none of it may land
+    };
+    struct Case {
+        const char* name;
+        std::function<Input()> make;
+    } cases[] = {
+        {"text field", [] {
+             auto field = std::make_shared<TextField>(Rect{0, 0, 200, 30});
+             field->setBorderStyle(TextBorderStyle::RoundedRect); // the text 7 points in
+             return Input{field, field, [field](const std::string& t) { field->setText(t); }, {0, 0, 7, 30}};
+         }},
+        {"search bar", [] {
+             auto bar = std::make_shared<SearchBar>(Rect{0, 0, 320, 44}); // the text after the lens
+             return Input{bar, bar, [bar](const std::string& t) { bar->setText(t); }, {0, 0, 34, 44}};
+         }},
+        {"alert's field", [] {
+             auto alert = std::make_shared<AlertView>("修改昵称", "");
+             alert->setAlertViewStyle(AlertViewStyle::PlainTextInput);
+             auto field = alert->textFieldAtIndex(0);
+             // The field 16 points into the alert's 270, its text 4 more.
+             const Rect screen = alert->bounds();
+             return Input{alert, field, [field](const std::string& t) { field->setText(t); },
+                          {0, 0, screen.midX() - 135 + 20, screen.height}};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input input = c.make();
+        // The long start set, then the last character typed, as a person does;
+        // or the whole text set on an input nobody edits.
+        auto drawn = [&](const std::string& start, const std::string& last, bool editing,
+                         std::optional<Rect> part = std::nullopt) {
+            if (editing) {
+                input.setText(start);
+                EXPECT_TRUE(input.editor->becomeFirstResponder());
+                dynamic_cast<TextInput&>(*input.editor).insertText(last);
+            } else {
+                input.editor->resignFirstResponder();
+                input.setText(start + last);
+            }
+            auto pixels = pixelsOfInput(*input.drawn, part);
+            input.editor->resignFirstResponder();
+            return pixels;
+        };
+        // While editing, the character just typed shows and the start has slid out of sight.
+        EXPECT_NE(drawn(startA, "东", true), drawn(startA, "西", true));
+        EXPECT_EQ(drawn(startA, "东", true), drawn(startB, "东", true));
+        EXPECT_EQ(drawn(startA, "东", true, input.beside), drawn("", "", true, input.beside));
+        // Otherwise the start shows and the end is cut off.
+        EXPECT_NE(drawn(startA, "东", false), drawn(startB, "东", false));
+        EXPECT_EQ(drawn(startA, "东", false), drawn(startA, "西", false));
+    }
 }
 
 TEST(ViewRendererTest, AttributedRunsKeepTheirColours)
