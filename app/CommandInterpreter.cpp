@@ -22,6 +22,7 @@
 #include "platform/testing/StandIns.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextInput.h"
@@ -54,6 +55,39 @@ std::optional<double> decimalNumber(const std::string& text)
     if (text.empty() || *end != '\0' || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+// A text-only overlay, which the dump lists as "toast:".
+bool isToast(const platform::View& view)
+{
+    const auto* hud = dynamic_cast<const platform::Hud*>(&view);
+    return hud && hud->isTextOnly();
+}
+
+// A view as the dump shows it, with its text when it has one; a toast as a toast.
+std::string viewNamed(const platform::View& view)
+{
+    const std::string text = view.dumpText();
+    const std::string quoted = text.empty() ? "" : " " + platform::testing::UiDriver::quotedText(text);
+    return (isToast(view) ? std::string("a toast") : "a " + view.className()) + quoted;
+}
+
+// A text on one line of a listing: a line break written "\n", a carriage
+// return "\r", and a backslash "\\", so that a listing reads back as it was.
+std::string onOneLine(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out;
 }
 
 } // namespace
@@ -154,20 +188,33 @@ bool CommandInterpreter::overlayInTheWay(const std::string& command)
     return true;
 }
 
-void CommandInterpreter::sayWhereTheTapWent(const std::string& command, const std::string& tapped,
-                                            const std::shared_ptr<platform::View>& target, bool takesTaps,
-                                            const std::shared_ptr<platform::View>& landing,
-                                            const std::shared_ptr<platform::View>& takerInFront)
+CommandInterpreter::TapCourse CommandInterpreter::courseOf(const std::shared_ptr<platform::View>& target) const
 {
-    if (!takesTaps) {
-        out_ << command << ": the tap on " << tapped << " lands on " << (landing ? "a " + landing->className() : "nothing")
-             << ", which takes no taps; nothing happens\n";
-    } else if (takerInFront && target) {
-        // The view is named as the dump shows it, with its text when it has one.
-        const std::string text = takerInFront->dumpText();
-        out_ << command << ": the tap on " << tapped << " lands on a " << takerInFront->className()
-             << (text.empty() ? "" : " " + platform::testing::UiDriver::quotedText(text))
-             << " lying over it, which takes the tap\n";
+    TapCourse course;
+    course.target = target;
+    if (!target)
+        return course;
+    course.takesTaps = driver_.takesTaps(target);
+    course.landing = driver_.tapLandsOn(target);
+    course.takerInFront = driver_.tapTakenInFront(target);
+    return course;
+}
+
+void CommandInterpreter::sayWhereTheTapWent(const std::string& command, const std::string& tapped,
+                                            const TapCourse& course, bool sent)
+{
+    if (!course.missesTarget())
+        return;
+    out_ << command << ": the tap on " << tapped << (sent ? " lands on " : " would land on ");
+    if (!course.takesTaps) {
+        out_ << (course.landing ? viewNamed(*course.landing) : "nothing") << ", which takes no taps; nothing happens";
+        // A toast goes by itself after a moment; a script waits for it, not for the tap.
+        if (course.landing && isToast(*course.landing))
+            out_ << " (a toast goes by itself: wait, then " << command << " again)";
+        out_ << "\n";
+    } else {
+        out_ << viewNamed(*course.takerInFront) << " lying over it, "
+             << (sent ? "which takes the tap\n" : "which would take the tap; nothing happens\n");
     }
 }
 
@@ -188,13 +235,10 @@ void CommandInterpreter::tap(const std::string& target)
     // A segment of a segmented control, else the view findTapTarget gives.
     auto tapText = [this](const std::string& text) {
         // A segment is tapped in its own share of its control, not where the target is.
-        auto target = driver_.hasSegment(text) ? nullptr : driver_.findTapTarget(text);
-        auto landing = target ? driver_.tapLandsOn(target) : nullptr;
-        auto inFront = target ? driver_.tapTakenInFront(target) : nullptr;
-        bool takesTaps = true;
-        if (!driver_.tap(text, &takesTaps))
+        auto course = courseOf(driver_.hasSegment(text) ? nullptr : driver_.findTapTarget(text));
+        if (!driver_.tap(text, &course.takesTaps))
             return false;
-        sayWhereTheTapWent("tap", "\"" + text + "\"", target, takesTaps, landing, inFront);
+        sayWhereTheTapWent("tap", "\"" + text + "\"", course);
         return true;
     };
     if (tapText(target))
@@ -211,12 +255,10 @@ bool CommandInterpreter::tapSaying(const std::string& command, const std::shared
 {
     if (!view)
         return false;
-    const bool takesTaps = driver_.takesTaps(view);
-    auto landing = driver_.tapLandsOn(view);
-    auto inFront = driver_.tapTakenInFront(view);
+    const auto course = courseOf(view);
     if (!driver_.tap(view))
         return false;
-    sayWhereTheTapWent(command, "the " + view->className(), view, takesTaps, landing, inFront);
+    sayWhereTheTapWent(command, "the " + view->className(), course);
     return true;
 }
 
@@ -282,26 +324,52 @@ void CommandInterpreter::back()
 {
     if (overlayInTheWay("back"))
         return;
-    if (!driver_.back())
+    // A button the screen keeps but does not show is no back button.
+    auto button = driver_.backButton();
+    const auto course = courseOf(button);
+    if (!course.landing) {
         out_ << "back: there is no back button\n";
+        return;
+    }
+    // A view lying over the back button (the payment chooser, a toast) would
+    // take the tap or swallow it: back names it and leaves the screen as it
+    // is, so that a script's next step does not run on a screen it did not
+    // expect.
+    if (course.missesTarget()) {
+        sayWhereTheTapWent("back", "the back button", course, false);
+        return;
+    }
+    driver_.tap(button);
 }
 
 void CommandInterpreter::tab(const std::string& argument)
 {
-    if (overlayInTheWay("tab"))
-        return;
-    auto index = wholeNumber(argument);
-    if (index && driver_.selectTab(*index))
-        return;
-    // What holds a tab back: a screen presented over the tab bar, or one that
-    // hides it (pushed with the bottom bar hidden); else there is no such tab.
     auto window = platform::Application::shared().keyWindow();
     auto frame = std::dynamic_pointer_cast<platform::TabBarController>(window ? window->rootViewController() : nullptr);
     const int tabs = frame ? static_cast<int>(frame->viewControllers().size()) : 0;
+    auto index = wholeNumber(argument);
+    if (!index) {
+        out_ << "tab: give the number of the tab, e.g. tab 0"
+             << (tabs > 0 ? " (tabs are 0 to " + std::to_string(tabs - 1) + ")" : std::string()) << "\n";
+        return;
+    }
+    if (overlayInTheWay("tab"))
+        return;
+    // A view lying over the tab's button (a toast) holds the tab back, as it holds back.
+    if (auto button = driver_.tabButton(*index)) {
+        const auto course = courseOf(button);
+        if (course.missesTarget())
+            sayWhereTheTapWent("tab", "tab " + argument, course, false);
+        else
+            driver_.tap(button);
+        return;
+    }
+    // What holds a tab back: a screen presented over the tab bar, or one that
+    // hides it (pushed with the bottom bar hidden); else there is no such tab.
     auto top = driver_.topScreen();
-    if (index && *index < tabs && top && top->tabBarController() != frame)
+    if (*index < tabs && top && top->tabBarController() != frame)
         out_ << "tab: " << top->className() << " covers the tab bar; leave it first\n";
-    else if (index && *index < tabs && top)
+    else if (*index < tabs && top)
         out_ << "tab: " << top->className() << " hides the tab bar; go back first\n";
     else if (!frame)
         out_ << "tab: no tab bar shows (the window shows " << (top ? top->className() : "no screen") << ")\n";
@@ -538,11 +606,12 @@ void CommandInterpreter::received(const std::string& path)
             continue;
         ++count;
         out_ << request.method << " " << request.path << (request.query.empty() ? "" : "?" + request.query) << "\n";
+        // One line a field, however many lines its value holds.
         for (const auto& [key, value] : request.formFields)
-            out_ << "  " << key << "=" << value << "\n";
+            out_ << "  " << onOneLine(key) << "=" << onOneLine(value) << "\n";
         for (const auto& file : request.files)
-            out_ << "  " << file.field << ": file \"" << file.fileName << "\" (" << file.contentType << ", "
-                 << file.bytes.size() << " bytes)\n";
+            out_ << "  " << onOneLine(file.field) << ": file \"" << onOneLine(file.fileName) << "\" ("
+                 << file.contentType << ", " << file.bytes.size() << " bytes)\n";
     }
     if (count == 0)
         out_ << "received: no request to \"" << path << "\" yet\n";

@@ -27,17 +27,30 @@ public:
 private:
     // True, after saying so, when an alert or a sheet is in front of the screen.
     bool overlayInTheWay(const std::string& command);
+    // Where a tap in the visible middle of a view goes, read before it is sent.
+    struct TapCourse {
+        std::shared_ptr<platform::View> target;
+        // Whether what the tap lands on acts on it.
+        bool takesTaps = false;
+        // The view the finger lands on: the target, one inside or holding it,
+        // or one lying over it (a toast, the payment chooser's dimmed screen).
+        std::shared_ptr<platform::View> landing;
+        // Another view lying over the target that takes the tap in its place.
+        std::shared_ptr<platform::View> takerInFront;
+        // Whether the tap misses the target: it acts on nothing, or on a view in front.
+        bool missesTarget() const { return !takesTaps || (takerInFront && target); }
+    };
+    TapCourse courseOf(const std::shared_ptr<platform::View>& target) const;
     void tap(const std::string& target);
     void tapClass(const std::string& argument);
     // Taps the view; one line says so when the tap lands on nothing that takes taps.
     bool tapSaying(const std::string& command, const std::shared_ptr<platform::View>& view);
-    // One line when a tap (on `tapped`, as the line names it) did not reach its
-    // target: it landed on a view that takes no taps, or another view lying over
-    // the target took it.
-    void sayWhereTheTapWent(const std::string& command, const std::string& tapped,
-                            const std::shared_ptr<platform::View>& target, bool takesTaps,
-                            const std::shared_ptr<platform::View>& landing,
-                            const std::shared_ptr<platform::View>& takerInFront);
+    // One line when a tap (on `tapped`, as the line names it) misses its target:
+    // it lands on a view that takes no taps, or another view lying over the
+    // target takes it. `sent` tells whether the tap was made, or held back
+    // because it would miss (back).
+    void sayWhereTheTapWent(const std::string& command, const std::string& tapped, const TapCourse& course,
+                            bool sent = true);
     void type(const std::string& text);
     void pressReturn();
     void back();

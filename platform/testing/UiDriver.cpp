@@ -728,12 +728,14 @@ bool UiDriver::pressReturn()
     return true;
 }
 
-bool UiDriver::back()
+bool UiDriver::back() { return tap(backButton()); }
+
+std::shared_ptr<View> UiDriver::backButton() const
 {
     auto top = topScreen();
     auto nav = top ? top->navigationController() : nullptr;
     if (!nav)
-        return false;
+        return nullptr;
     nav->view()->layoutIfNeeded();
     if (!nav->isNavigationBarHidden()) {
         // Most screens put their own button at the top left in place of the
@@ -743,9 +745,9 @@ bool UiDriver::back()
             const auto& items = shown->navigationItem().leftBarButtonItems();
             for (auto it = items.rbegin(); it != items.rend(); ++it)
                 if (auto button = firstButtonIn((*it)->customView))
-                    return tap(button);
+                    return button;
         }
-        return tap(nav->navigationBar()->backButton());
+        return nav->navigationBar()->backButton();
     }
     // A screen that hides the bar draws a bar of its own, at the top or at the
     // bottom (a toolbar); its back button is the left-most button of that bar,
@@ -765,20 +767,21 @@ bool UiDriver::back()
             bottomX = f.visible.x;
         }
     }
-    auto left = topLeft ? topLeft : bottomLeft;
-    return left && tap(left);
+    return topLeft ? topLeft : bottomLeft;
 }
 
-bool UiDriver::selectTab(int index)
+bool UiDriver::selectTab(int index) { return tap(tabButton(index)); }
+
+std::shared_ptr<View> UiDriver::tabButton(int index) const
 {
     for (const auto& f : visibleViews())
         if (auto bar = std::dynamic_pointer_cast<TabBar>(f.view)) {
             const auto& buttons = bar->buttons();
             if (index < 0 || index >= static_cast<int>(buttons.size()))
-                return false;
-            return tap(buttons[static_cast<std::size_t>(index)]);
+                return nullptr;
+            return buttons[static_cast<std::size_t>(index)];
         }
-    return false;
+    return nullptr;
 }
 
 std::shared_ptr<AlertView> UiDriver::alert() const { return std::dynamic_pointer_cast<AlertView>(OverlayStack::top()); }

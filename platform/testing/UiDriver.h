@@ -122,12 +122,17 @@ public:
     bool type(const std::string& text);
     bool deleteBackward(int times = 1);
     bool pressReturn();
-    // Taps the back button a person sees: with the navigation bar showing, the
+    // The back button a person sees: with the navigation bar showing, the
     // screen's own button at its top left (alone or in a holder view) when it
     // has one, else the bar's; on a screen that hides the bar, the left-most
     // button of its own bar at the top, else of its toolbar at the bottom.
+    // Null when the screen has none.
+    std::shared_ptr<View> backButton() const;
+    // Taps backButton(); false when there is none or an alert or sheet is in the way.
     bool back();
-    // Taps a tab of the visible tab bar.
+    // The button of tab `index` of the visible tab bar; null when none shows.
+    std::shared_ptr<View> tabButton(int index) const;
+    // Taps tabButton(index).
     bool selectTab(int index);
 
     std::shared_ptr<AlertView> alert() const;

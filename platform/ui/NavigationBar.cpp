@@ -142,12 +142,12 @@ void NavigationBar::layoutSubviews()
     } else if (auto titleView = item_->titleView()) {
         // The bar may have narrowed the view beside wide items: its own size
         // is the one it had before, unless the app has since given it a frame.
-        const bool placedAsLeft = placedTitle_.lock() == titleView && titleView->frame() == placedTitleFrame_;
-        const Size own = placedAsLeft ? titleOwnSize_ : titleView->frame().size();
+        std::erase_if(placedTitles_, [](const auto& entry) { return entry.first.expired(); });
+        auto placed = placedTitles_.find(titleView);
+        const bool placedAsLeft = placed != placedTitles_.end() && titleView->frame() == placed->second.frame;
+        const Size own = placedAsLeft ? placed->second.ownSize : titleView->frame().size();
         placeTitle(titleView, own);
-        placedTitle_ = titleView;
-        placedTitleFrame_ = titleView->frame();
-        titleOwnSize_ = own;
+        placedTitles_[titleView] = {titleView->frame(), own};
     } else if (!item_->title().empty()) {
         auto label = std::make_shared<Label>();
         label->setText(item_->title());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -59,12 +60,16 @@ private:
     bool hasBack_ = false;
     std::string backTitle_;
     std::shared_ptr<Button> backButton_;
-    // The title view as the bar last placed it, and its own size, which the
+    // Each title view as the bar last placed it, and its own size, which the
     // frame placed may be narrower than: once the items beside it leave room,
-    // it grows back to its own width.
-    std::weak_ptr<View> placedTitle_;
-    Rect placedTitleFrame_;
-    Size titleOwnSize_;
+    // it grows back to its own width. Kept per view, since the bar shows the
+    // title views of every screen of its stack in turn; a view that has gone
+    // is forgotten.
+    struct PlacedTitle {
+        Rect frame;
+        Size ownSize;
+    };
+    std::map<std::weak_ptr<View>, PlacedTitle, std::owner_less<std::weak_ptr<View>>> placedTitles_;
 };
 
 } // namespace platform

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/CommandInterpreter.h"
+#include "devserver/SampleRoutes.h"
+#include "platform/foundation/Text.h"
 #include "tests/app/RunnerScript.h"
+#include "tests/support/AppHarness.h"
 
 namespace {
 
@@ -14,6 +20,43 @@ struct HeldBackCase {
     std::string command;
     std::string answer;
 };
+
+// The commands of the cases, each after those that lead to it, as a script.
+std::string heldBack_script(const std::vector<HeldBackCase>& cases)
+{
+    std::string script;
+    for (const auto& c : cases)
+        script += c.before + c.command + "\n";
+    return script;
+}
+
+// Checks each case's answer in a transcript that echoes every command as
+// "> COMMAND": what a `screen` or `received` prints holds the answer, what
+// another command prints is the answer.
+void heldBack_expectAnswers(const std::vector<HeldBackCase>& cases, const std::string& out)
+{
+    std::size_t at = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::string echoed = "> " + c.command + "\n";
+        at = out.find(echoed, at);
+        ASSERT_NE(at, std::string::npos) << out;
+        at += echoed.size();
+        // What it printed runs up to the next command's echo.
+        const std::size_t next = out.find("\n> ", at - 1);
+        const std::string said = out.substr(at, next == std::string::npos ? std::string::npos : next + 1 - at);
+        if (c.command == "screen" || c.command.starts_with("received "))
+            EXPECT_NE(said.find(c.answer), std::string::npos) << said;
+        else
+            EXPECT_EQ(said, c.answer.empty() ? "" : c.answer + "\n") << out;
+    }
+}
+
+std::string heldBack_sampleData()
+{
+    const char* source = std::getenv("QUELMORA_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/devserver/data";
+}
 
 } // namespace
 
@@ -45,28 +88,58 @@ TEST(AppRunnerHeldBackTest, EachCommandSaysWhatHoldsItBackAndTypesLineBreaks)
         {"", "login", "login: " + alert},
         {"alert 确定\n", "tab 5", "tab: no tab \"5\" is showing (tabs are 0 to 4)"},
         {"", "tab 9", "tab: no tab \"9\" is showing (tabs are 0 to 4)"},
+        {"", "tab", "tab: give the number of the tab, e.g. tab 0 (tabs are 0 to 4)"},
         {"back\n", "screen", "screen: MineViewController"},
     };
-    std::string script;
-    for (const auto& c : cases)
-        script += c.before + c.command + "\n";
-    const auto transcript = runScript({}, script + "quit\n");
+    const auto transcript = runScript({}, heldBack_script(cases) + "quit\n");
     EXPECT_EQ(transcript.status, 0);
-    const std::string& out = transcript.out;
+    heldBack_expectAnswers(cases, transcript.out);
+}
 
-    std::size_t at = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.command);
-        const std::string echoed = "> " + c.command + "\n";
-        at = out.find(echoed, at);
-        ASSERT_NE(at, std::string::npos) << out;
-        at += echoed.size();
-        // What it printed runs up to the next command's echo.
-        const std::size_t next = out.find("\n> ", at - 1);
-        const std::string said = out.substr(at, next == std::string::npos ? std::string::npos : next + 1 - at);
-        if (c.command == "screen")
-            EXPECT_NE(said.find(c.answer), std::string::npos) << said;
-        else
-            EXPECT_EQ(said, c.answer.empty() ? "" : c.answer + "\n") << out;
+TEST(AppRunnerHeldBackTest, BackAndTabNameTheViewLyingOverTheirButtonAndReceivedListsAFieldALine)
+{
+    // On the test clock, so that a toast shows until the test moves the clock on.
+    const std::string toast = "back: the tap on the back button would land on a toast \"操作成功\", which takes no "
+                              "taps; nothing happens (a toast goes by itself: wait, then back again)";
+    const std::string chooser =
+        "back: the tap on the back button would land on a payView, which takes no taps; nothing happens";
+    const std::vector<HeldBackCase> cases = {
+        // Signed in, as a favourite and an order need: the login's toast holds
+        // the tab bar back; then the goods page, as the mall's list opens it.
+        {"wait 4\nlogin\nwait 1\ntap 请输入用户名\ntype 13800138000\ntap 请输入密码\ntype quelmora1\n"
+         "tap 登  录\nwait 2\n",
+         "tab 2", "tab: the tap on tab 2 would land on a toast \"登录成功\", which takes no taps; nothing happens "
+                  "(a toast goes by itself: wait, then tab again)"},
+        {"", "screen", "screen: MainClassViewController\n"},
+        {"wait 2\ntab 2\nwait 2\nscroll 500\nwait 1\ntap 霁川山茶油礼盒\nwait 2\n"
+         // The top bar's favourite, which answers with a toast.
+         "tapclass Button 2\nwait 0.2\n",
+         "back", toast},
+        {"", "screen", "screen: DuzedudaZozaGoodsDetailViewController\n"},
+        {"wait 2\nlink quelmora://app.quelmora.local/SnapUp?id=1001\nwait 2\ntap 确 认 支 付\nwait 2\n", "back",
+         chooser},
+        {"", "screen", "screen: DuzedudaZozaSubmitOrdersViewController\n"},
+        {"", "screen", "\npayView ("},
+        // Once the chooser is closed, back goes back.
+        {"tap payCloseImg\n", "back", ""},
+        {"wait 1\n", "screen", "screen: DuzedudaZozaGoodsDetailViewController\n"},
+        // A tip of several lines is listed a field a line.
+        {"open BaoliaoViewController\nwait 1\ntap 姓名\ntype 张三\ntap 联系电话\ntype 13800138000\n"
+         "tap 报料标题\ntype 路灯\ntap 报料内容\ntype 第一行\\n第二行\ntap 提交\nwait 2\n",
+         "received Article/ApplyArticle", "  Subject=路灯\n  Detail=第一行\\n第二行\n  Uid="},
+    };
+    AppHarness app;
+    app.server().loadSampleData(heldBack_sampleData());
+    devserver::SampleRoutes::install(app.server(), heldBack_sampleData());
+    app.launch();
+    std::ostringstream out;
+    runner::CommandInterpreter commands(out);
+    commands.setServer(&app.server());
+    for (const auto& line : platform::text::split(heldBack_script(cases), "\n")) {
+        if (line.empty())
+            continue;
+        out << "> " << line << "\n";
+        commands.execute(line);
     }
+    heldBack_expectAnswers(cases, out.str());
 }

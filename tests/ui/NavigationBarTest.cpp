@@ -8,8 +8,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 using namespace platform;
 
@@ -100,4 +103,39 @@ TEST(NavigationBarTest, ATitleViewNarrowedBesideAWideItemGrowsBackWhenTheItemGoe
     EXPECT_EQ(laidOut(), (Rect{137.5, 7, 100, 30}));
     item.setRightBarButtonItems({});
     EXPECT_EQ(laidOut(), (Rect{137.5, 7, 100, 30}));
+}
+
+TEST(NavigationBarTest, EachTitleViewKeepsItsOwnWidthAcrossPushesAndPops)
+{
+    // The bar of a stack shows the title view of each screen in turn: one
+    // narrowed beside a wide item keeps its own width while a pushed screen's
+    // title view shows, and grows back when the item goes after the pop.
+    auto first = std::make_shared<ViewController>();
+    auto titleA = std::make_shared<View>(Rect{0, 0, 317, 30});
+    first->navigationItem().setTitleView(titleA);
+    first->navigationItem().setRightBarButtonItem(navigationBarTest_item(120));
+    auto window = std::make_shared<Window>();
+    auto stack = std::make_shared<NavigationController>(first);
+    window->setRootViewController(stack);
+    window->makeKeyAndVisible();
+    auto layOut = [&] {
+        stack->navigationBar()->setNeedsLayout();
+        stack->navigationBar()->layoutIfNeeded();
+    };
+    layOut();
+    ASSERT_EQ(titleA->frame(), (Rect{8, 7, 231, 30})) << "narrowed to the room left of the item";
+
+    auto second = std::make_shared<ViewController>();
+    auto titleB = std::make_shared<View>(Rect{0, 0, 120, 30});
+    second->navigationItem().setTitleView(titleB);
+    stack->pushViewController(second, false);
+    layOut();
+    ASSERT_EQ(titleB->superview(), stack->navigationBar()) << "the pushed screen's title shows";
+    stack->popViewControllerAnimated(false);
+    layOut();
+    EXPECT_EQ(titleA->frame(), (Rect{8, 7, 231, 30})) << "beside the item again";
+
+    first->navigationItem().setRightBarButtonItems({});
+    layOut();
+    EXPECT_EQ(titleA->frame(), (Rect{29, 7, 317, 30})) << "its own width again once the item has gone";
 }
