@@ -1296,7 +1296,7 @@ std::vector<Road> roads()
              app.ui().selectTab(4);
          },
          .failureShows = withAnswers(Answers::Prompt),
-         // Without a server the login screen stays over the user tab.
+         // Without a server the user tab may show before it asks.
          .askedWhenRefused = false,
          .actsOnAnswers = true},
         // A new avatar taken on the user tab and uploaded.
@@ -1316,7 +1316,7 @@ std::vector<Road> roads()
              // The upload starts once the picker has gone.
              app.ui().wait(platform::Transition::kDuration);
          },
-         // Without a server the login screen stays over the user tab.
+         // Without a server there may be no profile to take a picture for.
          .askedWhenRefused = false},
         // An invitation code sent from the user tab.
         {.name = "InviteCode",
