@@ -126,6 +126,7 @@ int AppRunner::run(LineReader& lines, std::ostream& out, std::ostream& err, bool
 
     CommandInterpreter interpreter(out);
     interpreter.setServer(server_.get());
+    interpreter.setOrderTaking(orderTaking_);
     auto& loop = platform::RunLoop::main();
     for (;;) {
         if (interactive)
@@ -164,7 +165,7 @@ bool AppRunner::setUpSettings(std::ostream& err)
     try {
         server_ = std::make_unique<devserver::DevServer>();
         server_->loadSampleData(QUELMORA_SAMPLE_DATA_DIR);
-        devserver::SampleRoutes::install(*server_, QUELMORA_SAMPLE_DATA_DIR);
+        orderTaking_ = devserver::SampleRoutes::install(*server_, QUELMORA_SAMPLE_DATA_DIR).use;
         startStandIn(err);
     } catch (const std::exception& error) {
         err << "quelmora: cannot start the stand-in server: " << error.what() << "\n";

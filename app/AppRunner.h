@@ -5,6 +5,7 @@
 
 #include "app/LineReader.h"
 #include "app/RunnerOptions.h"
+#include "devserver/SampleOrders.h"
 
 namespace devserver {
 class DevServer;
@@ -43,6 +44,8 @@ private:
 
     RunnerOptions options_;
     std::unique_ptr<devserver::DevServer> server_;
+    // The stand-in's shop that takes an order's voucher, for `use`.
+    devserver::SampleOrders::OrderTaking orderTaking_;
     std::unique_ptr<platform::testing::TempHome> temporaryHome_;
 };
 

@@ -172,10 +172,12 @@ bool CommandInterpreter::execute(const std::string& line)
         swipe(argument);
     else if (command == "scan")
         scan(argument);
+    else if (command == "use")
+        use(argument);
     else
         out_ << "unknown command \"" << command
              << "\" (commands: screen, tap, tapclass, type, return, back, tab, alert, sheet, pulldown, pullup, wait, defaults, events, "
-                "location, push, devicetoken, login, open, photo, received, shot, share, openurl, link, pay, scroll, swipe, scan, quit)\n";
+                "location, push, devicetoken, login, open, photo, received, shot, share, openurl, link, pay, scroll, swipe, scan, use, quit)\n";
     return true;
 }
 
@@ -615,6 +617,28 @@ void CommandInterpreter::received(const std::string& path)
     }
     if (count == 0)
         out_ << "received: no request to \"" << path << "\" yet\n";
+}
+
+void CommandInterpreter::use(const std::string& order)
+{
+    using Result = devserver::SampleOrders::OrderUse::Result;
+    if (!orderTaking_) {
+        out_ << "use: no stand-in server runs (the app talks to the servers of --settings)\n";
+        return;
+    }
+    if (order.empty()) {
+        out_ << "use: give an order's number, id or voucher code, e.g. use QM20261210031001\n";
+        return;
+    }
+    const auto taken = orderTaking_(order);
+    if (taken.result == Result::Unknown)
+        out_ << "use: no order \"" << order << "\"\n";
+    else if (taken.result == Result::NotPaid)
+        out_ << "use: order " << taken.orderNo << " (" << taken.name << ") is not a paid, unused one (state "
+             << taken.state << "); nothing taken\n";
+    else
+        out_ << "use: the shop took order " << taken.orderNo << " (" << taken.name << "), now used (state "
+             << taken.state << ")\n";
 }
 
 void CommandInterpreter::shot(const std::string& argument)

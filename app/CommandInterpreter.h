@@ -2,7 +2,9 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 
+#include "devserver/SampleOrders.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/testing/UiDriver.h"
 
@@ -23,6 +25,8 @@ public:
     bool execute(const std::string& line);
     // The stand-in server the app talks to, for `received`; none with --settings.
     void setServer(devserver::DevServer* server) { server_ = server; }
+    // The stand-in's shop that takes an order's voucher, for `use`; none with --settings.
+    void setOrderTaking(devserver::SampleOrders::OrderTaking taking) { orderTaking_ = std::move(taking); }
 
 private:
     // True, after saying so, when an alert or a sheet is in front of the screen.
@@ -77,9 +81,12 @@ private:
     void awaitConfirmation();
     void scroll(const std::string& argument);
     void swipe(const std::string& text);
+    // The shop takes the order's voucher (or hands over its goods): a paid order becomes used.
+    void use(const std::string& order);
 
     std::ostream& out_;
     devserver::DevServer* server_ = nullptr;
+    devserver::SampleOrders::OrderTaking orderTaking_;
     platform::testing::UiDriver driver_;
     // Prints each confirmed payment, which no screen of the runner shows yet.
     platform::ObserverToken paymentObserver_;

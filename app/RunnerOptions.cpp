@@ -48,7 +48,7 @@ const char* RunnerOptions::usage()
            "  location LAT LON [AGE], location denied, push TEXT, devicetoken HEX,\n"
            "  devicetoken fail, login, open CLASS, photo FILE, received PATH, shot FILE [SCALE],\n"
            "  link URL, share CODE, openurl URL [SOURCEAPP], pay wx ok|cancel|fail,\n"
-           "  pay zfb STATUS, scroll DY, swipe TEXT, scan TEXT, quit\n";
+           "  pay zfb STATUS, scroll DY, swipe TEXT, scan TEXT, use ORDER, quit\n";
 }
 
 } // namespace runner

@@ -13,6 +13,9 @@ namespace devserver {
 namespace {
 // Ids of registered readers follow the sample readers'.
 constexpr int kFirstAddedId = 20001;
+// A reader's invitation code is this and the reader's id, as the sample
+// reader's is, so no two readers share one.
+constexpr const char* kInviteCodePrefix = "JC";
 
 // A session token: kTokenBytes from the system's random source, in hex, so
 // that nothing a client knows (a phone number, the time) tells it.
@@ -207,7 +210,8 @@ void SampleAccounts::add(const std::string& phone, const std::string& pwdDigest)
                        {"Sex", 1},
                        {"Phone", phone},
                        {"NewsPaperGroupIdx", 1},
-                       {"ImageUrl", ""}}}};
+                       {"ImageUrl", ""},
+                       {"InviteCode", kInviteCodePrefix + std::to_string(id)}}}};
 }
 
 void SampleAccounts::setPassword(const std::string& phone, const std::string& pwdDigest)
@@ -259,6 +263,35 @@ SampleAccounts::PasswordChange SampleAccounts::changePassword(const std::string&
     passwords_[uid] = newDigest;
     endSessionsLocked(uid, keptToken);
     return PasswordChange::Changed;
+}
+
+SampleAccounts::Invitation SampleAccounts::applyInviteCode(const std::string& user, const std::string& code)
+{
+    if (code.empty())
+        return Invitation::Empty;
+    std::lock_guard lock(mutex_);
+    auto codeOf = [](const nlohmann::json& reader) {
+        return platform::json::textValue(platform::json::member(platform::json::member(reader, "Data"), "InviteCode"));
+    };
+    std::optional<std::string> inviter;
+    auto consider = [&](const nlohmann::json& reader) {
+        const std::string uid = platform::json::textValue(platform::json::member(reader, "Uid"));
+        if (!inviter && codeOf(reader) == code)
+            inviter = uid;
+    };
+    for (const auto& [phone, reader] : added_)
+        consider(reader);
+    for (const auto& reader : sampleUsers(""))
+        if (!added_.contains(platform::json::textValue(platform::json::member(reader, "Uid"))))
+            consider(reader);
+    if (!inviter)
+        return Invitation::Unknown;
+    if (*inviter == user)
+        return Invitation::Own;
+    if (invitedBy_.contains(user))
+        return Invitation::AlreadyApplied;
+    invitedBy_[user] = *inviter;
+    return Invitation::Applied;
 }
 
 } // namespace devserver

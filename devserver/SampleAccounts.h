@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/ReaderRecordCounts.h"
+
 namespace devserver {
 
 // The readers the stand-in server knows: the sample readers of `users.json`,
@@ -73,6 +75,14 @@ public:
     PasswordChange changePassword(const std::string& uid, const std::string& keptToken, const std::string& oldDigest,
                                   const std::string& newDigest);
 
+    // The counts of the profile's "Expand" that the readers' records give.
+    ReaderRecordCounts& recordCounts() { return recordCounts_; }
+
+    // A reader enters the invitation code of the reader who invited them:
+    // one of another reader's codes, once per reader.
+    enum class Invitation { Applied, Empty, Own, Unknown, AlreadyApplied };
+    Invitation applyInviteCode(const std::string& user, const std::string& code);
+
 private:
     nlohmann::json sampleUsers(const std::string& baseUrl) const;
     std::optional<nlohmann::json> sampleUser(const std::string& uid, const std::string& baseUrl) const;
@@ -100,6 +110,9 @@ private:
     mutable std::map<std::string, std::string> sessions_;
     mutable bool sampleSessionsOpened_ = false;
     mutable std::map<std::string, long long> coins_;
+    // Each reader who entered an invitation code, and whose it was.
+    std::map<std::string, std::string> invitedBy_;
+    ReaderRecordCounts recordCounts_;
 };
 
 } // namespace devserver

@@ -10,6 +10,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/Door.h"
 #include "devserver/SampleAccounts.h"
+#include "devserver/SampleRecords.h"
 #include "devserver/SampleReplies.h"
 #include "platform/foundation/Json.h"
 
@@ -33,8 +34,8 @@ struct SampleActivityLists {
 // Every reader's activities, shared by the handlers.
 class SampleReaderActivities {
 public:
-    SampleReaderActivities(std::filesystem::path file, std::shared_ptr<Door> door)
-        : file_(std::move(file)), door_(std::move(door))
+    SampleReaderActivities(std::filesystem::path file, std::shared_ptr<SampleAccounts> accounts)
+        : file_(std::move(file)), accounts_(std::move(accounts))
     {
     }
 
@@ -45,7 +46,7 @@ public:
     {
         std::lock_guard lock(mutex_);
         auto [found, added] = byReader_.try_emplace(user);
-        if (added && door_->accounts().isSampleReader(user)) {
+        if (added && accounts_->isSampleReader(user)) {
             nlohmann::json mine = sample::readJson(file_, baseUrl);
             if (json::member(mine, "Favourites").is_array())
                 found->second.favourites = json::member(mine, "Favourites");
@@ -57,7 +58,7 @@ public:
 
 private:
     std::filesystem::path file_;
-    std::shared_ptr<Door> door_;
+    std::shared_ptr<SampleAccounts> accounts_;
     std::mutex mutex_;
     std::map<std::string, SampleActivityLists> byReader_;
 };
@@ -69,6 +70,15 @@ Reply sampleActivityPage(const nlohmann::json& all, const RecordedRequest& reque
                               {"Data", sample::slice(all, request, "PageIndex", "PageSize", kSampleActivityPageSize)}});
 }
 
+void eraseSampleActivity(nlohmann::json& all, const std::string& id)
+{
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [&id](const nlohmann::json& activity) {
+                                 return json::textValue(json::member(activity, "ActivityID")) == id;
+                             }),
+              all.end());
+}
+
 Reply sampleActivityRefusal()
 {
     return sample::jsonReply({{"Code", 40001}, {"Message", "登录已失效，请重新登录"}, {"Data", nullptr}});
@@ -77,42 +87,66 @@ Reply sampleActivityRefusal()
 } // namespace
 
 void SampleActivities::install(DevServer& server, const std::filesystem::path& folder,
-                               std::shared_ptr<Door> door, DevServer::Handler otherRemovals)
+                               std::shared_ptr<Door> door, DevServer::Handler otherRemovals,
+                               DevServer::Handler otherAdditions)
 {
-    auto activities = std::make_shared<SampleReaderActivities>(folder / "activities" / "mine.json", door);
-    server.handle("GET", "/vote/api/MyColleActivity", [&server, activities, door](const RecordedRequest& request) {
-        const auto user = door->reader(request);
+    std::shared_ptr<SampleAccounts> accounts(door, &door->accounts());
+    auto activities = std::make_shared<SampleReaderActivities>(folder / "activities" / "mine.json", accounts);
+    // The profile's favourites count the reader's favourite activities too;
+    // the accounts hold the counter, so it holds nothing of theirs.
+    accounts->recordCounts().add("CollectCount", [&server, weak = std::weak_ptr(activities)](const std::string& user) {
+        auto kept = weak.lock();
+        return kept ? kept->with(user, server.baseUrl(),
+                                 [](SampleActivityLists& lists) { return static_cast<long long>(lists.favourites.size()); })
+                    : 0LL;
+    });
+    // A reader's favourite activity (`TypeValue` 12) joins the reader's own
+    // list, first and once; one the city does not hold is refused.
+    server.handle("POST", "/webapi/Article/PostCollection", [&server, folder, activities, accounts,
+                                                             otherAdditions](const RecordedRequest& request) {
+        if (json::intValue(request.formValue("TypeValue").value_or("")) != kSampleActivityType && otherAdditions)
+            return otherAdditions(request);
+        const auto user = accounts->reader(Door::token(request));
+        if (!user)
+            return sample::jsonReply({{"Result", 0}, {"Message", "登录已失效，请重新登录"}});
+        const std::string id = request.formValue("TypeIndex").value_or("");
+        nlohmann::json activity = sample::cityActivity(folder, id, server.baseUrl());
+        if (!activity.is_object())
+            return sample::jsonReply({{"Result", 0}, {"Message", "收藏失败，内容不存在"}});
+        return activities->with(*user, server.baseUrl(), [&id, &activity](SampleActivityLists& lists) {
+            eraseSampleActivity(lists.favourites, id);
+            lists.favourites.insert(lists.favourites.begin(), std::move(activity));
+            return sample::jsonReply({{"Result", 1}, {"Message", "操作成功"}});
+        });
+    });
+    server.handle("GET", "/vote/api/MyColleActivity", [&server, activities, accounts](const RecordedRequest& request) {
+        const auto user = accounts->reader(Door::token(request));
         if (!user)
             return sampleActivityRefusal();
-        return activities->with(user->key, server.baseUrl(), [&request](SampleActivityLists& lists) {
+        return activities->with(*user, server.baseUrl(), [&request](SampleActivityLists& lists) {
             return sampleActivityPage(lists.favourites, request);
         });
     });
-    server.handle("GET", "/vote/api/MyParActivity", [&server, activities, door](const RecordedRequest& request) {
-        const auto user = door->reader(request);
+    server.handle("GET", "/vote/api/MyParActivity", [&server, activities, accounts](const RecordedRequest& request) {
+        const auto user = accounts->reader(Door::token(request));
         if (!user)
             return sampleActivityRefusal();
-        return activities->with(user->key, server.baseUrl(), [&request](SampleActivityLists& lists) {
+        return activities->with(*user, server.baseUrl(), [&request](SampleActivityLists& lists) {
             return sampleActivityPage(lists.joined, request);
         });
     });
     // A reader's removal of a favourite activity (`TypeValue` 12) takes it out
     // of the reader's own list; a removal without a session is refused.
-    server.handle("POST", "/webapi/Article/DeleteCollection", [&server, activities, door,
+    server.handle("POST", "/webapi/Article/DeleteCollection", [&server, activities, accounts,
                                                                otherRemovals](const RecordedRequest& request) {
         if (json::intValue(request.formValue("TypeValue").value_or("")) != kSampleActivityType && otherRemovals)
             return otherRemovals(request);
-        const auto user = door->reader(request);
+        const auto user = accounts->reader(Door::token(request));
         if (!user)
             return sample::jsonReply({{"Result", 0}, {"Message", "登录已失效，请重新登录"}});
         const std::string id = request.formValue("TypeIndex").value_or("");
-        return activities->with(user->key, server.baseUrl(), [&id](SampleActivityLists& lists) {
-            auto& all = lists.favourites;
-            all.erase(std::remove_if(all.begin(), all.end(),
-                                     [&id](const nlohmann::json& activity) {
-                                         return json::textValue(json::member(activity, "ActivityID")) == id;
-                                     }),
-                      all.end());
+        return activities->with(*user, server.baseUrl(), [&id](SampleActivityLists& lists) {
+            eraseSampleActivity(lists.favourites, id);
             return sample::jsonReply({{"Result", 1}, {"Message", "操作成功"}});
         });
     });

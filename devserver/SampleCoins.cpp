@@ -1,8 +1,6 @@
 #include "devserver/SampleCoins.h"
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -14,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/DevServer.h"
+#include "devserver/RecordClock.h"
 #include "devserver/Door.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleData.h"
@@ -39,17 +38,7 @@ Reply coinSuccess(nlohmann::json data)
 // Now as the server writes its date-times, with milliseconds: "2026-12-14T16:20:05.318".
 std::string coinServerNow()
 {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-    char fraction[8];
-    std::snprintf(fraction, sizeof fraction, ".%03d", static_cast<int>(millis));
-    return std::string(text) + fraction;
+    return RecordClock::nowWithMilliseconds();
 }
 
 constexpr int kCoinPageSize = 20;
@@ -61,9 +50,9 @@ Reply coinSessionEnded()
 
 class Coins {
 public:
-    Coins(DevServer& server, std::filesystem::path folder, std::shared_ptr<Door> door,
+    Coins(DevServer& server, std::filesystem::path folder, std::shared_ptr<SampleAccounts> accounts,
           SampleOrders::AddressLookup addresses)
-        : server_(server), folder_(std::move(folder)), door_(std::move(door)), addresses_(std::move(addresses))
+        : server_(server), folder_(std::move(folder)), accounts_(std::move(accounts)), addresses_(std::move(addresses))
     {
     }
 
@@ -82,7 +71,7 @@ public:
         const nlohmann::json goods = goodsById(goodsId);
         if (!goods.is_object() || json::textValue(json::member(goods, "State")) != "1")
             return coinRefusal(10001, "该商品已下架");
-        const long long count = plain::number(request.formValue("Count").value_or(""), 9999).value_or(0);
+        const long long count = json::longValue(request.formValue("Count").value_or(""));
         if (count < 1 || count > json::longValue(json::member(goods, "OnceMaxCount")))
             return coinRefusal(10002, "兑换数量不正确");
         // Coins are whole: the whole part of the unit price times the count (a
@@ -96,7 +85,7 @@ public:
             return coinRefusal(10004, "请选择收货地址");
 
         std::lock_guard lock(mutex_);
-        if (!door_->accounts().spendCoins(*user, total))
+        if (!accounts_->spendCoins(*user, total))
             return coinRefusal(10005, "您的vu不足");
         const std::string id = std::to_string(nextOrder_++);
         nlohmann::json order = {{"OrderIdx", id},
@@ -159,7 +148,7 @@ public:
         std::lock_guard lock(mutex_);
         if (!signedIn_.insert(*user).second)
             return coinRefusal(10001, "今天已经签到过了，明天再来吧");
-        door_->accounts().addCoins(*user, SampleCoins::kSignInCoins);
+        accounts_->addCoins(*user, SampleCoins::kSignInCoins);
         today_[*user] += SampleCoins::kSignInCoins;
         return coinSuccess(countsOf(*user));
     }
@@ -175,8 +164,10 @@ public:
         std::vector<nlohmann::json> mine;
         for (const auto& [id, order] : orders_[*user])
             mine.push_back(order);
+        // By id, which grows with every exchange made (the samples' too): the
+        // times of the clock may tie, or lie before the samples' on a test's clock.
         std::sort(mine.begin(), mine.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
-            return json::textValue(a["CreateDateTime"]) > json::textValue(b["CreateDateTime"]);
+            return json::longValue(a["OrderIdx"]) > json::longValue(b["OrderIdx"]);
         });
         nlohmann::json list = nlohmann::json::array();
         for (auto& order : mine) {
@@ -204,8 +195,7 @@ public:
 private:
     std::optional<std::string> reader(const RecordedRequest& request) const
     {
-        auto reader = door_->reader(request);
-        return reader ? std::optional<std::string>(reader->key) : std::nullopt;
+        return accounts_->reader(Door::token(request));
     }
 
     nlohmann::json goodsById(const std::string& id) const
@@ -221,7 +211,7 @@ private:
     // The reader's total and today's coins and whether the reader signed in. The mutex is held.
     nlohmann::json countsOf(const std::string& user)
     {
-        return {{"AllIntegral", door_->accounts().coins(user)},
+        return {{"AllIntegral", accounts_->coins(user)},
                 {"ToDayIntegral", today_[user]},
                 {"IsSignIn", signedIn_.count(user) > 0}};
     }
@@ -242,7 +232,7 @@ private:
 
     DevServer& server_;
     std::filesystem::path folder_;
-    std::shared_ptr<Door> door_;
+    std::shared_ptr<SampleAccounts> accounts_;
     SampleOrders::AddressLookup addresses_;
     std::mutex mutex_;
     bool samplesLoaded_ = false;
@@ -257,7 +247,8 @@ private:
 void SampleCoins::install(DevServer& server, const std::filesystem::path& folder,
                           std::shared_ptr<Door> door, SampleOrders::AddressLookup addresses)
 {
-    auto coins = std::make_shared<Coins>(server, folder, std::move(door), std::move(addresses));
+    std::shared_ptr<SampleAccounts> accounts(door, &door->accounts());
+    auto coins = std::make_shared<Coins>(server, folder, std::move(accounts), std::move(addresses));
     server.handle("GET", "/api/User/QueryIntegralCommodity",
                   [coins](const RecordedRequest& request) { return coins->commodities(request); });
     server.handle("GET", "/api/User/GetUserToDayIntegral",

@@ -1,9 +1,6 @@
 #include "devserver/SampleComments.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <map>
 #include <mutex>
 #include <string>
@@ -12,8 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/DevServer.h"
+#include "devserver/RecordClock.h"
 #include "devserver/Door.h"
 #include "devserver/SampleAccounts.h"
+#include "devserver/SampleRecords.h"
 #include "devserver/SampleReplies.h"
 #include "platform/foundation/Json.h"
 
@@ -48,16 +47,6 @@ nlohmann::json commentPageOf(const nlohmann::json& all, const RecordedRequest& r
     return sample::slice(all, request, "Page", "PageSize", kSampleCommentPageSize);
 }
 
-std::string commentPostTime()
-{
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-    return text;
-}
-
 // The comments and replies posted while the server runs, newest first, by
 // "TypeValue/target id", and each reader's own, as "我的评论" lists them.
 class SamplePostedComments {
@@ -77,6 +66,12 @@ public:
         std::lock_guard lock(mutex_);
         auto found = byAuthor_.find(author);
         return found == byAuthor_.end() ? std::vector<nlohmann::json>() : found->second;
+    }
+    std::size_t countBy(const std::string& author) const
+    {
+        std::lock_guard lock(mutex_);
+        auto found = byAuthor_.find(author);
+        return found == byAuthor_.end() ? 0 : found->second.size();
     }
     std::vector<nlohmann::json> of(const std::string& key) const
     {
@@ -104,29 +99,10 @@ nlohmann::json latestComments(const SamplePostedComments& posted, const std::str
     return all;
 }
 
-// The record of an article in the sample lists; null for an article none lists.
-nlohmann::json sampleListedArticle(const std::filesystem::path& folder, const std::string& id,
-                                   const std::string& baseUrl)
-{
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder / "lists", error)) {
-        nlohmann::json list = sample::readJson(entry.path(), baseUrl);
-        for (const char* key : {"ArticleList", "TopArticle"}) {
-            const auto& items = json::member(list, key);
-            if (!items.is_array())
-                continue;
-            for (const auto& item : items)
-                if (json::textValue(json::member(item, "Id")) == id)
-                    return item;
-        }
-    }
-    return nullptr;
-}
-
 // An article's counts from the sample lists; 0 for an article none lists.
 nlohmann::json sampleArticleCounts(const std::filesystem::path& folder, const std::string& id)
 {
-    const nlohmann::json item = sampleListedArticle(folder, id, "");
+    const nlohmann::json item = sample::listedArticle(folder, id, "");
     return {{"CommentCount", json::intValue(json::member(item, "CommentCount"))},
             {"ZambiaCount", json::intValue(json::member(item, "ZambiaCount"))}};
 }
@@ -136,8 +112,16 @@ nlohmann::json sampleArticleCounts(const std::filesystem::path& folder, const st
 void SampleComments::install(DevServer& server, const std::filesystem::path& folder,
                              std::shared_ptr<Door> door)
 {
+    std::shared_ptr<SampleAccounts> accounts(door, &door->accounts());
     auto posted = std::make_shared<SamplePostedComments>();
     const std::filesystem::path comments = folder / "comments";
+    // The profile counts what "我的评论" lists: the reader's posts and a sample
+    // reader's samples. The accounts hold the counter, so it holds them plainly.
+    accounts->recordCounts().add("CommentCount", [posted, comments, readers = accounts.get()](const std::string& user) {
+        const nlohmann::json samples = readers->isSampleReader(user) ? sample::readJson(comments / "mine-me.json", "")
+                                                                      : nlohmann::json::array();
+        return static_cast<long long>(posted->countBy(user) + (samples.is_array() ? samples.size() : 0));
+    });
 
     server.handlePrefix("GET", kSampleCommentsPath, [&server, comments, posted](const RecordedRequest& request) {
         const std::string id = commentIdAfter(request, kSampleCommentsPath);
@@ -164,9 +148,9 @@ void SampleComments::install(DevServer& server, const std::filesystem::path& fol
             return sample::jsonReply({{"Message", "评论失败"}});
         const auto& data = user->profile;
         const std::string type = request.formValue("TypeValue").value_or("");
-        const std::string now = commentPostTime();
+        const std::string now = RecordClock::now();
         // In the reader's "我的评论", a comment on a listed article names it and its page.
-        const nlohmann::json article = type == kSampleReplyType ? nullptr : sampleListedArticle(folder, target, server.baseUrl());
+        const nlohmann::json article = type == kSampleReplyType ? nullptr : sample::listedArticle(folder, target, server.baseUrl());
         posted->add(type + "/" + target,
                     {{"TypeIndex", target},
                      {"TypeValue", type},
@@ -201,18 +185,18 @@ void SampleComments::install(DevServer& server, const std::filesystem::path& fol
     // first, then a sample reader's of the sample file; the comments on them
     // ("other"): a sample reader's of the sample file. A registered reader
     // starts with none.
-    server.handlePrefix("GET", kSampleMyCommentsPath, [&server, comments, door, posted](const RecordedRequest& request) {
-        const auto reader = door->reader(request);
-        if (!reader)
+    server.handlePrefix("GET", kSampleMyCommentsPath, [&server, comments, accounts, posted](const RecordedRequest& request) {
+        const auto user = accounts->reader(Door::token(request));
+        if (!user)
             return sample::jsonReply({{"Code", 40001}, {"Message", "登录已失效，请重新登录"}, {"Data", nullptr}});
         const std::string mode = request.path.substr(std::string(kSampleMyCommentsPath).size());
         if (mode != "me" && mode != "other")
             return sample::jsonReply({{"Code", 10001}, {"Message", "参数错误"}, {"Data", nullptr}});
         nlohmann::json all = nlohmann::json::array();
         if (mode == "me")
-            for (auto& own : posted->by(reader->key))
+            for (auto& own : posted->by(*user))
                 all.push_back(std::move(own));
-        const nlohmann::json samples = door->accounts().isSampleReader(reader->key)
+        const nlohmann::json samples = accounts->isSampleReader(*user)
                                           ? sample::readJson(comments / ("mine-" + mode + ".json"), server.baseUrl())
                                           : nlohmann::json::array();
         for (const auto& entry : samples.is_array() ? samples : nlohmann::json::array())

@@ -12,6 +12,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/Door.h"
 #include "devserver/SampleAccounts.h"
+#include "devserver/SampleRecords.h"
 #include "devserver/SampleReplies.h"
 #include "platform/foundation/Json.h"
 
@@ -30,8 +31,8 @@ struct FavouriteLists {
 
 class Favourites {
 public:
-    Favourites(DevServer& server, std::filesystem::path folder, std::shared_ptr<Door> door)
-        : server_(server), folder_(std::move(folder)), door_(std::move(door))
+    Favourites(DevServer& server, std::filesystem::path folder, std::shared_ptr<SampleAccounts> accounts)
+        : server_(server), folder_(std::move(folder)), accounts_(std::move(accounts))
     {
     }
 
@@ -60,6 +61,58 @@ public:
                           {"Data", {{"Data", sample::slice(listsOf(*user).*list, request, "Page", "PageSize", 15)}}}});
     }
 
+    // Adds a favourite of the reader's: a shop ("TypeValue" 1), goods (2) or an
+    // article of the lists, government items (10) under "政务" (710) and any
+    // other under "新闻" (4), first in its list, once however often it is
+    // added. An object no sample file holds is refused; so is a kind nothing
+    // lists (a comment, the invitation).
+    Reply add(const RecordedRequest& request)
+    {
+        const auto user = reader(request);
+        if (!user)
+            return sample::jsonReply({{"Result", 0}, {"Message", "登录已失效，请重新登录"}});
+        const std::string id = request.formValue("TypeIndex").value_or("");
+        const std::string kind = request.formValue("TypeValue").value_or("");
+        const std::string baseUrl = server_.baseUrl();
+        nlohmann::json record;
+        nlohmann::json FavouriteLists::*list = nullptr;
+        const char* idKey = "Id";
+        std::string articleKind;
+        if (kind == "1") {
+            record = sample::favouriteShop(folder_, id, baseUrl);
+            list = &FavouriteLists::shops;
+            idKey = "Idx";
+        } else if (kind == "2") {
+            record = sample::favouriteGoods(folder_, id, baseUrl);
+            list = &FavouriteLists::goods;
+            idKey = "SalesPromotion_Idx";
+        } else if (kind != "0" && kind != "11" && kind != "14") {
+            record = sample::listedArticle(folder_, id, baseUrl);
+            articleKind = kind == "10" ? "710" : "4";
+        }
+        if (!record.is_object())
+            return sample::jsonReply({{"Result", 0}, {"Message", "收藏失败，内容不存在"}});
+        std::lock_guard lock(mutex_);
+        FavouriteLists& mine = listsOf(*user);
+        nlohmann::json& kept = list ? mine.*list : mine.articles[articleKind];
+        if (!kept.is_array())
+            kept = nlohmann::json::array();
+        eraseById(kept, idKey, id);
+        kept.insert(kept.begin(), std::move(record));
+        return sample::jsonReply({{"Result", 1}, {"Message", "操作成功"}});
+    }
+
+    // How many favourites of these kinds the reader keeps.
+    long long count(const std::string& user)
+    {
+        std::lock_guard lock(mutex_);
+        FavouriteLists& mine = listsOf(user);
+        std::size_t total = mine.shops.size() + mine.goods.size();
+        for (const auto& [kind, list] : mine.articles.items())
+            total += list.is_array() ? list.size() : 0;
+        return static_cast<long long>(total);
+    }
+
     // Takes one of the reader's own favourites out; another reader's stay.
     Reply remove(const RecordedRequest& request)
     {
@@ -84,8 +137,7 @@ public:
 private:
     std::optional<std::string> reader(const RecordedRequest& request) const
     {
-        auto reader = door_->reader(request);
-        return reader ? std::optional<std::string>(reader->key) : std::nullopt;
+        return accounts_->reader(Door::token(request));
     }
 
     static Reply ended() { return sample::jsonReply({{"Code", 40001}, {"Message", "登录已失效，请重新登录"}, {"Data", nullptr}}); }
@@ -107,7 +159,7 @@ private:
     {
         auto [found, added] = byReader_.try_emplace(user);
         FavouriteLists& lists = found->second;
-        if (!added || !door_->accounts().isSampleReader(user))
+        if (!added || !accounts_->isSampleReader(user))
             return lists;
         const nlohmann::json articles = sample::readJson(folder_ / "favourites" / "articles.json", server_.baseUrl());
         if (articles.is_object())
@@ -122,17 +174,24 @@ private:
 
     DevServer& server_;
     std::filesystem::path folder_;
-    std::shared_ptr<Door> door_;
+    std::shared_ptr<SampleAccounts> accounts_;
     std::mutex mutex_;
     std::map<std::string, FavouriteLists> byReader_;
 };
 
 } // namespace
 
-DevServer::Handler SampleFavourites::install(DevServer& server, const std::filesystem::path& folder,
-                               std::shared_ptr<Door> door)
+SampleFavourites::Handlers SampleFavourites::install(DevServer& server, const std::filesystem::path& folder,
+                                                     std::shared_ptr<Door> door)
 {
-    auto favourites = std::make_shared<Favourites>(server, folder, std::move(door));
+    std::shared_ptr<SampleAccounts> accounts(door, &door->accounts());
+    SampleAccounts* readers = accounts.get();
+    auto favourites = std::make_shared<Favourites>(server, folder, std::move(accounts));
+    // The accounts hold the counter, and the favourites the accounts: the counter holds them weakly.
+    readers->recordCounts().add("CollectCount", [weak = std::weak_ptr(favourites)](const std::string& user) {
+        auto kept = weak.lock();
+        return kept ? kept->count(user) : 0LL;
+    });
     server.handle("GET", "/webapi/Article/QueryUserCollections",
                   [favourites](const RecordedRequest& request) { return favourites->articles(request); });
     server.handle("GET", "/api/Merchant/QueryFavoriteMerchants", [favourites](const RecordedRequest& request) {
@@ -141,9 +200,12 @@ DevServer::Handler SampleFavourites::install(DevServer& server, const std::files
     server.handle("GET", "/api/Merchant/QueryFavoriteProduct", [favourites](const RecordedRequest& request) {
         return favourites->mallList(request, &FavouriteLists::goods);
     });
-    DevServer::Handler removal = [favourites](const RecordedRequest& request) { return favourites->remove(request); };
-    server.handle("POST", "/webapi/Article/DeleteCollection", removal);
-    return removal;
+    Handlers handlers;
+    handlers.addition = [favourites](const RecordedRequest& request) { return favourites->add(request); };
+    handlers.removal = [favourites](const RecordedRequest& request) { return favourites->remove(request); };
+    server.handle("POST", "/webapi/Article/PostCollection", handlers.addition);
+    server.handle("POST", "/webapi/Article/DeleteCollection", handlers.removal);
+    return handlers;
 }
 
 } // namespace devserver

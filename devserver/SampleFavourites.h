@@ -18,14 +18,22 @@ class Door;
 // registered reader has none. "Article/DeleteCollection" takes one of the
 // reader's own favourites out by "TypeIndex" and "TypeValue" (1 a shop by its
 // "Idx", 2 goods by their "SalesPromotion_Idx", any other an article by its
-// "Id"), in memory only. A request without a reader's session token is
-// refused with Code 40001 (a removal with "Result" 0).
+// "Id"), in memory only. "Article/PostCollection" adds one of the sample
+// records to the reader's list of its kind (a shop by "TypeIndex" with
+// "TypeValue" 1, goods with 2, an article of the lists with its own kind: 10
+// among the government items, any other among the news), first, once. The
+// profile's "CollectCount" counts them. A request without a reader's session
+// token is refused with Code 40001 (an addition or removal with "Result" 0).
 class SampleFavourites {
 public:
-    // Gives back the removal handler, so that a route that shares
-    // "Article/DeleteCollection" can hand it the favourites of other kinds.
-    static DevServer::Handler install(DevServer& server, const std::filesystem::path& folder,
-                        std::shared_ptr<Door> door);
+    // The handlers of "Article/PostCollection" and "Article/DeleteCollection",
+    // so that a route that shares them can hand them the favourites of other kinds.
+    struct Handlers {
+        DevServer::Handler addition;
+        DevServer::Handler removal;
+    };
+    static Handlers install(DevServer& server, const std::filesystem::path& folder,
+                            std::shared_ptr<Door> door);
 };
 
 } // namespace devserver

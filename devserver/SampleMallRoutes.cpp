@@ -11,7 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/DevServer.h"
+#include "devserver/RecordClock.h"
 #include "devserver/Door.h"
+#include "devserver/SampleAccounts.h"
 #include "devserver/SampleData.h"
 #include "devserver/SampleReplies.h"
 #include "platform/foundation/Json.h"
@@ -198,7 +200,7 @@ Reply reviews(const std::filesystem::path& folder, const std::string& baseUrl, c
 // A review is signed by the reader of the session, whatever the form names;
 // a goods review of one of the reader's used orders marks it commented.
 Reply createReview(const RecordedRequest& request, const Door& door, PostedReviews& posted,
-                   const SampleOrders::ReviewMark& reviewed)
+                   const SampleOrders::ReviewClaim& reviewed)
 {
     auto user = door.reader(request);
     if (!user)
@@ -207,14 +209,16 @@ Reply createReview(const RecordedRequest& request, const Door& door, PostedRevie
     int grade = json::intValue(request.formValue("Value").value_or("0"));
     if (!key || grade < 1 || grade > 5)
         return jsonReply({{"Code", 10001}, {"Message", "评论失败，请稍后再试"}, {"Data", nullptr}});
-    if (request.queryValue("Type") == "2" && reviewed)
-        reviewed(user->key, request.queryValue("OrderId").value_or(""));
+    // Goods are reviewed by who bought them: once for each used order.
+    if (request.queryValue("Type") == "2"
+        && !(reviewed && reviewed(user->key, request.queryValue("OrderId").value_or(""), key->substr(2))))
+        return jsonReply({{"Code", 10002}, {"Message", "该订单不能评价"}, {"Data", nullptr}});
     nlohmann::json review = {{"UserName", json::member(user->profile, "User_Name")},
                              {"UserIdx", json::member(user->profile, "ID")},
                              {"Image", json::member(user->profile, "ImageUrl")},
                              {"Value", grade},
                              {"Expense", request.formValue("Expense").value_or("")},
-                             {"PostDate", "2016-03-09T10:00:00"},
+                             {"PostDate", RecordClock::now()},
                              {"Detail", request.formValue("Detail").value_or("")}};
     std::lock_guard lock(posted.mutex);
     auto& list = posted.byObject[*key];
@@ -235,7 +239,7 @@ std::vector<long long> idsOf(const nlohmann::json& list, const char* key)
 } // namespace
 
 void SampleMallRoutes::install(DevServer& server, const std::filesystem::path& folder,
-                               std::shared_ptr<Door> door, SampleOrders::ReviewMark reviewed)
+                               std::shared_ptr<Door> door, SampleOrders::ReviewClaim reviewed)
 {
     server.handle("GET", "/ui/Mall/Goods.html", [&server, folder](const RecordedRequest& request) {
         return goodsPage(folder, server.baseUrl(), digitsOf(request.queryValue("Id")));

@@ -17,12 +17,14 @@ class Door;
 // photo wall, the reviews "Merchant/QueryComments" page by page, and new
 // reviews "Merchant/Comment/create" from a signed-in reader, signed with the
 // session's reader, kept in memory while the server runs and listed first; a
-// goods review names the reader's order it reviews, which `reviewed` marks.
+// goods review names the reader's order it reviews, which `reviewed` claims:
+// it is taken only for one of the reader's used orders of those goods, once.
+// A review made now is dated by the clock.
 class SampleMallRoutes {
 public:
     // Registers the handlers on `server`, which must outlive them.
     static void install(DevServer& server, const std::filesystem::path& folder,
-                        std::shared_ptr<Door> door, SampleOrders::ReviewMark reviewed);
+                        std::shared_ptr<Door> door, SampleOrders::ReviewClaim reviewed);
 };
 
 } // namespace devserver

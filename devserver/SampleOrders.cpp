@@ -13,8 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/DevServer.h"
+#include "devserver/RecordClock.h"
 #include "devserver/Door.h"
 #include "devserver/OrderState.h"
+#include "devserver/SampleAccounts.h"
 #include "devserver/SampleReplies.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PaymentNotices.h"
@@ -37,6 +39,8 @@ Reply success(nlohmann::json data)
 }
 
 constexpr const char* kSessionEnded = "登录已失效，请重新登录";
+// How long a voucher bought now is good, in days after the day it was bought.
+constexpr int kVoucherValidDays = 90;
 
 // Page "Page" (from 1; 0 is the first too) of "PageSize" items (20 when out
 // of 1 to 100), the offset counted wide, so no page number overflows it.
@@ -77,22 +81,22 @@ struct Store {
         std::string payWay;
     };
     std::map<std::string, Trade> trades;
-    long long nextOrder = 20261214000001LL;
+    // Ids of orders made while the server runs follow the samples'.
+    long long nextOrder = 40001;
     long long nextAddress = 900;
 };
 
 class Orders {
 public:
-    Orders(DevServer& server, std::filesystem::path folder, std::shared_ptr<Door> door)
-        : server_(server), folder_(std::move(folder)), door_(std::move(door))
+    Orders(DevServer& server, std::filesystem::path folder, std::shared_ptr<SampleAccounts> accounts)
+        : server_(server), folder_(std::move(folder)), accounts_(std::move(accounts))
     {
     }
 
-    // The key of the request's reader, if it has a session.
+    // The key of the reader of the request's session, as the door reads it.
     std::optional<std::string> reader(const RecordedRequest& request) const
     {
-        auto reader = door_->reader(request);
-        return reader ? std::optional<std::string>(reader->key) : std::nullopt;
+        return accounts_->reader(Door::token(request));
     }
 
     Reply goods(const RecordedRequest& request) const { return goodsById(request.queryValue("SPId").value_or("")); }
@@ -113,6 +117,8 @@ public:
                 return success({{"Idx", id},
                                 {"Merchants_Idx", platform::json::member(item, "MerchantIdx")},
                                 {"Title", platform::json::member(item, "Title")},
+                                {"Image", platform::json::member(item, "Image")},
+                                {"Url", platform::json::member(item, "Url")},
                                 {"MerchantsTitle", "霁川好物店"},
                                 {"ProductType", platform::json::member(item, "ProductType")},
                                 {"PresentPrice", platform::json::member(item, "PresentPrice")},
@@ -198,20 +204,30 @@ public:
             return refusal(10003, "订单金额不正确");
         std::lock_guard lock(store_->mutex);
         const std::string id = std::to_string(store_->nextOrder++);
+        const bool delivered = platform::json::intValue(goodsData["ProductType"]) == 1;
         nlohmann::json order = {{"OrderID", id},
-                                {"OrderNo", "QM" + id},
+                                {"OrderNo", orderNumber(id)},
                                 {"SalesIdx", goodsId},
                                 {"OrderName", goodsData["Title"]},
+                                {"Image", platform::json::member(goodsData, "Image")},
+                                {"Url", platform::json::member(goodsData, "Url")},
+                                {"MerchantIdx", platform::json::member(goodsData, "Merchants_Idx")},
                                 {"MerchantName", goodsData["MerchantsTitle"]},
-                                {"OrderType", platform::json::intValue(goodsData["ProductType"]) == 1 ? 1 : 0},
+                                {"OrderType", delivered ? 1 : 0},
                                 {"OrderStatus", static_cast<int>(OrderState::Unpaid)},
                                 {"UnitPrice", goodsData["PresentPrice"]},
                                 {"Price", price},
                                 {"Count", count},
                                 {"Freight", goodsData["Freight"]},
-                                {"ExtractionCode", "8866" + id.substr(id.size() - 8)},
-                                {"ValidTime", "2027-06-30T23:59:59"},
+                                {"PayWay", nullptr},
+                                {"CreateTime", RecordClock::now()},
+                                {"PayTime", nullptr},
+                                {"ExtractionCode", ""},
+                                // A voucher is good until the end of its validity's last day; goods have none.
+                                {"ValidTime", delivered ? nlohmann::json(nullptr)
+                                                        : nlohmann::json(RecordClock::endOfDayAfter(kVoucherValidDays))},
                                 {"LeaveWord", request.formValue("LeaveWord").value_or("")},
+                                {"Notice", ""},
                                 {"PayWays", {"wx", "zfb"}},
                                 {"UserAddress", nullptr}};
         order["UserAddress"] = addressLocked(*user, request.formValue("UserAddressIdx").value_or(""));
@@ -291,16 +307,57 @@ public:
         return success(found->second);
     }
 
-    // A goods review of the reader's used order marks the order commented.
-    void reviewed(const std::string& user, const std::string& orderId)
+    // A goods review of the reader's used order of those goods marks the
+    // order commented; any other order takes no review.
+    bool reviewed(const std::string& user, const std::string& orderId, const std::string& goodsId)
     {
         std::lock_guard lock(store_->mutex);
         loadOrders();
-        if (!owns(user, orderId))
-            return;
+        if (orderId.empty() || !owns(user, orderId))
+            return false;
         nlohmann::json& order = store_->orders[orderId];
-        if (orderStateOf(order) == OrderState::Used)
-            setOrderState(order, OrderState::Commented);
+        if (orderStateOf(order) != OrderState::Used || platform::json::textValue(order["SalesIdx"]) != goodsId)
+            return false;
+        setOrderState(order, OrderState::Commented);
+        return true;
+    }
+
+    // The shop takes a paid order: by its number, its id or its voucher code.
+    SampleOrders::OrderUse use(const std::string& named)
+    {
+        std::string digits;
+        for (char c : named)
+            if (c != ' ')
+                digits += c;
+        SampleOrders::OrderUse outcome;
+        std::lock_guard lock(store_->mutex);
+        loadOrders();
+        for (auto& [id, order] : store_->orders) {
+            const std::string code = platform::json::textValue(order["ExtractionCode"]);
+            if (named.empty()
+                || (id != named && platform::json::textValue(order["OrderNo"]) != named && (code.empty() || code != digits)))
+                continue;
+            outcome.orderNo = platform::json::textValue(order["OrderNo"]);
+            outcome.name = platform::json::textValue(order["OrderName"]);
+            if (orderStateOf(order) == OrderState::Unused) {
+                setOrderState(order, OrderState::Used);
+                outcome.result = SampleOrders::OrderUse::Result::Used;
+            } else {
+                outcome.result = SampleOrders::OrderUse::Result::NotPaid;
+            }
+            outcome.state = platform::json::intValue(order["OrderStatus"]);
+            return outcome;
+        }
+        return outcome;
+    }
+
+    // How many orders the reader has made, in every state.
+    long long count(const std::string& user)
+    {
+        std::lock_guard lock(store_->mutex);
+        loadOrders();
+        const auto found = store_->ordersOf.find(user);
+        return found == store_->ordersOf.end() ? 0 : static_cast<long long>(found->second.size());
     }
 
     nlohmann::json address(const std::string& user, const std::string& addressId)
@@ -384,9 +441,17 @@ private:
     {
         setOrderState(order, OrderState::Unused);
         order["PayWay"] = payWay;
-        order["PayTime"] = "2026-12-14T10:30:00";
+        order["PayTime"] = RecordClock::now();
+        // The voucher's code: "8866", the day it was paid and the order's last four digits.
         if (platform::json::intValue(order["OrderType"]) != 1 && platform::json::textValue(order["ExtractionCode"]).empty())
-            order["ExtractionCode"] = "8866" + std::string(12 - std::min<std::size_t>(id.size(), 12), '0') + id;
+            order["ExtractionCode"] = "8866" + RecordClock::day() + std::string(4 - std::min<std::size_t>(id.size(), 4), '0')
+                                      + id.substr(id.size() > 4 ? id.size() - 4 : 0);
+    }
+
+    // "QM", the day and the id in six digits, as the sample orders are numbered.
+    static std::string orderNumber(const std::string& id)
+    {
+        return "QM" + RecordClock::day() + std::string(6 - std::min<std::size_t>(id.size(), 6), '0') + id;
     }
 
     void loadOrders()
@@ -450,7 +515,7 @@ private:
 
     DevServer& server_;
     std::filesystem::path folder_;
-    std::shared_ptr<Door> door_;
+    std::shared_ptr<SampleAccounts> accounts_;
     std::shared_ptr<Store> store_ = std::make_shared<Store>();
 };
 
@@ -459,7 +524,14 @@ private:
 SampleOrders::Installed SampleOrders::install(DevServer& server, const std::filesystem::path& folder,
                                                  std::shared_ptr<Door> door)
 {
-    auto orders = std::make_shared<Orders>(server, folder, std::move(door));
+    std::shared_ptr<SampleAccounts> accounts(door, &door->accounts());
+    SampleAccounts* readers = accounts.get();
+    auto orders = std::make_shared<Orders>(server, folder, std::move(accounts));
+    // The accounts hold the counter, and the orders the accounts: the counter holds them weakly.
+    readers->recordCounts().add("OrderCount", [weak = std::weak_ptr(orders)](const std::string& user) {
+        auto kept = weak.lock();
+        return kept ? kept->count(user) : 0LL;
+    });
     server.handle("GET", "/api/Merchant/GetSalesPromotionsDetail",
                   [orders](const RecordedRequest& request) { return orders->goods(request); });
     server.handle("GET", "/api/User/QueryAddress",
@@ -491,7 +563,10 @@ SampleOrders::Installed SampleOrders::install(DevServer& server, const std::file
     installed.addresses = [orders](const std::string& user, const std::string& addressId) {
         return orders->address(user, addressId);
     };
-    installed.reviewed = [orders](const std::string& user, const std::string& orderId) { orders->reviewed(user, orderId); };
+    installed.reviewed = [orders](const std::string& user, const std::string& orderId, const std::string& goodsId) {
+        return orders->reviewed(user, orderId, goodsId);
+    };
+    installed.use = [orders](const std::string& order) { return orders->use(order); };
     return installed;
 }
 

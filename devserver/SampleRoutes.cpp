@@ -191,7 +191,7 @@ Reply login(const RecordedRequest& request, SampleAccounts& accounts, const std:
             return jsonReply({{"Code", 0},
                               {"Message", "登录成功"},
                               {"Token", platform::json::member(*user, "Token")},
-                              {"Data", platform::json::member(*user, "Data")}});
+                              {"Data", accounts.recordCounts().fill(platform::json::member(*user, "Data"), *uid)}});
         }
     }
     return jsonReply({{"Code", 10001}, {"Message", "用户名或密码错误"}, {"Data", nullptr}});
@@ -314,7 +314,7 @@ Reply geocode(const RecordedRequest& request, const std::filesystem::path& folde
 
 } // namespace
 
-void SampleRoutes::install(DevServer& server, const std::filesystem::path& folder)
+SampleRoutes::Installed SampleRoutes::install(DevServer& server, const std::filesystem::path& folder)
 {
     server.handle("GET", "/webapi/Article/Classify", [&server, folder](const RecordedRequest& request) {
         // A service's tabs are the columns of its type under the service's id
@@ -373,7 +373,10 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
     server.handle("GET", "/api/User/GetUserinfoByToken", [door](const RecordedRequest& request) {
         // A session token the server handed out is good; any other has ended.
         if (auto user = door->reader(request))
-            return jsonReply({{"Code", 0}, {"Message", ""}, {"Token", Door::token(request)}, {"Data", user->profile}});
+            return jsonReply({{"Code", 0},
+                              {"Message", ""},
+                              {"Token", Door::token(request)},
+                              {"Data", door->accounts().recordCounts().fill(user->profile, user->key)}});
         return refusal(40001, "登录已失效，请重新登录");
     });
     server.handle("GET", "/api/Merchant/GrabProducts",
@@ -383,12 +386,12 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
     auto orders = SampleOrders::install(server, folder, door);
     SampleMallRoutes::install(server, folder, door, orders.reviewed);
     SampleCoins::install(server, folder, door, orders.addresses);
-    auto favouriteRemoval = SampleFavourites::install(server, folder, door);
+    auto favourites = SampleFavourites::install(server, folder, door);
     SampleComments::install(server, folder, door);
     SampleArticles::install(server, folder);
     SampleSettings::install(server, door);
     SampleDiscover::install(server, folder);
-    SampleActivities::install(server, folder, door, favouriteRemoval);
+    SampleActivities::install(server, folder, door, favourites.removal, favourites.addition);
     server.handle("GET", "/api/Merchant/SercherHistorys",
                   [&server, folder](const RecordedRequest&) { return hotWords(folder, server.baseUrl()); });
     server.handle("GET", "/api/Merchant/QueryProductsSeach", [&server, folder](const RecordedRequest& request) {
@@ -402,6 +405,7 @@ void SampleRoutes::install(DevServer& server, const std::filesystem::path& folde
     });
     server.handle("GET", "/geocode/maps/geo",
                   [folder](const RecordedRequest& request) { return geocode(request, folder); });
+    return {orders.use};
 }
 
 } // namespace devserver

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "devserver/SampleOrders.h"
+
 namespace devserver {
 
 class DevServer;
@@ -16,8 +18,14 @@ class DevServer;
 // settings, whose base URLs the runner points at the server.
 class SampleRoutes {
 public:
+    // What a person who runs the server can do beside the requests: play the
+    // shop that takes an order's voucher (the runner's `use`).
+    struct Installed {
+        SampleOrders::OrderTaking use;
+    };
+
     // Registers the handlers on `server`, which must outlive them.
-    static void install(DevServer& server, const std::filesystem::path& folder);
+    static Installed install(DevServer& server, const std::filesystem::path& folder);
 };
 
 } // namespace devserver

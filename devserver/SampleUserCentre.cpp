@@ -8,6 +8,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/Door.h"
+#include "devserver/SampleAccounts.h"
 #include "devserver/SampleReplies.h"
 #include "platform/foundation/Json.h"
 
@@ -18,6 +19,18 @@ namespace {
 Reply userCentreRefusal(int code, const std::string& message)
 {
     return sample::jsonReply({{"Code", code}, {"Message", message}});
+}
+
+Reply invitationReply(SampleAccounts::Invitation outcome)
+{
+    switch (outcome) {
+    case SampleAccounts::Invitation::Applied: return userCentreRefusal(0, "邀请码填写成功");
+    case SampleAccounts::Invitation::Empty: return userCentreRefusal(10001, "请输入邀请码");
+    case SampleAccounts::Invitation::Own: return userCentreRefusal(10002, "不能填写自己的邀请码");
+    case SampleAccounts::Invitation::Unknown: return userCentreRefusal(10003, "邀请码不存在");
+    case SampleAccounts::Invitation::AlreadyApplied: return userCentreRefusal(10004, "您已填写过邀请码");
+    }
+    return userCentreRefusal(10003, "邀请码不存在");
 }
 
 // The avatars uploaded while the server runs, by reader id.
@@ -37,6 +50,7 @@ std::string userCentreFile(const std::filesystem::path& file)
 void SampleUserCentre::install(DevServer& server, const std::filesystem::path& folder,
                                std::shared_ptr<Door> door)
 {
+    std::shared_ptr<SampleAccounts> accounts(door, &door->accounts());
     server.handle("GET", "/weather/weatherinfo/GetMoreWeather", [&server, folder](const RecordedRequest& request) {
         const auto cities = sample::readJson(folder / "weather" / "cities.json", server.baseUrl());
         const std::string code = request.queryValue("cityCode").value_or("");
@@ -45,15 +59,10 @@ void SampleUserCentre::install(DevServer& server, const std::filesystem::path& f
     });
 
     server.handle("GET", "/api/User/ApplyInviteCode", [door](const RecordedRequest& request) {
-        auto user = door->reader(request);
+        const auto user = door->reader(request);
         if (!user)
             return userCentreRefusal(40001, "登录已失效，请重新登录");
-        const std::string code = request.queryValue("InviteCode").value_or("");
-        if (code.empty())
-            return userCentreRefusal(10001, "请输入邀请码");
-        if (code == platform::json::textValue(platform::json::member(user->profile, "InviteCode")))
-            return userCentreRefusal(10002, "不能填写自己的邀请码");
-        return userCentreRefusal(0, "邀请码填写成功");
+        return invitationReply(door->accounts().applyInviteCode(user->key, request.queryValue("InviteCode").value_or("")));
     });
 
     auto avatars = std::make_shared<UploadedAvatars>();

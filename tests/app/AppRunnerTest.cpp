@@ -50,7 +50,7 @@ TEST(AppRunnerTest, RunsAScriptInAKeptHomeAgainstTheStandInServerUntilQuit)
               "> \n"
               "> frobnicate now\nunknown command \"frobnicate\" (commands: screen, tap, tapclass, type, return, back, tab, alert, "
               "sheet, pulldown, pullup, wait, defaults, events, location, push, devicetoken, login, open, photo, received, "
-              "shot, share, openurl, link, pay, scroll, swipe, scan, quit)\n"
+              "shot, share, openurl, link, pay, scroll, swipe, scan, use, quit)\n"
               "> tap Nothing shows this\ntap: no visible view shows \"Nothing shows this\"\n"
               "> tap\ntap: give the text a view shows or #TAG, e.g. tap 新 闻\n"
               "> # a comment: no command\n"

@@ -80,6 +80,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
+#include "platform/net/FormRequest.h"
 #include "platform/net/NetSettings.h"
 #include "tests/server/IdleConnections.h"
 #include "platform/testing/StandIns.h"
@@ -452,15 +453,32 @@ struct Road {
     bool storesTip = false;
 };
 
-void logIn(AppHarness& app)
+void logIn(AppHarness& app, const std::string& reader = "13800138000")
 {
     selectedStack(app)->pushViewController(std::make_shared<LoginViewController>(), false);
     auto& ui = app.ui();
     ASSERT_TRUE(ui.tap("请输入用户名"));
-    ui.type("13800138000");
+    ui.type(reader);
     ASSERT_TRUE(ui.tap("请输入密码"));
     ui.type("quelmora1");
     ASSERT_TRUE(ui.tap("logInImg"));
+}
+
+// Registers a new reader with the stand-in directly, with the sample
+// reader's password, so that a walk can sign in as a reader of its own.
+void registerWithTheStandIn(AppHarness& app, const std::string& phone)
+{
+    for (auto [method, path] : {std::pair<std::string, std::string>{"GET", "/api/User/GetRegisterPhoneCode?Phone=" + phone},
+                                {"POST", "/api/User/Register"}}) {
+        auto request = platform::FormRequest::create(app.server().url(path));
+        request->setRequestMethod(method);
+        if (method == "POST")
+            for (const auto& [key, value] : {std::pair<std::string, std::string>{"Phone", phone},
+                                             {"Code", "123456"},
+                                             {"Password", "183970DD1CEFA6CE2FBC4DDF3235B4E6"}})
+                request->addPostValue(key, value);
+        request->startSynchronous();
+    }
 }
 
 // Opens the registration form, types a new reader's number and asks for the SMS code.
@@ -1322,14 +1340,23 @@ std::vector<Road> roads()
         {.name = "InviteCode",
          .paths = {"/api/User/ApplyInviteCode"},
          .walk = [](AppHarness& app, int run) {
-             signedIn(app, run);
+             // A reader enters another's code once: each walk is a new reader's,
+             // who enters the sample reader's.
+             const std::string phone = "1391234007" + std::to_string(run % 10);
+             registerWithTheStandIn(app, phone);
+             logIn(app, phone);
+             settle(app);
+             // The login screen goes with its toast.
+             app.ui().wait(2);
              auto invite = std::make_shared<InviteCodeViewController>();
              invite->setStrTag(InviteCodeViewController::kFromUserCentre);
              selectedStack(app)->pushViewController(invite, false);
-             app.ui().type("ABC123");
+             app.ui().type("JC10086");
              ASSERT_TRUE(app.ui().tap(invite->determineButton()));
          },
          .failureShows = withAnswers(Answers::Prompt),
+         // The walk with the fault signs another reader in, with the web shop's copy of the reader.
+         .changing = {"UserName", "loginToken", "YZ_bid", "YZ_name", "YZ_nickName", "YZ_telephone"},
          .movingPaths = {"/api/User/ApplyInviteCode"},
          .actsOnAnswers = true},
         // A tip with a photo, sent by a signed-in reader; a reply of success

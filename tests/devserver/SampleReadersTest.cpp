@@ -286,7 +286,7 @@ TEST_F(SampleReadersTest, AReviewAndARefundStayWhateverTheServerForgetsOfItsRequ
             sendJson("GET", std::string("/api/Pay/GetOrderPayDetail?OrderId=") + id + "&Token={token}", {}, a)["Data"]["OrderStatus"]);
     };
     ASSERT_EQ(statusOf("31003"), 2);
-    const auto review = sendJson("POST", "/api/Merchant/Comment/create?OrderId=31003&Type=2&Id=1004",
+    const auto review = sendJson("POST", "/api/Merchant/Comment/create?OrderId=31003&Type=2&Id=1002",
                                  {{"Token", "{token}"}, {"Uid", "13800138000"}, {"Value", "4"}, {"Detail", "好"}}, a);
     ASSERT_EQ(codeOf(review), 0);
     EXPECT_EQ(statusOf("31003"), 3);

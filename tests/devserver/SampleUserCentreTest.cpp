@@ -71,7 +71,7 @@ TEST_F(SampleUserCentreTest, InvitationCodesAndAvatarsNeedASessionAndAnUploadedA
         {"Token=x&InviteCode=AB12", 40001},
         {std::string("Token=") + kUserCentreToken + "&InviteCode=", 10001},
         {std::string("Token=") + kUserCentreToken + "&InviteCode=JC10086", 10002},
-        {std::string("Token=") + kUserCentreToken + "&InviteCode=AB12", 0},
+        {std::string("Token=") + kUserCentreToken + "&InviteCode=AB12", 10003},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);

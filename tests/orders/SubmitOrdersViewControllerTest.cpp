@@ -15,6 +15,8 @@
 #include "orders/SubmitOrdersContactsModel.h"
 #include "orders/payView.h"
 #include "platform/clients/AlipayClient.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
@@ -198,7 +200,9 @@ TEST_F(SubmitOrdersViewControllerTest, AFreeVoucherGoesStraightToTheSuccessPageO
     auto page = std::dynamic_pointer_cast<DuzedudaZozaPayOKViewController>(app.ui().topScreen());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->goodsType, 0);
-    EXPECT_EQ(page->ordersModel->ValidTime, "2027-06-30 23:59:59");
+    // Good until the end of the 90th day after it was bought today.
+    EXPECT_EQ(page->ordersModel->ValidTime,
+              platform::DateFormatter("yyyy-MM-dd").stringFromDate(platform::Clock::now() + 90 * 86400.0) + " 23:59:59");
 
     // Only an order detail, an object, is a paid order.
     stack()->popViewControllerAnimated(false);
