@@ -275,6 +275,12 @@ void DevServer::handlePrefix(const std::string& method, const std::string& prefi
     prefixHandlers_[method + " " + prefix] = std::move(handler);
 }
 
+void DevServer::setGate(Gate gate)
+{
+    std::lock_guard lock(mutex_);
+    gate_ = std::move(gate);
+}
+
 void DevServer::setReply(const std::string& path, int status, std::string body, std::string contentType)
 {
     std::lock_guard lock(mutex_);
@@ -535,7 +541,24 @@ std::optional<DevServer::Handler> DevServer::longestPrefixHandler(const std::str
 
 Reply DevServer::answer(const RecordedRequest& request)
 {
+    try {
+        return answerOrThrow(request);
+    } catch (const std::exception&) {
+        // What a handler could not answer (a reply that would not write, a
+        // record of the wrong shape) is a refusal the app shows, not a 500
+        // with an empty body.
+        return Reply{200,
+                     "{\"Code\":" + std::to_string(kFailedCode) + ",\"Message\":\"服务器繁忙，请稍后再试\",\"Data\":null}",
+                     "application/json; charset=utf-8",
+                     {}};
+    }
+}
+
+Reply DevServer::answerOrThrow(const RecordedRequest& request)
+{
     Handler handler;
+    Gate gate;
+    std::optional<Reply> sample;
     {
         std::lock_guard lock(mutex_);
         if (auto found = handlers_.find(request.method + " " + request.path); found != handlers_.end()) {
@@ -545,13 +568,16 @@ Reply DevServer::answer(const RecordedRequest& request)
         } else if (auto prefixed = longestPrefixHandler(request.method + " " + request.path)) {
             handler = *prefixed;
         } else if (sampleData_) {
-            if (auto sample = sampleData_->find(request.method, request.path, baseUrl()))
-                return *sample;
+            sample = sampleData_->find(request.method, request.path, baseUrl());
         }
+        gate = gate_;
     }
-    if (handler)
-        return handler(request);
-    return Reply{404, "no reply for " + request.method + " " + request.path, "text/plain; charset=utf-8", {}};
+    if (!handler && !sample)
+        return Reply{404, "no reply for " + request.method + " " + request.path, "text/plain; charset=utf-8", {}};
+    if (gate)
+        if (auto refusal = gate(request))
+            return *refusal;
+    return handler ? handler(request) : *sample;
 }
 
 bool DevServer::pause(double seconds)

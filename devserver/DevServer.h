@@ -34,7 +34,10 @@ namespace devserver {
 //
 // A request is answered by the first of: the faults of its path, a handler for
 // its method and path, a canned reply for its path, the handler of the longest
-// path prefix for its method, the sample data; else 404.
+// path prefix for its method, the sample data; else 404. The gate, when one is
+// set, sees each request that a handler or the sample data would answer first,
+// and its refusal answers instead. A handler that throws is answered with a
+// refusal (Code kFailedCode and a Message), never with a server error.
 // Everything here is thread-safe; handlers run on the server's threads.
 // A handler or steering replaced, or ended by clearFaults(), may still be
 // running for a request taken just before, until the server stops: it holds
@@ -43,6 +46,8 @@ namespace devserver {
 class DevServer {
 public:
     using Handler = std::function<Reply(const RecordedRequest&)>;
+    // A refusal of the request, or nothing to let it through.
+    using Gate = std::function<std::optional<Reply>(const RecordedRequest&)>;
     // What to do with one steered request besides the reply: hold it back
     // `delaySeconds` first, and then drop the connection instead of answering,
     // or send only the first half of the body (as closeMidBody does).
@@ -56,6 +61,7 @@ public:
     using Steering = std::function<Steer(const RecordedRequest&, Reply&)>;
 
     static constexpr std::size_t kKeptRequests = 1000;
+    static constexpr int kFailedCode = 10500;
 
     DevServer();
     ~DevServer();
@@ -75,6 +81,7 @@ public:
     void handle(const std::string& method, const std::string& path, Handler handler);
     // A handler for every path that begins with `prefix` (paths with an id in them).
     void handlePrefix(const std::string& method, const std::string& prefix, Handler handler);
+    void setGate(Gate gate);
     void setReply(const std::string& path, int status, std::string body,
                   std::string contentType = "application/json; charset=utf-8");
     // Serves the sample data of `folder` (see devserver/data/README.md); throws
@@ -139,6 +146,7 @@ private:
                const httplib::ContentReader* reader);
     void serveSteered(const RecordedRequest& recorded, const Steering& steering, httplib::Response& response);
     Reply answer(const RecordedRequest& request);
+    Reply answerOrThrow(const RecordedRequest& request);
     // The handler of the longest prefix of "METHOD /path" (the mutex held).
     std::optional<Handler> longestPrefixHandler(const std::string& route) const;
     // Waits `seconds`, or less when the server stops meanwhile; false when it stopped.
@@ -160,6 +168,7 @@ private:
     std::map<std::string, Reply> replies_;
     std::map<std::string, Faults> faults_;
     std::map<std::string, Steering> steerings_;
+    Gate gate_;
     std::optional<SampleData> sampleData_;
     std::deque<RecordedRequest> requests_;
     std::map<std::string, std::size_t> requestCounts_;

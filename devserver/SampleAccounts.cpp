@@ -1,5 +1,10 @@
 #include "devserver/SampleAccounts.h"
 
+#include <sys/random.h>
+
+#include <cerrno>
+#include <stdexcept>
+
 #include "devserver/SampleData.h"
 #include "platform/foundation/Json.h"
 
@@ -11,6 +16,30 @@ constexpr int kFirstAddedId = 20001;
 // A reader's invitation code is this and the reader's id, as the sample
 // reader's is, so no two readers share one.
 constexpr const char* kInviteCodePrefix = "JC";
+
+// A session token: kTokenBytes from the system's random source, in hex, so
+// that nothing a client knows (a phone number, the time) tells it.
+std::string randomSessionToken()
+{
+    unsigned char bytes[SampleAccounts::kTokenBytes];
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t read = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (read < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::runtime_error("the system's random source failed");
+        }
+        got += static_cast<std::size_t>(read);
+    }
+    static const char hex[] = "0123456789abcdef";
+    std::string token;
+    for (unsigned char byte : bytes) {
+        token += hex[byte >> 4];
+        token += hex[byte & 0xF];
+    }
+    return token;
+}
 } // namespace
 
 SampleAccounts::SampleAccounts(std::filesystem::path folder) : folder_(std::move(folder)) {}
@@ -30,21 +59,58 @@ std::optional<nlohmann::json> SampleAccounts::sampleUser(const std::string& uid,
     return std::nullopt;
 }
 
+std::optional<nlohmann::json> SampleAccounts::userLocked(const std::string& uid, const std::string& baseUrl) const
+{
+    if (auto added = added_.find(uid); added != added_.end())
+        return added->second;
+    return sampleUser(uid, baseUrl);
+}
+
+void SampleAccounts::openSampleSessionsLocked() const
+{
+    if (sampleSessionsOpened_)
+        return;
+    sampleSessionsOpened_ = true;
+    for (const auto& user : sampleUsers("")) {
+        const std::string sampleToken = platform::json::textValue(platform::json::member(user, "Token"));
+        if (!sampleToken.empty())
+            sessions_.emplace(sampleToken, platform::json::textValue(platform::json::member(user, "Uid")));
+    }
+}
+
+std::optional<std::string> SampleAccounts::sessionReaderLocked(const std::string& token) const
+{
+    openSampleSessionsLocked();
+    if (token.empty())
+        return std::nullopt;
+    auto found = sessions_.find(token);
+    if (found == sessions_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void SampleAccounts::endSessionsLocked(const std::string& uid, const std::string& keptToken)
+{
+    openSampleSessionsLocked();
+    std::erase_if(sessions_, [&](const auto& session) { return session.second == uid && session.first != keptToken; });
+}
+
 std::optional<nlohmann::json> SampleAccounts::signIn(const std::string& uid, const std::string& pwdDigest,
-                                                     const std::string& baseUrl) const
+                                                     const std::string& baseUrl)
 {
     std::lock_guard lock(mutex_);
-    nlohmann::json user;
-    if (auto added = added_.find(uid); added != added_.end())
-        user = added->second;
-    else if (auto sample = sampleUser(uid, baseUrl))
-        user = *sample;
-    else
+    auto user = userLocked(uid, baseUrl);
+    if (!user)
         return std::nullopt;
-    const std::string expected = passwordDigestLocked(user);
+    const std::string expected = passwordDigestLocked(*user);
     if (expected.empty() || expected != pwdDigest)
         return std::nullopt;
-    return sessionOfLocked(user);
+    openSampleSessionsLocked();
+    std::string token = randomSessionToken();
+    while (sessions_.contains(token))
+        token = randomSessionToken();
+    sessions_[token] = uid;
+    return sessionOfLocked(*user, token);
 }
 
 bool SampleAccounts::exists(const std::string& phone) const
@@ -53,39 +119,20 @@ bool SampleAccounts::exists(const std::string& phone) const
     return added_.contains(phone) || sampleUser(phone, "").has_value();
 }
 
-std::optional<nlohmann::json> SampleAccounts::userByTokenLocked(const std::string& token,
-                                                                const std::string& baseUrl) const
-{
-    if (token.empty())
-        return std::nullopt;
-    auto matches = [&token](const nlohmann::json& user) {
-        return platform::json::textValue(platform::json::member(user, "Token")) == token;
-    };
-    for (const auto& [phone, user] : added_)
-        if (matches(user))
-            return user;
-    for (const auto& user : sampleUsers(baseUrl))
-        if (matches(user))
-            return user;
-    return std::nullopt;
-}
-
 std::optional<nlohmann::json> SampleAccounts::byToken(const std::string& token, const std::string& baseUrl) const
 {
     std::lock_guard lock(mutex_);
-    auto user = userByTokenLocked(token, baseUrl);
+    auto uid = sessionReaderLocked(token);
+    auto user = uid ? userLocked(*uid, baseUrl) : std::nullopt;
     if (!user)
         return std::nullopt;
-    return sessionOfLocked(*user);
+    return sessionOfLocked(*user, token);
 }
 
 std::optional<std::string> SampleAccounts::reader(const std::string& token) const
 {
     std::lock_guard lock(mutex_);
-    auto user = userByTokenLocked(token, "");
-    if (!user)
-        return std::nullopt;
-    return platform::json::textValue(platform::json::member(*user, "Uid"));
+    return sessionReaderLocked(token);
 }
 
 bool SampleAccounts::isSampleReader(const std::string& user) const
@@ -106,7 +153,7 @@ long long& SampleAccounts::coinsLocked(const std::string& user) const
     return coins_.emplace(user, start).first->second;
 }
 
-nlohmann::json SampleAccounts::sessionOfLocked(const nlohmann::json& user) const
+nlohmann::json SampleAccounts::sessionOfLocked(const nlohmann::json& user, const std::string& token) const
 {
     nlohmann::json data = platform::json::member(user, "Data");
     if (!data.is_object())
@@ -114,7 +161,7 @@ nlohmann::json SampleAccounts::sessionOfLocked(const nlohmann::json& user) const
     if (!data["Expand"].is_object())
         data["Expand"] = nlohmann::json::object();
     data["Expand"]["IntegralCount"] = coinsLocked(platform::json::textValue(platform::json::member(user, "Uid")));
-    return {{"Token", platform::json::member(user, "Token")}, {"Data", std::move(data)}};
+    return {{"Token", token}, {"Data", std::move(data)}};
 }
 
 long long SampleAccounts::coins(const std::string& user) const
@@ -157,7 +204,6 @@ void SampleAccounts::add(const std::string& phone, const std::string& pwdDigest)
     const int id = kFirstAddedId + static_cast<int>(added_.size());
     added_[phone] = {{"Uid", phone},
                      {"PwdMd5", pwdDigest},
-                     {"Token", "sample-token-" + phone},
                      {"Data",
                       {{"ID", id},
                        {"User_Name", phone},
@@ -172,6 +218,7 @@ void SampleAccounts::setPassword(const std::string& phone, const std::string& pw
 {
     std::lock_guard lock(mutex_);
     passwords_[phone] = pwdDigest;
+    endSessionsLocked(phone, "");
 }
 
 std::string SampleAccounts::passwordDigestLocked(const nlohmann::json& user) const
@@ -181,31 +228,21 @@ std::string SampleAccounts::passwordDigestLocked(const nlohmann::json& user) con
                                        : platform::json::textValue(platform::json::member(user, "PwdMd5"));
 }
 
-nlohmann::json* SampleAccounts::changeableByTokenLocked(const std::string& token, const std::string& baseUrl)
+nlohmann::json* SampleAccounts::changeableLocked(const std::string& uid, const std::string& baseUrl)
 {
-    if (token.empty())
+    if (auto added = added_.find(uid); added != added_.end())
+        return &added->second;
+    auto sample = sampleUser(uid, baseUrl);
+    if (!sample)
         return nullptr;
-    auto matches = [&token](const nlohmann::json& user) {
-        return platform::json::textValue(platform::json::member(user, "Token")) == token;
-    };
-    for (auto& [phone, user] : added_)
-        if (matches(user))
-            return &user;
-    for (const auto& user : sampleUsers(baseUrl)) {
-        if (matches(user)) {
-            auto& copy = added_[platform::json::textValue(platform::json::member(user, "Uid"))];
-            copy = user;
-            return &copy;
-        }
-    }
-    return nullptr;
+    return &(added_[uid] = std::move(*sample));
 }
 
-bool SampleAccounts::updateProfile(const std::string& token, const std::string& key, const nlohmann::json& value,
+bool SampleAccounts::updateProfile(const std::string& uid, const std::string& key, const nlohmann::json& value,
                                    const std::string& baseUrl)
 {
     std::lock_guard lock(mutex_);
-    nlohmann::json* user = changeableByTokenLocked(token, baseUrl);
+    nlohmann::json* user = changeableLocked(uid, baseUrl);
     if (!user)
         return false;
     if (!(*user)["Data"].is_object())
@@ -214,16 +251,17 @@ bool SampleAccounts::updateProfile(const std::string& token, const std::string& 
     return true;
 }
 
-SampleAccounts::PasswordChange SampleAccounts::changePassword(const std::string& token, const std::string& oldDigest,
-                                                              const std::string& newDigest, const std::string& baseUrl)
+SampleAccounts::PasswordChange SampleAccounts::changePassword(const std::string& uid, const std::string& keptToken,
+                                                              const std::string& oldDigest, const std::string& newDigest)
 {
     std::lock_guard lock(mutex_);
-    nlohmann::json* user = changeableByTokenLocked(token, baseUrl);
+    auto user = userLocked(uid, "");
     if (!user)
-        return PasswordChange::UnknownToken;
+        return PasswordChange::UnknownReader;
     if (passwordDigestLocked(*user) != oldDigest)
         return PasswordChange::WrongPassword;
-    passwords_[platform::json::textValue(platform::json::member(*user, "Uid"))] = newDigest;
+    passwords_[uid] = newDigest;
+    endSessionsLocked(uid, keptToken);
     return PasswordChange::Changed;
 }
 

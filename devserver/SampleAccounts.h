@@ -16,19 +16,27 @@ namespace devserver {
 // The readers the stand-in server knows: the sample readers of `users.json`,
 // with the password digests and readers that registrations and password changes
 // add while the server runs (kept in memory only, so the sample files never
-// change), the phones that were sent an SMS code, and each reader's one count
-// of coins, which the profile's "Expand"."IntegralCount" tells and the coin
-// store moves. Every code the stand-in sends is kSmsCode. Thread-safe.
+// change), the phones that were sent an SMS code, each reader's one count of
+// coins, which the profile's "Expand"."IntegralCount" tells and the coin store
+// moves, and the sessions. Each sign-in opens a session of its own, named by a
+// new token of kTokenBytes random bytes from the system's random source, in
+// hex; the sample readers' "Token" of `users.json` are sessions open from the
+// start, for examples and tests. A password change ends the reader's other
+// sessions, a recovery by SMS code all of them. Every code the stand-in sends
+// is kSmsCode. Handlers ask the Door who the reader is; the door asks here.
+// Thread-safe.
 class SampleAccounts {
 public:
     static constexpr const char* kSmsCode = "123456";
+    static constexpr std::size_t kTokenBytes = 16;
 
     explicit SampleAccounts(std::filesystem::path folder);
 
-    // The reader's "Token" and "Data" when the user id and password digest
-    // match one; the texts of the sample file name the server at `baseUrl`.
+    // A new session's "Token" and the reader's "Data" when the user id and
+    // password digest match one; the texts of the sample file name the server
+    // at `baseUrl`.
     std::optional<nlohmann::json> signIn(const std::string& uid, const std::string& pwdDigest,
-                                         const std::string& baseUrl) const;
+                                         const std::string& baseUrl);
     bool exists(const std::string& phone) const;
     // The reader's "Token" and "Data" when `token` is a reader's session token.
     std::optional<nlohmann::json> byToken(const std::string& token, const std::string& baseUrl) const;
@@ -53,17 +61,19 @@ public:
 
     // Adds a reader with the phone as user id and user name.
     void add(const std::string& phone, const std::string& pwdDigest);
+    // Sets the password of a reader who recovered it by SMS code, and ends
+    // every session of the reader.
     void setPassword(const std::string& phone, const std::string& pwdDigest);
 
-    // Sets one field of the profile ("Data") of the reader with that session
-    // token; false when the token is no reader's.
-    bool updateProfile(const std::string& token, const std::string& key, const nlohmann::json& value,
+    // Sets one field of the profile ("Data") of the reader (by user id);
+    // false when there is no such reader.
+    bool updateProfile(const std::string& uid, const std::string& key, const nlohmann::json& value,
                        const std::string& baseUrl);
-    enum class PasswordChange { Changed, UnknownToken, WrongPassword };
-    // Sets the password of the reader with that session token when the old
-    // digest is the reader's.
-    PasswordChange changePassword(const std::string& token, const std::string& oldDigest,
-                                  const std::string& newDigest, const std::string& baseUrl);
+    enum class PasswordChange { Changed, UnknownReader, WrongPassword };
+    // Sets the reader's password when the old digest is the reader's, and ends
+    // every session of the reader but `keptToken`, the one that changed it.
+    PasswordChange changePassword(const std::string& uid, const std::string& keptToken, const std::string& oldDigest,
+                                  const std::string& newDigest);
 
     // The counts of the profile's "Expand" that the readers' records give.
     ReaderRecordCounts& recordCounts() { return recordCounts_; }
@@ -76,21 +86,29 @@ public:
 private:
     nlohmann::json sampleUsers(const std::string& baseUrl) const;
     std::optional<nlohmann::json> sampleUser(const std::string& uid, const std::string& baseUrl) const;
-    // The stored reader with that token, a sample reader copied among the added
-    // ones first so that changes stay in memory; null when none has it.
-    nlohmann::json* changeableByTokenLocked(const std::string& token, const std::string& baseUrl);
+    // The stored reader, a sample reader copied among the added ones first so
+    // that changes stay in memory; null when there is none.
+    nlohmann::json* changeableLocked(const std::string& uid, const std::string& baseUrl);
     std::string passwordDigestLocked(const nlohmann::json& user) const;
-    // The stored or sample reader whose "Token" is `token`, as stored.
-    std::optional<nlohmann::json> userByTokenLocked(const std::string& token, const std::string& baseUrl) const;
+    // The stored or sample reader of that user id, as stored.
+    std::optional<nlohmann::json> userLocked(const std::string& uid, const std::string& baseUrl) const;
+    // The sample readers' sessions of `users.json`, opened at the first ask of any.
+    void openSampleSessionsLocked() const;
+    // The user id of the session `token`.
+    std::optional<std::string> sessionReaderLocked(const std::string& token) const;
+    void endSessionsLocked(const std::string& uid, const std::string& keptToken);
     long long& coinsLocked(const std::string& user) const;
-    // The reader's "Token" and "Data", the coins told as they are now.
-    nlohmann::json sessionOfLocked(const nlohmann::json& user) const;
+    // The session's "Token" and the reader's "Data", the coins told as they are now.
+    nlohmann::json sessionOfLocked(const nlohmann::json& user, const std::string& token) const;
 
     std::filesystem::path folder_;
     mutable std::mutex mutex_;
     std::map<std::string, nlohmann::json> added_;
     std::map<std::string, std::string> passwords_;
     std::set<std::string> codesSent_;
+    // The open sessions: the reader's user id by token.
+    mutable std::map<std::string, std::string> sessions_;
+    mutable bool sampleSessionsOpened_ = false;
     mutable std::map<std::string, long long> coins_;
     // Each reader who entered an invitation code, and whose it was.
     std::map<std::string, std::string> invitedBy_;

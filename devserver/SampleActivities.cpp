@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/DevServer.h"
+#include "devserver/Door.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleRecords.h"
 #include "devserver/SampleReplies.h"
@@ -86,9 +87,10 @@ Reply sampleActivityRefusal()
 } // namespace
 
 void SampleActivities::install(DevServer& server, const std::filesystem::path& folder,
-                               std::shared_ptr<SampleAccounts> accounts, DevServer::Handler otherRemovals,
+                               std::shared_ptr<Door> door, DevServer::Handler otherRemovals,
                                DevServer::Handler otherAdditions)
 {
+    std::shared_ptr<SampleAccounts> accounts(door, &door->accounts());
     auto activities = std::make_shared<SampleReaderActivities>(folder / "activities" / "mine.json", accounts);
     // The profile's favourites count the reader's favourite activities too;
     // the accounts hold the counter, so it holds nothing of theirs.
@@ -104,7 +106,7 @@ void SampleActivities::install(DevServer& server, const std::filesystem::path& f
                                                              otherAdditions](const RecordedRequest& request) {
         if (json::intValue(request.formValue("TypeValue").value_or("")) != kSampleActivityType && otherAdditions)
             return otherAdditions(request);
-        const auto user = accounts->reader(request.formValue("Token").value_or(""));
+        const auto user = accounts->reader(Door::token(request));
         if (!user)
             return sample::jsonReply({{"Result", 0}, {"Message", "登录已失效，请重新登录"}});
         const std::string id = request.formValue("TypeIndex").value_or("");
@@ -118,7 +120,7 @@ void SampleActivities::install(DevServer& server, const std::filesystem::path& f
         });
     });
     server.handle("GET", "/vote/api/MyColleActivity", [&server, activities, accounts](const RecordedRequest& request) {
-        const auto user = accounts->reader(request.queryValue("Token").value_or(""));
+        const auto user = accounts->reader(Door::token(request));
         if (!user)
             return sampleActivityRefusal();
         return activities->with(*user, server.baseUrl(), [&request](SampleActivityLists& lists) {
@@ -126,7 +128,7 @@ void SampleActivities::install(DevServer& server, const std::filesystem::path& f
         });
     });
     server.handle("GET", "/vote/api/MyParActivity", [&server, activities, accounts](const RecordedRequest& request) {
-        const auto user = accounts->reader(request.queryValue("Token").value_or(""));
+        const auto user = accounts->reader(Door::token(request));
         if (!user)
             return sampleActivityRefusal();
         return activities->with(*user, server.baseUrl(), [&request](SampleActivityLists& lists) {
@@ -139,7 +141,7 @@ void SampleActivities::install(DevServer& server, const std::filesystem::path& f
                                                                otherRemovals](const RecordedRequest& request) {
         if (json::intValue(request.formValue("TypeValue").value_or("")) != kSampleActivityType && otherRemovals)
             return otherRemovals(request);
-        const auto user = accounts->reader(request.formValue("Token").value_or(""));
+        const auto user = accounts->reader(Door::token(request));
         if (!user)
             return sample::jsonReply({{"Result", 0}, {"Message", "登录已失效，请重新登录"}});
         const std::string id = request.formValue("TypeIndex").value_or("");

@@ -7,7 +7,7 @@
 
 namespace devserver {
 
-class SampleAccounts;
+class Door;
 
 // Each reader's activities on the stand-in vote and activity server (see
 // devserver/data/README.md): the favourite and joined activities of a
@@ -24,7 +24,7 @@ public:
     // "Article/PostCollection" adds activities and hands the rest to
     // `otherAdditions`.
     static void install(DevServer& server, const std::filesystem::path& folder,
-                        std::shared_ptr<SampleAccounts> accounts, DevServer::Handler otherRemovals,
+                        std::shared_ptr<Door> door, DevServer::Handler otherRemovals,
                         DevServer::Handler otherAdditions = {});
 };
 

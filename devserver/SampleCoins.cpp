@@ -13,6 +13,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/RecordClock.h"
+#include "devserver/Door.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleData.h"
 #include "devserver/SampleReplies.h"
@@ -194,7 +195,7 @@ public:
 private:
     std::optional<std::string> reader(const RecordedRequest& request) const
     {
-        return accounts_->reader(request.queryValue("Token").value_or(""));
+        return accounts_->reader(Door::token(request));
     }
 
     nlohmann::json goodsById(const std::string& id) const
@@ -244,8 +245,9 @@ private:
 } // namespace
 
 void SampleCoins::install(DevServer& server, const std::filesystem::path& folder,
-                          std::shared_ptr<SampleAccounts> accounts, SampleOrders::AddressLookup addresses)
+                          std::shared_ptr<Door> door, SampleOrders::AddressLookup addresses)
 {
+    std::shared_ptr<SampleAccounts> accounts(door, &door->accounts());
     auto coins = std::make_shared<Coins>(server, folder, std::move(accounts), std::move(addresses));
     server.handle("GET", "/api/User/QueryIntegralCommodity",
                   [coins](const RecordedRequest& request) { return coins->commodities(request); });

@@ -8,7 +8,7 @@
 namespace devserver {
 
 class DevServer;
-class SampleAccounts;
+class Door;
 
 // The stand-in account server's side of the coin points store: the coin goods
 // of `coin/goods.json`, paged under the banner of `coin/top.json`
@@ -29,7 +29,7 @@ public:
     static constexpr int kSignInCoins = 10;
 
     static void install(DevServer& server, const std::filesystem::path& folder,
-                        std::shared_ptr<SampleAccounts> accounts, SampleOrders::AddressLookup addresses);
+                        std::shared_ptr<Door> door, SampleOrders::AddressLookup addresses);
 };
 
 } // namespace devserver

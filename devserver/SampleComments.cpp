@@ -10,6 +10,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/RecordClock.h"
+#include "devserver/Door.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleRecords.h"
 #include "devserver/SampleReplies.h"
@@ -109,8 +110,9 @@ nlohmann::json sampleArticleCounts(const std::filesystem::path& folder, const st
 } // namespace
 
 void SampleComments::install(DevServer& server, const std::filesystem::path& folder,
-                             std::shared_ptr<SampleAccounts> accounts)
+                             std::shared_ptr<Door> door)
 {
+    std::shared_ptr<SampleAccounts> accounts(door, &door->accounts());
     auto posted = std::make_shared<SamplePostedComments>();
     const std::filesystem::path comments = folder / "comments";
     // The profile counts what "我的评论" lists: the reader's posts and a sample
@@ -136,15 +138,15 @@ void SampleComments::install(DevServer& server, const std::filesystem::path& fol
     });
 
     // A comment is signed by the reader of the session, whatever the form names.
-    server.handle("POST", "/webapi/Article/Comment", [&server, folder, accounts, posted](const RecordedRequest& request) {
-        auto user = accounts->byToken(request.formValue("Token").value_or(""), server.baseUrl());
+    server.handle("POST", "/webapi/Article/Comment", [&server, folder, door, posted](const RecordedRequest& request) {
+        auto user = door->reader(request);
         if (!user)
             return sample::jsonReply({{"Message", "请先登录"}});
         const std::string detail = request.formValue("Detail").value_or("");
         const std::string target = request.formValue("ArticleId").value_or("");
         if (detail.empty() || !isCommentIdDigits(target))
             return sample::jsonReply({{"Message", "评论失败"}});
-        const auto& data = json::member(*user, "Data");
+        const auto& data = user->profile;
         const std::string type = request.formValue("TypeValue").value_or("");
         const std::string now = RecordClock::now();
         // In the reader's "我的评论", a comment on a listed article names it and its page.
@@ -159,7 +161,7 @@ void SampleComments::install(DevServer& server, const std::filesystem::path& fol
                      {"CommentCount", 0},
                      {"ZambiaCount", 0},
                      {"ArticleTitle", nullptr}},
-                    json::textValue(json::member(data, "User_Name")),
+                    user->key,
                     {{"Image", json::member(data, "ImageUrl")},
                      {"Uid", json::member(data, "User_Name")},
                      {"Detail", detail},
@@ -184,7 +186,7 @@ void SampleComments::install(DevServer& server, const std::filesystem::path& fol
     // ("other"): a sample reader's of the sample file. A registered reader
     // starts with none.
     server.handlePrefix("GET", kSampleMyCommentsPath, [&server, comments, accounts, posted](const RecordedRequest& request) {
-        const auto user = accounts->reader(request.queryValue("Token").value_or(""));
+        const auto user = accounts->reader(Door::token(request));
         if (!user)
             return sample::jsonReply({{"Code", 40001}, {"Message", "登录已失效，请重新登录"}, {"Data", nullptr}});
         const std::string mode = request.path.substr(std::string(kSampleMyCommentsPath).size());

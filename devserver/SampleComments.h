@@ -6,7 +6,7 @@
 namespace devserver {
 
 class DevServer;
-class SampleAccounts;
+class Door;
 
 // The comments of the stand-in content server, read from `comments/` of the
 // sample data folder, with the comments and replies that readers post kept in
@@ -18,7 +18,7 @@ class SampleComments {
 public:
     // Registers the handlers on `server`, which must outlive them.
     static void install(DevServer& server, const std::filesystem::path& folder,
-                        std::shared_ptr<SampleAccounts> accounts);
+                        std::shared_ptr<Door> door);
 };
 
 } // namespace devserver

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/DevServer.h"
+#include "devserver/Door.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleRecords.h"
 #include "devserver/SampleReplies.h"
@@ -136,7 +137,7 @@ public:
 private:
     std::optional<std::string> reader(const RecordedRequest& request) const
     {
-        return accounts_->reader(request.formValue("Token").value_or(request.queryValue("Token").value_or("")));
+        return accounts_->reader(Door::token(request));
     }
 
     static Reply ended() { return sample::jsonReply({{"Code", 40001}, {"Message", "登录已失效，请重新登录"}, {"Data", nullptr}}); }
@@ -181,8 +182,9 @@ private:
 } // namespace
 
 SampleFavourites::Handlers SampleFavourites::install(DevServer& server, const std::filesystem::path& folder,
-                                                     std::shared_ptr<SampleAccounts> accounts)
+                                                     std::shared_ptr<Door> door)
 {
+    std::shared_ptr<SampleAccounts> accounts(door, &door->accounts());
     SampleAccounts* readers = accounts.get();
     auto favourites = std::make_shared<Favourites>(server, folder, std::move(accounts));
     // The accounts hold the counter, and the favourites the accounts: the counter holds them weakly.

@@ -7,7 +7,7 @@
 
 namespace devserver {
 
-class SampleAccounts;
+class Door;
 
 // Each signed-in reader's favourites, kept under the reader of the session:
 // a sample reader's are the articles of `favourites/articles.json` by kind
@@ -33,7 +33,7 @@ public:
         DevServer::Handler removal;
     };
     static Handlers install(DevServer& server, const std::filesystem::path& folder,
-                            std::shared_ptr<SampleAccounts> accounts);
+                            std::shared_ptr<Door> door);
 };
 
 } // namespace devserver

@@ -12,6 +12,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/RecordClock.h"
+#include "devserver/Door.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleData.h"
 #include "devserver/SampleReplies.h"
@@ -198,24 +199,23 @@ Reply reviews(const std::filesystem::path& folder, const std::string& baseUrl, c
 
 // A review is signed by the reader of the session, whatever the form names;
 // a goods review of one of the reader's used orders marks it commented.
-Reply createReview(const RecordedRequest& request, const SampleAccounts& accounts, const std::string& baseUrl,
-                   PostedReviews& posted, const SampleOrders::ReviewClaim& reviewed)
+Reply createReview(const RecordedRequest& request, const Door& door, PostedReviews& posted,
+                   const SampleOrders::ReviewClaim& reviewed)
 {
-    auto user = accounts.byToken(request.formValue("Token").value_or(""), baseUrl);
+    auto user = door.reader(request);
     if (!user)
         return jsonReply({{"Code", 40001}, {"Message", "登录已失效，请重新登录"}, {"Data", nullptr}});
     auto key = reviewKey(request);
     int grade = json::intValue(request.formValue("Value").value_or("0"));
     if (!key || grade < 1 || grade > 5)
         return jsonReply({{"Code", 10001}, {"Message", "评论失败，请稍后再试"}, {"Data", nullptr}});
-    const std::string name = json::textValue(json::member(json::member(*user, "Data"), "User_Name"));
     // Goods are reviewed by who bought them: once for each used order.
     if (request.queryValue("Type") == "2"
-        && !(reviewed && reviewed(name, request.queryValue("OrderId").value_or(""), key->substr(2))))
+        && !(reviewed && reviewed(user->key, request.queryValue("OrderId").value_or(""), key->substr(2))))
         return jsonReply({{"Code", 10002}, {"Message", "该订单不能评价"}, {"Data", nullptr}});
-    nlohmann::json review = {{"UserName", name},
-                             {"UserIdx", json::member(json::member(*user, "Data"), "ID")},
-                             {"Image", json::member(json::member(*user, "Data"), "ImageUrl")},
+    nlohmann::json review = {{"UserName", json::member(user->profile, "User_Name")},
+                             {"UserIdx", json::member(user->profile, "ID")},
+                             {"Image", json::member(user->profile, "ImageUrl")},
                              {"Value", grade},
                              {"Expense", request.formValue("Expense").value_or("")},
                              {"PostDate", RecordClock::now()},
@@ -239,7 +239,7 @@ std::vector<long long> idsOf(const nlohmann::json& list, const char* key)
 } // namespace
 
 void SampleMallRoutes::install(DevServer& server, const std::filesystem::path& folder,
-                               std::shared_ptr<SampleAccounts> accounts, SampleOrders::ReviewClaim reviewed)
+                               std::shared_ptr<Door> door, SampleOrders::ReviewClaim reviewed)
 {
     server.handle("GET", "/ui/Mall/Goods.html", [&server, folder](const RecordedRequest& request) {
         return goodsPage(folder, server.baseUrl(), digitsOf(request.queryValue("Id")));
@@ -263,8 +263,8 @@ void SampleMallRoutes::install(DevServer& server, const std::filesystem::path& f
         return reviews(folder, server.baseUrl(), request, *posted);
     });
     server.handle("POST", "/api/Merchant/Comment/create",
-                  [&server, accounts, posted, reviewed](const RecordedRequest& request) {
-                      return createReview(request, *accounts, server.baseUrl(), *posted, reviewed);
+                  [door, posted, reviewed](const RecordedRequest& request) {
+                      return createReview(request, *door, *posted, reviewed);
                   });
 }
 

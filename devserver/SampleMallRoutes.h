@@ -8,7 +8,7 @@
 namespace devserver {
 
 class DevServer;
-class SampleAccounts;
+class Door;
 
 // The mall's server pages and reviews, from the sample folder's "mall/" files
 // (see devserver/data/README.md): the goods pages at "ui/Mall/Goods.html?Id="
@@ -24,7 +24,7 @@ class SampleMallRoutes {
 public:
     // Registers the handlers on `server`, which must outlive them.
     static void install(DevServer& server, const std::filesystem::path& folder,
-                        std::shared_ptr<SampleAccounts> accounts, SampleOrders::ReviewClaim reviewed);
+                        std::shared_ptr<Door> door, SampleOrders::ReviewClaim reviewed);
 };
 
 } // namespace devserver

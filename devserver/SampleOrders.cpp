@@ -14,6 +14,8 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/RecordClock.h"
+#include "devserver/Door.h"
+#include "devserver/OrderState.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleReplies.h"
 #include "platform/foundation/Json.h"
@@ -40,15 +42,21 @@ constexpr const char* kSessionEnded = "登录已失效，请重新登录";
 // How long a voucher bought now is good, in days after the day it was bought.
 constexpr int kVoucherValidDays = 90;
 
-// An amount of money in whole cents, as the order form writes it with two
-// decimals; nothing for a text that is not a finite decimal number.
-std::optional<long long> centsOfText(const std::string& text)
+// Page "Page" (from 1; 0 is the first too) of "PageSize" items (20 when out
+// of 1 to 100), the offset counted wide, so no page number overflows it.
+nlohmann::json orderPage(const nlohmann::json& all, const RecordedRequest& request)
 {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !std::isfinite(value) || std::fabs(value) > 1e12)
-        return std::nullopt;
-    return std::llround(value * 100);
+    const long long page = std::max(1LL, platform::json::longValue(request.queryValue("Page").value_or("1")));
+    long long size = platform::json::longValue(request.queryValue("PageSize").value_or("20"));
+    if (size < 1 || size > 100)
+        size = 20;
+    nlohmann::json items = nlohmann::json::array();
+    if (!all.is_array() || page - 1 >= static_cast<long long>(all.size()))
+        return items;
+    for (auto i = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(size);
+         i < all.size() && items.size() < static_cast<std::size_t>(size); ++i)
+        items.push_back(all[i]);
+    return items;
 }
 
 long long centsOf(const nlohmann::json& amount)
@@ -85,10 +93,10 @@ public:
     {
     }
 
-    // The reader's user name for a session token, if it is one.
+    // The key of the reader of the request's session, as the door reads it.
     std::optional<std::string> reader(const RecordedRequest& request) const
     {
-        return accounts_->reader(request.queryValue("Token").value_or(""));
+        return accounts_->reader(Door::token(request));
     }
 
     Reply goods(const RecordedRequest& request) const { return goodsById(request.queryValue("SPId").value_or("")); }
@@ -129,13 +137,7 @@ public:
         std::lock_guard lock(store_->mutex);
         loadAddresses();
         const nlohmann::json& all = store_->addresses[*user];
-        const int page = std::max(1, platform::json::intValue(request.queryValue("Page").value_or("1")));
-        int size = platform::json::intValue(request.queryValue("PageSize").value_or("20"));
-        if (size < 1 || size > 100)
-            size = 20;
-        nlohmann::json items = nlohmann::json::array();
-        for (std::size_t i = static_cast<std::size_t>((page - 1) * size); i < all.size() && items.size() < static_cast<std::size_t>(size); ++i)
-            items.push_back(all[i]);
+        nlohmann::json items = orderPage(all, request);
         return success({{"Data", items}, {"Total", all.size()}});
     }
 
@@ -193,12 +195,12 @@ public:
             return refusal(10001, "该商品已下架");
         // The count within the goods' limit, and the price the catalogue's
         // price times the count plus the freight, to the cent.
-        const long long count = platform::json::longValue(request.formValue("Count").value_or("0"));
+        const long long count = plain::number(request.formValue("Count").value_or(""), 9999).value_or(0);
         if (count < 1 || count > platform::json::longValue(goodsData["OnceMaxCount"]))
             return refusal(10002, "购买数量不正确");
         const std::string price = request.formValue("Price").value_or("");
         const long long total = centsOf(goodsData["PresentPrice"]) * count + centsOf(goodsData["Freight"]);
-        if (centsOfText(price) != total)
+        if (plain::cents(price) != total)
             return refusal(10003, "订单金额不正确");
         std::lock_guard lock(store_->mutex);
         const std::string id = std::to_string(store_->nextOrder++);
@@ -212,7 +214,7 @@ public:
                                 {"MerchantIdx", platform::json::member(goodsData, "Merchants_Idx")},
                                 {"MerchantName", goodsData["MerchantsTitle"]},
                                 {"OrderType", delivered ? 1 : 0},
-                                {"OrderStatus", 0},
+                                {"OrderStatus", static_cast<int>(OrderState::Unpaid)},
                                 {"UnitPrice", goodsData["PresentPrice"]},
                                 {"Price", price},
                                 {"Count", count},
@@ -281,7 +283,7 @@ public:
         if (found == store_->trades.end())
             return;
         auto order = store_->orders.find(found->second.orderId);
-        if (order != store_->orders.end() && platform::json::intValue(order->second["OrderStatus"]) == 0)
+        if (order != store_->orders.end() && orderStateOf(order->second) == OrderState::Unpaid)
             markPaid(order->second, order->first, found->second.payWay);
     }
 
@@ -300,7 +302,7 @@ public:
         auto found = store_->orders.find(id);
         if (found == store_->orders.end() || !owns(*user, id))
             return refusal(10001, "订单不存在");
-        if (confirming && platform::json::intValue(found->second["OrderStatus"]) == 0)
+        if (confirming && orderStateOf(found->second) == OrderState::Unpaid)
             return refusal(10004, "订单尚未支付");
         return success(found->second);
     }
@@ -314,9 +316,9 @@ public:
         if (orderId.empty() || !owns(user, orderId))
             return false;
         nlohmann::json& order = store_->orders[orderId];
-        if (platform::json::intValue(order["OrderStatus"]) != 2 || platform::json::textValue(order["SalesIdx"]) != goodsId)
+        if (orderStateOf(order) != OrderState::Used || platform::json::textValue(order["SalesIdx"]) != goodsId)
             return false;
-        order["OrderStatus"] = 3;
+        setOrderState(order, OrderState::Commented);
         return true;
     }
 
@@ -337,8 +339,8 @@ public:
                 continue;
             outcome.orderNo = platform::json::textValue(order["OrderNo"]);
             outcome.name = platform::json::textValue(order["OrderName"]);
-            if (platform::json::intValue(order["OrderStatus"]) == 1) {
-                order["OrderStatus"] = 2;
+            if (orderStateOf(order) == OrderState::Unused) {
+                setOrderState(order, OrderState::Used);
                 outcome.result = SampleOrders::OrderUse::Result::Used;
             } else {
                 outcome.result = SampleOrders::OrderUse::Result::NotPaid;
@@ -372,29 +374,23 @@ public:
         if (!user)
             return refusal(40001, "账号已在其他设备登陆，请重新登陆");
         const std::string type = request.queryValue("Type").value_or("0");
-        const int page = std::max(1, platform::json::intValue(request.queryValue("Page").value_or("1")));
-        int size = platform::json::intValue(request.queryValue("PageSize").value_or("20"));
-        if (size < 1 || size > 100)
-            size = 20;
         std::lock_guard lock(store_->mutex);
         loadOrders();
         int unpaid = 0;
         int unused = 0;
         int uncommented = 0;
-        std::vector<const nlohmann::json*> chosen;
+        nlohmann::json chosen = nlohmann::json::array();
         for (const auto& id : store_->ordersOf[*user]) {
             const nlohmann::json& order = store_->orders[id];
-            const int status = platform::json::intValue(order["OrderStatus"]);
-            unpaid += status == 0;
-            unused += status == 1;
-            uncommented += status == 2;
-            if (type == "0" || (type == "-1" && status == 0) || (type == "1" && status == 1) || (type == "2" && status == 2))
-                chosen.push_back(&order);
+            const OrderState state = orderStateOf(order);
+            unpaid += state == OrderState::Unpaid;
+            unused += state == OrderState::Unused;
+            uncommented += state == OrderState::Used;
+            if (type == "0" || (type == "-1" && state == OrderState::Unpaid) || (type == "1" && state == OrderState::Unused)
+                || (type == "2" && state == OrderState::Used))
+                chosen.push_back(order);
         }
-        nlohmann::json items = nlohmann::json::array();
-        for (std::size_t i = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(size);
-             i < chosen.size() && items.size() < static_cast<std::size_t>(size); ++i)
-            items.push_back(*chosen[i]);
+        nlohmann::json items = orderPage(chosen, request);
         return success({{"PayWays", {"wx", "zfb"}},
                         {"UnpaidCount", unpaid},
                         {"NotUsedCount", unused},
@@ -415,9 +411,9 @@ public:
         auto found = store_->orders.find(id);
         if (found == store_->orders.end() || !owns(*user, id))
             return refusal(10001, "订单不存在");
-        if (platform::json::intValue(found->second["OrderStatus"]) != 1 || centsOf(found->second["Price"]) == 0)
+        if (orderStateOf(found->second) != OrderState::Unused || centsOf(found->second["Price"]) == 0)
             return refusal(10002, "该订单当前不能退款");
-        found->second["OrderStatus"] = -2;
+        setOrderState(found->second, OrderState::Refunding);
         return jsonReply({{"Code", 0}, {"Message", "退款申请已提交"}, {"Data", nullptr}});
     }
 
@@ -443,7 +439,7 @@ private:
     // The store's lock is held.
     static void markPaid(nlohmann::json& order, const std::string& id, const std::string& payWay)
     {
-        order["OrderStatus"] = 1;
+        setOrderState(order, OrderState::Unused);
         order["PayWay"] = payWay;
         order["PayTime"] = RecordClock::now();
         // The voucher's code: "8866", the day it was paid and the order's last four digits.
@@ -526,8 +522,9 @@ private:
 } // namespace
 
 SampleOrders::Installed SampleOrders::install(DevServer& server, const std::filesystem::path& folder,
-                                                 std::shared_ptr<SampleAccounts> accounts)
+                                                 std::shared_ptr<Door> door)
 {
+    std::shared_ptr<SampleAccounts> accounts(door, &door->accounts());
     SampleAccounts* readers = accounts.get();
     auto orders = std::make_shared<Orders>(server, folder, std::move(accounts));
     // The accounts hold the counter, and the orders the accounts: the counter holds them weakly.

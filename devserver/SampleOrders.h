@@ -10,7 +10,7 @@
 namespace devserver {
 
 class DevServer;
-class SampleAccounts;
+class Door;
 
 // The stand-in account server's side of buying: the goods of an order form
 // ("Merchant/GetSalesPromotionsDetail", from `mall/goods.json` or the vouchers
@@ -28,8 +28,9 @@ class SampleAccounts;
 // creation, payment and voucher validity) and its goods' picture; a shop
 // takes it (`Installed::use`, the runner's `use`), and its reader may then
 // review it once. The profile's "OrderCount" counts a reader's orders.
-// Everything new is kept in memory only. A request without a reader's
-// session token is refused with Code 40001.
+// Everything new is kept in memory only, under the key of the reader the Door
+// names; a request without a session is refused with Code 40001. An order's
+// state is an OrderState.
 class SampleOrders {
 public:
     // A reader's address (by user name and address id) as these routes keep
@@ -63,7 +64,7 @@ public:
     // Registers the handlers on `server`, which must outlive them, and makes
     // them the receiver of the payment stand-ins' notices.
     static Installed install(DevServer& server, const std::filesystem::path& folder,
-                             std::shared_ptr<SampleAccounts> accounts);
+                             std::shared_ptr<Door> door);
 };
 
 } // namespace devserver

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/DevServer.h"
+#include "devserver/Door.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleActivities.h"
 #include "devserver/SampleArticles.h"
@@ -349,7 +350,9 @@ SampleRoutes::Installed SampleRoutes::install(DevServer& server, const std::file
                           {"Data", {{"Data", slice(entries, request, "Page", "PageSize", kDefaultPageSize)}}}});
     });
     auto accounts = std::make_shared<SampleAccounts>(folder);
-    SampleUserCentre::install(server, folder, accounts);
+    auto door = std::make_shared<Door>(server, accounts);
+    server.setGate([](const RecordedRequest& request) { return Door::check(request); });
+    SampleUserCentre::install(server, folder, door);
     server.handle("POST", "/api/Auth/CheckUserPWD", [&server, accounts](const RecordedRequest& request) {
         return login(request, *accounts, server.baseUrl());
     });
@@ -367,29 +370,28 @@ SampleRoutes::Installed SampleRoutes::install(DevServer& server, const std::file
     server.handle("GET", "/api/Merchant/GetHotRecommend", [&server, folder](const RecordedRequest& request) {
         return hotRecommends(request, folder, server.baseUrl());
     });
-    server.handle("GET", "/api/User/GetUserinfoByToken", [&server, accounts](const RecordedRequest& request) {
+    server.handle("GET", "/api/User/GetUserinfoByToken", [door](const RecordedRequest& request) {
         // A session token the server handed out is good; any other has ended.
-        const std::string token = request.queryValue("Token").value_or("");
-        if (auto user = accounts->byToken(token, server.baseUrl()))
+        if (auto user = door->reader(request))
             return jsonReply({{"Code", 0},
                               {"Message", ""},
-                              {"Token", (*user)["Token"]},
-                              {"Data", accounts->recordCounts().fill((*user)["Data"], accounts->reader(token).value_or(""))}});
+                              {"Token", Door::token(request)},
+                              {"Data", door->accounts().recordCounts().fill(user->profile, user->key)}});
         return refusal(40001, "登录已失效，请重新登录");
     });
     server.handle("GET", "/api/Merchant/GrabProducts",
                   [&server, folder, start = secondsSinceEpoch()](const RecordedRequest& request) {
                       return flashSale(request, folder, server.baseUrl(), start);
                   });
-    auto orders = SampleOrders::install(server, folder, accounts);
-    SampleMallRoutes::install(server, folder, accounts, orders.reviewed);
-    SampleCoins::install(server, folder, accounts, orders.addresses);
-    auto favourites = SampleFavourites::install(server, folder, accounts);
-    SampleComments::install(server, folder, accounts);
+    auto orders = SampleOrders::install(server, folder, door);
+    SampleMallRoutes::install(server, folder, door, orders.reviewed);
+    SampleCoins::install(server, folder, door, orders.addresses);
+    auto favourites = SampleFavourites::install(server, folder, door);
+    SampleComments::install(server, folder, door);
     SampleArticles::install(server, folder);
-    SampleSettings::install(server, accounts);
+    SampleSettings::install(server, door);
     SampleDiscover::install(server, folder);
-    SampleActivities::install(server, folder, accounts, favourites.removal, favourites.addition);
+    SampleActivities::install(server, folder, door, favourites.removal, favourites.addition);
     server.handle("GET", "/api/Merchant/SercherHistorys",
                   [&server, folder](const RecordedRequest&) { return hotWords(folder, server.baseUrl()); });
     server.handle("GET", "/api/Merchant/QueryProductsSeach", [&server, folder](const RecordedRequest& request) {

@@ -1,6 +1,7 @@
 #include "devserver/SampleSettings.h"
 
 #include "devserver/DevServer.h"
+#include "devserver/Door.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleReplies.h"
 
@@ -20,9 +21,11 @@ Reply settingsSessionEnded()
 
 // One field a request: the nickname as typed, or the sex as the integer the
 // profile holds it as (1 male, 0 female).
-Reply profileUpdate(const RecordedRequest& request, SampleAccounts& accounts, const std::string& baseUrl)
+Reply profileUpdate(const RecordedRequest& request, const Door& door, const std::string& baseUrl)
 {
-    const std::string token = request.queryValue("Token").value_or("");
+    const auto reader = door.reader(request);
+    if (!reader)
+        return settingsSessionEnded();
     std::string key;
     nlohmann::json value;
     if (auto name = request.formValue("User_RealName")) {
@@ -36,28 +39,32 @@ Reply profileUpdate(const RecordedRequest& request, SampleAccounts& accounts, co
     } else {
         return settingsReply(10011, "没有要修改的资料");
     }
-    if (!accounts.updateProfile(token, key, value, baseUrl))
+    if (!door.accounts().updateProfile(reader->key, key, value, baseUrl))
         return settingsSessionEnded();
     return settingsReply(0, "修改成功");
 }
 
-Reply passwordUpdate(const RecordedRequest& request, SampleAccounts& accounts, const std::string& baseUrl)
+// A change keeps the session that made it and ends the reader's others.
+Reply passwordUpdate(const RecordedRequest& request, const Door& door)
 {
-    switch (accounts.changePassword(request.queryValue("Token").value_or(""), request.formValue("OldPwd").value_or(""),
-                                    request.formValue("NewPwd").value_or(""), baseUrl)) {
+    const auto reader = door.reader(request);
+    if (!reader)
+        return settingsSessionEnded();
+    switch (door.accounts().changePassword(reader->key, Door::token(request), request.formValue("OldPwd").value_or(""),
+                                           request.formValue("NewPwd").value_or(""))) {
     case SampleAccounts::PasswordChange::Changed:
         return settingsReply(0, "密码修改成功");
     case SampleAccounts::PasswordChange::WrongPassword:
         return settingsReply(10013, "原密码错误");
-    case SampleAccounts::PasswordChange::UnknownToken:
+    case SampleAccounts::PasswordChange::UnknownReader:
         break;
     }
     return settingsSessionEnded();
 }
 
-Reply feedback(const RecordedRequest& request, const SampleAccounts& accounts, const std::string& baseUrl)
+Reply feedback(const RecordedRequest& request, const Door& door)
 {
-    if (!accounts.byToken(request.formValue("Token").value_or(""), baseUrl))
+    if (!door.reader(request))
         return settingsSessionEnded();
     if (request.formValue("Detail").value_or("").empty())
         return settingsReply(10014, "反馈内容不能为空");
@@ -66,17 +73,14 @@ Reply feedback(const RecordedRequest& request, const SampleAccounts& accounts, c
 
 } // namespace
 
-void SampleSettings::install(DevServer& server, std::shared_ptr<SampleAccounts> accounts)
+void SampleSettings::install(DevServer& server, std::shared_ptr<Door> door)
 {
-    server.handle("POST", "/api/User/Update", [&server, accounts](const RecordedRequest& request) {
-        return profileUpdate(request, *accounts, server.baseUrl());
+    server.handle("POST", "/api/User/Update", [&server, door](const RecordedRequest& request) {
+        return profileUpdate(request, *door, server.baseUrl());
     });
-    server.handle("POST", "/api/User/UpdatePassword", [&server, accounts](const RecordedRequest& request) {
-        return passwordUpdate(request, *accounts, server.baseUrl());
-    });
-    server.handle("POST", "/api/Feedback/Post", [&server, accounts](const RecordedRequest& request) {
-        return feedback(request, *accounts, server.baseUrl());
-    });
+    server.handle("POST", "/api/User/UpdatePassword",
+                  [door](const RecordedRequest& request) { return passwordUpdate(request, *door); });
+    server.handle("POST", "/api/Feedback/Post", [door](const RecordedRequest& request) { return feedback(request, *door); });
 }
 
 } // namespace devserver

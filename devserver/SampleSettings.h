@@ -5,7 +5,7 @@
 namespace devserver {
 
 class DevServer;
-class SampleAccounts;
+class Door;
 
 // What the settings screen asks of the account server, for a reader signed in
 // with a token the server handed out (see devserver/data/README.md): the
@@ -15,7 +15,7 @@ class SampleAccounts;
 class SampleSettings {
 public:
     // Registers the handlers on `server`, which must outlive them.
-    static void install(DevServer& server, std::shared_ptr<SampleAccounts> accounts);
+    static void install(DevServer& server, std::shared_ptr<Door> door);
 };
 
 } // namespace devserver

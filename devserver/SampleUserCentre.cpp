@@ -7,8 +7,10 @@
 #include <string>
 
 #include "devserver/DevServer.h"
+#include "devserver/Door.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleReplies.h"
+#include "platform/foundation/Json.h"
 
 namespace devserver {
 
@@ -46,8 +48,9 @@ std::string userCentreFile(const std::filesystem::path& file)
 } // namespace
 
 void SampleUserCentre::install(DevServer& server, const std::filesystem::path& folder,
-                               std::shared_ptr<SampleAccounts> accounts)
+                               std::shared_ptr<Door> door)
 {
+    std::shared_ptr<SampleAccounts> accounts(door, &door->accounts());
     server.handle("GET", "/weather/weatherinfo/GetMoreWeather", [&server, folder](const RecordedRequest& request) {
         const auto cities = sample::readJson(folder / "weather" / "cities.json", server.baseUrl());
         const std::string code = request.queryValue("cityCode").value_or("");
@@ -55,23 +58,24 @@ void SampleUserCentre::install(DevServer& server, const std::filesystem::path& f
         return sample::jsonReply({{"weatherinfo", city}});
     });
 
-    server.handle("GET", "/api/User/ApplyInviteCode", [accounts](const RecordedRequest& request) {
-        const auto user = accounts->reader(request.queryValue("Token").value_or(""));
+    server.handle("GET", "/api/User/ApplyInviteCode", [door](const RecordedRequest& request) {
+        const auto user = door->reader(request);
         if (!user)
             return userCentreRefusal(40001, "登录已失效，请重新登录");
-        return invitationReply(accounts->applyInviteCode(*user, request.queryValue("InviteCode").value_or("")));
+        return invitationReply(door->accounts().applyInviteCode(user->key, request.queryValue("InviteCode").value_or("")));
     });
 
     auto avatars = std::make_shared<UploadedAvatars>();
-    server.handle("POST", "/api/User/UploadUserAvatar", [&server, accounts, avatars](const RecordedRequest& request) {
-        auto user = accounts->byToken(request.queryValue("Token").value_or(""), server.baseUrl());
+    server.handle("POST", "/api/User/UploadUserAvatar", [door, avatars](const RecordedRequest& request) {
+        auto user = door->reader(request);
         if (!user)
             return userCentreRefusal(40001, "登录已失效，请重新登录");
         for (const auto& file : request.files) {
             if (file.field != "File" || file.bytes.empty())
                 continue;
             std::lock_guard lock(avatars->mutex);
-            avatars->jpegById[(*user)["Data"]["ID"].dump()] = file.bytes;
+            // Served at the address the profile names, by the reader's "ID".
+            avatars->jpegById[platform::json::textValue(platform::json::member(user->profile, "ID"))] = file.bytes;
             return userCentreRefusal(0, "头像上传成功");
         }
         return userCentreRefusal(10001, "请选择头像图片");

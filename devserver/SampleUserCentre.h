@@ -6,7 +6,7 @@
 namespace devserver {
 
 class DevServer;
-class SampleAccounts;
+class Door;
 
 // The stand-in servers' side of the user centre: the outside weather service's
 // "/weather/weatherinfo/GetMoreWeather" (from `weather/cities.json` by
@@ -18,7 +18,7 @@ class SampleAccounts;
 class SampleUserCentre {
 public:
     static void install(DevServer& server, const std::filesystem::path& folder,
-                        std::shared_ptr<SampleAccounts> accounts);
+                        std::shared_ptr<Door> door);
 };
 
 } // namespace devserver

@@ -97,15 +97,24 @@ TEST(AppRunnerTest, TheSampleReaderLogsInAndTheNextRunInTheSameHomeSignsInAgain)
     // The sample launch advert covers the screen for its first 3 seconds.
     const std::string login = "wait 4\nlogin\nwait 1\ntap 请输入用户名\ntype 13800138000\ntap 请输入密码\ntype quelmora1\n"
                               "tap logInImg\nwait 2\ndefaults loginToken\nquit\n";
+    // Each sign-in is a session of its own, named by a random token.
+    auto tokenOf = [](const std::string& out) {
+        const std::string mark = "> defaults loginToken\n";
+        const auto at = out.find(mark);
+        return at == std::string::npos ? std::string() : out.substr(at + mark.size(), out.find('\n', at + mark.size()) - at - mark.size());
+    };
     auto first = runScript(options, login);
-    EXPECT_NE(first.out.find("> defaults loginToken\nc0ffee15-sample-token-13800138000\n"), std::string::npos) << first.out;
+    const std::string firstToken = tokenOf(first.out);
+    EXPECT_EQ(firstToken.size(), 32u) << first.out;
+    EXPECT_EQ(firstToken.find_first_not_of("0123456789abcdef"), std::string::npos) << first.out;
     EXPECT_EQ(first.out.find(": no "), std::string::npos) << first.out;
 
     // A wrong password left in the keychain would keep the next run signed out.
     platform::UserDefaults::standard().setString("loginToken", "");
     auto second = runScript(options, "wait 2\ndefaults loginToken\nquit\n");
-    EXPECT_NE(second.out.find("> defaults loginToken\nc0ffee15-sample-token-13800138000\n"), std::string::npos)
-        << second.out;
+    const std::string secondToken = tokenOf(second.out);
+    EXPECT_EQ(secondToken.size(), 32u) << second.out;
+    EXPECT_NE(secondToken, firstToken);
 }
 
 namespace {

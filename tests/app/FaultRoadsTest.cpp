@@ -712,10 +712,9 @@ void pushComments(AppHarness& app)
     selectedStack(app)->pushViewController(list, false);
 }
 
-void postComment(AppHarness& app)
+void postComment(AppHarness& app, int run)
 {
-    logIn(app);
-    settle(app);
+    signedIn(app, run);
     pushComments(app);
     settle(app);
     app.ui().wait(1); // the list's own toasts go
@@ -1171,15 +1170,14 @@ std::vector<Road> roads()
         // A comment posted by a signed-in reader.
         {.name = "CommentPost",
          .paths = {"/webapi/Article/Comment"},
-         .walk = [](AppHarness& app, int) { postComment(app); },
+         .walk = [](AppHarness& app, int run) { postComment(app, run); },
          .failureShows = userActionShows,
          .actsOnAnswers = true},
         // The signed-in reader's own comments.
         {.name = "MyComments",
          .paths = {"/api/User/QueryCommentWithMe/me"},
-         .walk = [](AppHarness& app, int) {
-             logIn(app);
-             settle(app);
+         .walk = [](AppHarness& app, int run) {
+             signedIn(app, run);
              selectedStack(app)->pushViewController(std::make_shared<MyComViewController>(), false);
          },
          .failureShows = withAnswers(Answers::Prompt,
@@ -1189,9 +1187,8 @@ std::vector<Road> roads()
         // shown a second after their reply.
         {.name = "MyActivities",
          .paths = {"/vote/api/MyColleActivity", "/vote/api/MyParActivity"},
-         .walk = [](AppHarness& app, int) {
-             logIn(app);
-             settle(app);
+         .walk = [](AppHarness& app, int run) {
+             signedIn(app, run);
              selectedStack(app)->pushViewController(std::make_shared<MyActivitieViewController>(), false);
              settle(app);
              ASSERT_TRUE(app.ui().tap("参与活动"));
@@ -1202,8 +1199,7 @@ std::vector<Road> roads()
         {.name = "ActivityFavouriteRemoval",
          .paths = {"/webapi/Article/DeleteCollection"},
          .walk = [](AppHarness& app, int run) {
-             logIn(app);
-             settle(app);
+             signedIn(app, run);
              selectedStack(app)->pushViewController(std::make_shared<MyActivitieViewController>(), false);
              settle(app);
              // The good walk's removal stays made, so each walk removes a row of its own;
@@ -1335,26 +1331,19 @@ std::vector<Road> roads()
         // The user tab of a signed-in reader: the weather and the profile.
         {.name = "UserCentre",
          .paths = {"/api/User/GetUserinfoByToken", "/weather/weatherinfo/GetMoreWeather"},
-         .walk = [](AppHarness& app, int) {
-             logIn(app);
-             settle(app);
-             // The login screen goes with its toast.
-             app.ui().wait(2);
-             // Without a server the login screen stays over the tab bar.
+         .walk = [](AppHarness& app, int run) {
+             signedIn(app, run);
              app.ui().selectTab(4);
          },
          .failureShows = withAnswers(Answers::Prompt),
-         // Without a server the login screen stays over the user tab.
+         // Without a server the user tab may show before it asks.
          .askedWhenRefused = false,
          .actsOnAnswers = true},
         // A new avatar taken on the user tab and uploaded.
         {.name = "AvatarUpload",
          .paths = {"/api/User/UploadUserAvatar"},
-         .walk = [](AppHarness& app, int) {
-             logIn(app);
-             settle(app);
-             // The login screen goes with its toast.
-             app.ui().wait(2);
+         .walk = [](AppHarness& app, int run) {
+             signedIn(app, run);
              if (!app.ui().selectTab(4))
                  return;
              settle(app);
@@ -1367,7 +1356,7 @@ std::vector<Road> roads()
              // The upload starts once the picker has gone.
              app.ui().wait(platform::Transition::kDuration);
          },
-         // Without a server the login screen stays over the user tab.
+         // Without a server there may be no profile to take a picture for.
          .askedWhenRefused = false},
         // An invitation code sent from the user tab.
         {.name = "InviteCode",
@@ -1603,12 +1592,16 @@ TEST_P(FaultRoadsTest, NoCrashTheFailureShownAndNothingStoredLost)
     // The session in memory is the one from before, or the one a good reply makes.
     const bool sessionChanges = std::find(c.road.changing.begin(), c.road.changing.end(), "loginToken") !=
                                 c.road.changing.end();
+    // Each sign-in opens a session of its own: a sign-in reply taken as the good
+    // one hands a token of its own, which the app then holds and stores.
+    const Session session = Session::now();
+    const bool signedInAnew = readsAsGood && c.path == "/api/Auth/CheckUserPWD" && session.isLogin &&
+                              !session.token.empty() && session.token != sessionBefore.token;
     if (!c.road.atLaunch && !sessionChanges) {
-        const Session session = Session::now();
         // An ended session is dropped from memory; the stored one stays for the
         // next launch's automatic login.
         const bool dropped = c.fault == Fault::SessionEnded && session == Session{};
-        EXPECT_TRUE(session == sessionBefore || session == goodSession || dropped)
+        EXPECT_TRUE(session == sessionBefore || session == goodSession || dropped || signedInAnew)
             << "session " << session.isLogin << " " << session.token;
     }
     // Each value stored is the one from before, or the one a good reply
@@ -1621,6 +1614,8 @@ TEST_P(FaultRoadsTest, NoCrashTheFailureShownAndNothingStoredLost)
     keys.update(after.defaults);
     for (const auto& [key, ignored] : keys.items()) {
         if (std::find(c.road.changing.begin(), c.road.changing.end(), key) != c.road.changing.end())
+            continue;
+        if (key == "loginToken" && signedInAnew && after.defaults.value(key, json()) == session.token)
             continue;
         EXPECT_PRED3(unchanged, before.defaults.value(key, json()), good.defaults.value(key, json()),
                      after.defaults.value(key, json()))

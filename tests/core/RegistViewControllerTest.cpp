@@ -575,7 +575,11 @@ TEST(RegistSampleServerTest, ANewReaderRegistersAndIsSignedIn)
 
     EXPECT_EQ(app.ui().topScreen()->className(), "InviteCodeViewController");
     EXPECT_TRUE(CommonInstance::instance().isLogin);
-    EXPECT_EQ(CommonInstance::instance().userBean.loginToken, "sample-token-13912345678");
+    // The login after the form opened a session of its own: a random token,
+    // with nothing of the phone number in it.
+    const std::string token = CommonInstance::instance().userBean.loginToken;
+    EXPECT_EQ(token.size(), 32u) << token;
+    EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos) << token;
 }
 
 } // namespace

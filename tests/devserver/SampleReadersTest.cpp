@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/Door.h"
 #include "devserver/SampleRoutes.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PaymentNotices.h"
@@ -214,11 +215,12 @@ TEST_F(SampleReadersTest, AnOrderIsMadeAtTheCataloguesPriceAndCountOnly)
         {"1001", "3", "37.50", 10003}, // the freight left out
         {"1001", "3", "42.49", 10003},
         {"1001", "3", "", 10003},
-        {"1001", "3", "42.50abc", 10003},
-        {"1001", "1000000", "-5", 10002},
         {"1001", "6", "80.00", 10002},
         {"1001", "0", "5.00", 10002},
-        {"1001", "-1", "-7.50", 10002},
+        // What is no plain count or price is refused at the door.
+        {"1001", "3", "42.50abc", devserver::Door::kRefused},
+        {"1001", "1000000", "-5", devserver::Door::kRefused},
+        {"1001", "-1", "-7.50", devserver::Door::kRefused},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.goods) + " x " + c.count + " at " + c.price);

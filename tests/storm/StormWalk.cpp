@@ -614,9 +614,16 @@ void StormWalker::tapRow()
     for (std::size_t i = 0; i < requests.size(); ++i) {
         if (!started.contains({requests[i].path, requests[i].query}))
             continue;
-        std::string text = requests[i].path + "?" + requests[i].query + "\n" + requests[i].body;
+        // The session token is random hex, whose runs of digits name no record.
+        std::string text = requests[i].path;
+        for (const auto& [name, value] : requests[i].queryParams)
+            if (name != "Token")
+                text += "\n" + value;
         for (const auto& [name, value] : requests[i].formFields)
-            text += "\n" + value;
+            if (name != "Token")
+                text += "\n" + value;
+        if (requests[i].formFields.empty())
+            text += "\n" + requests[i].body;
         for (const auto& found : numbersIn(text))
             evidence.push_back(found);
     }

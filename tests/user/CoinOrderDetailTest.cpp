@@ -39,6 +39,10 @@ class CoinOrderDetailTest : public OrderScreenFixture {
 protected:
     std::shared_ptr<Detail> open(const nlohmann::json& order)
     {
+        // The handler plays a server whose order ids may hold an ampersand, so
+        // that the test sees the app send one as one value; the stand-in's
+        // door, which takes plain digits only, stands aside for it.
+        app.server().setGate({});
         app.server().handle("GET", "/api/User/GetOrderDetail", [order](const devserver::RecordedRequest&) {
             return devserver::Reply{200, nlohmann::json{{"Code", 0}, {"Data", order}}.dump(), {}};
         });

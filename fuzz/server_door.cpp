@@ -1,0 +1,75 @@
+// The stand-in server's door: what it lets through can always be written back
+// as JSON, and a price or count it takes reads back as the same plain text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/Door.h"
+#include "fuzz/FuzzCheck.h"
+
+namespace {
+
+bool writesAsJson(const std::string& text)
+{
+    try {
+        (void)nlohmann::json(text).dump();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+}
+
+bool isPlainDigits(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+
+    // A field the door lets through writes back, whatever its name; one it
+    // refuses for its bytes would not have.
+    for (const char* name : {"Detail", "Price", "Count", "Page", "Misc"}) {
+        devserver::RecordedRequest request;
+        request.formFields.emplace_back(name, text);
+        const bool passed = !devserver::Door::check(request);
+        if (passed)
+            FUZZ_CHECK(writesAsJson(text));
+    }
+    devserver::RecordedRequest named;
+    named.queryParams.emplace_back(text, "1");
+    if (!devserver::Door::check(named))
+        FUZZ_CHECK(writesAsJson(text));
+    if (text.size() <= devserver::Door::kLongestText)
+        FUZZ_CHECK(!devserver::Door::check(named) == writesAsJson(text));
+
+    // Money: digits, a point and one or two more digits at most; the cents
+    // written back with two decimals read as the same amount, and as the same
+    // text when it was written so.
+    if (const auto cents = devserver::plain::cents(text)) {
+        FUZZ_CHECK(*cents >= 0);
+        const std::size_t point = text.find('.');
+        FUZZ_CHECK(isPlainDigits(text.substr(0, point)));
+        FUZZ_CHECK(point == std::string::npos || (isPlainDigits(text.substr(point + 1)) && text.size() - point <= 3));
+        char written[32];
+        std::snprintf(written, sizeof written, "%lld.%02lld", *cents / 100, *cents % 100);
+        FUZZ_CHECK(devserver::plain::cents(written) == cents);
+    }
+    if (const auto number = devserver::plain::number(text, 1'000'000)) {
+        FUZZ_CHECK(isPlainDigits(text) && *number <= 1'000'000);
+        FUZZ_CHECK(devserver::plain::number(std::to_string(*number), 1'000'000) == number);
+    }
+    return 0;
+}
