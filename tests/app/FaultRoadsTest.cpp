@@ -431,7 +431,10 @@ std::shared_ptr<platform::NavigationController> selectedStack(AppHarness& app)
 
 void settle(AppHarness& app)
 {
-    ASSERT_TRUE(platform::testing::waitForRequests(20.0));
+    // A 10 MB reply read and refused by a sanitized build on a machine whose
+    // cores are all taken has been seen to need more than 20 s; a request that
+    // truly hangs still fails here, only later.
+    ASSERT_TRUE(platform::testing::waitForRequests(60.0));
     app.ui().wait(platform::Transition::kDuration);
 }
 
