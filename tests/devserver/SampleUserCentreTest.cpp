@@ -80,10 +80,10 @@ TEST_F(SampleUserCentreTest, InvitationCodesAndAvatarsNeedASessionAndAnUploadedA
 
     const std::string before = bytes("/site/upload/avatar/10086.jpg");
     EXPECT_EQ(before.substr(0, 2), "\xFF\xD8") << "a sample picture";
-    EXPECT_EQ(json("POST", "/api/User/UploadUserAvatar?Token=x", "\xFF\xD8new")["Code"], 40001);
+    EXPECT_EQ(json("POST", "/api/User/UploadUserAvatar?Token=x", "\xFF\xD8\xFFnew")["Code"], 40001);
     EXPECT_EQ(json("POST", std::string("/api/User/UploadUserAvatar?Token=") + kUserCentreToken)["Code"], 10001);
-    EXPECT_EQ(json("POST", std::string("/api/User/UploadUserAvatar?Token=") + kUserCentreToken, "\xFF\xD8new")["Code"], 0);
-    EXPECT_EQ(bytes("/site/upload/avatar/10086.jpg"), "\xFF\xD8new");
+    EXPECT_EQ(json("POST", std::string("/api/User/UploadUserAvatar?Token=") + kUserCentreToken, "\xFF\xD8\xFFnew")["Code"], 0);
+    EXPECT_EQ(bytes("/site/upload/avatar/10086.jpg"), "\xFF\xD8\xFFnew");
     EXPECT_EQ(json("GET", std::string("/api/User/GetUserinfoByToken?Token=") + kUserCentreToken)["Data"]["Image"],
               url("/site/upload/avatar/10086.jpg"));
 }
