@@ -695,6 +695,8 @@ void postReview(AppHarness& app)
     app.ui().wait(platform::Transition::kDuration);
     ASSERT_TRUE(app.ui().tap(form->starLevelButtons[3]));
     form->averagePriceTextField->setText("40");
+    // The server takes no review without a text.
+    form->commentContentTextView->setText("茶油很香");
     ASSERT_TRUE(app.ui().tap(form->commentButton));
 }
 
