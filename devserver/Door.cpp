@@ -15,55 +15,88 @@ namespace {
 
 enum class FieldKind { Text, Money, Count, Id, Page, PageSize };
 
-// A field the door knows by name, in every route that carries it: its kind,
-// the largest value (a count, page or page size) or the most characters (a
-// text), and what the refusal calls it.
+// A field the door knows in the route that carries it: its kind, the largest
+// value (a count, page or page size) or the most characters (a text), and what
+// the refusal calls it. One field name means different things in different
+// routes (a consignee's "Name", a shop's in a page link), so a rule names its
+// route; kEveryRoute is for the paging fields, which every list reads alike.
 struct FieldRule {
+    const char* route;
     const char* name;
     FieldKind kind;
     long long limit;
     const char* label;
 };
 
+constexpr const char* kEveryRoute = "*";
+
 // The limits of what a reader writes follow what such services take: a
 // comment, review or feedback of 500 characters, a consignee of 25, an address
 // of 120, a nickname of 20, a message to the shop of 200.
 constexpr long long kLargestId = 999'999'999'999'999'999LL; // 18 digits
+constexpr long long kLargestCount = 9999;
+constexpr const char* kComment = "/webapi/Article/Comment";
+constexpr const char* kFavourite = "/webapi/Article/PostCollection";
+constexpr const char* kFavouriteRemoval = "/webapi/Article/DeleteCollection";
+constexpr const char* kReview = "/api/Merchant/Comment/create";
+constexpr const char* kNewAddress = "/api/User/Address/create";
+constexpr const char* kAddressChange = "/api/User/Address/update";
+constexpr const char* kOrder = "/api/Pay/GenerateOrders";
+constexpr const char* kCoinOrder = "/api/User/GenerateIntegralOrders";
 constexpr FieldRule kFieldRules[] = {
-    {"Detail", FieldKind::Text, 500, "内容"},
-    {"Name", FieldKind::Text, 25, "收货人"},
-    {"Address", FieldKind::Text, 120, "详细地址"},
-    {"PhoneNum", FieldKind::Text, 20, "电话号码"},
-    {"ZipCode", FieldKind::Text, 10, "邮政编码"},
-    {"User_RealName", FieldKind::Text, 20, "昵称"},
-    {"LeaveWord", FieldKind::Text, 200, "留言"},
-    {"Expense", FieldKind::Text, 20, "人均消费"},
-    {"InviteCode", FieldKind::Text, 32, "邀请码"},
-    {"Key", FieldKind::Text, 50, "搜索内容"},
-    {"Price", FieldKind::Money, 0, "金额"},
-    {"Count", FieldKind::Count, 9999, "数量"},
-    {"Value", FieldKind::Count, 9999, "评分"},
-    {"HotCount", FieldKind::Count, 9999, "数量"},
-    {"SliderCount", FieldKind::Count, 9999, "数量"},
-    {"Page", FieldKind::Page, 100'000, "页码"},
-    {"PageIndex", FieldKind::Page, 100'000, "页码"},
-    {"PageSize", FieldKind::PageSize, 1000, "每页条数"},
-    {"ID", FieldKind::Id, kLargestId, "编号"},
-    {"OrderId", FieldKind::Id, kLargestId, "订单号"},
-    {"OrderID", FieldKind::Id, kLargestId, "订单号"},
-    {"OrderIdx", FieldKind::Id, kLargestId, "订单号"},
-    {"Coupon_Idx", FieldKind::Id, kLargestId, "商品编号"},
-    {"SPId", FieldKind::Id, kLargestId, "商品编号"},
-    {"UserAddressIdx", FieldKind::Id, kLargestId, "收货地址"},
-    {"ArticleId", FieldKind::Id, kLargestId, "编号"},
-    {"TypeIndex", FieldKind::Id, kLargestId, "编号"},
-    {"TypeValue", FieldKind::Id, kLargestId, "类型"},
+    {kEveryRoute, "Page", FieldKind::Page, 100'000, "页码"},
+    {kEveryRoute, "PageIndex", FieldKind::Page, 100'000, "页码"},
+    {kEveryRoute, "PageSize", FieldKind::PageSize, 1000, "每页条数"},
+    {kComment, "Detail", FieldKind::Text, 500, "评论内容"},
+    {kComment, "ArticleId", FieldKind::Id, kLargestId, "编号"},
+    {kComment, "TypeValue", FieldKind::Id, kLargestId, "类型"},
+    {kFavourite, "TypeIndex", FieldKind::Id, kLargestId, "编号"},
+    {kFavourite, "TypeValue", FieldKind::Id, kLargestId, "类型"},
+    {kFavouriteRemoval, "TypeIndex", FieldKind::Id, kLargestId, "编号"},
+    {kFavouriteRemoval, "TypeValue", FieldKind::Id, kLargestId, "类型"},
+    {kReview, "Detail", FieldKind::Text, 500, "评价内容"},
+    {kReview, "Expense", FieldKind::Text, 20, "人均消费"},
+    {kReview, "Value", FieldKind::Count, kLargestCount, "评分"},
+    {kReview, "OrderId", FieldKind::Id, kLargestId, "订单号"},
+    {"/api/Feedback/Post", "Detail", FieldKind::Text, 500, "反馈内容"},
+    {kNewAddress, "Name", FieldKind::Text, 25, "收货人"},
+    {kNewAddress, "Address", FieldKind::Text, 120, "详细地址"},
+    {kNewAddress, "PhoneNum", FieldKind::Text, 20, "电话号码"},
+    {kNewAddress, "ZipCode", FieldKind::Text, 10, "邮政编码"},
+    {kAddressChange, "ID", FieldKind::Id, kLargestId, "收货地址"},
+    {kAddressChange, "Name", FieldKind::Text, 25, "收货人"},
+    {kAddressChange, "Address", FieldKind::Text, 120, "详细地址"},
+    {kAddressChange, "PhoneNum", FieldKind::Text, 20, "电话号码"},
+    {kAddressChange, "ZipCode", FieldKind::Text, 10, "邮政编码"},
+    {"/api/User/Address/delete", "ID", FieldKind::Id, kLargestId, "收货地址"},
+    {"/api/User/Update", "User_RealName", FieldKind::Text, 20, "昵称"},
+    {"/api/User/ApplyInviteCode", "InviteCode", FieldKind::Text, 32, "邀请码"},
+    {"/api/Merchant/QueryProductsSeach", "Key", FieldKind::Text, 50, "搜索内容"},
+    {"/api/Merchant/QueryMerchantsNew", "Key", FieldKind::Text, 50, "搜索内容"},
+    {kOrder, "Price", FieldKind::Money, 0, "金额"},
+    {kOrder, "Count", FieldKind::Count, kLargestCount, "数量"},
+    {kOrder, "LeaveWord", FieldKind::Text, 200, "留言"},
+    {kOrder, "Coupon_Idx", FieldKind::Id, kLargestId, "商品编号"},
+    {kOrder, "UserAddressIdx", FieldKind::Id, kLargestId, "收货地址"},
+    {kCoinOrder, "Price", FieldKind::Money, 0, "金额"},
+    {kCoinOrder, "Count", FieldKind::Count, kLargestCount, "数量"},
+    {kCoinOrder, "LeaveWord", FieldKind::Text, 200, "留言"},
+    {kCoinOrder, "Coupon_Idx", FieldKind::Id, kLargestId, "商品编号"},
+    {kCoinOrder, "UserAddressIdx", FieldKind::Id, kLargestId, "收货地址"},
+    {"/api/Merchant/GetSalesPromotionsDetail", "SPId", FieldKind::Id, kLargestId, "商品编号"},
+    {"/api/Pay/PrePay", "OrderID", FieldKind::Id, kLargestId, "订单号"},
+    {"/api/Pay/GetOrderPayDetail", "OrderId", FieldKind::Id, kLargestId, "订单号"},
+    {"/api/Pay/GetOrderPayResult", "OrderId", FieldKind::Id, kLargestId, "订单号"},
+    {"/api/Pay/Order/Refund", "OrderId", FieldKind::Id, kLargestId, "订单号"},
+    {"/api/User/GetOrderDetail", "OrderIdx", FieldKind::Id, kLargestId, "订单号"},
+    {"/vote/api/HotActivity", "HotCount", FieldKind::Count, kLargestCount, "数量"},
+    {"/vote/api/SilderActivity", "SliderCount", FieldKind::Count, kLargestCount, "数量"},
 };
 
-const FieldRule* ruleFor(const std::string& name)
+const FieldRule* ruleFor(const std::string& route, const std::string& name)
 {
     for (const auto& rule : kFieldRules)
-        if (name == rule.name)
+        if (name == rule.name && (route == rule.route || std::string_view(rule.route) == kEveryRoute))
             return &rule;
     return nullptr;
 }
@@ -75,11 +108,11 @@ Reply doorRefusal(const std::string& message)
 }
 
 // Why the field is refused; empty when it passes.
-std::string doorFault(const std::string& name, const std::string& value)
+std::string doorFault(const std::string& route, const std::string& name, const std::string& value)
 {
     if (!platform::text::isValidUtf8(name) || !platform::text::isValidUtf8(value))
         return "内容含有无法识别的字符";
-    const FieldRule* rule = ruleFor(name);
+    const FieldRule* rule = ruleFor(route, name);
     const long long longest = rule && rule->kind == FieldKind::Text ? rule->limit : Door::kLongestText;
     const std::string label = rule ? rule->label : "内容";
     if (platform::text::utf16Length(value) > static_cast<std::size_t>(longest))
@@ -126,6 +159,15 @@ TokenAt tokenPlaceOf(const std::string& path)
 
 namespace plain {
 
+namespace {
+// "007" is not the plain form of 7: a number has one written form, so that a
+// record filed under it is found under the same text ("01001" is no article).
+bool hasLeadingZero(std::string_view digits)
+{
+    return digits.size() > 1 && digits.front() == '0';
+}
+} // namespace
+
 std::optional<long long> cents(std::string_view text)
 {
     const std::size_t point = text.find('.');
@@ -136,7 +178,7 @@ std::optional<long long> cents(std::string_view text)
     auto digits = [](std::string_view part) {
         return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
-    if (!digits(whole) || !digits(fraction))
+    if (!digits(whole) || !digits(fraction) || hasLeadingZero(whole))
         return std::nullopt;
     long long value = 0;
     for (char c : whole)
@@ -147,9 +189,20 @@ std::optional<long long> cents(std::string_view text)
     return value * 100 + hundredths;
 }
 
+bool written(std::string_view text)
+{
+    return !platform::text::isBlank(text);
+}
+
+std::string decimal(long long cents)
+{
+    const std::string hundredths = std::to_string(cents % 100);
+    return std::to_string(cents / 100) + "." + (hundredths.size() < 2 ? "0" : "") + hundredths;
+}
+
 std::optional<long long> number(std::string_view text, long long largest)
 {
-    if (text.empty() || text.size() > 18
+    if (text.empty() || text.size() > 18 || hasLeadingZero(text)
         || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     long long value = 0;
@@ -171,7 +224,7 @@ std::optional<Reply> Door::check(const RecordedRequest& request)
 {
     for (const auto* fields : {&request.queryParams, &request.formFields}) {
         for (const auto& [name, value] : *fields) {
-            const std::string fault = doorFault(name, value);
+            const std::string fault = doorFault(request.path, name, value);
             if (!fault.empty())
                 return doorRefusal(fault);
         }

@@ -28,11 +28,13 @@ struct Reader {
 // it before anything reads or stores what it carries:
 // - Every query parameter and form field (names too) is valid UTF-8 and at
 //   most kLongestText characters (UTF-16 units, as the phone counts them).
-// - A field the door knows by name is in its kind's plain form: money a plain
-//   decimal of at most two places, counts, ids and pages plain digits within
-//   their range, and the texts a reader writes within their own limits (the
-//   table is in Door.cpp and devserver/data/README.md). An empty field is left
-//   to the route, which refuses it as it would a missing one.
+// - A field the door knows in its route is in its kind's plain form: money a
+//   plain decimal of at most two places, counts, ids and pages plain digits
+//   within their range and without leading zeros, and the texts a reader
+//   writes within their own limits (the table is in Door.cpp and
+//   devserver/data/README.md). A field is checked by the rule of its own route
+//   only, so a shop's "Name" in a page link is not a consignee's. An empty
+//   field is left to the route, which refuses it as it would a missing one.
 // A request that breaks a rule is refused with Code kRefused and a Message
 // naming the field; nothing of it is stored. So whatever a handler keeps can
 // always be written back as JSON.
@@ -69,12 +71,21 @@ private:
 // The plain forms the door accepts, for the handlers that read what passed it.
 namespace plain {
 
-// An amount of money as a plain decimal, at most two places ("17.5", "17.50",
-// "0"), in whole cents; nothing for any other text (a sign, blanks, an
-// exponent, hex, a third decimal, more than ten whole digits).
-std::optional<long long> cents(std::string_view text);
+// A text a reader writes holds something: not empty, nor only blanks (spaces,
+// tabs, line breaks, no-break and ideographic spaces). A handler refuses a
+// blank one as it refuses a missing one.
+bool written(std::string_view text);
 
-// A whole number of plain digits at most `largest`; nothing for any other text.
+// An amount of money as a plain decimal, at most two places ("17.5", "17.50",
+// "0", "0.50"), in whole cents; nothing for any other text (a sign, blanks, an
+// exponent, hex, a third decimal, more than ten whole digits, a leading zero
+// before another digit as in "0017.50").
+std::optional<long long> cents(std::string_view text);
+// Cents as the plain decimal they are, with two places ("17.50").
+std::string decimal(long long cents);
+
+// A whole number of plain digits at most `largest`, without leading zeros
+// ("0" itself is plain); nothing for any other text.
 std::optional<long long> number(std::string_view text, long long largest);
 
 } // namespace plain

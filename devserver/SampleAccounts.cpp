@@ -42,7 +42,7 @@ std::string randomSessionToken()
 }
 } // namespace
 
-SampleAccounts::SampleAccounts(std::filesystem::path folder) : folder_(std::move(folder)) {}
+SampleAccounts::SampleAccounts(std::filesystem::path folder) : folder_(std::move(folder)), nextAddedId_(kFirstAddedId) {}
 
 nlohmann::json SampleAccounts::sampleUsers(const std::string& baseUrl) const
 {
@@ -189,19 +189,25 @@ void SampleAccounts::addCoins(const std::string& user, long long amount)
 void SampleAccounts::sendCode(const std::string& phone)
 {
     std::lock_guard lock(mutex_);
-    codesSent_.insert(phone);
+    codesSent_.send(phone);
 }
 
-bool SampleAccounts::codeMatches(const std::string& phone, const std::string& code) const
+bool SampleAccounts::codeMatches(const std::string& phone, const std::string& code)
 {
     std::lock_guard lock(mutex_);
-    return codesSent_.contains(phone) && code == kSmsCode;
+    return codesSent_.waiting(phone) && code == kSmsCode;
 }
 
-void SampleAccounts::add(const std::string& phone, const std::string& pwdDigest)
+SampleAccounts::Registration SampleAccounts::add(const std::string& phone, const std::string& pwdDigest,
+                                                 const std::string& baseUrl)
 {
     std::lock_guard lock(mutex_);
-    const int id = kFirstAddedId + static_cast<int>(added_.size());
+    if (added_.contains(phone) || sampleUser(phone, "").has_value())
+        return Registration::Taken;
+    const int id = nextAddedId_++;
+    // The avatar's address, served by SampleUserCentre: the default picture
+    // until the reader uploads one, then the upload, to every session.
+    const std::string avatar = baseUrl + "/site/upload/avatar/" + std::to_string(id) + ".jpg";
     added_[phone] = {{"Uid", phone},
                      {"PwdMd5", pwdDigest},
                      {"Data",
@@ -210,13 +216,17 @@ void SampleAccounts::add(const std::string& phone, const std::string& pwdDigest)
                        {"Sex", 1},
                        {"Phone", phone},
                        {"NewsPaperGroupIdx", 1},
-                       {"ImageUrl", ""},
+                       {"Image", avatar},
+                       {"ImageUrl", avatar},
                        {"InviteCode", kInviteCodePrefix + std::to_string(id)}}}};
+    codesSent_.forget(phone);
+    return Registration::Added;
 }
 
 void SampleAccounts::setPassword(const std::string& phone, const std::string& pwdDigest)
 {
     std::lock_guard lock(mutex_);
+    codesSent_.forget(phone);
     passwords_[phone] = pwdDigest;
     endSessionsLocked(phone, "");
 }

@@ -4,12 +4,12 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "devserver/ReaderRecordCounts.h"
+#include "devserver/SentCodes.h"
 
 namespace devserver {
 
@@ -54,15 +54,21 @@ public:
     bool spendCoins(const std::string& user, long long amount);
     void addCoins(const std::string& user, long long amount);
 
-    // Remembers that the phone was sent the code.
+    // Remembers that the phone was sent the code (see SentCodes).
     void sendCode(const std::string& phone);
-    // Whether the phone was sent a code and `code` is it.
-    bool codeMatches(const std::string& phone, const std::string& code) const;
+    // Whether the phone was sent a code that is still good and `code` is it.
+    bool codeMatches(const std::string& phone, const std::string& code);
 
-    // Adds a reader with the phone as user id and user name.
-    void add(const std::string& phone, const std::string& pwdDigest);
-    // Sets the password of a reader who recovered it by SMS code, and ends
-    // every session of the reader.
+    enum class Registration { Added, Taken };
+    // Adds a reader with the phone as user id and user name, unless a reader
+    // has the phone already: the check and the addition are one step, so two
+    // registrations of one phone that meet add one reader. The new reader's
+    // "ID" is the next of a counter, never one another reader had, and the
+    // profile names the avatar's address on the server at `baseUrl`. The
+    // phone's SMS code is used up.
+    Registration add(const std::string& phone, const std::string& pwdDigest, const std::string& baseUrl);
+    // Sets the password of a reader who recovered it by SMS code, uses the
+    // code up, and ends every session of the reader.
     void setPassword(const std::string& phone, const std::string& pwdDigest);
 
     // Sets one field of the profile ("Data") of the reader (by user id);
@@ -105,7 +111,8 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, nlohmann::json> added_;
     std::map<std::string, std::string> passwords_;
-    std::set<std::string> codesSent_;
+    SentCodes codesSent_;
+    int nextAddedId_;
     // The open sessions: the reader's user id by token.
     mutable std::map<std::string, std::string> sessions_;
     mutable bool sampleSessionsOpened_ = false;

@@ -54,12 +54,16 @@ public:
     void add(const std::string& key, nlohmann::json comment, const std::string& author, nlohmann::json own)
     {
         std::lock_guard lock(mutex_);
-        own["idx"] = nextIdx_;
-        comment["Idx"] = nextIdx_++;
+        comment["Idx"] = nextIdx_;
         auto& list = posted_[key];
         list.insert(list.begin(), std::move(comment));
-        auto& mine = byAuthor_[author];
-        mine.insert(mine.begin(), std::move(own));
+        addOwnLocked(author, std::move(own));
+    }
+    // An entry of the author's own alone: a review, listed where the mall lists it.
+    void addOwn(const std::string& author, nlohmann::json own)
+    {
+        std::lock_guard lock(mutex_);
+        addOwnLocked(author, std::move(own));
     }
     std::vector<nlohmann::json> by(const std::string& author) const
     {
@@ -81,6 +85,13 @@ public:
     }
 
 private:
+    void addOwnLocked(const std::string& author, nlohmann::json own)
+    {
+        own["idx"] = nextIdx_++;
+        auto& mine = byAuthor_[author];
+        mine.insert(mine.begin(), std::move(own));
+    }
+
     mutable std::mutex mutex_;
     std::map<std::string, std::vector<nlohmann::json>> posted_;
     std::map<std::string, std::vector<nlohmann::json>> byAuthor_;
@@ -109,8 +120,8 @@ nlohmann::json sampleArticleCounts(const std::filesystem::path& folder, const st
 
 } // namespace
 
-void SampleComments::install(DevServer& server, const std::filesystem::path& folder,
-                             std::shared_ptr<Door> door)
+SampleComments::OwnComment SampleComments::install(DevServer& server, const std::filesystem::path& folder,
+                                                   std::shared_ptr<Door> door, ArticleFavourite favourite)
 {
     std::shared_ptr<SampleAccounts> accounts(door, &door->accounts());
     auto posted = std::make_shared<SamplePostedComments>();
@@ -144,7 +155,7 @@ void SampleComments::install(DevServer& server, const std::filesystem::path& fol
             return sample::jsonReply({{"Message", "请先登录"}});
         const std::string detail = request.formValue("Detail").value_or("");
         const std::string target = request.formValue("ArticleId").value_or("");
-        if (detail.empty() || !isCommentIdDigits(target))
+        if (!plain::written(detail) || !isCommentIdDigits(target))
             return sample::jsonReply({{"Message", "评论失败"}});
         const auto& data = user->profile;
         const std::string type = request.formValue("TypeValue").value_or("");
@@ -175,9 +186,11 @@ void SampleComments::install(DevServer& server, const std::filesystem::path& fol
         return sample::jsonReply({{"Result", 1}, {"Message", "评论成功"}});
     });
 
-    server.handlePrefix("GET", kSampleArticleCountsPath, [folder](const RecordedRequest& request) {
-        nlohmann::json counts = sampleArticleCounts(folder, commentIdAfter(request, kSampleArticleCountsPath));
-        counts["IsCollected"] = 0;
+    server.handlePrefix("GET", kSampleArticleCountsPath, [folder, door, favourite](const RecordedRequest& request) {
+        const std::string id = commentIdAfter(request, kSampleArticleCountsPath);
+        nlohmann::json counts = sampleArticleCounts(folder, id);
+        const auto user = door->reader(request);
+        counts["IsCollected"] = user && favourite && !id.empty() && favourite(user->key, id) ? 1 : 0;
         return sample::jsonReply(counts);
     });
 
@@ -203,6 +216,7 @@ void SampleComments::install(DevServer& server, const std::filesystem::path& fol
             all.push_back(entry);
         return sample::jsonReply({{"Code", 0}, {"Message", ""}, {"Data", {{"Data", commentPageOf(all, request)}}}});
     });
+    return [posted](const std::string& user, nlohmann::json entry) { posted->addOwn(user, std::move(entry)); };
 }
 
 } // namespace devserver

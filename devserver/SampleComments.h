@@ -1,7 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace devserver {
 
@@ -13,12 +17,19 @@ class Door;
 // memory while the server runs (see devserver/data/README.md): the comment
 // lists by target and page, their threads, the posting of a comment or reply
 // by a signed-in reader, an article's counts, and the user's own comments and
-// the comments on them.
+// the comments on them. An article's counts tell whether the reader of the
+// request keeps it among their favourites ("IsCollected").
 class SampleComments {
 public:
+    // Whether the reader (by key) keeps the article (by id) among their favourites.
+    using ArticleFavourite = std::function<bool(const std::string& user, const std::string& id)>;
+    // Files an entry of "我的评论" (a review of a shop or goods) for the reader
+    // (by key), first, counted in the profile's "CommentCount".
+    using OwnComment = std::function<void(const std::string& user, nlohmann::json entry)>;
+
     // Registers the handlers on `server`, which must outlive them.
-    static void install(DevServer& server, const std::filesystem::path& folder,
-                        std::shared_ptr<Door> door);
+    static OwnComment install(DevServer& server, const std::filesystem::path& folder, std::shared_ptr<Door> door,
+                              ArticleFavourite favourite);
 };
 
 } // namespace devserver

@@ -113,6 +113,17 @@ public:
         return static_cast<long long>(total);
     }
 
+    // Whether the article is among the reader's favourites, of any kind.
+    bool holdsArticle(const std::string& user, const std::string& id)
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [kind, list] : listsOf(user).articles.items())
+            for (const auto& item : list.is_array() ? list : nlohmann::json::array())
+                if (platform::json::textValue(platform::json::member(item, "Id")) == id)
+                    return true;
+        return false;
+    }
+
     // Takes one of the reader's own favourites out; another reader's stay.
     Reply remove(const RecordedRequest& request)
     {
@@ -203,6 +214,9 @@ SampleFavourites::Handlers SampleFavourites::install(DevServer& server, const st
     Handlers handlers;
     handlers.addition = [favourites](const RecordedRequest& request) { return favourites->add(request); };
     handlers.removal = [favourites](const RecordedRequest& request) { return favourites->remove(request); };
+    handlers.holdsArticle = [favourites](const std::string& user, const std::string& id) {
+        return favourites->holdsArticle(user, id);
+    };
     server.handle("POST", "/webapi/Article/PostCollection", handlers.addition);
     server.handle("POST", "/webapi/Article/DeleteCollection", handlers.removal);
     return handlers;

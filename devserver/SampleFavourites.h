@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <memory>
 
 #include "devserver/DevServer.h"
@@ -31,6 +33,8 @@ public:
     struct Handlers {
         DevServer::Handler addition;
         DevServer::Handler removal;
+        // Whether the reader (by key) keeps the article (by id) among their favourites.
+        std::function<bool(const std::string& user, const std::string& id)> holdsArticle;
     };
     static Handlers install(DevServer& server, const std::filesystem::path& folder,
                             std::shared_ptr<Door> door);

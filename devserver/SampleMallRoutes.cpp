@@ -14,6 +14,7 @@
 #include "devserver/RecordClock.h"
 #include "devserver/Door.h"
 #include "devserver/SampleAccounts.h"
+#include "devserver/SampleComments.h"
 #include "devserver/SampleData.h"
 #include "devserver/SampleReplies.h"
 #include "platform/foundation/Json.h"
@@ -161,6 +162,15 @@ struct PostedReviews {
     std::map<std::string, std::vector<nlohmann::json>> byObject;
 };
 
+// What taking a review needs besides the request.
+struct ReviewSetting {
+    DevServer* server;
+    std::filesystem::path folder;
+    std::shared_ptr<Door> door;
+    SampleOrders::ReviewClaim reviewed;
+    SampleComments::OwnComment ownComment;
+};
+
 std::optional<std::string> reviewKey(const RecordedRequest& request)
 {
     auto type = request.queryValue("Type");
@@ -176,9 +186,11 @@ Reply reviews(const std::filesystem::path& folder, const std::string& baseUrl, c
     nlohmann::json all = nlohmann::json::array();
     if (auto key = reviewKey(request)) {
         {
+            // Looked up without adding: a list of ids nobody reviewed stays unkept.
             std::lock_guard lock(posted.mutex);
-            for (const auto& review : posted.byObject[*key])
-                all.push_back(review);
+            if (auto found = posted.byObject.find(*key); found != posted.byObject.end())
+                for (const auto& review : found->second)
+                    all.push_back(review);
         }
         const nlohmann::json sample = json::member(readJson(folder / "mall" / "comments.json", baseUrl), *key);
         if (sample.is_array())
@@ -197,32 +209,77 @@ Reply reviews(const std::filesystem::path& folder, const std::string& baseUrl, c
     return jsonReply({{"Code", 0}, {"Message", ""}, {"Data", {{"Data", std::move(items)}}}});
 }
 
-// A review is signed by the reader of the session, whatever the form names;
-// a goods review of one of the reader's used orders marks it commented.
-Reply createReview(const RecordedRequest& request, const Door& door, PostedReviews& posted,
-                   const SampleOrders::ReviewClaim& reviewed)
+// What a review is of: the shop ("Type" 1) or the goods or voucher (2) of the
+// sample files, its title and its page; null when there is none.
+nlohmann::json reviewedObject(const std::filesystem::path& folder, const std::string& baseUrl, const std::string& type,
+                              long long id)
 {
-    auto user = door.reader(request);
+    if (type == "1") {
+        const nlohmann::json shop = recordWithId(readJson(folder / "mall" / "shops.json", baseUrl), "Id", id);
+        if (shop.is_object())
+            return {{"Title", json::member(shop, "Name")}, {"Url", baseUrl + "/ui/Merchant/DetailRead/" + std::to_string(id)}};
+    } else {
+        const nlohmann::json goods = recordWithId(readJson(folder / "mall" / "goods.json", baseUrl), "ProductId", id);
+        if (goods.is_object())
+            return {{"Title", json::member(goods, "Title")}, {"Url", json::member(goods, "Url")}};
+        // A voucher is goods an order buys too.
+        const nlohmann::json voucher =
+            json::member(readJson(folder / "orders" / "promotions.json", baseUrl), std::to_string(id));
+        if (voucher.is_object())
+            return {{"Title", json::member(voucher, "Title")}, {"Url", json::member(voucher, "Url")}};
+    }
+    return nullptr;
+}
+
+// A review is signed by the reader of the session, whatever the form names;
+// a goods review of one of the reader's used orders marks it commented. It
+// needs a text, and a shop or goods that exist; it joins the reader's "我的评论".
+Reply createReview(const RecordedRequest& request, const ReviewSetting& setting, PostedReviews& posted)
+{
+    auto user = setting.door->reader(request);
     if (!user)
         return jsonReply({{"Code", 40001}, {"Message", "登录已失效，请重新登录"}, {"Data", nullptr}});
     auto key = reviewKey(request);
     int grade = json::intValue(request.formValue("Value").value_or("0"));
     if (!key || grade < 1 || grade > 5)
         return jsonReply({{"Code", 10001}, {"Message", "评论失败，请稍后再试"}, {"Data", nullptr}});
+    const std::string detail = request.formValue("Detail").value_or("");
+    if (!plain::written(detail))
+        return jsonReply({{"Code", 10001}, {"Message", "请填写评价内容"}, {"Data", nullptr}});
+    const std::string type = key->substr(0, 1);
+    const std::string objectId = key->substr(2);
+    const nlohmann::json object = reviewedObject(setting.folder, setting.server->baseUrl(), type, std::stoll(objectId));
+    if (!object.is_object())
+        return jsonReply({{"Code", 10001}, {"Message", "评价的商家或商品不存在"}, {"Data", nullptr}});
     // Goods are reviewed by who bought them: once for each used order.
-    if (request.queryValue("Type") == "2"
-        && !(reviewed && reviewed(user->key, request.queryValue("OrderId").value_or(""), key->substr(2))))
+    if (type == "2"
+        && !(setting.reviewed && setting.reviewed(user->key, request.queryValue("OrderId").value_or(""), objectId)))
         return jsonReply({{"Code", 10002}, {"Message", "该订单不能评价"}, {"Data", nullptr}});
+    const std::string now = RecordClock::now();
+    const std::string expense = request.formValue("Expense").value_or("");
     nlohmann::json review = {{"UserName", json::member(user->profile, "User_Name")},
                              {"UserIdx", json::member(user->profile, "ID")},
                              {"Image", json::member(user->profile, "ImageUrl")},
                              {"Value", grade},
-                             {"Expense", request.formValue("Expense").value_or("")},
-                             {"PostDate", RecordClock::now()},
-                             {"Detail", request.formValue("Detail").value_or("")}};
-    std::lock_guard lock(posted.mutex);
-    auto& list = posted.byObject[*key];
-    list.insert(list.begin(), std::move(review));
+                             {"Expense", expense},
+                             {"PostDate", now},
+                             {"Detail", detail}};
+    {
+        std::lock_guard lock(posted.mutex);
+        auto& list = posted.byObject[*key];
+        list.insert(list.begin(), std::move(review));
+    }
+    if (setting.ownComment)
+        setting.ownComment(user->key, {{"Image", json::member(user->profile, "ImageUrl")},
+                                       {"Uid", json::member(user->profile, "User_Name")},
+                                       {"Detail", detail},
+                                       {"TableIndex", std::stoll(objectId)},
+                                       {"TypeValue", std::stoi(type)},
+                                       {"PostDate", now},
+                                       {"Expense", expense},
+                                       {"Value", std::to_string(grade)},
+                                       {"Title", json::textValue(json::member(object, "Title"))},
+                                       {"Url", json::textValue(json::member(object, "Url"))}});
     return jsonReply({{"Code", 0}, {"Message", "评论成功"}, {"Data", nullptr}});
 }
 
@@ -239,7 +296,8 @@ std::vector<long long> idsOf(const nlohmann::json& list, const char* key)
 } // namespace
 
 void SampleMallRoutes::install(DevServer& server, const std::filesystem::path& folder,
-                               std::shared_ptr<Door> door, SampleOrders::ReviewClaim reviewed)
+                               std::shared_ptr<Door> door, SampleOrders::ReviewClaim reviewed,
+                               SampleComments::OwnComment ownComment)
 {
     server.handle("GET", "/ui/Mall/Goods.html", [&server, folder](const RecordedRequest& request) {
         return goodsPage(folder, server.baseUrl(), digitsOf(request.queryValue("Id")));
@@ -263,9 +321,8 @@ void SampleMallRoutes::install(DevServer& server, const std::filesystem::path& f
         return reviews(folder, server.baseUrl(), request, *posted);
     });
     server.handle("POST", "/api/Merchant/Comment/create",
-                  [door, posted, reviewed](const RecordedRequest& request) {
-                      return createReview(request, *door, *posted, reviewed);
-                  });
+                  [setting = ReviewSetting{&server, folder, std::move(door), std::move(reviewed), std::move(ownComment)},
+                   posted](const RecordedRequest& request) { return createReview(request, setting, *posted); });
 }
 
 } // namespace devserver

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "devserver/SampleComments.h"
 #include "devserver/SampleOrders.h"
 
 namespace devserver {
@@ -19,12 +20,14 @@ class Door;
 // session's reader, kept in memory while the server runs and listed first; a
 // goods review names the reader's order it reviews, which `reviewed` claims:
 // it is taken only for one of the reader's used orders of those goods, once.
-// A review made now is dated by the clock.
+// A review needs a text and a shop or goods that exist; a review made now is
+// dated by the clock and joins its reader's "我的评论" (`ownComment`).
 class SampleMallRoutes {
 public:
     // Registers the handlers on `server`, which must outlive them.
     static void install(DevServer& server, const std::filesystem::path& folder,
-                        std::shared_ptr<Door> door, SampleOrders::ReviewClaim reviewed);
+                        std::shared_ptr<Door> door, SampleOrders::ReviewClaim reviewed,
+                        SampleComments::OwnComment ownComment);
 };
 
 } // namespace devserver

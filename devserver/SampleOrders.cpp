@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -93,6 +94,8 @@ public:
     {
     }
 
+    void listen(std::unique_ptr<platform::PaymentNotices::Listening> listening) { listening_ = std::move(listening); }
+
     // The key of the reader of the request's session, as the door reads it.
     std::optional<std::string> reader(const RecordedRequest& request) const
     {
@@ -146,6 +149,8 @@ public:
         auto user = reader(request);
         if (!user)
             return refusal(40001, kSessionEnded);
+        if (auto refused = addressRefusal(request))
+            return *refused;
         std::lock_guard lock(store_->mutex);
         loadAddresses();
         nlohmann::json address = {{"ID", std::to_string(++store_->nextAddress)}};
@@ -164,6 +169,8 @@ public:
     Reply updateAddress(const RecordedRequest& request)
     {
         return changeAddress(request, [&request](nlohmann::json& list, nlohmann::json& address) {
+            if (auto refused = addressRefusal(request))
+                return *refused;
             for (const char* key : {"Name", "PhoneNum", "ZipCode", "Address"})
                 address[key] = request.formValue(key).value_or("");
             address["IsDefault"] = request.formValue("IsDefault").value_or("false") == "true" ? 1 : 0;
@@ -198,10 +205,11 @@ public:
         const long long count = plain::number(request.formValue("Count").value_or(""), 9999).value_or(0);
         if (count < 1 || count > platform::json::longValue(goodsData["OnceMaxCount"]))
             return refusal(10002, "购买数量不正确");
-        const std::string price = request.formValue("Price").value_or("");
         const long long total = centsOf(goodsData["PresentPrice"]) * count + centsOf(goodsData["Freight"]);
-        if (plain::cents(price) != total)
+        if (plain::cents(request.formValue("Price").value_or("")) != total)
             return refusal(10003, "订单金额不正确");
+        // Kept as the amount it is, in one form whatever form it came in ("17.5" as "17.50").
+        const std::string price = plain::decimal(total);
         std::lock_guard lock(store_->mutex);
         const std::string id = std::to_string(store_->nextOrder++);
         const bool delivered = platform::json::intValue(goodsData["ProductType"]) == 1;
@@ -418,6 +426,22 @@ public:
     }
 
 private:
+    // An address needs its consignee, phone number and street written, the
+    // number in digits (no letters, blanks or signs).
+    static std::optional<Reply> addressRefusal(const RecordedRequest& request)
+    {
+        const std::string phone = request.formValue("PhoneNum").value_or("");
+        if (!plain::written(request.formValue("Name").value_or("")))
+            return refusal(10002, "请填写收货人");
+        if (!plain::written(phone))
+            return refusal(10002, "请填写电话号码");
+        if (!std::all_of(phone.begin(), phone.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return refusal(10002, "电话号码格式不正确");
+        if (!plain::written(request.formValue("Address").value_or("")))
+            return refusal(10002, "请填写详细地址");
+        return std::nullopt;
+    }
+
     // Whether the order is one of the reader's; the store's lock is held.
     bool owns(const std::string& user, const std::string& orderId) const
     {
@@ -517,6 +541,7 @@ private:
     std::filesystem::path folder_;
     std::shared_ptr<SampleAccounts> accounts_;
     std::shared_ptr<Store> store_ = std::make_shared<Store>();
+    std::unique_ptr<platform::PaymentNotices::Listening> listening_;
 };
 
 } // namespace
@@ -554,11 +579,13 @@ SampleOrders::Installed SampleOrders::install(DevServer& server, const std::file
                   [orders](const RecordedRequest& request) { return orders->refund(request); });
     server.handle("GET", "/api/Pay/GetOrderPayResult",
                   [orders](const RecordedRequest& request) { return orders->orderDetail(request, true); });
-    // The payment stand-ins notice this server of the payments it handed out.
-    platform::PaymentNotices::setReceiver([weak = std::weak_ptr<Orders>(orders)](const std::string&, const std::string& trade) {
-        if (auto kept = weak.lock())
-            kept->providerNotice(trade);
-    });
+    // The payment stand-ins notice this server of the payments it handed out,
+    // for as long as its handlers keep the orders, beside any other server's.
+    orders->listen(std::make_unique<platform::PaymentNotices::Listening>(
+        [weak = std::weak_ptr<Orders>(orders)](const std::string&, const std::string& trade) {
+            if (auto kept = weak.lock())
+                kept->providerNotice(trade);
+        }));
     Installed installed;
     installed.addresses = [orders](const std::string& user, const std::string& addressId) {
         return orders->address(user, addressId);

@@ -234,7 +234,8 @@ Reply registrationCode(const RecordedRequest& request, SampleAccounts& accounts)
     return success("验证码已发送");
 }
 
-Reply registration(const RecordedRequest& request, SampleAccounts& accounts, const std::filesystem::path& folder)
+Reply registration(const RecordedRequest& request, SampleAccounts& accounts, const std::filesystem::path& folder,
+                   const std::string& baseUrl)
 {
     const std::string phone = request.formValue("Phone").value_or("");
     const std::string code = request.formValue("Code").value_or("");
@@ -245,9 +246,11 @@ Reply registration(const RecordedRequest& request, SampleAccounts& accounts, con
         return refusal(10003, "该手机号已注册");
     if ((registrationNeedsCode(folder) || !code.empty()) && !accounts.codeMatches(phone, code))
         return refusal(10004, "验证码错误");
-    if (password.empty())
+    if (!plain::written(password))
         return refusal(10006, "密码不能为空");
-    accounts.add(phone, password);
+    // The phone was new a moment ago; another registration of it may have come first since.
+    if (accounts.add(phone, password, baseUrl) == SampleAccounts::Registration::Taken)
+        return refusal(10003, "该手机号已注册");
     return success("注册成功");
 }
 
@@ -268,7 +271,7 @@ Reply passwordChange(const RecordedRequest& request, SampleAccounts& accounts)
         return refusal(10005, "该手机号未注册");
     if (!accounts.codeMatches(phone, request.formValue("CheckCode").value_or("")))
         return refusal(10004, "验证码错误");
-    if (password.empty())
+    if (!plain::written(password))
         return refusal(10006, "密码不能为空");
     accounts.setPassword(phone, password);
     return success("密码修改成功");
@@ -358,8 +361,8 @@ SampleRoutes::Installed SampleRoutes::install(DevServer& server, const std::file
     });
     server.handle("GET", "/api/User/GetRegisterPhoneCode",
                   [accounts](const RecordedRequest& request) { return registrationCode(request, *accounts); });
-    server.handle("POST", "/api/User/Register", [accounts, folder](const RecordedRequest& request) {
-        return registration(request, *accounts, folder);
+    server.handle("POST", "/api/User/Register", [&server, accounts, folder](const RecordedRequest& request) {
+        return registration(request, *accounts, folder, server.baseUrl());
     });
     server.handle("GET", "/api/User/ForgetPassword",
                   [accounts](const RecordedRequest& request) { return recoveryCode(request, *accounts); });
@@ -384,10 +387,10 @@ SampleRoutes::Installed SampleRoutes::install(DevServer& server, const std::file
                       return flashSale(request, folder, server.baseUrl(), start);
                   });
     auto orders = SampleOrders::install(server, folder, door);
-    SampleMallRoutes::install(server, folder, door, orders.reviewed);
     SampleCoins::install(server, folder, door, orders.addresses);
     auto favourites = SampleFavourites::install(server, folder, door);
-    SampleComments::install(server, folder, door);
+    auto ownComment = SampleComments::install(server, folder, door, favourites.holdsArticle);
+    SampleMallRoutes::install(server, folder, door, orders.reviewed, std::move(ownComment));
     SampleArticles::install(server, folder);
     SampleSettings::install(server, door);
     SampleDiscover::install(server, folder);

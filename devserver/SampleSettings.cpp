@@ -29,6 +29,8 @@ Reply profileUpdate(const RecordedRequest& request, const Door& door, const std:
     std::string key;
     nlohmann::json value;
     if (auto name = request.formValue("User_RealName")) {
+        if (!plain::written(*name))
+            return settingsReply(10015, "昵称不能为空");
         key = "User_RealName";
         value = *name;
     } else if (auto sex = request.formValue("Sex")) {
@@ -44,14 +46,19 @@ Reply profileUpdate(const RecordedRequest& request, const Door& door, const std:
     return settingsReply(0, "修改成功");
 }
 
-// A change keeps the session that made it and ends the reader's others.
+// A change keeps the session that made it and ends the reader's others. An
+// empty new password is refused as a registration refuses it: taken, it would
+// lock the reader out, as no sign-in sends an empty one.
 Reply passwordUpdate(const RecordedRequest& request, const Door& door)
 {
     const auto reader = door.reader(request);
     if (!reader)
         return settingsSessionEnded();
+    const std::string newPassword = request.formValue("NewPwd").value_or("");
+    if (!plain::written(newPassword))
+        return settingsReply(10006, "密码不能为空");
     switch (door.accounts().changePassword(reader->key, Door::token(request), request.formValue("OldPwd").value_or(""),
-                                           request.formValue("NewPwd").value_or(""))) {
+                                           newPassword)) {
     case SampleAccounts::PasswordChange::Changed:
         return settingsReply(0, "密码修改成功");
     case SampleAccounts::PasswordChange::WrongPassword:
@@ -66,7 +73,7 @@ Reply feedback(const RecordedRequest& request, const Door& door)
 {
     if (!door.reader(request))
         return settingsSessionEnded();
-    if (request.formValue("Detail").value_or("").empty())
+    if (!plain::written(request.formValue("Detail").value_or("")))
         return settingsReply(10014, "反馈内容不能为空");
     return settingsReply(0, "感谢您的反馈");
 }

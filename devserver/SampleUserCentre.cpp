@@ -33,10 +33,31 @@ Reply invitationReply(SampleAccounts::Invitation outcome)
     return userCentreRefusal(10003, "邀请码不存在");
 }
 
+// The app uploads the phone's original picture as JPEG of quality 0.5, a few
+// MB at most; twice that is room enough.
+constexpr std::size_t kLargestAvatar = 8 * 1024 * 1024;
+
+// The picture's content type by its leading bytes, JPEG or PNG; empty for
+// anything else (the part's name and type say nothing: the app names its
+// JPEG "avatar.png").
+std::string avatarType(const std::string& bytes)
+{
+    if (bytes.starts_with("\xFF\xD8\xFF"))
+        return "image/jpeg";
+    if (bytes.starts_with("\x89PNG\r\n\x1A\n"))
+        return "image/png";
+    return "";
+}
+
+struct Avatar {
+    std::string bytes;
+    std::string contentType;
+};
+
 // The avatars uploaded while the server runs, by reader id.
 struct UploadedAvatars {
     std::mutex mutex;
-    std::map<std::string, std::string> jpegById;
+    std::map<std::string, Avatar> byId;
 };
 
 std::string userCentreFile(const std::filesystem::path& file)
@@ -73,9 +94,14 @@ void SampleUserCentre::install(DevServer& server, const std::filesystem::path& f
         for (const auto& file : request.files) {
             if (file.field != "File" || file.bytes.empty())
                 continue;
+            if (file.bytes.size() > kLargestAvatar)
+                return userCentreRefusal(10002, "头像图片不能超过8MB");
+            const std::string type = avatarType(file.bytes);
+            if (type.empty())
+                return userCentreRefusal(10003, "头像须为JPEG或PNG图片");
             std::lock_guard lock(avatars->mutex);
             // Served at the address the profile names, by the reader's "ID".
-            avatars->jpegById[platform::json::textValue(platform::json::member(user->profile, "ID"))] = file.bytes;
+            avatars->byId[platform::json::textValue(platform::json::member(user->profile, "ID"))] = {file.bytes, type};
             return userCentreRefusal(0, "头像上传成功");
         }
         return userCentreRefusal(10001, "请选择头像图片");
@@ -86,10 +112,12 @@ void SampleUserCentre::install(DevServer& server, const std::filesystem::path& f
         Reply reply;
         reply.contentType = "image/jpeg";
         std::lock_guard lock(avatars->mutex);
-        auto uploaded = avatars->jpegById.find(id);
-        reply.body = uploaded != avatars->jpegById.end()
-                         ? uploaded->second
-                         : userCentreFile(folder / "static" / "site" / "upload" / "news" / "thumb08.jpg");
+        if (auto uploaded = avatars->byId.find(id); uploaded != avatars->byId.end()) {
+            reply.body = uploaded->second.bytes;
+            reply.contentType = uploaded->second.contentType;
+        } else {
+            reply.body = userCentreFile(folder / "static" / "site" / "upload" / "news" / "thumb08.jpg");
+        }
         return reply;
     });
 }

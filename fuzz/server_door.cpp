@@ -1,10 +1,11 @@
 // The stand-in server's door: what it lets through can always be written back
-// as JSON, and a price or count it takes reads back as the same plain text.
+// as JSON, and a price or count it takes is in its one plain written form.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -41,8 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A field the door lets through writes back, whatever its name; one it
     // refuses for its bytes would not have.
-    for (const char* name : {"Detail", "Price", "Count", "Page", "Misc"}) {
+    const std::pair<const char*, const char*> fields[] = {
+        {"/webapi/Article/Comment", "Detail"}, {"/api/Pay/GenerateOrders", "Price"}, {"/api/Pay/GenerateOrders", "Count"},
+        {"/api/User/QueryAddress", "Page"},   {"/api/Device/SaveDetailInfo", "Misc"},
+    };
+    for (const auto& [route, name] : fields) {
         devserver::RecordedRequest request;
+        request.path = route;
         request.formFields.emplace_back(name, text);
         const bool passed = !devserver::Door::check(request);
         if (passed)
@@ -66,10 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         char written[32];
         std::snprintf(written, sizeof written, "%lld.%02lld", *cents / 100, *cents % 100);
         FUZZ_CHECK(devserver::plain::cents(written) == cents);
+        // One written form: the whole part is the number it means, no zeros before it.
+        FUZZ_CHECK(text.substr(0, point) == std::to_string(*cents / 100));
+        FUZZ_CHECK(devserver::plain::decimal(*cents) == written);
     }
     if (const auto number = devserver::plain::number(text, 1'000'000)) {
         FUZZ_CHECK(isPlainDigits(text) && *number <= 1'000'000);
-        FUZZ_CHECK(devserver::plain::number(std::to_string(*number), 1'000'000) == number);
+        FUZZ_CHECK(text == std::to_string(*number));
     }
     return 0;
 }

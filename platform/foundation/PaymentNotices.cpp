@@ -1,40 +1,55 @@
 #include "platform/foundation/PaymentNotices.h"
 
+#include <map>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-std::mutex& receiverMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
+struct Receivers {
+    std::mutex mutex;
+    std::uint64_t nextId = 1;
+    std::map<std::uint64_t, PaymentNotices::Receiver> byId;
+};
 
-PaymentNotices::Receiver& currentReceiver()
+Receivers& receivers()
 {
-    static PaymentNotices::Receiver receiver;
-    return receiver;
+    static Receivers kept;
+    return kept;
 }
 
 } // namespace
 
-void PaymentNotices::setReceiver(Receiver receiver)
+PaymentNotices::Listening::Listening(Receiver receiver)
 {
-    std::lock_guard lock(receiverMutex());
-    currentReceiver() = std::move(receiver);
+    auto& all = receivers();
+    std::lock_guard lock(all.mutex);
+    id_ = all.nextId++;
+    all.byId.emplace(id_, std::move(receiver));
+}
+
+PaymentNotices::Listening::~Listening()
+{
+    auto& all = receivers();
+    std::lock_guard lock(all.mutex);
+    all.byId.erase(id_);
 }
 
 void PaymentNotices::paid(const std::string& provider, const std::string& trade)
 {
-    Receiver receiver;
+    // Called outside the lock, so that a receiver may stop listening meanwhile.
+    std::vector<Receiver> listening;
     {
-        std::lock_guard lock(receiverMutex());
-        receiver = currentReceiver();
+        auto& all = receivers();
+        std::lock_guard lock(all.mutex);
+        for (const auto& [id, receiver] : all.byId)
+            listening.push_back(receiver);
     }
-    if (receiver)
-        receiver(provider, trade);
+    for (const auto& receiver : listening)
+        if (receiver)
+            receiver(provider, trade);
 }
 
 } // namespace platform

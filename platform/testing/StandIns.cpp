@@ -19,7 +19,6 @@
 #include "platform/device/LocationManager.h"
 #include "platform/device/PhotoAlbum.h"
 #include "platform/device/ReverseGeocoder.h"
-#include "platform/foundation/PaymentNotices.h"
 #include "platform/net/WebImageCache.h"
 #include "platform/net/WebImageManager.h"
 #include "platform/ui/Application.h"
@@ -34,7 +33,6 @@ void resetStandIns()
     PushClient::reset();
     WeChatClient::reset();
     AlipayClient::shared().reset();
-    PaymentNotices::setReceiver({});
     WebShopClient::reset();
     Camera::setAvailable(true);
     CodeScanner::reset();

@@ -695,6 +695,8 @@ void postReview(AppHarness& app)
     app.ui().wait(platform::Transition::kDuration);
     ASSERT_TRUE(app.ui().tap(form->starLevelButtons[3]));
     form->averagePriceTextField->setText("40");
+    // The server takes no review without a text.
+    form->commentContentTextView->setText("茶油很香");
     ASSERT_TRUE(app.ui().tap(form->commentButton));
 }
 
@@ -1381,7 +1383,7 @@ std::vector<Road> roads()
          },
          .failureShows = withAnswers(Answers::Prompt),
          // The walk with the fault signs another reader in, with the web shop's copy of the reader.
-         .changing = {"UserName", "loginToken", "YZ_bid", "YZ_name", "YZ_nickName", "YZ_telephone"},
+         .changing = {"UserName", "loginToken", "YZ_bid", "YZ_name", "YZ_nickName", "YZ_telephone", "YZ_avatar"},
          .movingPaths = {"/api/User/ApplyInviteCode"},
          .actsOnAnswers = true},
         // A tip with a photo, sent by a signed-in reader; a reply of success

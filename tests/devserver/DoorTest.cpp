@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@ namespace door_test {
 
 namespace json = platform::json;
 
+using devserver::Door;
 using DoorFields = std::vector<std::pair<std::string, std::string>>;
 
 constexpr const char* kDoorSampleToken = "c0ffee15-sample-token-13800138000";
@@ -254,6 +256,221 @@ TEST_F(DoorTest, APasswordChangeEndsTheReadersOtherSessionsAndKeepsItsOwn)
     EXPECT_FALSE(isSession(changing));
     EXPECT_FALSE(isSession(renewed));
     EXPECT_TRUE(isSession(signIn("13800138000")));
+}
+
+TEST_F(DoorTest, EachFieldIsCheckedByTheRuleOfItsOwnRoute)
+{
+    const std::string token = kDoorSampleToken;
+    struct Case {
+        const char* what;
+        std::string method;
+        std::string path;
+        DoorFields fields;
+        bool refused;
+    };
+    const Case cases[] = {
+        // A shop's name in its page link is no consignee, a device key no search.
+        {"a shop page's long name", "GET", "/ui/Merchant/DetailRead/301?Type=1&Name=" + characters(40), {}, false},
+        {"the push registration's key", "POST", "/api/Device/SaveDetailInfo",
+         {{"Key", std::string(60, 'k')}, {"DeviceKey", "d"}, {"KeyType", "3"}}, false},
+        {"a field no rule names", "POST", "/api/Device/SaveDetailInfo", {{"Misc", characters(Door::kLongestText)}}, false},
+        // In their own routes the rules hold.
+        {"a search too long", "GET", "/api/Merchant/QueryProductsSeach?Key=" + characters(51) + "&Page=1&PageSize=20", {},
+         true},
+        {"a consignee too long", "POST", "/api/User/Address/create?Token=" + token,
+         {{"Name", characters(26)}, {"PhoneNum", "13800138000"}, {"Address", "滨江大道1号"}}, true},
+        {"any field too long", "POST", "/api/Device/SaveDetailInfo", {{"Misc", characters(Door::kLongestText + 1)}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DoorReply reply = send(c.method, c.path, c.fields);
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(doorCode(reply) == Door::kRefused, c.refused) << reply.body.substr(0, 200);
+    }
+}
+
+TEST_F(DoorTest, ANumberAtItsLimitPassesTheDoorAndOneAboveIsRefused)
+{
+    const std::string token = kDoorSampleToken;
+    const std::string order = "/api/Pay/GenerateOrders?Token=" + token;
+    const std::string review = "/api/Merchant/Comment/create?Type=1&Id=301&Token=" + token;
+    struct Case {
+        const char* what;
+        std::function<DoorReply(const std::string&)> sendWith;
+        std::string largest;
+        std::string above;
+    };
+    const Case cases[] = {
+        {"a count", [&](const std::string& n) { return send("POST", order, {{"Coupon_Idx", "1001"}, {"Count", n}, {"Price", "1"}}); },
+         "9999", "10000"},
+        {"stars", [&](const std::string& n) { return send("POST", review, {{"Token", token}, {"Value", n}, {"Detail", "好"}}); },
+         "9999", "10000"},
+        {"hot activities", [&](const std::string& n) { return send("GET", "/vote/api/HotActivity?HotCount=" + n); },
+         "9999", "10000"},
+        {"a page", [&](const std::string& n) { return send("GET", "/api/Merchant/GetHotRecommend?Page=" + n + "&PageSize=20"); },
+         "100000", "100001"},
+        {"a page index",
+         [&](const std::string& n) { return send("GET", "/vote/api/CityActivity?PageIndex=" + n + "&PageSize=20"); },
+         "100000", "100001"},
+        {"a page size", [&](const std::string& n) { return send("GET", "/api/Merchant/GetHotRecommend?Page=1&PageSize=" + n); },
+         "1000", "1001"},
+        {"an id", [&](const std::string& n) { return send("GET", "/api/Pay/GetOrderPayDetail?OrderId=" + n + "&Token=" + token); },
+         "999999999999999999", "1000000000000000000"},
+        {"a price", [&](const std::string& n) { return send("POST", order, {{"Coupon_Idx", "1001"}, {"Count", "1"}, {"Price", n}}); },
+         "9999999999.99", "10000000000.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DoorReply largest = c.sendWith(c.largest);
+        EXPECT_EQ(largest.status, 200);
+        EXPECT_NE(doorCode(largest), Door::kRefused) << largest.body.substr(0, 200);
+        EXPECT_EQ(doorCode(c.sendWith(c.above)), Door::kRefused);
+    }
+}
+
+TEST_F(DoorTest, ANumberHasOneWrittenFormAndNoOtherIsTaken)
+{
+    const std::string token = kDoorSampleToken;
+    const std::string mine = "/api/User/QueryCommentWithMe/me?Token=" + token + "&Page=1&PageSize=15";
+    const std::string before = send("GET", mine).body;
+    struct Case {
+        const char* what;
+        std::string method;
+        std::string path;
+        DoorFields fields;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a price with leading zeros", "POST", "/api/Pay/GenerateOrders?Token=" + token,
+         {{"Coupon_Idx", "1001"}, {"Count", "1"}, {"Price", "0017.50"}}, true},
+        {"an article with a leading zero", "POST", "/webapi/Article/Comment",
+         {{"ArticleId", "01001"}, {"Detail", "好消息"}, {"Token", token}, {"TypeValue", "4"}}, true},
+        {"a page with a leading zero", "GET", "/api/Merchant/GetHotRecommend?Page=01&PageSize=20", {}, true},
+        {"a count with a leading zero", "POST", "/api/Pay/GenerateOrders?Token=" + token,
+         {{"Coupon_Idx", "1001"}, {"Count", "01"}, {"Price", "17.50"}}, true},
+        {"nothing to pay", "POST", "/api/Pay/GenerateOrders?Token=" + token,
+         {{"Coupon_Idx", "2002"}, {"Count", "1"}, {"Price", "0.00"}}, false},
+        {"a page of 0", "GET", "/api/Merchant/GetHotRecommend?Page=0&PageSize=20", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DoorReply reply = send(c.method, c.path, c.fields);
+        EXPECT_EQ(doorCode(reply) == Door::kRefused, c.refused) << reply.body.substr(0, 200);
+    }
+    EXPECT_EQ(send("GET", mine).body, before);
+
+    // A price is kept as the amount it is, in two places.
+    const DoorReply made = send("POST", "/api/Pay/GenerateOrders?Token=" + token,
+                                {{"Coupon_Idx", "1001"}, {"Count", "1"}, {"Price", "17.5"}});
+    const std::string id = json::textValue(json::member(json::member(made.value, "Data"), "Order_Idx"));
+    ASSERT_FALSE(id.empty()) << made.body;
+    const DoorReply detail = send("GET", "/api/Pay/GetOrderPayDetail?OrderId=" + id + "&Token=" + token);
+    EXPECT_EQ(json::textValue(json::member(json::member(detail.value, "Data"), "Price")), "17.50") << detail.body;
+}
+
+TEST_F(DoorTest, NoTextOfBlanksNoEmptyRecordAndNoReviewOfNothingIsKept)
+{
+    const std::string token = kDoorSampleToken;
+    const std::string blanks = " \t\r\n\u3000 ";
+    const std::vector<std::string> lists = {
+        "/webapi/CommentApi/GetComments/1002?TypeValue=4&Page=1&PageSize=15",
+        "/webapi/CommentApi/GetComments/7001?TypeValue=11&Page=1&PageSize=15",
+        "/api/User/QueryCommentWithMe/me?Token=" + token + "&Page=1&PageSize=15",
+        "/api/User/GetUserinfoByToken?Token=" + token,
+        "/api/User/QueryAddress?Token=" + token + "&IsOnlyDefault=false&Page=1&PageSize=20",
+        "/api/Merchant/QueryComments?Type=1&Id=301&Page=1&PageSize=20",
+        "/api/Merchant/QueryComments?Type=1&Id=999&Page=1&PageSize=20",
+        "/api/Merchant/QueryComments?Type=2&Id=9999&Page=1&PageSize=20",
+    };
+    std::vector<std::string> before;
+    for (const auto& list : lists)
+        before.push_back(send("GET", list).body);
+
+    const std::string nickname = "/api/User/Update?Token=" + token;
+    const std::string address = "/api/User/Address/create?Token=" + token;
+    const std::string change = "/api/User/Address/update?Token=" + token;
+    auto reviewOf = [&](const std::string& object, const std::string& text) {
+        return std::pair{"/api/Merchant/Comment/create?" + object + "&Token=" + token,
+                         DoorFields{{"Token", token}, {"Value", "5"}, {"Expense", "40"}, {"Detail", text}}};
+    };
+    auto addressOf = [](const std::string& name, const std::string& phone, const std::string& place) {
+        return DoorFields{{"ID", "501"}, {"Name", name}, {"PhoneNum", phone}, {"ZipCode", ""}, {"Address", place}};
+    };
+    struct Case {
+        const char* what;
+        std::string path;
+        DoorFields fields;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a comment of blanks", "/webapi/Article/Comment",
+         {{"ArticleId", "1002"}, {"Detail", blanks}, {"Token", token}, {"TypeValue", "4"}}, "评论失败"},
+        {"a reply of blanks", "/webapi/Article/Comment",
+         {{"ArticleId", "7001"}, {"Detail", blanks}, {"Token", token}, {"TypeValue", "11"}}, "评论失败"},
+        {"a review of blanks", reviewOf("Type=1&Id=301", blanks).first, reviewOf("Type=1&Id=301", blanks).second,
+         "请填写评价内容"},
+        {"a review without text", reviewOf("Type=1&Id=301", "").first, reviewOf("Type=1&Id=301", "").second,
+         "请填写评价内容"},
+        {"a review of no shop", reviewOf("Type=1&Id=999", "好").first, reviewOf("Type=1&Id=999", "好").second,
+         "评价的商家或商品不存在"},
+        {"a review of no goods", reviewOf("Type=2&Id=9999&OrderId=31001", "好").first,
+         reviewOf("Type=2&Id=9999&OrderId=31001", "好").second, "评价的商家或商品不存在"},
+        {"a nickname of blanks", nickname, {{"User_RealName", blanks}}, "昵称不能为空"},
+        {"an empty nickname", nickname, {{"User_RealName", ""}}, "昵称不能为空"},
+        {"feedback of blanks", "/api/Feedback/Post", {{"Token", token}, {"Detail", blanks}}, "反馈内容不能为空"},
+        {"an empty address", address, addressOf("", "", ""), "请填写收货人"},
+        {"a consignee of blanks", address, addressOf(blanks, "13800138000", "滨江大道1号"), "请填写收货人"},
+        {"a street of blanks", address, addressOf("林大川", "13800138000", blanks), "请填写详细地址"},
+        {"no phone number", change, addressOf("林大川", blanks, "滨江大道1号"), "请填写电话号码"},
+        {"a phone number of letters", change, addressOf("林大川", "not a phone", "滨江大道1号"), "电话号码格式不正确"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DoorReply reply = send("POST", c.path, c.fields);
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(json::textValue(json::member(reply.value, "Message")), c.message) << reply.body;
+        EXPECT_NE(json::intValue(json::member(reply.value, "Result")), 1) << reply.body;
+        EXPECT_NE(reply.value.contains("Code") ? doorCode(reply) : -1, 0) << reply.body;
+    }
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        SCOPED_TRACE(lists[i]);
+        EXPECT_EQ(send("GET", lists[i]).body, before[i]);
+    }
+}
+
+TEST_F(DoorTest, AnEmptyNewPasswordIsRefusedAndTheOldOneStillSignsIn)
+{
+    const std::string changing = signIn("13800138000");
+    for (const std::string empty : {"", "   ", "\u3000"}) {
+        SCOPED_TRACE("\"" + empty + "\"");
+        const auto refused = send("POST", "/api/User/UpdatePassword?Token=" + changing,
+                                  {{"OldPwd", kDoorDigest}, {"NewPwd", empty}});
+        EXPECT_EQ(doorCode(refused), 10006) << refused.body;
+        EXPECT_TRUE(isSession(kDoorSampleToken)) << "no other session ended";
+    }
+    EXPECT_FALSE(signIn("13800138000").empty());
+}
+
+TEST_F(DoorTest, AReviewWhoseTwoTokensNameTwoReadersIsFiledUnderNeither)
+{
+    const std::string phone = "13912340000";
+    send("GET", "/api/User/GetRegisterPhoneCode?Phone=" + phone + "&NewspaperGroupIdx=1");
+    ASSERT_EQ(doorCode(send("POST", "/api/User/Register", {{"Phone", phone}, {"Code", "123456"}, {"Password", kDoorDigest}})), 0);
+    const std::string a = signIn("13800138000");
+    const std::string b = signIn(phone);
+    ASSERT_TRUE(isSession(a));
+    ASSERT_TRUE(isSession(b));
+    const std::string reviews = "/api/Merchant/QueryComments?Type=1&Id=301&Page=1&PageSize=20";
+    const std::string before = send("GET", reviews).body;
+    for (const auto& [inQuery, inForm] : {std::pair{a, b}, std::pair{b, a}}) {
+        const auto reply = send("POST", "/api/Merchant/Comment/create?Type=1&Id=301&Token=" + inQuery,
+                                {{"Token", inForm}, {"Value", "5"}, {"Detail", "两个人的评价"}});
+        EXPECT_EQ(doorCode(reply), 40001) << reply.body;
+    }
+    EXPECT_EQ(send("GET", reviews).body, before);
+    for (const std::string& token : {a, b})
+        EXPECT_EQ(send("GET", "/api/User/QueryCommentWithMe/me?Token=" + token + "&Page=1&PageSize=15").body.find("两个人的评价"),
+                  std::string::npos);
 }
 
 } // namespace door_test

@@ -7,10 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/DevServer.h"
 #include "devserver/SampleRoutes.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/PaymentNotices.h"
 #include "platform/net/FormRequest.h"
 #include "tests/server/ServerTest.h"
 
@@ -278,8 +280,16 @@ TEST_F(SampleKeptRecordsTest, AnOrderTheShopTookTakesOneReviewFromItsReaderAlone
     EXPECT_EQ(codeOf(review(a, paid, "2002")), 10002);
     EXPECT_EQ(codeOf(review(b, paid, "1001")), 10002);
     EXPECT_EQ(stateOf(paid), 2);
+    EXPECT_EQ(countOf(b, "CommentCount"), 0);
     EXPECT_EQ(codeOf(review(b, paid, "2002")), 0);
     EXPECT_EQ(stateOf(paid), 3);
+    // The review is the reader's own comment too, counted as one.
+    const auto mine = sendJson("GET", "/api/User/QueryCommentWithMe/me?Token={token}&Page=1&PageSize=15", {}, b);
+    ASSERT_EQ(json::member(json::member(mine, "Data"), "Data").size(), 1u) << mine.dump();
+    EXPECT_EQ(json::textValue(mine["Data"]["Data"][0]["Detail"]), "好用");
+    EXPECT_EQ(json::textValue(mine["Data"]["Data"][0]["TableIndex"]), "2002");
+    EXPECT_EQ(json::textValue(mine["Data"]["Data"][0]["TypeValue"]), "2");
+    EXPECT_EQ(countOf(b, "CommentCount"), 1);
     EXPECT_EQ(codeOf(review(b, paid, "2002")), 10002);
     const auto listed = sendJson("GET", "/api/Merchant/QueryComments?Id=2002&Type=2&Page=1&PageSize=20");
     EXPECT_EQ(json::member(json::member(listed, "Data"), "Data").size(), 1u) << listed.dump();
@@ -359,6 +369,36 @@ TEST_F(SampleKeptRecordsTest, NoListOfTheServicesTabTheWindowOrTheDirectoryOpens
         EXPECT_FALSE(json::member(json::member(entries, "Data"), "Data").empty())
             << json::textValue(json::member(category, "Name")) << " opens blank";
     }
+}
+
+TEST_F(SampleKeptRecordsTest, AnArticlesCountsTellWhetherItIsTheReadersFavourite)
+{
+    auto collected = [&](const std::string& token) {
+        return json::intValue(json::member(
+            sendJson("GET", "/webapi/Article/GetArticle/1003?NewsPaperGroupIdx=1&Token={token}", {}, token), "IsCollected"));
+    };
+    EXPECT_EQ(collected(b), 0);
+    ASSERT_EQ(json::intValue(favourite("/webapi/Article/PostCollection", "4", "1003", b)["Result"]), 1);
+    EXPECT_EQ(collected(b), 1);
+    EXPECT_EQ(collected(a), 1) << "the sample reader keeps it from the start";
+    EXPECT_EQ(collected(""), 0) << "no session";
+    ASSERT_EQ(json::intValue(favourite("/webapi/Article/DeleteCollection", "4", "1003", b)["Result"]), 1);
+    EXPECT_EQ(collected(b), 0);
+}
+
+TEST_F(SampleKeptRecordsTest, EachServerHearsThePaymentsItHandedOutWhateverServersCameLater)
+{
+    const std::string id = order(b, "2001", "29.90");
+    ASSERT_FALSE(id.empty());
+    // A second stand-in in the same process, as a test of two runs has.
+    devserver::DevServer later;
+    later.start();
+    later.loadSampleData(keptSampleFolder());
+    devserver::SampleRoutes::install(later, keptSampleFolder());
+    const auto trade = sendJson("POST", "/api/Pay/PrePay?OrderID=" + id + "&PayWay=WX&Token={token}", {}, b);
+    platform::PaymentNotices::paid(platform::PaymentNotices::kWeChat, json::textValue(trade["Data"]["PrePayID"]));
+    EXPECT_EQ(json::intValue(orderDetail(b, id)["OrderStatus"]), 1);
+    later.stop();
 }
 
 } // namespace sample_kept_records_test

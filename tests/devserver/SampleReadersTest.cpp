@@ -188,10 +188,10 @@ TEST_F(SampleReadersTest, WhatAReaderPostsIsSignedWithTheSessionsReader)
                                    {"UserIdx", "10086"}, {"TypeValue", "4"}},
                                   b);
     EXPECT_EQ(json::intValue(comment["Result"]), 1) << comment.dump();
-    // It is B's own comment, and A's list is as it was.
+    // It is B's own comment, after B's review, and A's list is as it was.
     const std::string mine = "/api/User/QueryCommentWithMe/me?Token={token}&Page=1&PageSize=15";
     const auto ofB = sendJson("GET", mine, {}, b)["Data"]["Data"];
-    ASSERT_EQ(ofB.size(), 1u) << ofB.dump();
+    ASSERT_EQ(ofB.size(), 2u) << ofB.dump();
     EXPECT_EQ(json::textValue(ofB[0]["Uid"]), "13912340000");
     EXPECT_EQ(json::textValue(ofB[0]["Title"]), "霁川地铁三号线今日开通试运营");
     EXPECT_EQ(send("GET", mine, {}, a).find("我的第一条评论"), std::string::npos);

@@ -244,7 +244,10 @@ TEST_F(SampleRoutesTest, ARegisteredNumberLogsInAndItsPasswordCanBeChanged)
         return codeOf(post("/api/User/ChangePassword?Phone=" + number, {{"CheckCode", code}, {"NewPwd", second}}));
     };
     EXPECT_EQ(codeOf(getJson("/api/User/ForgetPassword?Phone=13700000000&Token=")), 10005);
-    EXPECT_EQ(change(phone, "123456"), 0) << "the registration's code still counts";
+    EXPECT_EQ(change(phone, "123456"), 10004) << "the registration used its code up";
+    EXPECT_EQ(codeOf(getJson("/api/User/ForgetPassword?Phone=" + phone + "&Token=")), 0);
+    EXPECT_EQ(change(phone, "123456"), 0);
+    EXPECT_EQ(change(phone, "123456"), 10004) << "the recovery used its code up";
     EXPECT_EQ(signIn(first), 10001);
     EXPECT_EQ(signIn(second), 0);
 

@@ -51,6 +51,68 @@ protected:
     }
 };
 
+TEST_F(SampleUserCentreTest, AnAvatarIsAJpegOrPngWithinItsLimitAndNothingElseReplacesIt)
+{
+    const std::string avatar = std::string("/api/User/UploadUserAvatar?Token=") + kUserCentreToken;
+    const std::string jpeg = "\xFF\xD8\xFF\xE0 a picture";
+    ASSERT_EQ(json("POST", avatar, jpeg)["Code"], 0);
+    struct Case {
+        const char* what;
+        std::string upload;
+        int code;
+    };
+    const Case cases[] = {
+        {"a page", "<html><body>not a picture</body></html>", 10003},
+        {"half a JPEG mark", "\xFF\xD8", 10003},
+        {"a JPEG too large", "\xFF\xD8\xFF" + std::string(8 * 1024 * 1024, 'x'), 10002},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto reply = json("POST", avatar, c.upload);
+        EXPECT_EQ(reply["Code"], c.code) << reply.dump();
+        EXPECT_FALSE(platform::json::textValue(reply["Message"]).empty());
+        EXPECT_EQ(bytes("/site/upload/avatar/10086.jpg"), jpeg);
+    }
+    const std::string png = std::string("\x89PNG\r\n\x1A\n", 8) + "a picture";
+    ASSERT_EQ(json("POST", avatar, png)["Code"], 0);
+    auto served = send("GET", "/site/upload/avatar/10086.jpg");
+    EXPECT_EQ(std::string(served->responseData().begin(), served->responseData().end()), png);
+}
+
+TEST_F(SampleUserCentreTest, ANewReadersProfileNamesTheAvatarThatAnUploadFromAnySessionReplaces)
+{
+    const std::string phone = "13912340000";
+    const std::string digest = "183970DD1CEFA6CE2FBC4DDF3235B4E6";
+    send("GET", "/api/User/GetRegisterPhoneCode?Phone=" + phone + "&NewspaperGroupIdx=1");
+    auto registration = FormRequest::create(url("/api/User/Register"));
+    registration->setRequestMethod("POST");
+    registration->addPostValue("Phone", phone);
+    registration->addPostValue("Code", "123456");
+    registration->addPostValue("Password", digest);
+    registration->startSynchronous();
+    auto signIn = [&] {
+        auto request = FormRequest::create(url("/api/Auth/CheckUserPWD"));
+        request->setRequestMethod("POST");
+        request->addPostValue("Uid", phone);
+        request->addPostValue("Pwd", digest);
+        request->startSynchronous();
+        return platform::json::parse(request->responseString()).value_or(nullptr);
+    };
+    const auto first = signIn();
+    const auto second = signIn();
+    const std::string address = platform::json::textValue(first["Data"]["Image"]);
+    ASSERT_TRUE(address.starts_with(url("/site/upload/avatar/"))) << first.dump();
+    EXPECT_EQ(platform::json::textValue(first["Data"]["ImageUrl"]), address);
+    const std::string path = address.substr(url("").size());
+    EXPECT_EQ(bytes(path).substr(0, 3), "\xFF\xD8\xFF") << "the default picture";
+
+    const std::string upload = "\xFF\xD8\xFF\xE0 my face";
+    ASSERT_EQ(json("POST", "/api/User/UploadUserAvatar?Token=" + platform::json::textValue(first["Token"]), upload)["Code"], 0);
+    const auto profile = json("GET", "/api/User/GetUserinfoByToken?Token=" + platform::json::textValue(second["Token"]));
+    EXPECT_EQ(platform::json::textValue(profile["Data"]["Image"]), address);
+    EXPECT_EQ(bytes(path), upload);
+}
+
 } // namespace
 
 TEST_F(SampleUserCentreTest, WeatherOfTheCityAskedOrOfTheDefaultEntry)
@@ -80,10 +142,10 @@ TEST_F(SampleUserCentreTest, InvitationCodesAndAvatarsNeedASessionAndAnUploadedA
 
     const std::string before = bytes("/site/upload/avatar/10086.jpg");
     EXPECT_EQ(before.substr(0, 2), "\xFF\xD8") << "a sample picture";
-    EXPECT_EQ(json("POST", "/api/User/UploadUserAvatar?Token=x", "\xFF\xD8new")["Code"], 40001);
+    EXPECT_EQ(json("POST", "/api/User/UploadUserAvatar?Token=x", "\xFF\xD8\xFFnew")["Code"], 40001);
     EXPECT_EQ(json("POST", std::string("/api/User/UploadUserAvatar?Token=") + kUserCentreToken)["Code"], 10001);
-    EXPECT_EQ(json("POST", std::string("/api/User/UploadUserAvatar?Token=") + kUserCentreToken, "\xFF\xD8new")["Code"], 0);
-    EXPECT_EQ(bytes("/site/upload/avatar/10086.jpg"), "\xFF\xD8new");
+    EXPECT_EQ(json("POST", std::string("/api/User/UploadUserAvatar?Token=") + kUserCentreToken, "\xFF\xD8\xFFnew")["Code"], 0);
+    EXPECT_EQ(bytes("/site/upload/avatar/10086.jpg"), "\xFF\xD8\xFFnew");
     EXPECT_EQ(json("GET", std::string("/api/User/GetUserinfoByToken?Token=") + kUserCentreToken)["Data"]["Image"],
               url("/site/upload/avatar/10086.jpg"));
 }
