@@ -205,6 +205,10 @@ public:
 
     socket_t socket() const override { return sock_; }
 
+    // Whether the last request's head never ended: cut at its deadline, or
+    // broken off, which the library answers 400 and would then read on.
+    bool headUnfinished() const { return inHead_; }
+
 private:
     // The head ends at its first empty line; the library reads the head a
     // byte at a time, so no byte of a body passes here as head.
@@ -256,6 +260,17 @@ BoundedHttpServer::BoundedHttpServer()
     set_keep_alive_max_count(kMaxRequestsPerConnection);
 }
 
+int BoundedHttpServer::bindAndListen(const std::string& address, int port)
+{
+    if (port > 0)
+        port = bind_to_port(address, port) ? port : -1;
+    else
+        port = bind_to_any_port(address);
+    if (port > 0)
+        ::listen(svr_sock_, kBacklog);
+    return port;
+}
+
 void BoundedHttpServer::endConnectionAfterReply()
 {
     tEndAfterReply = true;
@@ -290,7 +305,7 @@ bool BoundedHttpServer::process_and_close_socket(socket_t sock)
         stream.expectHead(headDeadline);
         bool closed = false;
         served = process_request(stream, left == 1, closed, nullptr);
-        if (!served || closed || tEndAfterReply)
+        if (!served || closed || tEndAfterReply || stream.headUnfinished())
             break;
     }
     if (tEndAfterReply)

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <string>
 
 namespace devserver {
 
@@ -34,8 +35,14 @@ public:
     static constexpr std::chrono::seconds kHeadTime{3};
     static constexpr std::chrono::seconds kKeptAliveTime{5};
     static constexpr std::size_t kMaxRequestsPerConnection = 1000;
+    static constexpr int kBacklog = 256;
 
     BoundedHttpServer();
+
+    // Binds `address` on `port` (a free one for 0) and listens; the port, or
+    // -1. The library listens with a backlog of 5: a sixth client connecting
+    // at once would see its connection dropped and wait a second to try again.
+    int bindAndListen(const std::string& address, int port);
 
     // Called on the thread of the request being answered.
     static void endConnectionAfterReply();

@@ -210,10 +210,7 @@ void DevServer::start(const std::string& address, int port)
     server->Patch(".*", withBody);
     server->Delete(".*", withBody);
 
-    if (port > 0)
-        port = server->bind_to_port(address, port) ? port : -1;
-    else
-        port = server->bind_to_any_port(address);
+    port = server->bindAndListen(address, port);
     if (port <= 0)
         throw std::runtime_error("the stand-in server could not bind " + address);
     {
