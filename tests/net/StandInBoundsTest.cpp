@@ -237,6 +237,9 @@ TEST_F(StandInBoundsTest, ARequestLargerThanTheServerTakesIsRefusedBeforeItIsRea
         std::string head;
         // Sent after the head; then the reply is read.
         std::string body;
+        // Where the client stops short, the reply must come before the
+        // server's 5 s time-out of one read, which would refuse it anyway.
+        double replyWithin;
     };
     const std::string post = "POST /api/Article/Comment HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     const std::string chunk(1024 * 1024, 'x');
@@ -246,14 +249,15 @@ TEST_F(StandInBoundsTest, ARequestLargerThanTheServerTakesIsRefusedBeforeItIsRea
     chunked += "0\r\n\r\n";
     const Case cases[] = {
         {"a declared 50 MB, of which 64 KB are sent", post + "Content-Length: " + fifty + "\r\n\r\n",
-         std::string(64 * 1024, 'x')},
+         std::string(64 * 1024, 'x'), 3.0},
         {"a declared 50 MB waiting for 100 Continue",
-         post + "Content-Length: " + fifty + "\r\nExpect: 100-continue\r\n\r\n", ""},
-        {"a chunked body one chunk over the limit", post + "Transfer-Encoding: chunked\r\n\r\n", chunked},
+         post + "Content-Length: " + fifty + "\r\nExpect: 100-continue\r\n\r\n", "", 3.0},
+        {"a chunked body one chunk over the limit", post + "Transfer-Encoding: chunked\r\n\r\n", chunked,
+         slowed(10)},
         {"two million empty form fields in 6 MB",
          post + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
              + std::to_string(manyFields.size()) + "\r\n\r\n",
-         manyFields},
+         manyFields, slowed(10)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,7 +266,7 @@ TEST_F(StandInBoundsTest, ARequestLargerThanTheServerTakesIsRefusedBeforeItIsRea
         // Sent on a thread of its own: a server that took the whole body in
         // before answering shows as a reply that never comes, not as a hang.
         auto sending = std::async(std::launch::async, [&client, &c] { client.send(c.body); });
-        const std::string reply = client.readReply(slowed(10));
+        const std::string reply = client.readReply(c.replyWithin);
         EXPECT_TRUE(reply.starts_with("HTTP/1.1 413")) << reply.substr(0, 200);
         EXPECT_TRUE(client.closedWithin(slowed(10)));
         sending.get();
