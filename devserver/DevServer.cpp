@@ -5,80 +5,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 
+#include "devserver/BoundedHttpServer.h"
 #include "devserver/SocketCloser.h"
 
 namespace devserver {
 
 namespace {
-
-// Enough threads that idle kept-alive connections and delayed replies never
-// starve new requests in a test.
-constexpr std::size_t kThreads = 32;
-
-// The server's threads, started as connections need them rather than all at
-// once: a connection holds a thread while it is kept alive, so a new thread
-// starts whenever a connection arrives and none is idle, up to `limit`. The
-// runner, which asks a few things at a time, starts a few.
-class GrowingThreadPool : public httplib::TaskQueue {
-public:
-    explicit GrowingThreadPool(std::size_t limit)
-        : limit_(limit)
-    {
-    }
-
-    void enqueue(std::function<void()> job) override
-    {
-        {
-            std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(job));
-            if (idle_ < jobs_.size() && threads_.size() < limit_ && !shutdown_)
-                threads_.emplace_back([this] { work(); });
-        }
-        wake_.notify_one();
-    }
-
-    // Runs the jobs already queued, then ends every thread.
-    void shutdown() override
-    {
-        std::vector<std::thread> threads;
-        {
-            std::lock_guard lock(mutex_);
-            shutdown_ = true;
-            threads.swap(threads_);
-        }
-        wake_.notify_all();
-        for (auto& thread : threads)
-            thread.join();
-    }
-
-private:
-    void work()
-    {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            ++idle_;
-            wake_.wait(lock, [this] { return !jobs_.empty() || shutdown_; });
-            --idle_;
-            if (jobs_.empty())
-                return;
-            std::function<void()> job = std::move(jobs_.front());
-            jobs_.pop_front();
-            lock.unlock();
-            job();
-            lock.lock();
-        }
-    }
-
-    const std::size_t limit_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> jobs_;
-    std::vector<std::thread> threads_;
-    std::size_t idle_ = 0;
-    bool shutdown_ = false;
-};
 
 // Bytes that are neither JSON nor anything else a client could parse, though
 // still valid UTF-8, so that they reach the client's JSON reader.
@@ -135,7 +70,29 @@ RecordedRequest::Pairs parsePairs(const std::string& text)
     return pairs;
 }
 
-RecordedRequest record(const httplib::Request& request, const httplib::ContentReader* reader)
+// The length a request's head declares for its body, or 0.
+std::size_t declaredLength(const httplib::Request& request)
+{
+    const std::string length = request.get_header_value("Content-Length");
+    return length.empty() ? 0 : std::strtoull(length.c_str(), nullptr, 10);
+}
+
+bool declaresTooLong(const httplib::Request& request)
+{
+    return declaredLength(request) > DevServer::kMaxBodyBytes;
+}
+
+// Form fields of a urlencoded body, counted before one is made: at most one
+// more than its separators.
+bool hasTooManyFields(const std::string& body)
+{
+    return static_cast<std::size_t>(std::count(body.begin(), body.end(), '&')) >= DevServer::kMaxFormFields;
+}
+
+// The request as it came, or nothing when it is larger than the server takes:
+// its body is read a piece at a time and given up once it passes the limit,
+// whatever its head declared (a chunked body declares nothing).
+std::optional<RecordedRequest> record(const httplib::Request& request, const httplib::ContentReader* reader)
 {
     RecordedRequest recorded;
     recorded.method = request.method;
@@ -147,20 +104,33 @@ RecordedRequest record(const httplib::Request& request, const httplib::ContentRe
     for (const auto& [name, value] : request.headers)
         recorded.headers.emplace_back(name, value);
 
+    std::size_t left = DevServer::kMaxBodyBytes;
+    auto take = [&left](std::size_t length) {
+        if (length > left)
+            return false;
+        left -= length;
+        return true;
+    };
     if (!reader) {
         recorded.body = request.body;
     } else if (request.is_multipart_form_data()) {
         // Parts arrive in the order they were sent; a part with a file name is a file.
         std::vector<httplib::MultipartFormData> parts;
-        (*reader)(
+        const bool whole = (*reader)(
             [&](const httplib::MultipartFormData& part) {
+                if (parts.size() >= DevServer::kMaxFormFields)
+                    return false;
                 parts.push_back(part);
                 return true;
             },
             [&](const char* data, std::size_t length) {
+                if (!take(length))
+                    return false;
                 parts.back().content.append(data, length);
                 return true;
             });
+        if (!whole)
+            return std::nullopt;
         for (auto& part : parts) {
             if (part.filename.empty())
                 recorded.formFields.emplace_back(part.name, std::move(part.content));
@@ -168,14 +138,30 @@ RecordedRequest record(const httplib::Request& request, const httplib::ContentRe
                 recorded.files.push_back({part.name, part.filename, part.content_type, std::move(part.content)});
         }
     } else {
-        (*reader)([&](const char* data, std::size_t length) {
+        const bool whole = (*reader)([&](const char* data, std::size_t length) {
+            if (!take(length))
+                return false;
             recorded.body.append(data, length);
             return true;
         });
+        if (!whole)
+            return std::nullopt;
     }
-    if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded"))
+    if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) {
+        if (hasTooManyFields(recorded.body))
+            return std::nullopt;
         recorded.formFields = parsePairs(recorded.body);
+    }
     return recorded;
+}
+
+// What the server answers a request larger than it takes. The body is not
+// read on, so the connection ends after this reply.
+void refuseAsTooLarge(httplib::Response& response)
+{
+    response.status = 413;
+    response.set_content("request too large", "text/plain; charset=utf-8");
+    BoundedHttpServer::endConnectionAfterReply();
 }
 
 } // namespace
@@ -191,8 +177,7 @@ void DevServer::start(const std::string& address, int port)
 {
     if (server_)
         return;
-    auto server = std::make_unique<httplib::Server>();
-    server->new_task_queue = [] { return new GrowingThreadPool(kThreads); };
+    auto server = std::make_unique<BoundedHttpServer>();
     server->set_tcp_nodelay(true);
     // The port is this server's alone. SO_REUSEADDR binds a port again whose
     // last connections are still closing (a runner's next run on its kept
@@ -202,12 +187,20 @@ void DevServer::start(const std::string& address, int port)
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
-    server->set_keep_alive_max_count(1000);
+    // A client that waits for "100 Continue" (libcurl, for a large body) is
+    // refused before it sends a body longer than the server takes.
+    server->set_expect_100_continue_handler([](const httplib::Request& request, httplib::Response& response) {
+        if (!declaresTooLong(request))
+            return 100;
+        refuseAsTooLarge(response);
+        return response.status;
+    });
     auto plain = [this](const httplib::Request& request, httplib::Response& response) {
         serve(request, response, nullptr);
     };
     // Bodies are read through a content reader so that form fields and parts
-    // keep their order and large urlencoded bodies are not refused.
+    // keep their order, urlencoded bodies are not held to the library's 8 KB,
+    // and a body is given up once it passes kMaxBodyBytes, never read whole.
     auto withBody = [this](const httplib::Request& request, httplib::Response& response,
                            const httplib::ContentReader& reader) { serve(request, response, &reader); };
     server->Get(".*", plain);
@@ -217,10 +210,7 @@ void DevServer::start(const std::string& address, int port)
     server->Patch(".*", withBody);
     server->Delete(".*", withBody);
 
-    if (port > 0)
-        port = server->bind_to_port(address, port) ? port : -1;
-    else
-        port = server->bind_to_any_port(address);
+    port = server->bindAndListen(address, port);
     if (port <= 0)
         throw std::runtime_error("the stand-in server could not bind " + address);
     {
@@ -397,21 +387,50 @@ void DevServer::clearRequests()
 {
     std::lock_guard lock(mutex_);
     requests_.clear();
+    keptBytes_ = 0;
     requestCounts_.clear();
+}
+
+void DevServer::keep(const RecordedRequest& request)
+{
+    requests_.push_back(request);
+    keptBytes_ += request.bytes();
+    // The newest is kept whatever its size (it is within kMaxBodyBytes, below
+    // the budget); older ones go first.
+    while (requests_.size() > 1 && (requests_.size() > kKeptRequests || keptBytes_ > kKeptBytes)) {
+        keptBytes_ -= requests_.front().bytes();
+        requests_.pop_front();
+    }
+}
+
+bool DevServer::routed(const RecordedRequest& request) const
+{
+    const std::string route = request.method + " " + request.path;
+    return handlers_.contains(route) || replies_.contains(request.path) || faults_.contains(request.path)
+           || steerings_.contains(request.path) || longestPrefixHandler(route)
+           || (sampleData_ && sampleData_->has(request.method, request.path));
 }
 
 void DevServer::serve(const httplib::Request& request, httplib::Response& response,
                       const httplib::ContentReader* reader)
 {
-    RecordedRequest recorded = record(request, reader);
+    if (reader && declaresTooLong(request)) {
+        refuseAsTooLarge(response);
+        return;
+    }
+    std::optional<RecordedRequest> taken = record(request, reader);
+    if (!taken) {
+        refuseAsTooLarge(response);
+        return;
+    }
+    const RecordedRequest& recorded = *taken;
     Faults faults;
     Steering steering;
     {
         std::lock_guard lock(mutex_);
-        requests_.push_back(recorded);
-        if (requests_.size() > kKeptRequests)
-            requests_.pop_front();
-        ++requestCounts_[recorded.path];
+        keep(recorded);
+        if (routed(recorded))
+            ++requestCounts_[recorded.path];
         if (auto found = faults_.find(recorded.path); found != faults_.end())
             faults = found->second;
         if (auto found = steerings_.find(recorded.path); found != steerings_.end())

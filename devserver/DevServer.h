@@ -29,8 +29,15 @@ namespace devserver {
 // The local stand-in of the outlet's servers: an HTTP server on 127.0.0.1 with
 // a free port that answers from handlers, canned replies and sample data, can
 // misbehave on chosen paths, and records the requests it receives: it counts
-// every one by path and keeps the latest kKeptRequests whole, so a server
-// that runs for long stays within its memory.
+// those to the paths it has (a handler's, a prefix handler's, a canned
+// reply's, a fault's, a steering's or the sample data's; never a 404's, whose
+// paths a client makes up) and keeps the latest kKeptRequests whole within
+// kKeptBytes, so a server that runs for long stays within its memory.
+//
+// A client's work is bounded (see BoundedHttpServer.h for the time-outs and
+// threads): a body longer than kMaxBodyBytes, or a form of kMaxFormFields
+// fields or more, is answered 413 before it is read whole or recorded, and the
+// connection ends; nothing of it is counted or kept.
 //
 // A request is answered by the first of: the faults of its path, a handler for
 // its method and path, a canned reply for its path, the handler of the longest
@@ -61,6 +68,14 @@ public:
     using Steering = std::function<Steer(const RecordedRequest&, Reply&)>;
 
     static constexpr std::size_t kKeptRequests = 1000;
+    static constexpr std::size_t kKeptBytes = 64 * 1024 * 1024;
+    // The largest body the app sends is a news tip with five photos as PNG in
+    // a zip: about 33 MB for photos of an 8-megapixel camera at the app's 0.9
+    // reduction, its PNG of a quality-0.1 JPEG taking up to a byte a pixel.
+    static constexpr std::size_t kMaxBodyBytes = 40 * 1024 * 1024;
+    // As many as the HTTP library takes parts of a multipart form; the app's
+    // largest form has a dozen.
+    static constexpr std::size_t kMaxFormFields = 1024;
     static constexpr int kFailedCode = 10500;
 
     DevServer();
@@ -121,7 +136,8 @@ public:
     // The requests kept, oldest first.
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string& path) const;
-    // Every request to the path since the last clearRequests(), kept or not.
+    // Every request to the path since the last clearRequests(), kept or not;
+    // 0 for a path the server has nothing for.
     std::size_t requestCount(const std::string& path) const;
     void clearRequests();
 
@@ -149,6 +165,10 @@ private:
     Reply answerOrThrow(const RecordedRequest& request);
     // The handler of the longest prefix of "METHOD /path" (the mutex held).
     std::optional<Handler> longestPrefixHandler(const std::string& route) const;
+    // Whether something of the server's answers the request's path (the mutex held).
+    bool routed(const RecordedRequest& request) const;
+    // Keeps the request, dropping the oldest beyond the count and the byte budget (the mutex held).
+    void keep(const RecordedRequest& request);
     // Waits `seconds`, or less when the server stops meanwhile; false when it stopped.
     bool pause(double seconds);
     void sendHalf(httplib::Response& response, const Reply& reply);
@@ -171,6 +191,7 @@ private:
     Gate gate_;
     std::optional<SampleData> sampleData_;
     std::deque<RecordedRequest> requests_;
+    std::size_t keptBytes_ = 0;
     std::map<std::string, std::size_t> requestCounts_;
 };
 

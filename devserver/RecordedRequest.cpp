@@ -38,4 +38,19 @@ std::optional<std::string> RecordedRequest::header(const std::string& name) cons
     return firstValue(headers, name, true);
 }
 
+std::size_t RecordedRequest::bytes() const
+{
+    auto pairBytes = [](const Pairs& pairs) {
+        std::size_t total = 0;
+        for (const auto& [name, value] : pairs)
+            total += name.size() + value.size();
+        return total;
+    };
+    std::size_t total = method.size() + path.size() + query.size() + body.size() + pairBytes(queryParams)
+                        + pairBytes(formFields) + pairBytes(headers);
+    for (const auto& file : files)
+        total += file.field.size() + file.fileName.size() + file.contentType.size() + file.bytes.size();
+    return total;
+}
+
 } // namespace devserver

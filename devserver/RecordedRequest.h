@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -33,6 +34,8 @@ struct RecordedRequest {
     std::optional<std::string> queryValue(const std::string& name) const;
     std::optional<std::string> formValue(const std::string& name) const;
     std::optional<std::string> header(const std::string& name) const;
+    // What its texts hold, in bytes: its share of the server's kept requests.
+    std::size_t bytes() const;
 };
 
 } // namespace devserver

@@ -41,12 +41,11 @@ SampleData SampleData::load(const std::filesystem::path& folder)
     return data;
 }
 
-std::optional<Reply> SampleData::find(const std::string& method, const std::string& path,
-                                      const std::string& baseUrl) const
+std::optional<std::filesystem::path> SampleData::fileFor(const std::string& method, const std::string& path) const
 {
     for (const auto& key : {method + " " + path, path}) {
         if (auto route = routes_.find(key); route != routes_.end())
-            return fileReply(folder_ / route->second, baseUrl);
+            return folder_ / route->second;
     }
     if (method != "GET" && method != "HEAD")
         return std::nullopt;
@@ -55,7 +54,21 @@ std::optional<Reply> SampleData::find(const std::string& method, const std::stri
     auto relative = std::filesystem::path(path).relative_path().lexically_normal();
     if (relative.empty() || *relative.begin() == ".." || relative.has_root_path())
         return std::nullopt;
-    return fileReply(folder_ / "static" / relative, baseUrl);
+    return folder_ / "static" / relative;
+}
+
+std::optional<Reply> SampleData::find(const std::string& method, const std::string& path,
+                                      const std::string& baseUrl) const
+{
+    auto file = fileFor(method, path);
+    return file ? fileReply(*file, baseUrl) : std::nullopt;
+}
+
+bool SampleData::has(const std::string& method, const std::string& path) const
+{
+    auto file = fileFor(method, path);
+    std::error_code error;
+    return file && std::filesystem::is_regular_file(*file, error);
 }
 
 std::optional<Reply> SampleData::fileReply(const std::filesystem::path& file, const std::string& baseUrl)

@@ -24,6 +24,9 @@ public:
     std::optional<Reply> find(const std::string& method, const std::string& path,
                               const std::string& baseUrl) const;
 
+    // Whether find() has a route or a file for the request, the file unread.
+    bool has(const std::string& method, const std::string& path) const;
+
     // The text of `file` with every "${BaseUrl}" replaced by `baseUrl`;
     // nothing when it cannot be read.
     static std::optional<std::string> readText(const std::filesystem::path& file, const std::string& baseUrl);
@@ -32,6 +35,8 @@ public:
     static std::string contentTypeFor(const std::filesystem::path& file);
 
 private:
+    // The file that answers the request, which may not exist.
+    std::optional<std::filesystem::path> fileFor(const std::string& method, const std::string& path) const;
     static std::optional<Reply> fileReply(const std::filesystem::path& file, const std::string& baseUrl);
 
     std::filesystem::path folder_;
