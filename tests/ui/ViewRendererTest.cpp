@@ -409,6 +409,9 @@ TEST(ViewRendererTest, AnInputBeingEditedShowsTheEndOfALongTextAndOtherwiseItsSt
         EXPECT_NE(drawn(startA, "东", true), drawn(startA, "西", true));
         EXPECT_EQ(drawn(startA, "东", true), drawn(startB, "东", true));
         EXPECT_EQ(drawn(startA, "东", true, input.beside), drawn("", "", true, input.beside));
+        // Of a text that holds a line break, the paragraph being typed shows, not the one before it.
+        EXPECT_NE(drawn("甲\n", "东", true), drawn("甲\n", "西", true));
+        EXPECT_EQ(drawn("甲\n", "东", true), drawn("乙\n", "东", true));
         // Otherwise the start shows and the end is cut off.
         EXPECT_NE(drawn(startA, "东", false), drawn(startB, "东", false));
         EXPECT_EQ(drawn(startA, "东", false), drawn(startA, "西", false));
