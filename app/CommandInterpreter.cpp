@@ -318,6 +318,9 @@ void CommandInterpreter::type(const std::string& text)
 
 void CommandInterpreter::pressReturn()
 {
+    // The key would go to the field behind the alert or sheet in front, as `type`'s keys would.
+    if (overlayInTheWay("return"))
+        return;
     if (!driver_.pressReturn())
         out_ << "return: no text input has the focus (tap one first)\n";
 }

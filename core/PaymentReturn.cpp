@@ -55,6 +55,12 @@ PaymentReturn::Outcome PaymentReturn::ofWeChat(const std::string& url)
     }
     if (!ret)
         return Outcome::Nothing;
+    // Read more strictly on purpose than the return's looser reading, which
+    // takes the last "&"-part holding "ret" anywhere and reads a value without
+    // digits as 0, paid: here only the key "ret" itself counts (without it
+    // there is no result), and a value that is no whole number ("", "0abc") is
+    // a failure. WeChat's real returns read alike either way, and the payment
+    // is decided by the server's confirmation, not by this number.
     const std::optional<long long> code = ReplyCode::readText(*ret);
     if (code == 0)
         return Outcome::Paid;

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUELMORA_LEAK_CHECKED 1
@@ -23,81 +28,154 @@ namespace platform {
 
 namespace {
 
-// The fonts the screens are set in: the platform's CJK font, what draws the
-// symbols it lacks or draws empty (an outline sans-serif and an outline font of
-// symbols), and a colour emoji font. Pango takes the colour font for every run
-// the emoji rules mark as one (a pictograph, one with a skin tone, a flag's two
-// letters, a sequence joined with U+200D, a character with U+FE0F), so that
-// each draws as one glyph; a symbol written without U+FE0F stays with the
-// outline fonts.
-constexpr const char* kScreenFamilies[] = {Font::kSystemFamily, "DejaVu Sans", "Symbola", "Noto Color Emoji"};
+// The fonts the screens are set in, by their files' names as the systems that
+// ship them name them: the platform's CJK font (WenQuanYi Micro Hei), what
+// draws the symbols it lacks or draws empty (the outline sans-serif DejaVu
+// Sans, with its bold face, and the outline font of symbols Symbola, whose file
+// some systems name for its hints), and the colour emoji font Noto Color Emoji.
+// Pango takes the colour font for every run the emoji rules mark as one (a
+// pictograph, one with a skin tone, a flag's two letters, a sequence joined
+// with U+200D, a character with U+FE0F), so that each draws as one glyph; a
+// symbol written without U+FE0F stays with the outline fonts.
+constexpr const char* kScreenFontFiles[] = {"wqy-microhei.ttc", "DejaVuSans.ttf",   "DejaVuSans-Bold.ttf",
+                                            "Symbola.ttf",      "Symbola_hint.ttf", "NotoColorEmoji.ttf"};
 
-// Fontconfig's own rules (hinting, how a bitmap strike is scaled, synthetic
-// bold) with its fonts narrowed to the screen's: whatever else a machine has
-// installed never takes a character, so every machine that has these four
-// measures and draws a text alike.
-std::string screenFontsConfiguration()
+// The font folders of the data directories, the machine's before the user's.
+std::vector<std::filesystem::path> fontFolders()
 {
-    std::string accepted;
-    for (const char* family : kScreenFamilies)
-        accepted += std::string("<pattern><patelt name=\"family\"><string>") + family + "</string></patelt></pattern>";
-    return "<?xml version=\"1.0\"?><fontconfig><selectfont><rejectfont>"
-           "<pattern><patelt name=\"scalable\"><bool>true</bool></patelt></pattern>"
-           "<pattern><patelt name=\"scalable\"><bool>false</bool></patelt></pattern>"
-           "</rejectfont><acceptfont>" +
-           accepted + "</acceptfont></selectfont></fontconfig>";
+    std::vector<std::filesystem::path> folders;
+    const char* dataDirs = std::getenv("XDG_DATA_DIRS");
+    std::string dirs = dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t colon = dirs.find(':', start);
+        if (colon == std::string::npos)
+            colon = dirs.size();
+        if (colon > start)
+            folders.push_back(std::filesystem::path(dirs.substr(start, colon - start)) / "fonts");
+        start = colon + 1;
+    }
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (dataHome && *dataHome)
+        folders.push_back(std::filesystem::path(dataHome) / "fonts");
+    else if (home && *home)
+        folders.push_back(std::filesystem::path(home) / ".local/share/fonts");
+    return folders;
 }
 
-// Loads fontconfig's configuration with the screen's fonts, once a process,
-// before the first font map is made, and makes it the current one. Fontconfig
-// holds the elements of its patterns by offset rather than by address, so a
-// leak checker cannot follow them from the configuration and takes some for
-// leaked at exit (256 and 32 bytes of a pattern read from the
-// configuration files). Matching that report by its allocation stack has let
-// it through now and then; instead the checker looks away for this one call on
-// this thread, so what fontconfig allocates loading its files goes unseen and
-// nothing else does. Pango, which would load it on a thread of its own, then
-// finds it loaded.
-void loadFontConfiguration()
+// Each screen font file's first place in the font folders.
+std::vector<std::string> screenFontPaths()
 {
-    static const bool loaded = [] {
+    std::vector<std::string> found;
+    std::vector<std::string> names(std::begin(kScreenFontFiles), std::end(kScreenFontFiles));
+    for (const auto& folder : fontFolders()) {
+        std::error_code error;
+        std::filesystem::recursive_directory_iterator walk(
+            folder, std::filesystem::directory_options::skip_permission_denied, error);
+        for (std::filesystem::recursive_directory_iterator end; !error && walk != end; walk.increment(error)) {
+            auto name = std::find(names.begin(), names.end(), walk->path().filename().string());
+            if (name != names.end() && walk->is_regular_file(error)) {
+                found.push_back(walk->path().string());
+                names.erase(name);
+            }
+        }
+    }
+    return found;
+}
+
+// The rules of fontconfig's own that the screens rely on, and no others:
+// - the family "emoji", which pango asks for a run the emoji rules mark, is
+//   the colour emoji font;
+// - a font of pictures rather than outlines (the colour emoji font's strikes
+//   are 109 pixels) is scaled to the size asked for;
+// - a bold face is made from a regular one where a family has none (the CJK
+//   font has one weight).
+constexpr const char* kScreenFontRules =
+    "<?xml version=\"1.0\"?><fontconfig>"
+    "<alias binding=\"same\"><family>emoji</family><prefer><family>Noto Color Emoji</family></prefer></alias>"
+    "<match target=\"font\"><test name=\"outline\" compare=\"eq\"><bool>false</bool></test>"
+    "<edit name=\"pixelsizefixupfactor\" mode=\"assign\"><divide><name target=\"pattern\">pixelsize</name>"
+    "<name target=\"font\">pixelsize</name></divide></edit></match>"
+    "<match target=\"font\"><test name=\"outline\" compare=\"eq\"><bool>false</bool></test>"
+    "<test name=\"pixelsizefixupfactor\" compare=\"not_eq\"><double>1.0</double></test>"
+    "<edit name=\"matrix\" mode=\"assign\"><times><name>matrix</name><matrix>"
+    "<name>pixelsizefixupfactor</name><double>0</double><double>0</double><name>pixelsizefixupfactor</name>"
+    "</matrix></times></edit>"
+    "<edit name=\"size\" mode=\"assign\"><divide><name>size</name><name>pixelsizefixupfactor</name></divide></edit>"
+    "</match>"
+    "<match target=\"font\"><test name=\"weight\" compare=\"less_eq\"><const>medium</const></test>"
+    "<test target=\"pattern\" name=\"weight\" compare=\"more_eq\"><const>bold</const></test>"
+    "<edit name=\"embolden\" mode=\"assign\"><bool>true</bool></edit>"
+    "<edit name=\"weight\" mode=\"assign\"><const>bold</const></edit></match>"
+    "</fontconfig>";
+
+// The fontconfig set-up of the text stack, made once a process before the
+// first font map and made the current one: the screen fonts' files and our own
+// rules, and no rule file of the machine or the user (fontconfig's default
+// set-up reads /etc/fonts and the user's fonts.conf, whose rules would turn
+// anti-aliasing off, set colour sub-pixels or hinting, or send a character to
+// another font, so that a text drew differently on each machine). Pango, which
+// would load the default set-up on a thread of its own, then finds this one.
+// A machine without any of the files keeps fontconfig's default set-up.
+//
+// Fontconfig holds the elements of its patterns by offset rather than by
+// address, so a leak checker cannot follow them from the configuration and
+// takes some for leaked at exit. Matching that report by its allocation stack
+// has let it through now and then; instead the checker looks away while the
+// set-up is made on this thread, so what fontconfig allocates for it goes
+// unseen and nothing else does.
+FcConfig* screenFontConfiguration()
+{
+    static FcConfig* const config = [] {
 #ifdef QUELMORA_LEAK_CHECKED
         __lsan::ScopedDisabler configurationOnly;
 #endif
-        FcConfig* config = FcInitLoadConfig();
-        const std::string screenFonts = screenFontsConfiguration();
-        if (!config ||
-            !FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(screenFonts.c_str()), FcTrue) ||
-            !FcConfigBuildFonts(config) || !FcConfigSetCurrent(config)) {
-            if (config)
-                FcConfigDestroy(config);
-            return FcInit() == FcTrue;
+        const std::vector<std::string> files = screenFontPaths();
+        FcConfig* made = files.empty() ? nullptr : FcConfigCreate();
+        bool built = made &&
+                     FcConfigParseAndLoadFromMemory(made, reinterpret_cast<const FcChar8*>(kScreenFontRules), FcTrue) &&
+                     FcConfigBuildFonts(made);
+        for (const std::string& file : files)
+            built = built && FcConfigAppFontAddFile(made, reinterpret_cast<const FcChar8*>(file.c_str()));
+        if (!built || !FcConfigSetCurrent(made)) {
+            if (made)
+                FcConfigDestroy(made);
+            FcInit();
+            return static_cast<FcConfig*>(nullptr);
         }
-        FcConfigDestroy(config); // the current configuration keeps its own reference
-        return true;
+        return made; // the current configuration, for as long as the process runs
     }();
-    (void)loaded;
+    return config;
 }
 
 // One pango context for each thread that lays out text, at 72 dpi so that a
-// pango pixel is a point, with metric hinting off so that widths do not depend
-// on the machine's settings. Pango's contexts and font maps may not be shared
-// between threads, and the screens measure text on the main thread while
-// pictures are drawn with text on others.
+// pango pixel is a point. The font options are all set here, so that none
+// comes from the machine: grey anti-aliasing (no colour sub-pixels, so no
+// sub-pixel order), no hinting of outlines and none of metrics, so that widths
+// are the fonts' own. Pango's contexts and font maps may not be shared between
+// threads, and the screens measure text on the main thread while pictures are
+// drawn with text on others.
 PangoContext* threadContext()
 {
     struct Owned {
         PangoContext* context = nullptr;
         Owned()
         {
-            loadFontConfiguration();
-            PangoFontMap* map = pango_cairo_font_map_new();
+            FcConfig* config = screenFontConfiguration();
+            // A fontconfig font map, whatever PANGOCAIRO_BACKEND says.
+            PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+            if (!map)
+                map = pango_cairo_font_map_new();
+            if (config && PANGO_IS_FC_FONT_MAP(map))
+                pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
             context = pango_font_map_create_context(map);
             g_object_unref(map);
             pango_cairo_context_set_resolution(context, 72);
             cairo_font_options_t* options = cairo_font_options_create();
-            cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+            cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+            cairo_font_options_set_subpixel_order(options, CAIRO_SUBPIXEL_ORDER_DEFAULT);
             cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+            cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
             pango_cairo_context_set_font_options(context, options);
             cairo_font_options_destroy(options);
         }
@@ -110,8 +188,7 @@ PangoContext* threadContext()
 }
 
 // What the platform font claims but draws as nothing is drawn in these, in
-// this order: the sans-serif font that fontconfig itself needs, and an outline
-// font of symbols.
+// this order: the outline sans-serif font, and an outline font of symbols.
 constexpr const char* kFallbackFamilies = "DejaVu Sans,Symbola";
 
 PangoFontDescription* describe(const Font& font)

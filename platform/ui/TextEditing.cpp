@@ -43,6 +43,19 @@ void describeKeyboard(KeyboardType type, std::vector<std::string>& state)
     }
 }
 
+void drawCaretAfter(ImageContext& context, const Rect& line, double width, TextAlignment alignment, const Font& font,
+                    const Color& color)
+{
+    constexpr double kCaretWidth = 2;
+    double x = line.x + width;
+    if (alignment == TextAlignment::Center)
+        x = line.midX() + width / 2;
+    else if (alignment == TextAlignment::Right)
+        x = line.maxX();
+    const double height = font.lineHeight();
+    context.fill({x, line.midY() - height / 2, kCaretWidth, height}, color);
+}
+
 void drawInputLine(ImageContext& context, const std::string& text, const Rect& area, const TextStyle& style,
                    bool editing, const Color& caretColor)
 {
@@ -70,15 +83,9 @@ void drawInputLine(ImageContext& context, const std::string& text, const Rect& a
         context.drawLines(layout, last, last + 1, line, shown);
         context.restoreState();
     }
-    double x = area.x + width;
-    if (slides)
-        x = area.maxX() - kCaretWidth;
-    else if (style.alignment == TextAlignment::Center)
-        x = area.midX() + width / 2;
-    else if (style.alignment == TextAlignment::Right)
-        x = area.maxX();
-    const double height = style.font.lineHeight();
-    context.fill({x, area.midY() - height / 2, kCaretWidth, height}, caretColor);
+    // A line that slides ends, with its caret, at the area's right edge.
+    const Rect caretLine = slides ? Rect{area.x, area.y, area.width - kCaretWidth, area.height} : area;
+    drawCaretAfter(context, caretLine, width, slides ? TextAlignment::Right : style.alignment, style.font, caretColor);
 }
 
 } // namespace platform::editing

@@ -26,6 +26,11 @@ std::string replace(std::string_view text, TextRange range, std::string_view rep
 // Key-state words for a dump: the keyboard type when it is not the default.
 void describeKeyboard(KeyboardType type, std::vector<std::string>& state);
 
+// The caret of `color` after a line `width` points wide that `alignment` sets
+// in `line`: as tall as `font`'s line, in the middle of `line`'s height.
+void drawCaretAfter(ImageContext& context, const Rect& line, double width, TextAlignment alignment, const Font& font,
+                    const Color& color);
+
 // The one line of text an input view shows (a text field, a search bar, an
 // alert's field), set in `area` as `style` says. While it is being edited,
 // typing goes to the end of the text, so a line too long for the area slides

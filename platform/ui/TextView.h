@@ -13,6 +13,11 @@ namespace platform {
 
 // Several lines of text, editable unless told otherwise, with a placeholder
 // shown while it is empty. A tap on an editable text view makes it first responder.
+//
+// While it is being edited, typing goes to the end of the text, where a caret
+// stands, and the view scrolls so that the caret's line shows: its content is
+// then as tall as the wrapped text, and a drag moves it. Otherwise it shows its
+// text from the top and does not scroll.
 class TextView : public ScrollView, public TextInput {
 public:
     TextView();
@@ -21,13 +26,13 @@ public:
 
     const std::string& text() const { return text_; }
     // Sets the text as code does: no delegate questions.
-    void setText(const std::string& text) { text_ = text; }
+    void setText(const std::string& text);
     const std::string& placeholder() const { return placeholder_; }
     void setPlaceholder(const std::string& placeholder) { placeholder_ = placeholder; }
     const Color& placeholderColor() const { return placeholderColor_; }
     void setPlaceholderColor(const Color& color) { placeholderColor_ = color; }
     const Font& font() const { return font_; }
-    void setFont(const Font& font) { font_ = font; }
+    void setFont(const Font& font);
     const Color& textColor() const { return textColor_; }
     void setTextColor(const Color& color) { textColor_ = color; }
     TextAlignment textAlignment() const { return alignment_; }
@@ -56,11 +61,19 @@ public:
     std::string dumpText() const override { return text_; }
     std::vector<std::string> dumpState() const override;
     // The text from the top-left of its content, wrapped at its width, or the
-    // placeholder in its colour while the text is empty.
+    // placeholder in its colour while the text is empty; only the lines that
+    // reach into `rect` are drawn, so a long text costs what shows. While
+    // editing, the caret after the text.
     void draw(ImageContext& context, const Rect& rect) override;
+    void layoutSubviews() override;
 
 private:
     void change(TextRange range, const std::string& replacement);
+    // Where the text is set in the content: its lines' width, from their top.
+    Rect textArea() const;
+    // While editing: the content as tall as the text, scrolled the least that
+    // shows the caret's line; otherwise back at the top.
+    void keepCaretInView();
 
     std::string text_;
     std::string placeholder_;

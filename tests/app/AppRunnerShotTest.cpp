@@ -5,6 +5,7 @@
 
 #include "platform/graphics/Image.h"
 #include "platform/testing/TempHome.h"
+#include "platform/foundation/Text.h"
 #include "tests/app/RunnerScript.h"
 
 TEST(AppRunnerShotTest, ShotWritesTheWindowAsAPngAtTheScaleAsked)
@@ -85,5 +86,61 @@ TEST(AppRunnerShotTest, TheKeyboardDrawnIsTheOneTheFieldAsksFor)
         ASSERT_TRUE(shot) << run.out;
         EXPECT_EQ(shot->pixelAt(37, 478), cases[i].digits ? key : gap);
         EXPECT_EQ(shot->pixelAt(125, 478), cases[i].digits ? gap : key);
+    }
+}
+
+namespace {
+
+// The pixels of a picture in the red of the 🟥 emoji.
+int redPixels(const platform::Image& picture)
+{
+    int red = 0;
+    for (int y = 0; y < picture.pixelHeight(); ++y)
+        for (int x = 0; x < picture.pixelWidth(); ++x) {
+            const auto p = picture.pixelAt(x, y);
+            red += p.red > 200 && p.green < 80 && p.blue < 80;
+        }
+    return red;
+}
+
+} // namespace
+
+TEST(AppRunnerShotTest, WhatIsTypedAtTheEndOfALongTextInABoxOfSeveralLinesShowsWhileItIsEdited)
+{
+    platform::testing::TempHome home;
+    runner::RunnerOptions options;
+    options.homeDir = home.path();
+    std::string longText;
+    while (longText.size() < 300 * 3)
+        longText += "霁川地铁三号线今日开通试运营，";
+    longText = platform::text::utf16Prefix(longText, 300);
+    struct Case {
+        const char* name;
+        const char* before; // the commands that lead to the box, from where the last case left
+    };
+    const Case cases[] = {
+        {"the article's comment panel", "wait 4\nlogin\nwait 1\ntap 请输入用户名\ntype 13800138000\ntap 请输入密码\n"
+                                        "type quelmora1\ntap 登  录\nwait 2\ntap 霁川地铁三号线今日开通试运营\nwait 1\n"
+                                        "tap NewsDetImg3\nwait 1\ntap 写评论…\nwait 0.5\n"},
+        {"the order form's message to the shop", "tap 取消\nwait 0.5\nback\nwait 0.5\nback\nwait 0.5\ntab 2\nwait 2\n"
+                                                 "scroll 500\nwait 1\ntap 霁川山茶油礼盒\nwait 2\n"
+                                                 "link quelmora://app.quelmora.local/SnapUp?id=1001\nwait 2\n"
+                                                 "tap 给店铺留言\nwait 0.5\n"},
+    };
+    auto picture = [&](std::size_t i, const char* when) { return (home.path() / (std::to_string(i) + when)).string(); };
+    std::string script;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        script += std::string(cases[i].before) + "type " + longText + "\nshot " + picture(i, "typed.png") +
+                  "\ntype 🟥🟥🟥🟥🟥🟥\nshot " + picture(i, "squares.png") + "\n";
+    const auto run = runScript(options, script + "quit\n");
+    EXPECT_EQ(run.status, 0);
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto typed = platform::Image::contentsOfFile(picture(i, "typed.png"));
+        const auto squares = platform::Image::contentsOfFile(picture(i, "squares.png"));
+        ASSERT_TRUE(typed && squares) << run.out;
+        // Six squares of 16 or 12 points at two pixels a point: over a thousand red pixels.
+        EXPECT_GT(redPixels(*squares) - redPixels(*typed), 1000) << run.out;
     }
 }

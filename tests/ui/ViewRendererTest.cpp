@@ -20,6 +20,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/Window.h"
@@ -409,10 +410,58 @@ TEST(ViewRendererTest, AnInputBeingEditedShowsTheEndOfALongTextAndOtherwiseItsSt
         EXPECT_NE(drawn(startA, "东", true), drawn(startA, "西", true));
         EXPECT_EQ(drawn(startA, "东", true), drawn(startB, "东", true));
         EXPECT_EQ(drawn(startA, "东", true, input.beside), drawn("", "", true, input.beside));
+        // Of a text that holds a line break, the paragraph being typed shows, not the one before it.
+        EXPECT_NE(drawn("甲\n", "东", true), drawn("甲\n", "西", true));
+        EXPECT_EQ(drawn("甲\n", "东", true), drawn("乙\n", "东", true));
         // Otherwise the start shows and the end is cut off.
         EXPECT_NE(drawn(startA, "东", false), drawn(startB, "东", false));
         EXPECT_EQ(drawn(startA, "东", false), drawn(startA, "西", false));
     }
+}
+
+TEST(ViewRendererTest, ABoxOfSeveralLinesBeingEditedShowsTheLineBeingTypedAndOtherwiseItsTop)
+{
+    // Two texts of five lines or so that differ only in their first character,
+    // in a box that shows two, and two last characters.
+    std::string body;
+    for (int i = 0; i < 50; ++i)
+        body += "文";
+    const std::string startA = "甲" + body, startB = "乙" + body;
+    auto box = std::make_shared<TextView>(Rect{0, 0, 200, 60});
+    box->setFont(Font::system(16));
+
+    // The start set, then the last characters typed, as a person does; or the
+    // whole text set on a box nobody edits. Drawn after the layout pass that
+    // comes before every picture of the screen.
+    auto drawn = [&](const std::string& start, const std::string& last, bool editing,
+                     std::optional<Rect> part = std::nullopt) {
+        if (editing) {
+            box->setText(start);
+            EXPECT_TRUE(box->becomeFirstResponder());
+            if (!last.empty())
+                box->insertText(last);
+        } else {
+            box->resignFirstResponder();
+            box->setText(start + last);
+        }
+        box->layoutIfNeeded();
+        auto pixels = pixelsOfInput(*box, part);
+        box->resignFirstResponder();
+        return pixels;
+    };
+    // While editing, the character just typed shows and the first line has scrolled out of sight.
+    EXPECT_NE(drawn(startA, "东", true), drawn(startA, "西", true));
+    EXPECT_EQ(drawn(startA, "东", true), drawn(startB, "东", true));
+    // A line break typed at the end scrolls on to the new, empty line and its caret.
+    EXPECT_NE(drawn(startA + "东", "\n", true), drawn(startA + "东", "", true));
+    // A short text stays where it stands, with a caret after it that a box nobody edits lacks.
+    const Rect beforeCaret{0, 0, 5 + 16, 60};
+    EXPECT_EQ(drawn("短", "", true, beforeCaret), drawn("短", "", false, beforeCaret));
+    EXPECT_NE(drawn("短", "", true), drawn("短", "", false));
+    EXPECT_NE(drawn("", "", true), drawn("", "", false));
+    // Otherwise, also after editing scrolled it, the top shows and the end is cut off.
+    EXPECT_NE(drawn(startA, "东", false), drawn(startB, "东", false));
+    EXPECT_EQ(drawn(startA, "东", false), drawn(startA, "西", false));
 }
 
 TEST(ViewRendererTest, AttributedRunsKeepTheirColours)
