@@ -232,6 +232,8 @@ TEST_F(ActionSheetViewTest, WeiboSharesGoThroughTheClientsEditorToTheScreen)
     };
     const Case cases[] = {{4, 200, "分享成功", "4"}, {5, 200, "分享成功", "3"}, {4, 5052, "分享取消", ""},
                           {5, 1, "分享失败", ""}};
+    // The stand-in counts only requests to paths it answers.
+    app.server().setReply(kSharePath, 200, R"({"Result":1,"Message":"分享成功"})");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index * 10000 + c.code);
         platform::ClientEvents::shared().clear();

@@ -265,6 +265,8 @@ TEST_F(ActivityPagesTest, TheVotePageReloadsWhenItComesBackAndAfterAVoteLogin)
 TEST_F(ActivityPagesTest, AWeiboShareHandsOnTheAddressWithoutTheTokenAndReportsItsShareType)
 {
     auto record = activity(pageUrl + "?Id=31");
+    // The stand-in counts only requests to paths it answers.
+    app.server().setReply("/webapi/Article/PostShare", 200, R"({"Result":1,"Message":"分享成功"})");
     for (bool signUp : {false, true}) {
         SCOPED_TRACE(signUp ? "sign-up page" : "vote page");
         std::shared_ptr<FoundActivePage> page = signUp ? std::shared_ptr<FoundActivePage>(openSignUp(record))
