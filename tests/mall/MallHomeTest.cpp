@@ -200,6 +200,9 @@ protected:
     {
         ASSERT_TRUE(platform::testing::waitForRequests());
         app.ui().wait(DuzedudaZozaCViewController::kRefreshEndDelay);
+        // The requests that moving the clock started, as a pull does when its
+        // strip has slid back, are answered before the test reads on.
+        ASSERT_TRUE(platform::testing::waitForRequests());
     }
 
     int items(DuzedudaZozaCViewController& home, int section)

@@ -145,6 +145,9 @@ protected:
     {
         ASSERT_TRUE(platform::testing::waitForRequests());
         app.ui().wait(1.1);
+        // The requests that moving the clock started, as a pull does when its
+        // strip has slid back, are answered before the test reads on.
+        ASSERT_TRUE(platform::testing::waitForRequests());
     }
 };
 
