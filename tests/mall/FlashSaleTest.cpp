@@ -30,6 +30,7 @@
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/Gate.h"
+#include "tests/server/ServerArrivals.h"
 
 namespace {
 
@@ -369,8 +370,10 @@ TEST_F(FlashSaleTest, ATabSwitchShowsTheOldTabUntilItsReplyAndDropsAnOverriddenO
     ASSERT_TRUE(app.ui().answerAlert("确认"));
     EXPECT_EQ(screen->grapType, FlashSale::kRunning);
     app.server().clearFaults();
+    const auto asked = app.server().requestCount("/api/Merchant/GrabProducts");
     ASSERT_TRUE(app.ui().pullUp());
     settle();
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), "/api/Merchant/GrabProducts", asked + 1));
     EXPECT_EQ(app.server().requestsTo("/api/Merchant/GrabProducts").back().queryValue("GrapType"), "0");
 }
 

@@ -33,6 +33,7 @@
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/Gate.h"
+#include "tests/server/ServerArrivals.h"
 
 namespace {
 
@@ -255,6 +256,7 @@ TEST_F(MallHomeTest, TheFirstPageFillsTheFourSectionsAndLaterPagesAddRecommendat
 
     ASSERT_TRUE(app.ui().pullUp());
     settle();
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), "/api/Merchant/GetHotRecommend", 1));
     auto later = app.server().requestsTo("/api/Merchant/GetHotRecommend");
     ASSERT_EQ(later.size(), 1u);
     EXPECT_EQ(later[0].query, "NewsPaperCodeIdx=1&Page=2&PageSize=20");

@@ -18,6 +18,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
+#include "tests/server/ServerArrivals.h"
 
 namespace {
 
@@ -112,8 +113,10 @@ TEST_F(SubjectPageTest, CoverIntroductionAndGoodsFollowTheReplyPageByPage)
     EXPECT_EQ(subject->recommendModels().size(), 7u);
     EXPECT_EQ(subject->singleImageModels.size(), 1u);
     setReply({{"Data", {{"SubjectProducts", json::array()}}}});
+    const auto pagesAsked = app.server().requestCount(kSubjectPath);
     subject->paging()->pullUp();
     settle();
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), kSubjectPath, pagesAsked + 1));
     EXPECT_EQ(subject->paging()->pageNumber(), 2);
     EXPECT_EQ(subject->recommendModels().size(), 7u);
     EXPECT_EQ(app.server().requestsTo(kSubjectPath).back().queryValue("Page"), "3");
