@@ -33,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,6 +86,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/net/FormRequest.h"
 #include "platform/net/NetSettings.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/server/IdleConnections.h"
 #include "platform/testing/StandIns.h"
 #include "platform/testing/Wait.h"
@@ -284,6 +286,16 @@ std::string rewritten(const std::string& body, Fault fault)
     return reshaped(value, fault).dump();
 }
 
+// Scales the time-outs of the requests to `path` alone.
+void shrinkTimeOuts(const std::string& path, double scale)
+{
+    platform::NetSettings::setTimeoutScaleRule([path, scale](const platform::Url& requested) -> std::optional<double> {
+        if (platform::text::percentDecode(requested.path()) == path)
+            return scale;
+        return std::nullopt;
+    });
+}
+
 // Applies the fault to the path; `reshapedAny` tells afterwards whether a
 // reshaping fault found anything to reshape. The stand-in's workers answer
 // side by side, so they may set it at once.
@@ -297,9 +309,12 @@ void apply(AppHarness& app, const std::string& path, Fault fault, const std::sha
     case Fault::ClosedMidBody: server.closeMidBody(path); break;
     case Fault::Status500: server.fail(path, 500); break;
     case Fault::TimedOut:
-        // Every time-out shrinks to a twentieth, so the retries end within
-        // seconds, each attempt still long enough to reach a busy server.
-        platform::NetSettings::setTimeoutScale(platform::testing::slowed(0.05));
+        // The path's time-outs shrink to a twentieth, so the retries end
+        // within seconds, each attempt still long enough to reach a busy
+        // server; the road's other requests keep theirs, or one that a busy
+        // machine held half a second would time out before the road asked
+        // the path.
+        shrinkTimeOuts(path, platform::testing::slowed(0.05));
         server.delay(path, platform::testing::slowed(30));
         break;
     case Fault::HugeUndeclared: server.flood(path, 10 * 1024 * 1024, false); break;
@@ -307,7 +322,7 @@ void apply(AppHarness& app, const std::string& path, Fault fault, const std::sha
         // A byte every 0.4 s keeps each attempt alive past its time-out of
         // half a second, but no reply of the app is short enough to end
         // within the attempt's deadline, 3 s at this scale.
-        platform::NetSettings::setTimeoutScale(platform::testing::slowed(0.05));
+        shrinkTimeOuts(path, platform::testing::slowed(0.05));
         server.trickle(path, platform::testing::slowed(0.4));
         break;
     case Fault::Status500Html: {
@@ -1547,6 +1562,11 @@ TEST_P(FaultRoadsTest, NoCrashTheFailureShownAndNothingStoredLost)
         c.road.walk(app, 1);
     }
     settle(app);
+    // The road asked the faulty path, or the case would prove nothing; its
+    // request may reach the server's threads after the screen has moved on.
+    if (c.fault != Fault::Refused) {
+        EXPECT_TRUE(platform::testing::receivedRequests(app.server(), c.path, asked + 1)) << "the road never asked";
+    }
     const bool changingGet = std::find(kChangingGets.begin(), kChangingGets.end(), c.path) != kChangingGets.end();
     const auto received = app.server().requestsTo(c.path);
     const bool changesState = std::any_of(received.begin(), received.end(), [changingGet](const auto& request) {

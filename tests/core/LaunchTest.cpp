@@ -23,6 +23,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
 
@@ -289,8 +290,12 @@ TEST(LaunchTest, TricklingRepliesHoldTheLaunchNoLongerThanTheirDeadlines)
     // The deadlines hold it 2.4 s; watching for progress only, a minute. The
     // rest is a launch's own work, which a busy machine may stretch by seconds.
     EXPECT_LT(elapsed, platform::testing::slowed(3 * 4 * 0.2 + 10));
-    for (const auto& path : blocking)
+    // An attempt that ran out before the server's busy threads read its
+    // request still sent it: it reaches the server after the launch.
+    for (const auto& path : blocking) {
+        EXPECT_TRUE(platform::testing::receivedRequests(app.server(), path, 4));
         EXPECT_EQ(app.server().requestCount(path), 4u) << path;
+    }
     EXPECT_EQ(LaunchSupport::rootClass(app), "BaseTabBarController");
     EXPECT_EQ(CommonInstance::instance().hexColor, "e76414");
 }

@@ -111,6 +111,8 @@ protected:
     {
         EXPECT_TRUE(waitForRequests(30));
         app.ui().wait(1.5);
+        // The requests that moving the clock started are answered too.
+        EXPECT_TRUE(waitForRequests(30));
     }
 
     void pullUp()

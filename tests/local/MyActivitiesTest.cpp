@@ -20,6 +20,7 @@
 #include "tests/support/AppHarness.h"
 #include "tests/support/Gate.h"
 #include "tests/support/LaunchSupport.h"
+#include "tests/server/ServerArrivals.h"
 
 using nlohmann::json;
 using platform::testing::waitFor;
@@ -69,6 +70,8 @@ protected:
         app.ui().wait(0.2);
         EXPECT_TRUE(waitForRequests());
         app.ui().wait(0.2);
+        // The requests that moving the clock started are answered too.
+        EXPECT_TRUE(waitForRequests());
     }
 
     // Holds every reply of the favourites at the server until the returned gate opens.
@@ -138,9 +141,12 @@ TEST_F(MyActivitiesTest, OpensOnTheFavouritesAndOnlyTheirRowsSwipe)
     EXPECT_FALSE(app.ui().swipeLeft("读书会") && app.ui().shows("取消收藏"));
 
     // The next page of the joined tab leaves the favourites' page alone.
+    const std::size_t joinedAsked = app.server().requestCount(kJoinedPath);
     ASSERT_TRUE(app.ui().pullUp());
     ASSERT_TRUE(waitForRequests());
     app.ui().wait(1.2);
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), kJoinedPath, joinedAsked + 1));
+    ASSERT_TRUE(waitForRequests());
     EXPECT_EQ(app.server().requestsTo(kJoinedPath).back().queryValue("PageIndex"), "2");
     EXPECT_EQ(screen->ParPage(), 2);
     EXPECT_EQ(screen->CollePage(), 1);
@@ -232,9 +238,12 @@ TEST_F(MyActivitiesTest, ARefusedOrFailedNextPageIsAskedForAgain)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.fault();
+        const std::size_t asked = app.server().requestCount(kFavouritesPath);
         ASSERT_TRUE(app.ui().pullUp());
         ASSERT_TRUE(waitForRequests());
         app.ui().wait(0.1);
+        ASSERT_TRUE(platform::testing::receivedRequests(app.server(), kFavouritesPath, asked + 1));
+        ASSERT_TRUE(waitForRequests());
         EXPECT_EQ(app.server().requestsTo(kFavouritesPath).back().queryValue("PageIndex"), "2");
         EXPECT_EQ(screen->CollePage(), 1);
         EXPECT_EQ(titles(*screen).size(), 3u) << "the rows stay";

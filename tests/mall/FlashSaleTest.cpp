@@ -30,6 +30,7 @@
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/Gate.h"
+#include "tests/server/ServerArrivals.h"
 
 namespace {
 
@@ -135,6 +136,9 @@ protected:
     {
         EXPECT_TRUE(platform::testing::waitForRequests());
         app.ui().wait(0.01);
+        // The requests that moving the clock started, as a pull does when its
+        // strip has slid back, are answered before the test reads on.
+        EXPECT_TRUE(platform::testing::waitForRequests());
     }
 
     // The digits the strip shows, as the screen dump reads them from the cells'
@@ -366,8 +370,10 @@ TEST_F(FlashSaleTest, ATabSwitchShowsTheOldTabUntilItsReplyAndDropsAnOverriddenO
     ASSERT_TRUE(app.ui().answerAlert("确认"));
     EXPECT_EQ(screen->grapType, FlashSale::kRunning);
     app.server().clearFaults();
+    const auto asked = app.server().requestCount("/api/Merchant/GrabProducts");
     ASSERT_TRUE(app.ui().pullUp());
     settle();
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), "/api/Merchant/GrabProducts", asked + 1));
     EXPECT_EQ(app.server().requestsTo("/api/Merchant/GrabProducts").back().queryValue("GrapType"), "0");
 }
 

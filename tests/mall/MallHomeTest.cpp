@@ -33,6 +33,7 @@
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/Gate.h"
+#include "tests/server/ServerArrivals.h"
 
 namespace {
 
@@ -200,6 +201,9 @@ protected:
     {
         ASSERT_TRUE(platform::testing::waitForRequests());
         app.ui().wait(DuzedudaZozaCViewController::kRefreshEndDelay);
+        // The requests that moving the clock started, as a pull does when its
+        // strip has slid back, are answered before the test reads on.
+        ASSERT_TRUE(platform::testing::waitForRequests());
     }
 
     int items(DuzedudaZozaCViewController& home, int section)
@@ -252,6 +256,7 @@ TEST_F(MallHomeTest, TheFirstPageFillsTheFourSectionsAndLaterPagesAddRecommendat
 
     ASSERT_TRUE(app.ui().pullUp());
     settle();
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), "/api/Merchant/GetHotRecommend", 1));
     auto later = app.server().requestsTo("/api/Merchant/GetHotRecommend");
     ASSERT_EQ(later.size(), 1u);
     EXPECT_EQ(later[0].query, "NewsPaperCodeIdx=1&Page=2&PageSize=20");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/Gate.h"
 
@@ -101,6 +103,9 @@ protected:
     {
         EXPECT_TRUE(platform::testing::waitForRequests());
         app.ui().wait(0.5);
+        // The requests that moving the clock started, as a pull does when its
+        // strip has slid back, are answered before the test reads on.
+        EXPECT_TRUE(platform::testing::waitForRequests());
     }
 
     // The results as the mall home opens them for a category.
@@ -113,6 +118,12 @@ protected:
         mallStack()->pushViewController(results, false);
         settle();
         return results;
+    }
+
+    // Whether a request asks for the text `key`.
+    static std::function<bool(const devserver::RecordedRequest&)> keyed(std::string key)
+    {
+        return [key](const devserver::RecordedRequest& request) { return request.queryValue("Key") == key; };
     }
 
     std::string lastQuery(const std::string& path, const std::string& name)
@@ -341,6 +352,7 @@ TEST_F(MallSearchTest, ASearchFromTheHomePushesResultsAndOneFromResultsHandsTheT
     settle();
     auto search = std::dynamic_pointer_cast<DuzedudaZozaSearchViewController>(top());
     ASSERT_TRUE(search);
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), kHotWordsPath, 1));
     EXPECT_EQ(app.server().requestsTo(kHotWordsPath).back().query, "Key=&Page=1&PageSize=20&NewsPaperCodeIdx=1");
     // Only text words are kept.
     ASSERT_EQ(search->hotSearchTexts.size(), 1u);
@@ -351,6 +363,7 @@ TEST_F(MallSearchTest, ASearchFromTheHomePushesResultsAndOneFromResultsHandsTheT
     ASSERT_TRUE(results);
     EXPECT_EQ(results->searchText, "绿茶");
     EXPECT_EQ(results->goodsLeftText, "全部分类");
+    ASSERT_TRUE(platform::testing::receivedRequest(app.server(), kGoodsSearchPath, keyed("绿茶"), "Key 绿茶"));
     EXPECT_EQ(lastQuery(kGoodsSearchPath, "Key"), "绿茶");
     EXPECT_EQ(search->mySearchBar()->text(), "绿茶");
 
@@ -370,6 +383,7 @@ TEST_F(MallSearchTest, ASearchFromTheHomePushesResultsAndOneFromResultsHandsTheT
     settle();
     ASSERT_EQ(top(), results);
     EXPECT_EQ(results->mySegment()->selectedSegmentIndex(), Results::kGoods);
+    ASSERT_TRUE(platform::testing::receivedRequest(app.server(), kGoodsSearchPath, keyed("蜂蜜"), "Key 蜂蜜"));
     auto sent = app.server().requestsTo(kGoodsSearchPath).back();
     EXPECT_EQ(sent.queryValue("Key"), "蜂蜜");
     EXPECT_EQ(sent.queryValue("Page"), "1");

@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "tests/support/AppHarness.h"
+#include "tests/server/ServerArrivals.h"
 
 using platform::testing::waitForRequests;
 
@@ -103,9 +104,12 @@ TEST_F(ReviewListTest, PullingUpAddsPagesUntilTheLastAndKeepsThePlaceAfterIt)
     app.ui().wait(0.5);
     EXPECT_EQ(list->commentContents().size(), 25u);
     EXPECT_EQ(list->currentPage(), 2);
+    const std::size_t asked = app.server().requestCount(kPath);
     ASSERT_TRUE(app.ui().pullUp());
     ASSERT_TRUE(waitForRequests());
     app.ui().wait(0.5);
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), kPath, asked + 1));
+    ASSERT_TRUE(waitForRequests());
     EXPECT_EQ(list->commentContents().size(), 25u);
     EXPECT_EQ(list->currentPage(), 2);
     EXPECT_EQ(app.server().requestsTo(kPath).back().queryValue("Page"), "3");

@@ -18,6 +18,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
+#include "tests/server/ServerArrivals.h"
 
 namespace {
 
@@ -50,6 +51,9 @@ protected:
     {
         EXPECT_TRUE(platform::testing::waitForRequests());
         app.ui().wait(Subject::kRefreshEndDelay);
+        // The requests that moving the clock started, as a pull does when its
+        // strip has slid back, are answered before the test reads on.
+        EXPECT_TRUE(platform::testing::waitForRequests());
     }
     std::shared_ptr<platform::NavigationController> mallStack()
     {
@@ -109,8 +113,10 @@ TEST_F(SubjectPageTest, CoverIntroductionAndGoodsFollowTheReplyPageByPage)
     EXPECT_EQ(subject->recommendModels().size(), 7u);
     EXPECT_EQ(subject->singleImageModels.size(), 1u);
     setReply({{"Data", {{"SubjectProducts", json::array()}}}});
+    const auto pagesAsked = app.server().requestCount(kSubjectPath);
     subject->paging()->pullUp();
     settle();
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), kSubjectPath, pagesAsked + 1));
     EXPECT_EQ(subject->paging()->pageNumber(), 2);
     EXPECT_EQ(subject->recommendModels().size(), 7u);
     EXPECT_EQ(app.server().requestsTo(kSubjectPath).back().queryValue("Page"), "3");

@@ -16,6 +16,7 @@
 #include "platform/net/NetSettings.h"
 #include "platform/net/Url.h"
 #include "tests/server/IdleConnections.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/server/ServerTest.h"
 #include "platform/testing/TempHome.h"
 #include "platform/testing/Wait.h"
@@ -300,6 +301,9 @@ TEST_P(FormRequestStartTest, OnlyRequestsSafeToRepeatAreRetriedAfterATimeOut)
 
         EXPECT_EQ(perform(request, GetParam()).failed, 1);
         EXPECT_EQ(request->error().code, RequestError::kTimedOut);
+        // An attempt that ran out before the server's threads read it still
+        // sent it; it arrives after the request has failed.
+        EXPECT_TRUE(platform::testing::receivedRequests(server, "/slow", c.attempts));
         EXPECT_EQ(server.requestCount("/slow"), c.attempts);
     }
 }
@@ -391,6 +395,7 @@ TEST_P(FormRequestStartTest, ATricklingReplyEndsAtEachAttemptsDeadline)
     EXPECT_EQ(perform(request, GetParam()).failed, 1);
     double elapsed = Clock::monotonic() - started;
     EXPECT_EQ(request->error().code, RequestError::kTimedOut);
+    EXPECT_TRUE(platform::testing::receivedRequests(server, "/trickle", 2));
     EXPECT_EQ(server.requestCount("/trickle"), 2u);
     EXPECT_GE(elapsed, slowed(1.9));
     // Two attempts of 1 s, where one that only watched for progress would take

@@ -406,20 +406,35 @@ TEST_F(WebImageTest, APictureThatArrivesStartsItsAddresssWaitsAfresh)
     EXPECT_TRUE(show()) << "the failure before the picture still counted";
 }
 
-TEST_F(WebImageTest, AWaitEndsWithinTheLongestWaitThoughTheClockIsSetBack)
+TEST_F(WebImageTest, AWaitEndsWithinItsOwnLengthThoughTheClockIsSetBack)
 {
-    server.fail("/outage.png", 503);
-    std::vector<Delivery> got;
-    load(cell, "/outage.png", got);
-    ASSERT_TRUE(waitFor([&] { return got.size() == 1; }));
-    ASSERT_EQ(server.requestCount("/outage.png"), 1u);
+    // The phone's clock goes back after a failure, moving the end of the
+    // address's wait further ahead than the wait is long: that wait counts as
+    // passed, however much shorter than the longest wait it was.
+    struct Case {
+        const char* path;
+        double setBack;
+        double waited;
+    };
+    const Case cases[] = {
+        {"/outage-hour.png", 3600, FailedImageAddresses::kLongestWait},
+        // The first wait, 2 s, must not become 32 s.
+        {"/outage-half-minute.png", 30, FailedImageAddresses::kFirstWait},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.fail(c.path, 503);
+        std::vector<Delivery> got;
+        load(cell, c.path, got);
+        ASSERT_TRUE(waitFor([&] { return got.size() == 1; }));
+        ASSERT_EQ(server.requestCount(c.path), 1u);
 
-    // The phone's clock goes back an hour after the failure.
-    Clock::useVirtual(Clock::now() - 3600);
-    Clock::advance(FailedImageAddresses::kLongestWait);
-    load(cell, "/outage.png", got);
-    ASSERT_TRUE(waitFor([&] { return got.size() == 2; }));
-    EXPECT_EQ(server.requestCount("/outage.png"), 2u) << "the wait ran on past the longest wait";
+        Clock::useVirtual(Clock::now() - c.setBack);
+        Clock::advance(c.waited);
+        load(cell, c.path, got);
+        ASSERT_TRUE(waitFor([&] { return got.size() == 2; }));
+        EXPECT_EQ(server.requestCount(c.path), 2u) << "the set-back clock stretched the wait";
+    }
 }
 
 TEST_F(WebImageTest, ViewsOfOneAddressShareOneDownloadEachGetsItsOwnSizeAndOneCancelledLeavesTheOthers)

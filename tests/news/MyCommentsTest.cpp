@@ -26,6 +26,7 @@
 #include "platform/ui/TableView.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
+#include "tests/server/ServerArrivals.h"
 
 using platform::testing::waitForRequests;
 
@@ -199,8 +200,10 @@ TEST_F(MyCommentsTest, AfterAPullDownThatDoesNotShowAPullUpAsksForThePageAfterTh
         EXPECT_EQ(screen->comments().size(), 30u);
         EXPECT_EQ(screen->page(), 2);
         app.server().clearFaults();
+        const auto asked = app.server().requestCount(kMePath);
         screen->footerRereshing();
         settle();
+        ASSERT_TRUE(platform::testing::receivedRequests(app.server(), kMePath, asked + 1));
         EXPECT_EQ(app.server().requestsTo(kMePath).back().queryValue("Page"), "3");
         std::set<std::string> ids;
         for (const auto& each : screen->comments())

@@ -26,6 +26,7 @@
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/Gate.h"
+#include "tests/server/ServerArrivals.h"
 
 namespace {
 
@@ -171,6 +172,9 @@ protected:
     {
         ASSERT_TRUE(platform::testing::waitForRequests());
         app.ui().wait(1);
+        // The requests that moving the clock started, as a pull does when its
+        // strip has slid back, are answered before the test reads on.
+        ASSERT_TRUE(platform::testing::waitForRequests());
     }
 
     std::vector<std::string> pagesAsked()

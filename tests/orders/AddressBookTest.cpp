@@ -18,12 +18,15 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "tests/orders/OrderScreenFixture.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/Gate.h"
 
 namespace {
 
 using List = AddressesListTViewController;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+constexpr const char* kQueryPath = "/api/User/QueryAddress";
 
 nlohmann::json numberedAddresses(int count, const std::string& prefix = "收货人")
 {
@@ -45,7 +48,7 @@ protected:
     // Answers the query with `all`, twenty a page, as the account server pages it.
     void serveAddresses(const nlohmann::json& all)
     {
-        app.server().handle("GET", "/api/User/QueryAddress", [all](const devserver::RecordedRequest& request) {
+        app.server().handle("GET", kQueryPath, [all](const devserver::RecordedRequest& request) {
             const int page = platform::json::intValue(request.queryValue("Page").value_or("1"));
             nlohmann::json items = nlohmann::json::array();
             for (int i = (page - 1) * 20; i >= 0 && i < static_cast<int>(all.size()) && i < page * 20; ++i)
@@ -69,10 +72,25 @@ protected:
         return names;
     }
 
+    // Lets the requests under way be answered, the list's animations end, and
+    // what they started be answered too.
     void settle()
     {
         ASSERT_TRUE(platform::testing::waitForRequests());
         app.ui().wait(0.5);
+        ASSERT_TRUE(platform::testing::waitForRequests());
+    }
+
+    std::size_t queries() { return app.server().requestCount(kQueryPath); }
+
+    // The page the latest address query asks for, once the server has
+    // received the query that follows the first `before`.
+    std::string pageAskedAfter(std::size_t before)
+    {
+        EXPECT_TRUE(platform::testing::receivedRequests(app.server(), kQueryPath, before + 1));
+        settle();
+        const auto asked = app.server().requestsTo(kQueryPath);
+        return asked.empty() ? "(none)" : asked.back().queryValue("Page").value_or("(absent)");
     }
 
     // Types into the form's field whose label shows `label`.
@@ -117,7 +135,7 @@ TEST_F(AddressBookTest, ShowsEachAddressWithTheDefaultMarkOnlyWhereItReadsOne)
         EXPECT_EQ(!cell->defaultLabel->isHidden(), cases[i].marked);
     }
     // The query asks for the first page of twenty of every address, with the session token.
-    auto asked = app.server().requestsTo("/api/User/QueryAddress").back();
+    auto asked = app.server().requestsTo(kQueryPath).back();
     EXPECT_EQ(asked.queryParams,
               (Pairs{{"Token", kSampleToken}, {"IsOnlyDefault", "false"}, {"Page", "1"}, {"PageSize", "20"}}));
 }
@@ -140,15 +158,17 @@ TEST_F(AddressBookTest, PagesOnByPullUpAndStepsBackFromAnEmptyPage)
 {
     serveAddresses(numberedAddresses(20));
     auto list = openList();
+    auto before = queries();
     app.ui().pullUp();
     settle();
-    EXPECT_EQ(app.server().requestsTo("/api/User/QueryAddress").back().queryValue("Page"), "2");
+    EXPECT_EQ(pageAskedAfter(before), "2");
     EXPECT_EQ(list->currentPage(), 1);
     EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 20);
     // The next pull-up asks for the same page again.
+    before = queries();
     app.ui().pullUp();
     settle();
-    EXPECT_EQ(app.server().requestsTo("/api/User/QueryAddress").back().queryValue("Page"), "2");
+    EXPECT_EQ(pageAskedAfter(before), "2");
 
     serveAddresses(numberedAddresses(25));
     app.ui().pullDown();
@@ -182,7 +202,7 @@ TEST_F(AddressBookTest, AReplyToAnEarlierQuestionNeverReplacesTheLaterOne)
     // answers are held until the list shows the answer to the question the
     // list asks on its return after a new login.
     auto held = std::make_shared<Gate>();
-    app.server().handle("GET", "/api/User/QueryAddress", [held](const devserver::RecordedRequest& request) {
+    app.server().handle("GET", kQueryPath, [held](const devserver::RecordedRequest& request) {
         if (request.queryValue("Token") == "T-OLD") {
             held->pass();
             return addressPage(numberedAddresses(2, "旧"));
@@ -206,7 +226,7 @@ TEST_F(AddressBookTest, AReplyToAnEarlierQuestionNeverReplacesTheLaterOne)
     // A later page asked for before a pull-down does not join the new list:
     // the page is held at the server until the pull-down's list shows.
     auto laterPage = std::make_shared<Gate>();
-    app.server().handle("GET", "/api/User/QueryAddress", [laterPage](const devserver::RecordedRequest& request) {
+    app.server().handle("GET", kQueryPath, [laterPage](const devserver::RecordedRequest& request) {
         if (request.queryValue("Page") == "2") {
             laterPage->pass();
             return addressPage(numberedAddresses(1, "第二页"));
@@ -220,7 +240,7 @@ TEST_F(AddressBookTest, AReplyToAnEarlierQuestionNeverReplacesTheLaterOne)
     ASSERT_TRUE(platform::testing::waitFor([&] { return shownNames(*list) == refreshed; }));
     laterPage->open();
     settle();
-    const auto asked = app.server().requestsTo("/api/User/QueryAddress");
+    const auto asked = app.server().requestsTo(kQueryPath);
     EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [](const auto& r) { return r.queryValue("Page") == "2"; }), 1);
     EXPECT_EQ(shownNames(*list), refreshed);
 }
@@ -259,6 +279,7 @@ TEST_F(AddressBookTest, ASwipeDeletesTheRowAtOnceAndSendsTheAddressBackAsItCame)
         settle();
         EXPECT_EQ(app.ui().overlayText(), "");
         // A cut connection is tried again by the HTTP client; every try carries the same.
+        ASSERT_TRUE(platform::testing::receivedRequests(app.server(), "/api/User/Address/delete", 1));
         auto sent = app.server().requestsTo("/api/User/Address/delete");
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent.back().queryValue("Token"), kSampleToken);
@@ -305,6 +326,7 @@ TEST_F(AddressBookTest, UpdatingSendsTheIdFirstAndClearsTheDefaultWithTheOtherBu
     EXPECT_TRUE(app.ui().shows("编辑收货信息"));
     app.ui().tap("保存");
     settle();
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), "/api/User/Address/update", 1));
     auto sent = app.server().requestsTo("/api/User/Address/update");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].queryValue("Token"), kSampleToken);
@@ -327,6 +349,7 @@ TEST_F(AddressBookTest, CreatingWithTheDefaultButtonSendsNoIdAndMarksTheNewAddre
     typeInto("详细地址：", "霁川市北门街3号");
     app.ui().tap("设为默认");
     settle();
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), "/api/User/Address/create", 1));
     auto sent = app.server().requestsTo("/api/User/Address/create");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(fieldsOf(sent[0]), (Pairs{{"Name", "周小舟"}, {"PhoneNum", "13700137000"}, {"ZipCode", "321001"},
@@ -402,9 +425,9 @@ TEST_F(AddressBookTest, ALaterPageThatDoesNotShowIsAskedForAgainAndNoneIsSkipped
         ASSERT_EQ(shownNames(*list).size(), 20u);
         const std::string secondPage = c.secondPage;
         if (secondPage == "close")
-            app.server().closeConnection("/api/User/QueryAddress");
+            app.server().closeConnection(kQueryPath);
         else
-            app.server().handle("GET", "/api/User/QueryAddress", [secondPage](const devserver::RecordedRequest&) {
+            app.server().handle("GET", kQueryPath, [secondPage](const devserver::RecordedRequest&) {
                 return devserver::Reply{200, secondPage};
             });
         app.ui().pullUp();
@@ -417,9 +440,10 @@ TEST_F(AddressBookTest, ALaterPageThatDoesNotShowIsAskedForAgainAndNoneIsSkipped
 
         app.server().clearFaults();
         serveAddresses(numberedAddresses(45));
+        const auto before = queries();
         app.ui().pullUp();
         settle();
-        EXPECT_EQ(app.server().requestsTo("/api/User/QueryAddress").back().queryValue("Page"), "2");
+        EXPECT_EQ(pageAskedAfter(before), "2");
         auto names = shownNames(*list);
         ASSERT_EQ(names.size(), 40u);
         EXPECT_EQ(names[20], "收货人21");

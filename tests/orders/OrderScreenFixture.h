@@ -41,6 +41,8 @@ protected:
         stack()->pushViewController(screen, false);
         ASSERT_TRUE(platform::testing::waitForRequests());
         app.ui().wait(0.5);
+        // The requests that moving the clock started are answered too.
+        ASSERT_TRUE(platform::testing::waitForRequests());
     }
 
     AppHarness app;

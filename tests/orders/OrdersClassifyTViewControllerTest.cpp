@@ -30,6 +30,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewRenderer.h"
 #include "tests/orders/OrderScreenFixture.h"
+#include "tests/server/ServerArrivals.h"
 
 namespace {
 
@@ -139,12 +140,15 @@ protected:
         return dots;
     }
 
-    std::size_t listRequests() { return app.server().requestsTo("/api/Pay/QueryUserOrders").size(); }
+    std::size_t listRequests() { return app.server().requestCount("/api/Pay/QueryUserOrders"); }
 
     void settle()
     {
         ASSERT_TRUE(platform::testing::waitForRequests());
         app.ui().wait(1.1);
+        // The requests that moving the clock started, as a pull does when its
+        // strip has slid back, are answered before the test reads on.
+        ASSERT_TRUE(platform::testing::waitForRequests());
     }
 };
 
@@ -183,6 +187,10 @@ TEST_F(OrdersClassifyTViewControllerTest, EachSegmentAsksByItsTypeAndTheDotsFoll
         ASSERT_TRUE(app.ui().tap(c.segment));
         EXPECT_EQ(dotsOf(*list), c.dots);
         settle();
+        ASSERT_TRUE(platform::testing::receivedRequest(
+            app.server(), "/api/Pay/QueryUserOrders",
+            [type = std::string(c.type)](const devserver::RecordedRequest& r) { return r.queryValue("Type") == type; },
+            std::string("Type ") + c.type));
         EXPECT_EQ(app.server().requestsTo("/api/Pay/QueryUserOrders").back().queryValue("Type"), c.type);
         EXPECT_EQ(namesOf(*list), c.names);
         // Only a reply of the 全部 list sets the dots.
@@ -242,10 +250,13 @@ TEST_F(OrdersClassifyTViewControllerTest, RepliesFillOnlyTheSegmentAndLoadTheyAs
     // Pulling up past the end asks for the next page each time and keeps the list.
     app.server().handle("GET", "/api/Pay/QueryUserOrders",
                         [](const devserver::RecordedRequest&) { return ordersReply(orderPage(1, 0)); });
+    const auto asked = app.server().requestCount("/api/Pay/QueryUserOrders");
     ASSERT_TRUE(app.ui().pullUp());
     settle();
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), "/api/Pay/QueryUserOrders", asked + 1));
     ASSERT_TRUE(app.ui().pullUp());
     settle();
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), "/api/Pay/QueryUserOrders", asked + 2));
     EXPECT_EQ(app.server().requestsTo("/api/Pay/QueryUserOrders").back().queryValue("Page"), "3");
     EXPECT_EQ(namesOf(*list).size(), 20u);
 }
@@ -330,6 +341,7 @@ TEST_F(OrdersClassifyTViewControllerTest, ARefusedPrepaymentReloadsTheUnpaidOrde
     ASSERT_TRUE(platform::testing::waitForRequests());
     ASSERT_TRUE(app.ui().answerAlert(0));
     settle();
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), "/api/Pay/QueryUserOrders", before + 1));
     EXPECT_EQ(listRequests(), before + 1);
     EXPECT_EQ(app.server().requestsTo("/api/Pay/QueryUserOrders").back().queryValue("Type"), "-1");
 }
@@ -355,6 +367,7 @@ TEST_F(OrdersClassifyTViewControllerTest, CommentsFromARowAndReloadsOnceWhenTheC
     const auto before = listRequests();
     platform::NotificationCenter::defaultCenter().post(DuzedudaZozaCommentViewController::kCommentSucceedNotification);
     settle();
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), "/api/Pay/QueryUserOrders", before + 1));
     EXPECT_EQ(listRequests(), before + 1);
     EXPECT_EQ(app.server().requestsTo("/api/Pay/QueryUserOrders").back().queryValue("Type"), "2");
 }
@@ -429,6 +442,7 @@ TEST_F(OrdersClassifyTViewControllerTest, AnEndedSessionAsksToLogInAndTheListRel
     const auto before = listRequests();
     stack()->popViewControllerAnimated(false);
     settle();
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), "/api/Pay/QueryUserOrders", before + 1));
     EXPECT_EQ(listRequests(), before + 1);
     EXPECT_EQ(app.server().requestsTo("/api/Pay/QueryUserOrders").back().queryValue("Type"), "1");
     EXPECT_EQ(namesOf(*list), (std::vector<std::string>{"订单1", "订单2"}));

@@ -25,6 +25,7 @@
 #include "platform/ui/TableView.h"
 #include "tests/orders/OrderScreenFixture.h"
 #include "tests/server/IdleConnections.h"
+#include "tests/server/ServerArrivals.h"
 
 namespace {
 
@@ -304,6 +305,8 @@ TEST_P(RefundAnswerTest, AnAnswerThatTellsNothingLeavesTheRefundSentOnceAndTheOr
     EXPECT_FALSE(app.ui().shows("该订单当前不能退款"));
     // The order was asked again, and shows the refund the server made; the
     // list was told to ask for its orders again.
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), "/api/Pay/GetOrderPayDetail", 2));
+    ASSERT_TRUE(platform::testing::waitForRequests());
     EXPECT_EQ(app.server().requestsTo("/api/Pay/GetOrderPayDetail").size(), 2u);
     EXPECT_EQ(buttonOf(*detail), "退款处理中......");
     EXPECT_EQ(reports->seen, (std::vector<std::string>{"refund"}));

@@ -27,6 +27,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 #include "tests/orders/OrderScreenFixture.h"
+#include "tests/server/ServerArrivals.h"
 
 namespace {
 
@@ -269,6 +270,7 @@ TEST_F(SubmitOrdersViewControllerTest, ANewLoginDropsTheConsigneeOfTheAccountBef
     CommonInstance::instance().userBean.loginToken = "T-NEW";
     platform::NotificationCenter::defaultCenter().post("refreshSubmitOrders");
     EXPECT_FALSE(form->isEditingAddress);
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), "/api/User/QueryAddress", 2));
     ASSERT_TRUE(platform::testing::waitForRequests());
     app.ui().wait(0.5);
 
@@ -304,6 +306,8 @@ TEST_F(SubmitOrdersViewControllerTest, ANewAddressIsFetchedAndBecomesTheConsigne
     ASSERT_TRUE(app.ui().tap("保存"));
     ASSERT_TRUE(platform::testing::waitForRequests());
     app.ui().wait(1);
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), "/api/User/QueryAddress", 2));
+    ASSERT_TRUE(platform::testing::waitForRequests());
     EXPECT_EQ(app.ui().topScreen(), form);
     EXPECT_EQ(app.server().requestsTo("/api/User/QueryAddress").size(), 2u);
     EXPECT_EQ(rowsPerSection(*form).size(), 6u);

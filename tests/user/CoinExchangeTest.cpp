@@ -24,6 +24,7 @@
 #include "user/OrangeCoinExchangeOKViewController.h"
 #include "user/OrangeCoinSubmitOrdersViewController.h"
 #include "user/OrangeCoinTotalPriceTCell.h"
+#include "tests/server/ServerArrivals.h"
 
 namespace {
 
@@ -306,6 +307,10 @@ TEST_F(CoinExchangeTest, ALoginClearsTheConsigneeBeforeTheAddressesOfTheNewAccou
     EXPECT_FALSE(app.ui().shows("林小川")) << "the account before's consignee goes at once";
     ASSERT_TRUE(platform::testing::waitForRequests());
     app.ui().wait(0.5);
+    ASSERT_TRUE(platform::testing::receivedRequest(
+        app.server(), "/api/User/QueryAddress",
+        [](const devserver::RecordedRequest& request) { return request.queryValue("Token") == "T-NEW"; }, "Token T-NEW"));
+    ASSERT_TRUE(platform::testing::waitForRequests());
     EXPECT_EQ(app.server().requestsTo("/api/User/QueryAddress").back().queryValue("Token"), "T-NEW");
     exchange();
     EXPECT_EQ(orders().at(0).formValue("UserAddressIdx"), "");

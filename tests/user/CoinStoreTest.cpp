@@ -16,6 +16,7 @@
 #include "tests/support/AppHarness.h"
 #include "user/OrangeCoinStoreCCell.h"
 #include "user/OrangeCoinStoreViewController.h"
+#include "tests/server/ServerArrivals.h"
 
 namespace coin_store_test {
 
@@ -62,6 +63,9 @@ protected:
     {
         EXPECT_TRUE(platform::testing::waitForRequests());
         app.ui().wait(Store::kRefreshEndDelay);
+        // The requests that moving the clock started, as a pull does when its
+        // strip has slid back, are answered before the test reads on.
+        EXPECT_TRUE(platform::testing::waitForRequests());
     }
     std::shared_ptr<Store> open(const json& firstPage)
     {
@@ -125,11 +129,14 @@ TEST_F(CoinStoreTest, PagesAddGoodsAndOnlyTheFirstPageSetsTheBanner)
 
     // An empty page leaves the page where it was, so the next pull-up asks again.
     setReply(page(json::array()));
+    const auto pagesAsked = app.server().requestCount(kStorePath);
     store->paging()->pullUp();
     settle();
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), kStorePath, pagesAsked + 1));
     EXPECT_EQ(lastPageAsked(), "3");
     store->paging()->pullUp();
     settle();
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), kStorePath, pagesAsked + 2));
     EXPECT_EQ(lastPageAsked(), "3");
     EXPECT_EQ(store->goodsModels().size(), 5u);
 

@@ -119,6 +119,9 @@ protected:
     {
         EXPECT_TRUE(waitForRequests());
         app.ui().wait(MyRecordViewController::kShowDelay);
+        // The requests that moving the clock started, as a pull does when its
+        // strip has slid back, are answered before the test reads on.
+        EXPECT_TRUE(waitForRequests());
     }
     int rows(MyRecordViewController& screen)
     {

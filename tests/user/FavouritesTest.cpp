@@ -65,6 +65,9 @@ protected:
     {
         EXPECT_TRUE(platform::testing::waitForRequests());
         app.ui().wait(MyDefaultViewController::kReplyDelay + 0.1);
+        // The requests that moving the clock started, as a pull does when its
+        // strip has slid back, are answered before the test reads on.
+        EXPECT_TRUE(platform::testing::waitForRequests());
     }
 
     static std::vector<std::string> articleTitles(const MyCollectViewController& screen)

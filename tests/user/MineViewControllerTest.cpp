@@ -110,6 +110,9 @@ protected:
     {
         EXPECT_TRUE(platform::testing::waitForRequests());
         app.ui().wait(platform::Transition::kDuration);
+        // The requests that moving the clock started, as a pull does when its
+        // strip has slid back, are answered before the test reads on.
+        EXPECT_TRUE(platform::testing::waitForRequests());
     }
 
     std::vector<nlohmann::json> events(const std::string& client, const std::string& call) const
