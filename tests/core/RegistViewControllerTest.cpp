@@ -28,6 +28,7 @@
 #include "platform/ui/Transition.h"
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/Window.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
 #include "user/InviteCodeViewController.h"
@@ -35,6 +36,8 @@
 namespace {
 
 using Pairs = devserver::RecordedRequest::Pairs;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 constexpr const char* kCodePath = "/api/User/GetRegisterPhoneCode";
 constexpr const char* kRecoveryCodePath = "/api/User/ForgetPassword";
@@ -392,9 +395,10 @@ TEST_F(RegistFormTest, ARefusedUnreadableOrFailedRegistrationStaysWithoutLogging
         app.ui().wait(2);
         app.server().setReply(kRegisterPath, c.status, c.body);
         fill(*form, "13912345678", "123456", "abc123", "abc123");
+        const auto mark = markRequests(app.server());
         press(form->nextButton());
         EXPECT_EQ(app.ui().overlayText(), c.toast);
-        EXPECT_EQ(app.server().requestCount(kSignInPath), 0u);
+        EXPECT_TRUE(receivedNothing(app.server(), kSignInPath, mark));
         EXPECT_EQ(app.ui().topScreen(), form);
         EXPECT_EQ(form->phoneField()->text(), "13912345678");
         EXPECT_FALSE(CommonInstance::instance().isLogin);
@@ -497,10 +501,11 @@ TEST_F(RegistFormTest, ARefusedUnreadableOrFailedPasswordChangeNeitherCountsDown
         app.ui().wait(2);
         app.server().setReply(kChangePath, c.status, c.body);
         fill(*form, "13800138000", "4321", "newpass1", "newpass1");
+        const auto mark = markRequests(app.server());
         press(form->nextButton());
         EXPECT_EQ(app.ui().overlayText(), c.toast);
         EXPECT_FALSE(form->isCountingDown());
-        EXPECT_EQ(app.server().requestCount(kSignInPath), 0u);
+        EXPECT_TRUE(receivedNothing(app.server(), kSignInPath, mark));
         EXPECT_EQ(app.ui().topScreen(), form);
         EXPECT_FALSE(CommonInstance::instance().isLogin);
     }

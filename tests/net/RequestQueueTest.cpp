@@ -10,11 +10,14 @@
 
 #include "platform/net/FormRequest.h"
 #include "platform/net/RequestQueue.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/server/ServerTest.h"
 #include "platform/testing/Wait.h"
 
 using namespace platform;
 using platform::testing::waitFor;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace {
 
@@ -105,11 +108,12 @@ TEST_F(RequestQueueTest, FirstFailureCancelsTheRestWhoReportIt)
     queue->addOperation(request("/slow", 1));
     queue->addOperation(request("/dropped", 2));
     queue->addOperation(request("/later", 3));
+    const auto mark = markRequests(server);
     queue->go();
 
     ASSERT_TRUE(waitFor([&] { return queueFinished > 0; }));
     EXPECT_EQ(*log_, (std::vector<std::string>{"failed 2 code 1", "failed 1 code 4", "failed 3 code 4"}));
-    EXPECT_EQ(server.requestCount("/later"), 0u);
+    EXPECT_TRUE(receivedNothing(server, "/later", mark));
     EXPECT_EQ(FormRequest::inFlightCount(), 0);
 }
 
