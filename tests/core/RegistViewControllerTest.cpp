@@ -208,11 +208,16 @@ TEST_F(RegistFormTest, BothModesCheckThePasswordsBeforeSendingAnything)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(mode) + " [" + c.password + "] [" + c.confirmation + "]");
             app.server().clearRequests();
+            const auto mark = markRequests(app.server());
             app.ui().wait(2); // the server's last answer is no longer in the way
             fill(*form, "13912345678", "123456", c.password, c.confirmation);
             press(form->nextButton());
             EXPECT_EQ(alertMessage(), c.alert);
-            EXPECT_EQ(app.server().requestCount(path), std::string(c.alert).empty() ? 1u : 0u);
+            if (std::string(c.alert).empty()) {
+                EXPECT_EQ(app.server().requestCount(path), 1u);
+            } else {
+                EXPECT_TRUE(receivedNothing(app.server(), path, mark));
+            }
             if (app.ui().alert()) {
                 EXPECT_EQ(app.ui().alert()->title(), "提示");
                 EXPECT_EQ(app.ui().alert()->buttonTitles(), std::vector<std::string>{"确定"});

@@ -75,6 +75,7 @@ TEST_F(RequestQueueTest, NeverRunsMoreThanTheLimitAtOnce)
     });
     auto queue = RequestQueue::create();
     queue->setMaxConcurrentOperationCount(2);
+    const auto added = markRequests(server);
     int queueFinished = 0;
     queue->onQueueFinished = [&](RequestQueue& q) {
         ++queueFinished;
@@ -83,7 +84,7 @@ TEST_F(RequestQueueTest, NeverRunsMoreThanTheLimitAtOnce)
     for (int i = 0; i < kRequests; ++i)
         queue->addOperation(request("/work", i));
     EXPECT_EQ(queue->requestsCount(), kRequests);
-    EXPECT_EQ(server.requestCount("/work"), 0u);
+    EXPECT_TRUE(receivedNothing(server, "/work", added)) << "nothing goes before the queue does";
 
     const int inFlightBefore = FormRequest::inFlightCount();
     queue->go();
