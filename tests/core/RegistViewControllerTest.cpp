@@ -252,9 +252,9 @@ TEST_F(RegistFormTest, AGoodCodeRequestLocksTheSendButtonFor299Seconds)
     app.ui().wait(298.5);
     EXPECT_EQ(form->countLabel()->text(), "1");
     // Locked: a tap sends nothing.
+    const auto locked = markRequests(app.server());
     app.ui().tap(sendButton);
-    EXPECT_TRUE(platform::testing::waitForRequests());
-    EXPECT_EQ(app.server().requestCount(kCodePath), 1u);
+    EXPECT_TRUE(receivedNothing(app.server(), kCodePath, locked));
 
     app.ui().wait(0.5);
     EXPECT_EQ(form->countLabel()->text(), "0");

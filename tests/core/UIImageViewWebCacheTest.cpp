@@ -137,10 +137,11 @@ TEST_F(UIImageViewWebCacheTest, PlaceholderStaysWhenThereIsNoPicture)
     // for again.
     showRed();
     ASSERT_TRUE(showsRed());
+    const auto failed = markRequests(server);
     UIImageView_WebCache::setImageWithURL(view, url("/missing.png"));
     ASSERT_TRUE(waitForRequests());
     EXPECT_EQ(view->image(), Image::named("placeholderImage"));
-    EXPECT_EQ(server.requestCount("/missing.png"), 1u);
+    EXPECT_TRUE(receivedNothing(server, "/missing.png", failed));
 }
 
 TEST_F(UIImageViewWebCacheTest, NoAddressAndTheBareSiteAddressAreNotAskedFor)

@@ -345,6 +345,7 @@ TEST_F(ActivityPagesTest, ACommentIsPostedOnTheActivityAndAnAcceptedOneIsCounted
     for (const std::string text : {"", "  ", "好活动"}) {
         SCOPED_TRACE("[" + text + "]");
         const std::size_t posts = app.server().requestCount("/webapi/Article/Comment");
+        const auto mark = markRequests(app.server());
         signUp->CommentsAction();
         app.ui().wait(1);
         auto panel = std::dynamic_pointer_cast<ReplyView>(app.ui().findByClass("ReplyView"));
@@ -357,7 +358,7 @@ TEST_F(ActivityPagesTest, ACommentIsPostedOnTheActivityAndAnAcceptedOneIsCounted
             // Only an empty text is refused; the panel stays with it.
             ASSERT_TRUE(app.ui().alert());
             app.ui().answerAlert("确定");
-            EXPECT_EQ(app.server().requestCount("/webapi/Article/Comment"), posts);
+            EXPECT_TRUE(receivedNothing(app.server(), "/webapi/Article/Comment", mark));
             panel->CloseTheKeyboard();
             app.ui().wait(1);
             continue;
