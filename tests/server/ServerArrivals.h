@@ -58,8 +58,9 @@ RequestMark markRequests(const devserver::DevServer& server);
 // arrived, or that will arrive only later. Whatever the app's requests did
 // reach (a redirect's next hop among them) the server kept before it
 // answered, so every request it kept since the mark, a 404's too, is read
-// as well. A marker request is no barrier: on a connection of its own it may
-// be read before a request sent earlier on another.
+// as well; only a redirect's next hop that was cancelled on its way is seen
+// by neither. A marker request would be no barrier: on a connection of its
+// own it may be read before a request sent earlier on another.
 //
 // It fails when the work under way does not end within `timeoutSeconds`, and
 // when the server no longer keeps everything it received since the mark
