@@ -383,6 +383,21 @@ std::size_t DevServer::requestCount(const std::string& path) const
     return found == requestCounts_.end() ? 0 : found->second;
 }
 
+std::size_t DevServer::receivedCount() const
+{
+    std::lock_guard lock(mutex_);
+    return receivedCount_;
+}
+
+std::optional<std::vector<RecordedRequest>> DevServer::requestsSince(std::size_t mark) const
+{
+    std::lock_guard lock(mutex_);
+    if (mark > receivedCount_ || receivedCount_ - mark > requests_.size())
+        return std::nullopt;
+    return std::vector<RecordedRequest>(requests_.end() - static_cast<std::ptrdiff_t>(receivedCount_ - mark),
+                                        requests_.end());
+}
+
 void DevServer::clearRequests()
 {
     std::lock_guard lock(mutex_);
@@ -395,6 +410,7 @@ void DevServer::keep(const RecordedRequest& request)
 {
     requests_.push_back(request);
     keptBytes_ += request.bytes();
+    ++receivedCount_;
     // The newest is kept whatever its size (it is within kMaxBodyBytes, below
     // the budget); older ones go first.
     while (requests_.size() > 1 && (requests_.size() > kKeptRequests || keptBytes_ > kKeptBytes)) {

@@ -32,7 +32,8 @@ namespace devserver {
 // those to the paths it has (a handler's, a prefix handler's, a canned
 // reply's, a fault's, a steering's or the sample data's; never a 404's, whose
 // paths a client makes up) and keeps the latest kKeptRequests whole within
-// kKeptBytes, so a server that runs for long stays within its memory.
+// kKeptBytes, a 404's too, so a server that runs for long stays within its
+// memory.
 //
 // A client's work is bounded (see BoundedHttpServer.h for the time-outs and
 // threads): a body longer than kMaxBodyBytes, or a form of kMaxFormFields
@@ -139,6 +140,14 @@ public:
     // Every request to the path since the last clearRequests(), kept or not;
     // 0 for a path the server has nothing for.
     std::size_t requestCount(const std::string& path) const;
+    // How many requests the server has received since it was made, answered
+    // or not, kept or not; clearRequests() leaves it: a mark for requestsSince().
+    std::size_t receivedCount() const;
+    // The requests received since receivedCount() answered `mark`, answered or
+    // not, oldest first; nothing when some of them are no longer kept (later
+    // ones pushed them out, or clearRequests() dropped them), so that what is
+    // read is all that came.
+    std::optional<std::vector<RecordedRequest>> requestsSince(std::size_t mark) const;
     void clearRequests();
 
 private:
@@ -192,6 +201,7 @@ private:
     std::optional<SampleData> sampleData_;
     std::deque<RecordedRequest> requests_;
     std::size_t keptBytes_ = 0;
+    std::size_t receivedCount_ = 0;
     std::map<std::string, std::size_t> requestCounts_;
 };
 

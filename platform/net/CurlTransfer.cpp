@@ -61,7 +61,6 @@ CurlTransfer::~CurlTransfer()
 std::shared_ptr<CurlTransfer> CurlTransfer::create(const FormRequest& request, RequestError& error)
 {
     initializeLibrary();
-    NetSettings::requestStarting(request.url_);
     std::shared_ptr<CurlTransfer> transfer(new CurlTransfer);
     CURL* easy = transfer->easy_ = curl_easy_init();
     if (!easy) {
@@ -165,6 +164,8 @@ std::shared_ptr<CurlTransfer> CurlTransfer::create(const FormRequest& request, R
     transfer->maxBodyBytes_ = request.maxResponseBytes_;
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes_));
     transfer->retriesLeft_ = !transfer->sentOnce_ && request.retriesOnTimeout_ > 0 ? request.retriesOnTimeout_ : 0;
+    // Only a request that goes out: one that could not be built sends nothing.
+    NetSettings::requestStarting(request.url_);
     return transfer;
 }
 

@@ -52,7 +52,8 @@ public:
     static bool isReply(int status, std::string_view text);
 
     // Told the address of every request as it starts, on the thread that
-    // starts it, so that a test sees what the app asks of a server that
+    // starts it, once its transfer is built (a request that cannot be built
+    // sends nothing), so that a test sees what the app asks of a server that
     // refuses every connection. None by default.
     static void setRequestObserver(std::function<void(const std::string& url)> observer);
     static void requestStarting(const std::string& url);

@@ -10,6 +10,7 @@
 #include "platform/net/NetSettings.h"
 #include "platform/net/Reachability.h"
 #include "platform/testing/StandIns.h"
+#include "platform/testing/StartedRequests.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Keyboard.h"
@@ -43,7 +44,7 @@ class ResetBetweenTests : public ::testing::EmptyTestEventListener {
         NetSettings::setRedirectRuleMaker({});
         NetSettings::setReplyRule({});
         WebView::setAddressShown({});
-        NetSettings::setRequestObserver({});
+        StartedRequests::install();
         Settings::reset();
         // A picture name the bundle lacks would show as a grey square: the
         // test that asks for it fails. A test that points the bundle at a

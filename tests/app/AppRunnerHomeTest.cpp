@@ -5,6 +5,7 @@
 #include "devserver/DevServer.h"
 #include "platform/testing/TempHome.h"
 #include "tests/app/RunnerScript.h"
+#include "tests/server/ServerArrivals.h"
 
 namespace {
 
@@ -69,13 +70,14 @@ TEST_F(AppRunnerHomeTest, AKeptHomeListensWhereItsCachedAddressesPointOrMovesThe
     // Another server takes the port meanwhile; it answers nothing the app wants.
     devserver::DevServer other;
     other.start("127.0.0.1", std::stoi(firstAddress.substr(firstAddress.rfind(':') + 1)));
+    const auto mark = platform::testing::markRequests(other);
     const auto third = run();
     expectPageServed(third);
     const std::string thirdAddress = standInAddress(third);
     EXPECT_NE(thirdAddress, firstAddress);
     EXPECT_TRUE(has(third.err, "is taken")) << third.err;
     EXPECT_FALSE(has(third.out, firstAddress + "/")) << third.out;
-    EXPECT_EQ(other.requestCount("/ui/Channel/CityLife.html"), 0u);
+    EXPECT_TRUE(platform::testing::receivedNothing(other, "/ui/Channel/CityLife.html", mark));
 
     // The run after it comes back to the port it moved to.
     other.stop();

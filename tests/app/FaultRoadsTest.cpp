@@ -43,7 +43,6 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
-#include <mutex>
 #include <typeinfo>
 
 #include "core/CommonInstance.h"
@@ -89,6 +88,7 @@
 #include "tests/server/ServerArrivals.h"
 #include "tests/server/IdleConnections.h"
 #include "platform/testing/StandIns.h"
+#include "platform/testing/StartedRequests.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -1521,19 +1521,7 @@ TEST_P(FaultRoadsTest, NoCrashTheFailureShownAndNothingStoredLost)
     std::size_t asked = 0;
     Session sessionBefore;
     // A refused request never reaches the server, so the client tells what was asked.
-    struct Asked {
-        std::mutex mutex;
-        std::size_t count = 0;
-    };
-    auto askedRefused = std::make_shared<Asked>();
-    if (c.fault == Fault::Refused)
-        platform::NetSettings::setRequestObserver([askedRefused, path = c.path](const std::string& url) {
-            auto parsed = platform::Url::parse(url);
-            if (parsed && platform::text::percentDecode(parsed->path()) == path) {
-                std::lock_guard lock(askedRefused->mutex);
-                ++askedRefused->count;
-            }
-        });
+    const std::size_t startedBefore = platform::testing::StartedRequests::count();
     // With an answer lost, only what the road sends with the fault is counted,
     // and it finds idle connections to the server to send it on.
     const auto countFromHere = [&] {
@@ -1588,8 +1576,11 @@ TEST_P(FaultRoadsTest, NoCrashTheFailureShownAndNothingStoredLost)
     if (c.fault != Fault::Refused) {
         EXPECT_GT(app.server().requestCount(c.path), asked) << "the road never asked " << c.path;
     } else if (c.road.askedWhenRefused) {
-        std::lock_guard lock(askedRefused->mutex);
-        EXPECT_GT(askedRefused->count, 0u) << "the road never asked " << c.path;
+        const auto started = platform::testing::StartedRequests::since(startedBefore);
+        EXPECT_TRUE(std::any_of(started.begin(), started.end(), [&c](const std::string& url) {
+            auto parsed = platform::Url::parse(url);
+            return parsed && platform::text::percentDecode(parsed->path()) == c.path;
+        })) << "the road never asked " << c.path;
     }
 
     // Digits as numbers, or lists made objects where the reply had none: the

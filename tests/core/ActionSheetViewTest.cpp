@@ -15,8 +15,12 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
+
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace {
 
@@ -238,6 +242,7 @@ TEST_F(ActionSheetViewTest, WeiboSharesGoThroughTheClientsEditorToTheScreen)
         SCOPED_TRACE(c.index * 10000 + c.code);
         platform::ClientEvents::shared().clear();
         app.server().clearRequests();
+        const auto mark = markRequests(app.server());
         auto screen = std::make_shared<SharingScreen>();
         auto sheet = show();
         sheet->shareToSocialPlatform(c.index, "标题", "", nullptr, "http://example.com/a", screen, screen->shareDic);
@@ -251,7 +256,11 @@ TEST_F(ActionSheetViewTest, WeiboSharesGoThroughTheClientsEditorToTheScreen)
         EXPECT_EQ(app.ui().toastText(), c.toast);
         // The screen sends no share event of its own unless it shows an article.
         EXPECT_TRUE(events("analytics", "event").empty());
-        EXPECT_EQ(app.server().requestCount(kSharePath), *c.shareType ? 1u : 0u);
+        if (*c.shareType) {
+            EXPECT_EQ(app.server().requestCount(kSharePath), 1u);
+        } else {
+            EXPECT_TRUE(receivedNothing(app.server(), kSharePath, mark));
+        }
         if (*c.shareType) {
             EXPECT_EQ((*screen->shareDic)["ShareType"], c.shareType);
         }

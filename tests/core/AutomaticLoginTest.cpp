@@ -18,12 +18,15 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/Gate.h"
 #include "tests/support/LaunchSupport.h"
 #include "user/SetMyViewController.h"
 
 using platform::UserDefaults;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace {
 
@@ -253,8 +256,9 @@ TEST(AutomaticLoginTest, OnlyTheExactSwitchTextStartsIt)
         AppHarness app;
         storeSession(false);
         UserDefaults::standard().setString("autoLogin", value);
+        const auto mark = markRequests(app.server());
         app.launch();
-        EXPECT_EQ(app.server().requestCount(kLoginPath), 0u);
+        EXPECT_TRUE(receivedNothing(app.server(), kLoginPath, mark));
     }
 }
 

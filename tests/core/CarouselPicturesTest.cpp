@@ -10,9 +10,12 @@
 #include "platform/ui/Carousel.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 
 using namespace platform;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 TEST(CarouselPicturesTest, TheLaunchPutsCarouselPicturesUnderThePictureSwitch)
 {
@@ -31,6 +34,7 @@ TEST(CarouselPicturesTest, TheLaunchPutsCarouselPicturesUnderThePictureSwitch)
         UserDefaults::standard().setString("downloadPictureFlg", c.flag);
         Reachability::setStatus(c.network);
         std::size_t before = app.server().requestCount("/pic.png");
+        const auto mark = markRequests(app.server());
 
         auto carousel = std::make_shared<Carousel>(Rect{0, 0, 320, 160});
         carousel->setImageURLs({app.server().url("/pic.png")});
@@ -38,7 +42,11 @@ TEST(CarouselPicturesTest, TheLaunchPutsCarouselPicturesUnderThePictureSwitch)
         carousel->layoutIfNeeded();
         ASSERT_TRUE(platform::testing::waitForRequests());
 
-        EXPECT_EQ(app.server().requestCount("/pic.png"), before + (c.loads ? 1u : 0u));
+        if (c.loads) {
+            EXPECT_EQ(app.server().requestCount("/pic.png"), before + 1);
+        } else {
+            EXPECT_TRUE(receivedNothing(app.server(), "/pic.png", mark));
+        }
         carousel->removeFromSuperview();
     }
     Reachability::reset();

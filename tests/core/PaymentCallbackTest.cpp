@@ -14,10 +14,13 @@
 #include "platform/testing/Wait.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
 
 using platform::UserDefaults;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace {
 
@@ -68,6 +71,7 @@ protected:
 
 TEST_F(PaymentCallbackTest, RoutesCallbackUrlsByHostAndSourceApp)
 {
+    const auto mark = markRequests(app.server());
     struct Case {
         const char* url;
         const char* source;
@@ -106,7 +110,7 @@ TEST_F(PaymentCallbackTest, RoutesCallbackUrlsByHostAndSourceApp)
     // The share client decides on the returns it gets: the configured QQ return is its own.
     EXPECT_TRUE(platform::Application::shared().handleOpenURL("tencent1104729385://response", "com.tencent.mqq"));
     EXPECT_FALSE(platform::Application::shared().handleOpenURL("other://x", ""));
-    EXPECT_EQ(app.server().requestCount(kConfirmPath), 0u);
+    EXPECT_TRUE(receivedNothing(app.server(), kConfirmPath, mark));
 }
 
 TEST_F(PaymentCallbackTest, AlipayResultsConfirmOnlyAPaidOrder)
@@ -125,10 +129,15 @@ TEST_F(PaymentCallbackTest, AlipayResultsConfirmOnlyAPaidOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status.dump());
         app.server().clearRequests();
+        const auto mark = markRequests(app.server());
         posted.clear();
         app.delegate()->AlipayDoWithResult({{"resultStatus", c.status}});
         ASSERT_TRUE(platform::testing::waitForRequests());
-        EXPECT_EQ(app.server().requestCount(kConfirmPath), c.confirms ? 1u : 0u);
+        if (c.confirms) {
+            EXPECT_EQ(app.server().requestCount(kConfirmPath), 1u);
+        } else {
+            EXPECT_TRUE(receivedNothing(app.server(), kConfirmPath, mark));
+        }
         EXPECT_EQ(posted.size(), c.confirms ? 1u : 0u);
         EXPECT_EQ(alertShown(), c.alert);
         if (app.ui().alert()) {
@@ -167,11 +176,16 @@ TEST_F(PaymentCallbackTest, WeChatReturnsAreReadByTheirRetKeyAlone)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
         app.server().clearRequests();
+        const auto mark = markRequests(app.server());
         posted.clear();
         std::string url = std::string("wx7d2c4e6a8b0f1e3a://pay/?") + c.query;
         EXPECT_TRUE(platform::Application::shared().handleOpenURL(url, kWeChatSource));
         ASSERT_TRUE(platform::testing::waitForRequests());
-        EXPECT_EQ(app.server().requestCount(kConfirmPath), c.confirms ? 1u : 0u);
+        if (c.confirms) {
+            EXPECT_EQ(app.server().requestCount(kConfirmPath), 1u);
+        } else {
+            EXPECT_TRUE(receivedNothing(app.server(), kConfirmPath, mark));
+        }
         EXPECT_EQ(alertShown(), c.alert);
         if (app.ui().alert()) {
             ASSERT_TRUE(app.ui().answerAlert(0));

@@ -20,12 +20,15 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/NavigationController.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
 
 using platform::UserDefaults;
 using platform::testing::waitFor;
 using platform::testing::waitForRequests;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace {
 
@@ -76,11 +79,12 @@ TEST(PushMessageTest, TheDeviceIsRegisteredWithItsFieldsInOrderOnceThePlatformHa
 {
     AppHarness app;
     answerRegistrations(app);
+    const auto mark = markRequests(app.server());
     app.launch();
     auto& application = platform::Application::shared();
     EXPECT_TRUE(application.isRegisteredForRemoteNotifications());
     EXPECT_EQ(application.notificationTypes(), 7);
-    EXPECT_EQ(app.server().requestCount(kRegisterPath), 0u);
+    EXPECT_TRUE(receivedNothing(app.server(), kRegisterPath, mark));
     EXPECT_EQ(LaunchSupport::stored("DeviceKey"), "<absent>");
 
     // The position is sent only when both coordinates are known.
@@ -168,12 +172,13 @@ TEST(PushMessageTest, AFailedRegistrationGivesThePushClientAnEmptyTokenAndRegist
 {
     AppHarness app;
     answerRegistrations(app);
+    const auto mark = markRequests(app.server());
     app.launch();
     platform::Application::shared().failRemoteRegistration("no entitlement");
     ASSERT_TRUE(waitForRequests());
 
     EXPECT_EQ(pushTokensGiven(), std::vector<std::string>{""});
-    EXPECT_EQ(app.server().requestCount(kRegisterPath), 0u);
+    EXPECT_TRUE(receivedNothing(app.server(), kRegisterPath, mark));
     EXPECT_EQ(LaunchSupport::stored("DeviceKey"), "<absent>");
 }
 

@@ -28,6 +28,7 @@
 #include "platform/ui/Transition.h"
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/Window.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
 #include "user/InviteCodeViewController.h"
@@ -35,6 +36,8 @@
 namespace {
 
 using Pairs = devserver::RecordedRequest::Pairs;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 constexpr const char* kCodePath = "/api/User/GetRegisterPhoneCode";
 constexpr const char* kRecoveryCodePath = "/api/User/ForgetPassword";
@@ -205,11 +208,16 @@ TEST_F(RegistFormTest, BothModesCheckThePasswordsBeforeSendingAnything)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(mode) + " [" + c.password + "] [" + c.confirmation + "]");
             app.server().clearRequests();
+            const auto mark = markRequests(app.server());
             app.ui().wait(2); // the server's last answer is no longer in the way
             fill(*form, "13912345678", "123456", c.password, c.confirmation);
             press(form->nextButton());
             EXPECT_EQ(alertMessage(), c.alert);
-            EXPECT_EQ(app.server().requestCount(path), std::string(c.alert).empty() ? 1u : 0u);
+            if (std::string(c.alert).empty()) {
+                EXPECT_EQ(app.server().requestCount(path), 1u);
+            } else {
+                EXPECT_TRUE(receivedNothing(app.server(), path, mark));
+            }
             if (app.ui().alert()) {
                 EXPECT_EQ(app.ui().alert()->title(), "提示");
                 EXPECT_EQ(app.ui().alert()->buttonTitles(), std::vector<std::string>{"确定"});
@@ -244,9 +252,9 @@ TEST_F(RegistFormTest, AGoodCodeRequestLocksTheSendButtonFor299Seconds)
     app.ui().wait(298.5);
     EXPECT_EQ(form->countLabel()->text(), "1");
     // Locked: a tap sends nothing.
+    const auto locked = markRequests(app.server());
     app.ui().tap(sendButton);
-    EXPECT_TRUE(platform::testing::waitForRequests());
-    EXPECT_EQ(app.server().requestCount(kCodePath), 1u);
+    EXPECT_TRUE(receivedNothing(app.server(), kCodePath, locked));
 
     app.ui().wait(0.5);
     EXPECT_EQ(form->countLabel()->text(), "0");
@@ -392,9 +400,10 @@ TEST_F(RegistFormTest, ARefusedUnreadableOrFailedRegistrationStaysWithoutLogging
         app.ui().wait(2);
         app.server().setReply(kRegisterPath, c.status, c.body);
         fill(*form, "13912345678", "123456", "abc123", "abc123");
+        const auto mark = markRequests(app.server());
         press(form->nextButton());
         EXPECT_EQ(app.ui().overlayText(), c.toast);
-        EXPECT_EQ(app.server().requestCount(kSignInPath), 0u);
+        EXPECT_TRUE(receivedNothing(app.server(), kSignInPath, mark));
         EXPECT_EQ(app.ui().topScreen(), form);
         EXPECT_EQ(form->phoneField()->text(), "13912345678");
         EXPECT_FALSE(CommonInstance::instance().isLogin);
@@ -497,10 +506,11 @@ TEST_F(RegistFormTest, ARefusedUnreadableOrFailedPasswordChangeNeitherCountsDown
         app.ui().wait(2);
         app.server().setReply(kChangePath, c.status, c.body);
         fill(*form, "13800138000", "4321", "newpass1", "newpass1");
+        const auto mark = markRequests(app.server());
         press(form->nextButton());
         EXPECT_EQ(app.ui().overlayText(), c.toast);
         EXPECT_FALSE(form->isCountingDown());
-        EXPECT_EQ(app.server().requestCount(kSignInPath), 0u);
+        EXPECT_TRUE(receivedNothing(app.server(), kSignInPath, mark));
         EXPECT_EQ(app.ui().topScreen(), form);
         EXPECT_FALSE(CommonInstance::instance().isLogin);
     }

@@ -18,6 +18,10 @@
 #include "platform/net/RequestError.h"
 #include "platform/net/Url.h"
 #include "platform/testing/TempHome.h"
+#include "tests/server/ServerArrivals.h"
+
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace {
 
@@ -272,6 +276,7 @@ TEST_F(SessionTokenReachTest, ARedirectOffTheOutletIsFollowedWithoutTheToken)
         SCOPED_TRACE(location);
         outlet.clearRequests();
         other.clearRequests();
+        const auto otherMark = markRequests(other);
         outlet.redirect("/moved", location, 302, true);
 
         const std::string page = "http://127.0.0.1:" + port + "/moved?a=1";
@@ -286,7 +291,11 @@ TEST_F(SessionTokenReachTest, ARedirectOffTheOutletIsFollowedWithoutTheToken)
         ASSERT_EQ(landed.size(), 1u);
         EXPECT_EQ(landed[0].queryValue("a"), "1");
         EXPECT_EQ(landed[0].queryValue("Token"), c.token ? std::optional<std::string>("tok") : std::nullopt);
-        EXPECT_EQ(other.requests().size(), c.reach == Other ? 1u : 0u);
+        if (c.reach == Other) {
+            EXPECT_EQ(other.requests().size(), 1u);
+        } else {
+            EXPECT_TRUE(receivedNothing(other, otherMark));
+        }
         // The reply tells where it came from, and that address holds no token either.
         auto effective = platform::Url::parse(request->effectiveUrl());
         ASSERT_TRUE(effective);
@@ -356,6 +365,7 @@ TEST_F(SessionTokenReachTest, ARequestWithABodyIsRedirectedToAnotherHostOnlyWith
             SCOPED_TRACE(std::string(sender.name) + " " + std::to_string(c.status) + " " + location);
             outlet.clearRequests();
             other.clearRequests();
+            const auto otherMark = markRequests(other);
             outlet.redirect(sender.path, location, c.status, true);
             auto request = sender.make();
             request->setTimeOutSeconds(5);
@@ -370,7 +380,7 @@ TEST_F(SessionTokenReachTest, ARequestWithABodyIsRedirectedToAnotherHostOnlyWith
             if (c.landing == Refused) {
                 EXPECT_EQ(request->error().code, platform::RequestError::kOtherFailure);
                 EXPECT_EQ(outlet.requests().size(), 1u);
-                EXPECT_TRUE(other.requests().empty());
+                EXPECT_TRUE(receivedNothing(other, otherMark));
                 continue;
             }
             auto landed = (c.landing == OutletBody ? outlet : other).requestsTo("/landing");

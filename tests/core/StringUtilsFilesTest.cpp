@@ -10,8 +10,12 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/server/ServerTest.h"
 #include "platform/testing/TempHome.h"
+
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace fs = std::filesystem;
 
@@ -106,12 +110,13 @@ TEST_F(StringUtilsFilesTest, FailedDownloadsAreNotCached)
 
 TEST_F(StringUtilsFilesTest, PictureSwitchHoldsDownloadsOnMobileData)
 {
+    const auto mark = markRequests(server);
     server.setReply("/p.png", 200, "picture", "image/png");
     platform::Settings::setOverrides({{"ReachabilityProbeHost", "probe.test"}});
     platform::UserDefaults::standard().setString("downloadPictureFlg", "open");
     platform::Reachability::setStatus("probe.test", platform::Reachability::kViaMobile);
     EXPECT_FALSE(StringUtils::getNSDataFromUrl(url("/p.png")).has_value());
-    EXPECT_EQ(server.requestCount("/p.png"), 0u);
+    EXPECT_TRUE(receivedNothing(server, "/p.png", mark));
 
     platform::Reachability::setStatus("probe.test", platform::Reachability::kViaWiFi);
     EXPECT_EQ(StringUtils::getNSDataFromUrl(url("/p.png")), bytesOf("picture"));

@@ -12,6 +12,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/WebImageCache.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/server/ServerTest.h"
 #include "platform/testing/TempHome.h"
 #include "platform/testing/Wait.h"
@@ -19,6 +20,8 @@
 
 using namespace platform;
 using platform::testing::waitForRequests;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace {
 
@@ -73,9 +76,14 @@ TEST_F(UIImageViewWebCacheTest, PictureSwitchHoldsPicturesBackOnlyOnMobileData)
         setSwitch(c.flag);
         Reachability::setStatus(c.network);
         std::size_t before = server.requestCount("/red.png");
+        const auto mark = markRequests(server);
         view = std::make_shared<ImageView>();
         showRed();
-        EXPECT_EQ(server.requestCount("/red.png"), before + (c.loads ? 1 : 0));
+        if (c.loads) {
+            EXPECT_EQ(server.requestCount("/red.png"), before + 1);
+        } else {
+            EXPECT_TRUE(receivedNothing(server, "/red.png", mark));
+        }
         EXPECT_EQ(showsRed(), c.loads);
         if (!c.loads) {
             EXPECT_EQ(view->image(), Image::named("placeholderImage"));
@@ -129,14 +137,16 @@ TEST_F(UIImageViewWebCacheTest, PlaceholderStaysWhenThereIsNoPicture)
     // for again.
     showRed();
     ASSERT_TRUE(showsRed());
+    const auto failed = markRequests(server);
     UIImageView_WebCache::setImageWithURL(view, url("/missing.png"));
     ASSERT_TRUE(waitForRequests());
     EXPECT_EQ(view->image(), Image::named("placeholderImage"));
-    EXPECT_EQ(server.requestCount("/missing.png"), 1u);
+    EXPECT_TRUE(receivedNothing(server, "/missing.png", failed));
 }
 
 TEST_F(UIImageViewWebCacheTest, NoAddressAndTheBareSiteAddressAreNotAskedFor)
 {
+    const auto mark = markRequests(server);
     // A reply's empty picture path becomes the bare site address, the site's front page.
     Settings::setOverrides({{"CmsSiteBaseUrl", url("/site")}});
     server.setReply("/site", 200, "<html>front page</html>", "text/html");
@@ -147,7 +157,7 @@ TEST_F(UIImageViewWebCacheTest, NoAddressAndTheBareSiteAddressAreNotAskedFor)
         ASSERT_TRUE(waitForRequests());
         EXPECT_EQ(view->image(), Image::named("placeholderImage"));
     }
-    EXPECT_EQ(server.requestCount("/site"), 0u);
+    EXPECT_TRUE(receivedNothing(server, "/site", mark));
 
     UIImageView_WebCache::setImageWithURL(view, url("/site/upload/red.png"));
     ASSERT_TRUE(waitForRequests());

@@ -26,11 +26,14 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebPages.h"
 #include "platform/ui/WebView.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
 
 using platform::testing::waitFor;
 using platform::testing::waitForRequests;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace {
 
@@ -221,9 +224,14 @@ TEST_F(ActivityPagesTest, TheVotePagesLinksCheckTheSessionOrOpenTheCommentsAndAn
         acceptToken(c.accepted);
         auto vote = openVote(activity(pageUrl));
         const std::size_t checks = app.server().requestCount(kActivityCheckPath);
+        const auto mark = markRequests(app.server());
         EXPECT_EQ(vote->foundWebView()->tapLink(c.link), c.loads);
         app.ui().wait(1);
-        EXPECT_EQ(app.server().requestCount(kActivityCheckPath) - checks, c.checks ? 1u : 0u);
+        if (c.checks) {
+            EXPECT_EQ(app.server().requestCount(kActivityCheckPath) - checks, 1u);
+        } else {
+            EXPECT_TRUE(receivedNothing(app.server(), kActivityCheckPath, mark));
+        }
         auto comments = std::dynamic_pointer_cast<ComListViewController>(stack->topViewController());
         EXPECT_EQ(static_cast<bool>(comments), c.comments);
         if (comments) {
@@ -297,7 +305,7 @@ TEST_F(ActivityPagesTest, WithoutASessionEverySignUpActionOpensTheLoginAndSendsN
 {
     auto signUp = openSignUp(activity(pageUrl, "1"));
     CommonInstance::instance().isLogin = false;
-    const std::size_t requests = app.server().requests().size();
+    const auto mark = markRequests(app.server());
     const std::vector<std::function<void()>> actions = {
         [&] { signUp->CommentsAction(); },
         [&] { signUp->collectionAction(); },
@@ -312,7 +320,7 @@ TEST_F(ActivityPagesTest, WithoutASessionEverySignUpActionOpensTheLoginAndSendsN
         stack->popViewControllerAnimated(false);
         app.ui().wait(1);
     }
-    EXPECT_EQ(app.server().requests().size(), requests);
+    EXPECT_TRUE(receivedNothing(app.server(), mark));
 }
 
 TEST_F(ActivityPagesTest, TheSignUpFormOpensTitledWithEveryValueEscaped)
@@ -337,6 +345,7 @@ TEST_F(ActivityPagesTest, ACommentIsPostedOnTheActivityAndAnAcceptedOneIsCounted
     for (const std::string text : {"", "  ", "好活动"}) {
         SCOPED_TRACE("[" + text + "]");
         const std::size_t posts = app.server().requestCount("/webapi/Article/Comment");
+        const auto mark = markRequests(app.server());
         signUp->CommentsAction();
         app.ui().wait(1);
         auto panel = std::dynamic_pointer_cast<ReplyView>(app.ui().findByClass("ReplyView"));
@@ -349,7 +358,7 @@ TEST_F(ActivityPagesTest, ACommentIsPostedOnTheActivityAndAnAcceptedOneIsCounted
             // Only an empty text is refused; the panel stays with it.
             ASSERT_TRUE(app.ui().alert());
             app.ui().answerAlert("确定");
-            EXPECT_EQ(app.server().requestCount("/webapi/Article/Comment"), posts);
+            EXPECT_TRUE(receivedNothing(app.server(), "/webapi/Article/Comment", mark));
             panel->CloseTheKeyboard();
             app.ui().wait(1);
             continue;

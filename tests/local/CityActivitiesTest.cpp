@@ -21,10 +21,13 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 
 using nlohmann::json;
 using platform::testing::waitForRequests;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace {
 
@@ -192,6 +195,7 @@ TEST_F(CityActivitiesTest, RowsShowTheirVenueOnlyWhenTheyHaveOneAndOpenTheirPage
 
 TEST_F(CityActivitiesTest, LikesAndFavouritesNeedASessionAndNameTheTappedActivity)
 {
+    const auto mark = markRequests(app.server());
     app.server().setReply(kCityPath, 200, cityPage(7, 2).dump());
     app.server().setReply("/webapi/Article/PostArticleZambia", 200, R"({"Result":1,"Message":"点赞成功"})");
     app.server().setReply("/webapi/Article/PostCollection", 200, R"({"Result":1,"Message":"收藏成功"})");
@@ -200,7 +204,7 @@ TEST_F(CityActivitiesTest, LikesAndFavouritesNeedASessionAndNameTheTappedActivit
     ASSERT_TRUE(app.ui().tap(cellOf(*list, 0)->thumbButton));
     app.ui().wait(platform::Transition::kDuration);
     EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(stack()->topViewController()));
-    EXPECT_EQ(app.server().requestCount("/webapi/Article/PostArticleZambia"), 0u);
+    EXPECT_TRUE(receivedNothing(app.server(), "/webapi/Article/PostArticleZambia", mark));
     stack()->popViewControllerAnimated(false);
 
     auto& common = CommonInstance::instance();

@@ -31,11 +31,14 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/Gate.h"
 
 using nlohmann::json;
 using platform::testing::waitForRequests;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace {
 
@@ -220,10 +223,11 @@ TEST_F(ServicePageTest, APullUpAsksOnlyForTheListAlsoAfterAFailedFirstPage)
     EXPECT_TRUE(window->servicePageArray().empty());
     EXPECT_EQ(app.server().requestCount(kLinksPath), 1u);
     app.server().clearFaults();
+    const auto pulledUp = markRequests(app.server());
     ASSERT_TRUE(app.ui().pullUp());
     ASSERT_TRUE(waitForRequests());
     EXPECT_EQ(pagesAsked().back(), "1");
-    EXPECT_EQ(app.server().requestCount(kLinksPath), 1u) << "the links come with a pull-down only";
+    EXPECT_TRUE(receivedNothing(app.server(), kLinksPath, pulledUp)) << "the links come with a pull-down only";
     ASSERT_TRUE(app.ui().pullDown());
     ASSERT_TRUE(waitForRequests());
     EXPECT_EQ(app.server().requestCount(kLinksPath), 2u);

@@ -38,6 +38,8 @@
 namespace {
 
 using nlohmann::json;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 json category(int i)
 {
@@ -615,11 +617,12 @@ TEST_F(MallHomeTest, TheUnfoldItemShowsTheBundleImageWithoutADownload)
 {
     auto home = openHome();
     app.server().clearRequests();
+    const auto mark = markRequests(app.server());
     auto cell = BaseCollectionViewCell::create<ClassifyCCell>();
     cell->setModel(home->allClassifyModel());
     settle();
     ASSERT_TRUE(cell->imageView->image());
-    EXPECT_TRUE(app.server().requests().empty());
+    EXPECT_TRUE(receivedNothing(app.server(), mark));
     EXPECT_EQ(cell->textLabel->text(), "展开");
 }
 

@@ -35,6 +35,8 @@ namespace {
 
 using nlohmann::json;
 using Results = DuzedudaZozaSeachResultViewController;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 constexpr const char* kGoodsSearchPath = "/api/Merchant/QueryProductsSeach";
 constexpr const char* kShopsSearchPath = "/api/Merchant/QueryMerchantsNew";
@@ -391,12 +393,12 @@ TEST_F(MallSearchTest, ASearchFromTheHomePushesResultsAndOneFromResultsHandsTheT
     EXPECT_EQ(results->headerView->mySearchBar->text(), "蜂蜜");
 
     // Back from a goods page asks for nothing; the back button returns home.
-    const auto asked = app.server().requestsTo(kGoodsSearchPath).size();
+    const auto mark = markRequests(app.server());
     results->didSelectItemAtIndexPath(*results->collectionView(), {0, 0});
     app.ui().wait(1);
     mallStack()->popViewControllerAnimated(false);
     settle();
-    EXPECT_EQ(app.server().requestsTo(kGoodsSearchPath).size(), asked);
+    EXPECT_TRUE(receivedNothing(app.server(), kGoodsSearchPath, mark));
     results->baseBack();
     app.ui().wait(1);
     EXPECT_EQ(top(), home);

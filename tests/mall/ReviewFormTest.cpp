@@ -13,10 +13,13 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
 
 using platform::testing::waitForRequests;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace {
 
@@ -91,6 +94,7 @@ TEST_F(ReviewFormTest, StarsLightUpToTheTappedOne)
 TEST_F(ReviewFormTest, TheFirstMissingItemIsReportedAndNothingIsSent)
 {
     auto form = open("1");
+    const auto mark = markRequests(app.server());
     ASSERT_TRUE(app.ui().tap(form->commentButton));
     ASSERT_TRUE(app.ui().alert());
     EXPECT_EQ(app.ui().alert()->message(), "您还没有进行星级评分，请评分后，再提交评论");
@@ -100,7 +104,7 @@ TEST_F(ReviewFormTest, TheFirstMissingItemIsReportedAndNothingIsSent)
     ASSERT_TRUE(app.ui().alert());
     EXPECT_EQ(app.ui().alert()->message(), "您还没有填写人均消费，请填写人均消费后，再提交评论");
     app.ui().answerAlert("确认");
-    EXPECT_EQ(app.server().requestCount(kPath), 0u);
+    EXPECT_TRUE(receivedNothing(app.server(), kPath, mark));
 }
 
 TEST_F(ReviewFormTest, AReviewIsPostedWithItsObjectOrderAndInput)

@@ -26,6 +26,8 @@ using namespace platform;
 using platform::testing::slowed;
 using platform::testing::waitFor;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace {
 
@@ -165,6 +167,7 @@ TEST_F(FormRequestTest, MultipartSendsFieldsThenFilesFromMemoryAndDisk)
 
 TEST_F(FormRequestTest, RequestsThatCannotBeBuiltFailWithoutReachingTheServer)
 {
+    const auto mark = markRequests(server);
     struct Case {
         std::string url;
         std::string missingFile;
@@ -180,7 +183,7 @@ TEST_F(FormRequestTest, RequestsThatCannotBeBuiltFailWithoutReachingTheServer)
         EXPECT_EQ(request->error().code, RequestError::kUnableToBuild);
         EXPECT_TRUE(request->responseData().empty());
     }
-    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(receivedNothing(server, mark));
 }
 
 TEST_F(FormRequestTest, AnyHttpStatusIsFinished)
@@ -490,6 +493,7 @@ TEST_F(FormRequestTest, AFormPostedToAMovedPageIsPostedAgainOnlyWhereTheServerSa
             devserver::DevServer& landing = c.elsewhere ? other : server;
             server.clearRequests();
             other.clearRequests();
+            const auto otherMark = markRequests(other);
             landing.setReply("/landing", 200, "here");
             server.redirect("/form", landing.url("/landing"), c.status);
             auto request = FormRequest::create(url("/form"));
@@ -504,7 +508,7 @@ TEST_F(FormRequestTest, AFormPostedToAMovedPageIsPostedAgainOnlyWhereTheServerSa
             if (c.sent == Refused) {
                 EXPECT_EQ(calls.failed, 1);
                 EXPECT_EQ(request->error().code, RequestError::kOtherFailure);
-                EXPECT_TRUE(other.requests().empty());
+                EXPECT_TRUE(receivedNothing(other, otherMark));
                 continue;
             }
             EXPECT_EQ(calls.finished, 1);
@@ -592,6 +596,7 @@ TEST_F(FormRequestTest, SecureRequestsAreRedirectedOnlyToSecureAddresses)
     secure.setRawReply("/to-plain", redirectTo(url("/page")));
     secure.setRawReply("/page", "HTTP/1.1 200 OK\r\nContent-Length: 6\r\nConnection: close\r\n\r\nsecure");
     server.setReply("/page", 200, "plain");
+    const auto mark = markRequests(server);
 
     auto staying = FormRequest::create(secure.url("/to-secure"));
     EXPECT_EQ(perform(staying).finished, 1);
@@ -599,7 +604,7 @@ TEST_F(FormRequestTest, SecureRequestsAreRedirectedOnlyToSecureAddresses)
 
     auto falling = FormRequest::create(secure.url("/to-plain"));
     EXPECT_EQ(perform(falling).failed, 1);
-    EXPECT_EQ(server.requestCount("/page"), 0u);
+    EXPECT_TRUE(receivedNothing(server, "/page", mark));
 
     // A plain request that a redirect made secure stays secure too.
     server.redirect("/upgrade", secure.url("/to-plain"));
@@ -607,7 +612,7 @@ TEST_F(FormRequestTest, SecureRequestsAreRedirectedOnlyToSecureAddresses)
     EXPECT_EQ(perform(upgraded).failed, 1);
     EXPECT_EQ(upgraded->error().code, RequestError::kOtherFailure);
     EXPECT_EQ(server.requestCount("/upgrade"), 1u);
-    EXPECT_EQ(server.requestCount("/page"), 0u);
+    EXPECT_TRUE(receivedNothing(server, "/page", mark));
 }
 
 TEST_F(FormRequestTest, BlockingStartRunsCallbacksBeforeReturningAndNothingElse)

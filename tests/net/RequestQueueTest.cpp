@@ -10,11 +10,14 @@
 
 #include "platform/net/FormRequest.h"
 #include "platform/net/RequestQueue.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/server/ServerTest.h"
 #include "platform/testing/Wait.h"
 
 using namespace platform;
 using platform::testing::waitFor;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace {
 
@@ -72,6 +75,7 @@ TEST_F(RequestQueueTest, NeverRunsMoreThanTheLimitAtOnce)
     });
     auto queue = RequestQueue::create();
     queue->setMaxConcurrentOperationCount(2);
+    const auto added = markRequests(server);
     int queueFinished = 0;
     queue->onQueueFinished = [&](RequestQueue& q) {
         ++queueFinished;
@@ -80,7 +84,7 @@ TEST_F(RequestQueueTest, NeverRunsMoreThanTheLimitAtOnce)
     for (int i = 0; i < kRequests; ++i)
         queue->addOperation(request("/work", i));
     EXPECT_EQ(queue->requestsCount(), kRequests);
-    EXPECT_EQ(server.requestCount("/work"), 0u);
+    EXPECT_TRUE(receivedNothing(server, "/work", added)) << "nothing goes before the queue does";
 
     const int inFlightBefore = FormRequest::inFlightCount();
     queue->go();
@@ -105,11 +109,12 @@ TEST_F(RequestQueueTest, FirstFailureCancelsTheRestWhoReportIt)
     queue->addOperation(request("/slow", 1));
     queue->addOperation(request("/dropped", 2));
     queue->addOperation(request("/later", 3));
+    const auto mark = markRequests(server);
     queue->go();
 
     ASSERT_TRUE(waitFor([&] { return queueFinished > 0; }));
     EXPECT_EQ(*log_, (std::vector<std::string>{"failed 2 code 1", "failed 1 code 4", "failed 3 code 4"}));
-    EXPECT_EQ(server.requestCount("/later"), 0u);
+    EXPECT_TRUE(receivedNothing(server, "/later", mark));
     EXPECT_EQ(FormRequest::inFlightCount(), 0);
 }
 

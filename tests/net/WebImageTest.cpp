@@ -22,6 +22,7 @@
 #include "platform/net/TransferDriver.h"
 #include "platform/net/WebImageCache.h"
 #include "platform/net/WebImageManager.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/server/ServerTest.h"
 #include "platform/testing/TempHome.h"
 #include "platform/testing/Wait.h"
@@ -30,6 +31,8 @@
 using namespace platform;
 using platform::testing::waitFor;
 using platform::testing::waitForRequests;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace {
 
@@ -128,10 +131,11 @@ TEST_F(WebImageTest, DownloadsOnceThenServesFromMemoryAndDisk)
     cache.clearMemory();
     cache.clearDisk();
     EXPECT_EQ(cache.diskCount(), 0);
+    const auto skipped = markRequests(server);
     load(cell, "/red.png", got, WebImageManager::kSkipNetwork);
     ASSERT_TRUE(waitFor([&] { return got.size() == 5; }));
     EXPECT_FALSE(got[4].image) << "nothing cached and the network skipped";
-    EXPECT_EQ(server.requestCount("/red.png"), 2u);
+    EXPECT_TRUE(receivedNothing(server, "/red.png", skipped));
     for (const auto& delivery : got)
         EXPECT_TRUE(delivery.onMainThread);
 }
@@ -277,12 +281,12 @@ TEST_F(WebImageTest, AFailureIsRememberedForWhatItSaysAndCountsOnceHoweverManyVi
     // Shows the address in a view and answers whether it was asked for; the
     // view gets nothing either way.
     const auto show = [&](const char* path, const std::shared_ptr<int>& view) {
-        const std::size_t before = server.requestCount(path);
+        const auto mark = markRequests(server);
         std::vector<Delivery> got;
         load(view, path, got);
         EXPECT_TRUE(waitFor([&] { return !got.empty(); }, 15.0));
         EXPECT_TRUE(got.size() == 1 && !got[0].image);
-        return server.requestCount(path) > before;
+        return !receivedNothing(server, path, mark);
     };
     const double first = FailedImageAddresses::kFirstWait;
     for (const Case& c : cases) {
@@ -365,8 +369,9 @@ TEST_F(WebImageTest, APictureThatFailedWhileTheServerWasDownComesBackAtItsNextSh
     server.setReply("/gone.png", 404, red, "image/png");
     load(cell, "/gone.png", got);
     ASSERT_TRUE(waitFor([&] { return got.size() == 4; }));
+    const auto failed = markRequests(server);
     load(cell, "/gone.png", got);
-    EXPECT_EQ(server.requestCount("/gone.png"), 1u);
+    EXPECT_TRUE(receivedNothing(server, "/gone.png", failed));
     server.setReply("/gone.png", 200, red, "image/png");
     WebImageManager::shared().forgetFailures();
     load(cell, "/gone.png", got);
@@ -381,11 +386,11 @@ TEST_F(WebImageTest, APictureThatArrivesStartsItsAddresssWaitsAfresh)
     server.setReply("/flaky.png", 200, red, "image/png");
     std::vector<Delivery> got;
     const auto show = [&] {
-        const std::size_t before = server.requestCount("/flaky.png");
+        const auto mark = markRequests(server);
         const std::size_t delivered = got.size();
         load(cell, "/flaky.png", got);
         EXPECT_TRUE(waitFor([&] { return got.size() > delivered; }));
-        return server.requestCount("/flaky.png") > before;
+        return !receivedNothing(server, "/flaky.png", mark);
     };
     // A failure, then the picture.
     server.fail("/flaky.png", 503);

@@ -24,11 +24,14 @@
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/WebPages.h"
 #include "platform/ui/WebView.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
 
 using platform::testing::waitFor;
 using platform::testing::waitForRequests;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace article_page_test {
 
@@ -255,9 +258,14 @@ TEST_F(ArticlePageTest, ALikeRaisesTheBadgeOnlyWhenTheServerTookIt)
         // The count reply repeats the old counts, so the badge shows the page's own raise.
         app.server().setReply(kCountPath, 200, R"({"ErrorCount":0})");
         auto page = open();
+        const auto mark = markRequests(app.server());
         page->thumbUpAction();
         settle();
-        EXPECT_EQ(app.server().requestsTo(kLikePath).size(), c.session ? 1u : 0u);
+        if (c.session) {
+            EXPECT_EQ(app.server().requestsTo(kLikePath).size(), 1u);
+        } else {
+            EXPECT_TRUE(receivedNothing(app.server(), kLikePath, mark));
+        }
         EXPECT_EQ(badge(page->detailsView()->zambiaLabel()), c.likes);
         EXPECT_EQ(app.server().requestsTo(kCountPath).size(), c.countRequests);
         if (!c.session) {
@@ -294,11 +302,16 @@ TEST_F(ArticlePageTest, LinksTheReaderTapsOpenTheirScreensAndNeverLoadInThePage)
         if (!c.tokenReply.empty())
             app.server().setReply(kCheckPath, 200, c.tokenReply);
         app.server().clearRequests();
+        const auto mark = markRequests(app.server());
         const std::string shown = page->webView()->url();
         EXPECT_FALSE(page->webView()->tapLink(c.link));
         app.ui().wait(1);
         EXPECT_EQ(page->webView()->url(), shown);
-        EXPECT_EQ(app.server().requestCount(kCheckPath), c.checks);
+        if (c.checks > 0) {
+            EXPECT_EQ(app.server().requestCount(kCheckPath), c.checks);
+        } else {
+            EXPECT_TRUE(receivedNothing(app.server(), kCheckPath, mark));
+        }
         auto top = stack->topViewController();
         EXPECT_EQ(top == page ? "" : top->className(), c.opened);
         if (auto next = std::dynamic_pointer_cast<NewsDetaViewController>(top); next && next != page) {

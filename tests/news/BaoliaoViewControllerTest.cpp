@@ -32,6 +32,7 @@
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
 #include "tests/news/ZipEntries.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 
 namespace fs = std::filesystem;
@@ -40,6 +41,8 @@ namespace {
 
 constexpr const char* kUploadPath = "/webapi/Article/ApplyArticle";
 using Pairs = devserver::RecordedRequest::Pairs;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 std::string readFile(const fs::path& path)
 {
@@ -144,11 +147,16 @@ TEST_F(BaoliaoTest, TheFourInputsMustBeFilledAndOnlyASignedInReaderSends)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         app.server().clearRequests();
+        const auto mark = markRequests(app.server());
         if (topScreen() != "BaoliaoViewController")
             open();
         fill(c.texts[0], c.texts[1], c.texts[2], c.texts[3]);
         submit();
-        EXPECT_EQ(app.server().requestCount(kUploadPath), c.sends ? 1u : 0u);
+        if (c.sends) {
+            EXPECT_EQ(app.server().requestCount(kUploadPath), 1u);
+        } else {
+            EXPECT_TRUE(receivedNothing(app.server(), kUploadPath, mark));
+        }
         if (c.sends) {
             EXPECT_EQ(app.ui().toastText(), "报料成功!");
             EXPECT_NE(topScreen(), "BaoliaoViewController");
@@ -166,16 +174,18 @@ TEST_F(BaoliaoTest, TheFourInputsMustBeFilledAndOnlyASignedInReaderSends)
     }
     EXPECT_EQ(stored().size(), 2u);
 
+    const auto mark = markRequests(app.server());
     open();
     CommonInstance::instance().isLogin = false;
     fill("张三", "13800138000", "路灯坏了", "内容");
     submit();
     EXPECT_EQ(topScreen(), "LoginViewController");
-    EXPECT_EQ(app.server().requestCount(kUploadPath), 0u);
+    EXPECT_TRUE(receivedNothing(app.server(), kUploadPath, mark));
 }
 
 TEST_F(BaoliaoTest, OnMobileDataTheReaderIsAskedFirst)
 {
+    const auto mark = markRequests(app.server());
     platform::Reachability::setStatus(platform::Reachability::kViaMobile);
     const std::string question = "当前为2G/3G网络，需要耗费较多流量，确定需要上传吗?";
 
@@ -191,7 +201,7 @@ TEST_F(BaoliaoTest, OnMobileDataTheReaderIsAskedFirst)
     ASSERT_TRUE(app.ui().tap("提交"));
     ASSERT_TRUE(app.ui().answerAlert("取消"));
     app.ui().wait(1);
-    EXPECT_EQ(app.server().requestCount(kUploadPath), 0u);
+    EXPECT_TRUE(receivedNothing(app.server(), kUploadPath, mark));
     EXPECT_EQ(topScreen(), "BaoliaoViewController");
 
     ASSERT_TRUE(app.ui().tap("提交"));

@@ -14,10 +14,13 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/WebPages.h"
 #include "platform/ui/WebView.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
 
 using platform::testing::waitForRequests;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace live_page_test {
 
@@ -122,9 +125,10 @@ TEST_F(LivePageTest, TheFavouriteButtonFollowsTheServer)
         auto page = open();
         EXPECT_EQ(page->isCollected(), c.before);
         EXPECT_EQ(tinted(*page), c.before);
+        const auto mark = markRequests(app.server());
         tapFavourite(*page);
         EXPECT_EQ(app.server().requestsTo(c.before ? kRemovePath : kAddPath).size() > 0, true);
-        EXPECT_EQ(app.server().requestsTo(c.before ? kAddPath : kRemovePath).size(), 0u);
+        EXPECT_TRUE(receivedNothing(app.server(), c.before ? kAddPath : kRemovePath, mark));
         EXPECT_EQ(page->isCollected(), c.after);
         EXPECT_EQ(tinted(*page), c.after);
         EXPECT_EQ(app.ui().toastText(), c.toast);
@@ -170,6 +174,7 @@ TEST_F(LivePageTest, AFavouriteWithoutASessionAsksForTheStateOnEveryReturn)
 {
     CommonInstance::instance().isLogin = false;
     auto page = open();
+    const auto mark = markRequests(app.server());
     // Chat without a session opens the login screen but asks for nothing on return.
     page->CommentsAction();
     app.ui().wait(1);
@@ -180,7 +185,7 @@ TEST_F(LivePageTest, AFavouriteWithoutASessionAsksForTheStateOnEveryReturn)
 
     tapFavourite(*page);
     EXPECT_EQ(stack->topViewController()->className(), "LoginViewController");
-    EXPECT_EQ(app.server().requestsTo(kAddPath).size(), 0u);
+    EXPECT_TRUE(receivedNothing(app.server(), kAddPath, mark));
     for (std::size_t returns = 1; returns <= 2; ++returns) {
         stack->popViewControllerAnimated(false);
         settle();

@@ -19,6 +19,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/Reachability.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/server/ServerTest.h"
 #include "platform/testing/TempHome.h"
 #include "platform/testing/UiDriver.h"
@@ -32,6 +33,8 @@
 
 using namespace platform;
 using platform::testing::waitForRequests;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace {
 
@@ -435,6 +438,7 @@ TEST_F(NewsListCellTest, LiveItemOnAThumbnailShowsItsStripAndTitles)
 
 TEST_F(NewsListCellTest, PicturesComeFromTheirFields)
 {
+    const auto mark = markRequests(server);
     for (const char* path : {"/site/thumb.jpg", "/site/b.jpg", "/site/c.jpg", "/site/banner.jpg"})
         server.setReply(path, 200, Image::filled(4, 4, Color::red())->pngData(), "image/png");
 
@@ -450,7 +454,7 @@ TEST_F(NewsListCellTest, PicturesComeFromTheirFields)
     ASSERT_TRUE(waitForRequests());
 
     // The first picture of a three-picture row is the main picture, not the first of the list.
-    EXPECT_TRUE(server.requestsTo("/site/a.jpg").empty());
+    EXPECT_TRUE(receivedNothing(server, "/site/a.jpg", mark));
     for (const auto& view : {cell->newsImgView(), cell->newssecImgView(), cell->newstrdImgView(),
                              banner->newsAdvImgView()}) {
         ASSERT_TRUE(view->image());

@@ -17,8 +17,12 @@
 #include "platform/testing/Wait.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
+
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace {
 
@@ -131,9 +135,10 @@ TEST_F(UserActionBarTest, WithoutASessionTheBarAsksForALoginAndSendsNothing)
 {
     CommonInstance::instance().isLogin = false;
     auto bar = showBar(true, true);
+    const auto mark = markRequests(app.server());
     ASSERT_TRUE(app.ui().tap(bar->subviews()[3]));
     EXPECT_EQ(owner->calls, std::vector<std::string>{"login"});
-    EXPECT_EQ(app.server().requestCount(kLikePath), 0u);
+    EXPECT_TRUE(receivedNothing(app.server(), kLikePath, mark));
 }
 
 TEST_F(UserActionBarTest, TheBarSendsTheFormAndToastsWhateverTheServerSays)

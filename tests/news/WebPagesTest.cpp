@@ -19,11 +19,14 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/WebPages.h"
 #include "platform/ui/WebView.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
 
 using platform::testing::waitFor;
 using platform::testing::waitForRequests;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace {
 
@@ -139,11 +142,16 @@ TEST_F(WebPagesTest, TappedLinksNeverLoadInThePageItself)
         auto page = pushPage(base + "Start.html");
         std::string shown = page->webView()->url();
         app.server().clearRequests();
+        const auto mark = markRequests(app.server());
         setPage(c.link, "下一页");
         EXPECT_FALSE(page->webView()->tapLink(c.link));
         app.ui().wait(1);
         EXPECT_EQ(page->webView()->url(), shown);
-        EXPECT_EQ(app.server().requestCount(kCheckPath), c.opened.empty() ? 1u : 0u);
+        if (c.opened.empty()) {
+            EXPECT_EQ(app.server().requestCount(kCheckPath), 1u);
+        } else {
+            EXPECT_TRUE(receivedNothing(app.server(), kCheckPath, mark));
+        }
         auto top = stack->topViewController();
         EXPECT_EQ(top == page ? "" : top->className(), c.opened);
         if (auto next = std::dynamic_pointer_cast<NewsWebViewController>(top); next && next != page) {
@@ -227,6 +235,7 @@ TEST_F(WebPagesTest, ASharedPageIsReportedWithoutTheSessionToken)
 
 TEST_F(WebPagesTest, AFullScreenPageClosesOnItsCloseAddressOnlyWhileOnTop)
 {
+    const auto mark = markRequests(app.server());
     const std::string url = app.server().url("/ui/Page/Live.html?isfullscreen=true");
     setPage(url);
     auto page = std::make_shared<NetworkWebViewController>();
@@ -239,7 +248,7 @@ TEST_F(WebPagesTest, AFullScreenPageClosesOnItsCloseAddressOnlyWhileOnTop)
     // Any other link loads in the page, token checks included.
     setPage("http://vote/");
     EXPECT_TRUE(page->webView()->tapLink("http://vote/"));
-    EXPECT_EQ(app.server().requestCount(kCheckPath), 0u);
+    EXPECT_TRUE(receivedNothing(app.server(), kCheckPath, mark));
 
     // A load under another screen leaves that screen alone.
     auto over = std::make_shared<NewsWebViewController>();

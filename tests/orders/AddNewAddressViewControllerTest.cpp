@@ -10,10 +10,13 @@
 #include "orders/DuzedudaZozaAddNewAddressViewControllerDelegate.h"
 #include "platform/ui/AlertView.h"
 #include "tests/orders/OrderScreenFixture.h"
+#include "tests/server/ServerArrivals.h"
 
 namespace {
 
 using Form = DuzedudaZozaAddNewAddressViewController;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 class Opener : public DuzedudaZozaAddNewAddressViewControllerDelegate {
 public:
@@ -96,13 +99,14 @@ TEST_F(AddNewAddressViewControllerTest, SavesTheFieldsAsTypedAndTellsTheOpenerBe
 
 TEST_F(AddNewAddressViewControllerTest, ValidatesWhatWasTypedEvenWhenItsRowIsOffScreen)
 {
+    const auto mark = markRequests(app.server());
     auto form = std::make_shared<Form>();
     show(form);
     form->models.front()->fieldValues = {"林", "1380013800", "321000", "滨江大道"};
     app.ui().tap("保存");
     ASSERT_TRUE(app.ui().alert());
     EXPECT_EQ(app.ui().alert()->message(), "电话号码：应为11位数字, 请正确填写后再提交！");
-    EXPECT_TRUE(app.server().requestsTo("/api/User/Address/create").empty());
+    EXPECT_TRUE(receivedNothing(app.server(), "/api/User/Address/create", mark));
 }
 
 TEST_F(AddNewAddressViewControllerTest, StaysOpenWithoutAnOpenerOnARefusalAndOnAFailure)

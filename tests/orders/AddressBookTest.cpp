@@ -25,6 +25,8 @@ namespace {
 
 using List = AddressesListTViewController;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 constexpr const char* kQueryPath = "/api/User/QueryAddress";
 
@@ -362,6 +364,7 @@ TEST_F(AddressBookTest, CreatingWithTheDefaultButtonSendsNoIdAndMarksTheNewAddre
 
 TEST_F(AddressBookTest, TheFormChecksItsOwnValuesAndStaysOpenWhenTheSaveDoesNotGoThrough)
 {
+    const auto mark = markRequests(app.server());
     auto form = std::make_shared<MineUpdateAddressTViewController>();
     show(form);
     struct Case {
@@ -384,7 +387,7 @@ TEST_F(AddressBookTest, TheFormChecksItsOwnValuesAndStaysOpenWhenTheSaveDoesNotG
         EXPECT_EQ(app.ui().alert()->message(), c.message);
         app.ui().answerAlert("确认");
     }
-    EXPECT_EQ(app.server().requestCount("/api/User/Address/create"), 0u);
+    EXPECT_TRUE(receivedNothing(app.server(), "/api/User/Address/create", mark));
 
     form->models.front()->fieldValues = {"林", "13800138000", "321000", "滨江大道"};
     app.server().handle("POST", "/api/User/Address/create", [](const devserver::RecordedRequest&) {

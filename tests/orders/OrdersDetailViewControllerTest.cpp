@@ -30,6 +30,8 @@
 namespace {
 
 using Detail = DuzedudaZozaOrdersDetailViewController;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 // What the detail tells the list, in the order it tells it.
 class DetailReports : public DuzedudaZozaOrdersDetailViewControllerDelegate {
@@ -215,13 +217,14 @@ TEST_F(OrdersDetailViewControllerTest, ARefusedPrepaymentClosesTheOrderAtOnce)
 
 TEST_F(OrdersDetailViewControllerTest, ARefundIsAskedOnlyOnConfirmAndARefusalSaysWhy)
 {
+    const auto mark = markRequests(app.server());
     auto detail = open("31002");
     ASSERT_TRUE(tapStateButton(*detail, "申请退款"));
     ASSERT_TRUE(app.ui().alert());
     EXPECT_EQ(app.ui().alert()->message(), "您确定要退款吗");
     app.ui().answerAlert("取消");
     ASSERT_TRUE(platform::testing::waitForRequests());
-    EXPECT_TRUE(app.server().requestsTo("/api/Pay/Order/Refund").empty());
+    EXPECT_TRUE(receivedNothing(app.server(), "/api/Pay/Order/Refund", mark));
 
     ASSERT_TRUE(tapStateButton(*detail, "申请退款"));
     app.ui().answerAlert("确认");

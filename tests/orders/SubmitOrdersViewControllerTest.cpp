@@ -33,6 +33,8 @@ namespace {
 
 using Form = DuzedudaZozaSubmitOrdersViewController;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 devserver::Reply reply(const nlohmann::json& body)
 {
@@ -117,6 +119,7 @@ TEST_F(SubmitOrdersViewControllerTest, LoadsGoodsAndAddressesTogetherAndShowsThe
 
 TEST_F(SubmitOrdersViewControllerTest, ConfirmSendsTheQuantityAndTheTotalShownAndOpensTheChooser)
 {
+    const auto mark = markRequests(app.server());
     serveGoods(material);
     auto form = open("1001");
     ASSERT_TRUE(app.ui().tap("increase_highlighted"));
@@ -152,7 +155,7 @@ TEST_F(SubmitOrdersViewControllerTest, ConfirmSendsTheQuantityAndTheTotalShownAn
     confirm();
     EXPECT_EQ(platform::UserDefaults::standard().stringForKey("OrderId"), "89");
     EXPECT_FALSE(form->payView_->isHidden()) << "0.000 is a price to pay";
-    EXPECT_TRUE(app.server().requestsTo("/api/Pay/GetOrderPayDetail").empty());
+    EXPECT_TRUE(receivedNothing(app.server(), "/api/Pay/GetOrderPayDetail", mark));
 
     // A reply without the order's id opens no chooser and keeps the stored order.
     // Nor does an id of another kind: true is no order 1.
@@ -229,6 +232,7 @@ TEST_F(SubmitOrdersViewControllerTest, AFreeVoucherGoesStraightToTheSuccessPageO
 
 TEST_F(SubmitOrdersViewControllerTest, ARefusedOrFailedLoadLeavesTheTableEmpty)
 {
+    const auto mark = markRequests(app.server());
     app.server().handle("GET", "/api/Merchant/GetSalesPromotionsDetail", [](const devserver::RecordedRequest&) {
         return reply({{"Code", 10001}, {"Message", "该商品已下架"}});
     });
@@ -249,7 +253,7 @@ TEST_F(SubmitOrdersViewControllerTest, ARefusedOrFailedLoadLeavesTheTableEmpty)
     // Without the goods there is nothing to order.
     failed->handleConfirmPaymentAction(*std::make_shared<platform::Button>());
     EXPECT_EQ(app.ui().toastText(), "系统错误");
-    EXPECT_TRUE(app.server().requestsTo("/api/Pay/GenerateOrders").empty());
+    EXPECT_TRUE(receivedNothing(app.server(), "/api/Pay/GenerateOrders", mark));
 }
 
 TEST_F(SubmitOrdersViewControllerTest, ANewLoginDropsTheConsigneeOfTheAccountBefore)

@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <sstream>
 
+#include "platform/foundation/Text.h"
+#include "platform/net/Url.h"
+#include "platform/testing/StartedRequests.h"
 #include "platform/testing/Wait.h"
 
 namespace platform::testing {
 
 namespace {
+
+std::string requestLine(const devserver::RecordedRequest& request)
+{
+    return request.method + " " + request.path + (request.query.empty() ? "" : "?" + request.query);
+}
 
 // What the server received, for the message of a wait that ran out: the
 // requests to the path, then the latest to any path.
@@ -20,18 +28,81 @@ std::string receivedInstead(const devserver::DevServer& server, const std::strin
     if (!toPath.empty()) {
         out << ", the latest:";
         for (auto it = toPath.end() - static_cast<std::ptrdiff_t>(std::min(kShown, toPath.size())); it != toPath.end(); ++it)
-            out << "\n  " << it->method << " " << it->path << (it->query.empty() ? "" : "?" + it->query);
+            out << "\n  " << requestLine(*it);
     }
     const auto all = server.requests();
     out << "\nits latest requests to any path (" << all.size() << " kept):";
     if (all.empty())
         out << " none";
     for (auto it = all.end() - static_cast<std::ptrdiff_t>(std::min(kShown, all.size())); it != all.end(); ++it)
-        out << "\n  " << it->method << " " << it->path << (it->query.empty() ? "" : "?" + it->query);
+        out << "\n  " << requestLine(*it);
     return out.str();
 }
 
+// Whether a started address is the server's `path`, or any of its paths for an empty one.
+bool startedTo(const std::string& started, const Url& server, const std::string& path)
+{
+    const auto address = Url::parse(started);
+    if (!address || !address->sameOrigin(server))
+        return false;
+    return path.empty() || text::percentDecode(address->path()) == path;
+}
+
+::testing::AssertionResult nothingSince(const devserver::DevServer& server, const std::string& path,
+                                        const RequestMark& mark, double timeoutSeconds)
+{
+    const std::string what = path.empty() ? server.baseUrl() : path;
+    if (!waitForRequests(timeoutSeconds))
+        return ::testing::AssertionFailure() << "cannot tell whether anything reached " << what << ": the app's work was"
+                                             << " still under way after " << slowed(timeoutSeconds) << " s";
+    std::vector<std::string> started;
+    const auto origin = Url::parse(server.baseUrl());
+    for (const auto& url : StartedRequests::since(mark.started))
+        if (origin && startedTo(url, *origin, path))
+            started.push_back(url);
+    const auto kept = server.requestsSince(mark.received);
+    if (!kept)
+        return ::testing::AssertionFailure() << "cannot tell whether anything reached " << what
+                                             << ": the server no longer keeps every request it received since the mark"
+                                             << " (cleared, or pushed out by later ones)";
+    std::vector<std::string> received;
+    for (const auto& request : *kept)
+        if (path.empty() || request.path == path)
+            received.push_back(requestLine(request));
+    if (started.empty() && received.empty())
+        return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure() << "expected nothing to reach " << what << ", yet";
+    if (!started.empty()) {
+        failure << " the app started " << started.size() << ":";
+        for (const auto& url : started)
+            failure << "\n  " << url;
+    }
+    if (!received.empty()) {
+        failure << (started.empty() ? "" : "\nand") << " the server received " << received.size() << ":";
+        for (const auto& line : received)
+            failure << "\n  " << line;
+    }
+    return failure;
+}
+
 } // namespace
+
+RequestMark markRequests(const devserver::DevServer& server)
+{
+    return {StartedRequests::count(), server.receivedCount()};
+}
+
+::testing::AssertionResult receivedNothing(const devserver::DevServer& server, const std::string& path,
+                                           const RequestMark& mark, double timeoutSeconds)
+{
+    return nothingSince(server, path, mark, timeoutSeconds);
+}
+
+::testing::AssertionResult receivedNothing(const devserver::DevServer& server, const RequestMark& mark,
+                                           double timeoutSeconds)
+{
+    return nothingSince(server, {}, mark, timeoutSeconds);
+}
 
 ::testing::AssertionResult receivedRequests(const devserver::DevServer& server, const std::string& path,
                                             std::size_t count, double timeoutSeconds)

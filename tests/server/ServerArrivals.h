@@ -20,7 +20,8 @@ namespace platform::testing {
 // server received instead. They return at once when it is there already.
 //
 // Wait only on a path the server answers itself (a handler, a reply, a fault
-// or the sample data's route): only those are counted.
+// or the sample data's route): only those are counted. A check that nothing
+// reached a path reads receivedNothing() below, for any path.
 
 // Until the server has received `count` requests to `path` since its last
 // clearRequests():
@@ -33,5 +34,40 @@ namespace platform::testing {
 ::testing::AssertionResult receivedRequest(const devserver::DevServer& server, const std::string& path,
                                            const std::function<bool(const devserver::RecordedRequest&)>& wanted,
                                            const std::string& what, double timeoutSeconds = 10.0);
+
+// What the app had started and a server had received at one moment: a check
+// that nothing was sent reads only what came after it. Take it before the
+// action, when nothing to the path is under way or cancelled on its way:
+//     const auto mark = markRequests(app.server());
+struct RequestMark {
+    std::size_t started = 0;
+    std::size_t received = 0;
+};
+RequestMark markRequests(const devserver::DevServer& server);
+
+// That no request to `path` of the server (to any path, without one) went out
+// since `mark`, answered or not; the message names what went instead:
+//     EXPECT_TRUE(receivedNothing(app.server(), "/api/Auth/CheckUserPWD", mark));
+//
+// Absence is read from two sides, neither of which depends on time. The
+// HTTP client tells every request it starts, synchronously on the thread that
+// starts it (StartedRequests), so once the run loop has settled and the work
+// under way is done (waitForRequests(), which also waits for the detached
+// threads that may start one), a request the app started to the server's
+// origin and path is among those, even one cancelled or timed out before it
+// arrived, or that will arrive only later. Whatever the app's requests did
+// reach (a redirect's next hop among them) the server kept before it
+// answered, so every request it kept since the mark, a 404's too, is read
+// as well; only a redirect's next hop that was cancelled on its way is seen
+// by neither. A marker request would be no barrier: on a connection of its
+// own it may be read before a request sent earlier on another.
+//
+// It fails when the work under way does not end within `timeoutSeconds`, and
+// when the server no longer keeps everything it received since the mark
+// (pushed out by later requests, or cleared): it could not tell then.
+::testing::AssertionResult receivedNothing(const devserver::DevServer& server, const std::string& path,
+                                           const RequestMark& mark, double timeoutSeconds = 10.0);
+::testing::AssertionResult receivedNothing(const devserver::DevServer& server, const RequestMark& mark,
+                                           double timeoutSeconds = 10.0);
 
 } // namespace platform::testing

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
-#include <mutex>
 #include <map>
 #include <optional>
 #include <random>
@@ -16,6 +15,7 @@
 #include "platform/net/NetSettings.h"
 #include "platform/net/Url.h"
 #include "platform/foundation/Json.h"
+#include "platform/testing/StartedRequests.h"
 #include "platform/testing/Wait.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -289,19 +289,9 @@ private:
     std::optional<ShownRows> lastShown_;
     int lastShownStep_ = -1;
     int tapsWithEvidence_ = 0;
-    // The address of every request the app started during the walk, in order:
-    // what a pull asked is read here, as the app sent it, for a request the
-    // app cancelled may still reach the stand-in later.
-    struct Starts {
-        std::mutex mutex;
-        std::vector<std::string> urls;
-    };
-    std::shared_ptr<Starts> starts_ = std::make_shared<Starts>();
-    std::size_t startCount() const
-    {
-        std::lock_guard lock(starts_->mutex);
-        return starts_->urls.size();
-    }
+    // What a pull asked is read from the requests the app started, as it sent
+    // them, for a request the app cancelled may still reach the stand-in later.
+    std::size_t startCount() const { return platform::testing::StartedRequests::count(); }
     // The first page request of the list started since `from`, as the segment
     // and the page it asks for.
     std::optional<std::pair<int, int>> pageStartedSince(std::size_t from) const;
@@ -393,10 +383,6 @@ StormResult StormWalker::walk(int steps)
                     return platform::testing::slowed(kStormTimeOutScale);
             return std::nullopt;
         });
-    platform::NetSettings::setRequestObserver([starts = starts_](const std::string& url) {
-        std::lock_guard lock(starts->mutex);
-        starts->urls.push_back(url);
-    });
     server_.setTimeOutHold(platform::testing::slowed(kStormTimeOutHold));
     row_.prepare(app_);
     openList();
@@ -861,14 +847,8 @@ void StormWalker::checkPageAsked()
 
 std::vector<platform::Url> StormWalker::startedSince(std::size_t from) const
 {
-    std::vector<std::string> urls;
-    {
-        std::lock_guard lock(starts_->mutex);
-        urls.assign(starts_->urls.begin() + static_cast<std::ptrdiff_t>(std::min(from, starts_->urls.size())),
-                    starts_->urls.end());
-    }
     std::vector<platform::Url> addresses;
-    for (const auto& url : urls)
+    for (const auto& url : platform::testing::StartedRequests::since(from))
         if (auto address = platform::Url::parse(url))
             addresses.push_back(std::move(*address));
     return addresses;

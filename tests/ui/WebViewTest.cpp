@@ -11,6 +11,7 @@
 #include "platform/ui/ViewRenderer.h"
 #include "platform/ui/WebPages.h"
 #include "platform/ui/WebView.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/server/ServerTest.h"
 #include "platform/testing/Wait.h"
 
@@ -52,6 +53,8 @@ struct WebViewFixture {
 };
 
 using Heard = std::vector<std::string>;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 } // namespace
 
@@ -166,6 +169,7 @@ TEST_F(WebViewServerTest, APageReachedThroughRedirectsResolvesItsLinksAgainstWhe
                     "text/html; charset=utf-8");
     server.setReply("/archive/2026/next.html", 200, "<title>下一篇</title>", "text/html; charset=utf-8");
     WebViewFixture f;
+    const auto mark = markRequests(server);
     f.view->loadRequest(url("/news/today?Token=abc"));
     ASSERT_TRUE(waitFor([&] { return !f.view->isLoading(); }));
     EXPECT_EQ(f.take(), (Heard{"ask 5 " + url("/news/today?Token=abc"), "start", "finish 今日"}));
@@ -176,7 +180,7 @@ TEST_F(WebViewServerTest, APageReachedThroughRedirectsResolvesItsLinksAgainstWhe
     ASSERT_TRUE(waitFor([&] { return !f.view->isLoading(); }));
     EXPECT_EQ(f.take(), (Heard{"ask 0 " + url("/archive/2026/next.html"), "start", "finish 下一篇"}));
     EXPECT_EQ(server.requestsTo("/archive/2026/next.html").size(), 1u);
-    EXPECT_EQ(server.requestsTo("/news/next.html").size(), 0u);
+    EXPECT_TRUE(receivedNothing(server, "/news/next.html", mark));
 }
 
 TEST_F(WebViewServerTest, ANewLoadOrTheViewGoingSilencesTheOldOne)

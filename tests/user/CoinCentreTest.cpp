@@ -15,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
 #include "user/MyCenterCell.h"
@@ -28,6 +29,8 @@ namespace coin_centre_test {
 using nlohmann::json;
 using platform::testing::waitForRequests;
 using Centre = MyCenterViewController;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 constexpr const char* kTodayPath = "/api/User/GetUserToDayIntegral";
 constexpr const char* kSignInPath = "/api/User/SignIn";
@@ -156,12 +159,17 @@ TEST_F(CoinCentreTest, SignInAnswers)
         else
             app.server().setReply(kSignInPath, 200, c.reply);
         app.server().clearRequests();
+        const auto mark = markRequests(app.server());
 
         ASSERT_TRUE(app.ui().tap(MyCenterCell::kSignInTitle));
         EXPECT_TRUE(waitForRequests());
         EXPECT_EQ(app.server().requestsTo(kSignInPath).size(), 1u);
         EXPECT_EQ(app.server().requestsTo(kSignInPath)[0].query, "Token=T-1");
-        EXPECT_EQ(app.server().requestsTo(kTodayPath).size(), c.todayAsks);
+        if (c.todayAsks > 0) {
+            EXPECT_EQ(app.server().requestsTo(kTodayPath).size(), c.todayAsks);
+        } else {
+            EXPECT_TRUE(receivedNothing(app.server(), kTodayPath, mark));
+        }
         EXPECT_EQ(app.ui().toastText(), c.toast);
         EXPECT_EQ(std::get<2>(shown(*centre)), c.signedIn);
         EXPECT_EQ(std::get<1>(shown(*centre)), c.signedIn ? "110" : "100");
@@ -228,11 +236,12 @@ TEST_F(CoinCentreTest, MyCoinsShowsTheBalanceItWasGivenAndOpensTasksAndStore)
     coins->integralStr = "1280";
     coins->userIdx = "42";
     app.server().clearRequests();
+    const auto mark = markRequests(app.server());
     stack->pushViewController(coins, false);
     app.ui().wait(1);
     EXPECT_TRUE(app.ui().shows("我的vu"));
     EXPECT_EQ(coins->IntegralLib->text(), "1280");
-    EXPECT_TRUE(app.server().requests().empty());
+    EXPECT_TRUE(receivedNothing(app.server(), mark));
 
     ASSERT_TRUE(app.ui().tap(coins->taskView));
     auto tasks = pushedPage();

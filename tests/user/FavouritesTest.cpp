@@ -27,6 +27,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/Gate.h"
 #include "user/MyCollectShopCell.h"
@@ -37,6 +38,8 @@
 namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 constexpr const char* kFavouritesToken = "c0ffee15-sample-token-13800138000";
 
 class FavouritesTest : public ::testing::Test {
@@ -292,12 +295,13 @@ TEST_F(FavouritesTest, TheTablesHeaderRefreshesFromTheOpeningUntilTheFirstMallRe
         shops->pass();
         return devserver::DevServer::Steer{};
     });
+    const auto mark = markRequests(app.server());
     auto favourites = openFavourites();
     const auto header = favourites->paging()->header();
     ASSERT_TRUE(header);
     EXPECT_TRUE(header->isRefreshing()) << "the header starts with the screen";
-    EXPECT_EQ(app.server().requestCount("/api/Merchant/QueryFavoriteMerchants"), 0u);
-    EXPECT_EQ(app.server().requestCount("/api/Merchant/QueryFavoriteProduct"), 0u);
+    EXPECT_TRUE(receivedNothing(app.server(), "/api/Merchant/QueryFavoriteMerchants", mark));
+    EXPECT_TRUE(receivedNothing(app.server(), "/api/Merchant/QueryFavoriteProduct", mark));
 
     // It stays through the articles and the mall's own request, and the mall's reply ends it.
     favourites->MyActiveViewdidSelect(MyCollectViewController::GovTab);

@@ -28,6 +28,7 @@
 #include "platform/ui/Transition.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
 #include "user/InviteCodeViewController.h"
@@ -37,6 +38,9 @@
 #include "user/MyIntegralViewController.h"
 #include "user/SetMyViewController.h"
 #include "user/UserInfoVO.h"
+
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace {
 
@@ -168,9 +172,10 @@ TEST_F(MineTest, FirstShowFetchesWeatherAndProfileAndReportsOneLogin)
 
 TEST_F(MineTest, WithoutASessionOnlyTheWeatherIsAskedAndNothingIsSaid)
 {
+    const auto mark = markRequests(app.server());
     auto tab = openTab();
     ASSERT_TRUE(tab);
-    EXPECT_EQ(app.server().requestCount(kProfilePath), 0u);
+    EXPECT_TRUE(receivedNothing(app.server(), kProfilePath, mark));
     EXPECT_EQ(app.server().requestCount(kWeatherPath), 1u);
     EXPECT_FALSE(app.ui().alert()) << "no session-ended prompt for a reader who never signed in";
     EXPECT_EQ(app.ui().overlayText(), "");
@@ -180,7 +185,7 @@ TEST_F(MineTest, WithoutASessionOnlyTheWeatherIsAskedAndNothingIsSaid)
     // A pull-down ends at once; a login then fetches the profile.
     ASSERT_TRUE(app.ui().pullDown());
     settle();
-    EXPECT_EQ(app.server().requestCount(kProfilePath), 0u);
+    EXPECT_TRUE(receivedNothing(app.server(), kProfilePath, mark));
     signIn();
     platform::NotificationCenter::defaultCenter().post("loginSuccessUpdataUser");
     settle();
@@ -285,13 +290,14 @@ TEST_F(MineTest, WeatherAlertsOfflineAndShowsClearSkiesForAReplyWithoutWeather)
 
     platform::Reachability::setStatus(platform::Reachability::kNotReachable);
     app.server().clearRequests();
+    const auto mark = markRequests(app.server());
     tab->getWeather();
     auto alert = app.ui().alert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), "提示");
     EXPECT_EQ(alert->message(), "当前网络出错，获取不到天气!");
     EXPECT_EQ(alert->buttonTitles(), std::vector<std::string>{"确定"});
-    EXPECT_EQ(app.server().requestCount(kWeatherPath), 0u);
+    EXPECT_TRUE(receivedNothing(app.server(), kWeatherPath, mark));
     platform::Reachability::reset();
 }
 
@@ -491,13 +497,14 @@ TEST_F(MineTest, AnAvatarThatCannotBeWrittenIsNotUploaded)
     // A folder where the file belongs: the write fails and must be noticed.
     std::filesystem::create_directories(platform::AppPaths::documents() / MineViewController::kAvatarFileName / "x");
     app.server().clearRequests();
+    const auto mark = markRequests(app.server());
     ASSERT_TRUE(app.ui().tap(tab->cell->avatarButton));
     ASSERT_TRUE(app.ui().answerSheet("从相册选择"));
     app.ui().wait(platform::Transition::kDuration);
     ASSERT_TRUE(platform::testing::handInPhoto(platform::Image::filled(20, 20, platform::Color::white())));
     app.ui().wait(platform::Transition::kDuration);
     settle();
-    EXPECT_EQ(app.server().requestCount(kUploadPath), 0u);
+    EXPECT_TRUE(receivedNothing(app.server(), kUploadPath, mark));
     EXPECT_TRUE(app.ui().overlayText().empty());
 }
 

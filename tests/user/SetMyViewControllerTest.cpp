@@ -28,6 +28,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/LaunchSupport.h"
 #include "user/ModNameView.h"
@@ -35,6 +36,9 @@
 #include "user/SetMyViewController.h"
 #include "user/SetUserInfoCell.h"
 #include "user/UserInfoVO.h"
+
+using platform::testing::markRequests;
+using platform::testing::receivedNothing;
 
 namespace {
 
@@ -324,8 +328,9 @@ TEST_F(SetMyViewControllerTest, TheCacheRowShowsTheImageCacheSizeAndEmptiesItAnd
         ASSERT_TRUE(platform::testing::waitForRequests());
     };
     show();
+    const auto failed = markRequests(app.server());
     show();
-    ASSERT_EQ(app.server().requestCount("/missing.png"), 1u);
+    ASSERT_TRUE(receivedNothing(app.server(), "/missing.png", failed));
 
     const auto folder = platform::WebImageCache::shared().diskPath();
     writeCacheFile(folder / "a", 2 * 1024 * 1024);
