@@ -143,7 +143,9 @@ TEST_F(AddressBookTest, ShowsEachAddressWithTheDefaultMarkOnlyWhereItReadsOne)
         EXPECT_EQ(!cell->defaultLabel->isHidden(), cases[i].marked);
     }
     // Each query asks for the first page of twenty of every address, with the session token.
-    for (const auto& asked : app.server().requestsTo(kQueryPath))
+    const auto queries = app.server().requestsTo(kQueryPath);
+    EXPECT_FALSE(queries.empty());
+    for (const auto& asked : queries)
         EXPECT_EQ(asked.queryParams,
                   (Pairs{{"Token", kSampleToken}, {"IsOnlyDefault", "false"}, {"Page", "1"}, {"PageSize", "20"}}));
 }
