@@ -353,11 +353,18 @@ void DevServer::steer(const std::string& path, Steering steering)
     steerings_[path] = std::move(steering);
 }
 
+void DevServer::holdArrivals(const std::string& path, Arrival arrival)
+{
+    std::lock_guard lock(mutex_);
+    arrivals_[path] = std::move(arrival);
+}
+
 void DevServer::clearFaults()
 {
     std::lock_guard lock(mutex_);
     faults_.clear();
     steerings_.clear();
+    arrivals_.clear();
 }
 
 std::vector<RecordedRequest> DevServer::requests() const
@@ -440,6 +447,14 @@ void DevServer::serve(const httplib::Request& request, httplib::Response& respon
         return;
     }
     const RecordedRequest& recorded = *taken;
+    Arrival arrival;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto found = arrivals_.find(recorded.path); found != arrivals_.end())
+            arrival = found->second;
+    }
+    if (arrival)
+        arrival(recorded);
     Faults faults;
     Steering steering;
     {

@@ -132,6 +132,15 @@ public:
     // the request it answers, never to the order of their arrival. The
     // path's other faults do not apply meanwhile; clearFaults() ends it.
     void steer(const std::string& path, Steering steering);
+    // Takes each request of the path in only once `arrival` has returned for
+    // it, as if the server's threads read it that late: until then it is
+    // neither kept, counted nor answered. A request already on the wire when
+    // the app cancels it still arrives, and may arrive after newer ones: a
+    // test holds it here (with a Gate) to make it do so, where a gate or a
+    // steering would keep it first and only hold its answer. clearFaults()
+    // ends it.
+    using Arrival = std::function<void(const RecordedRequest&)>;
+    void holdArrivals(const std::string& path, Arrival arrival);
     void clearFaults();
 
     // The requests kept, oldest first.
@@ -197,6 +206,7 @@ private:
     std::map<std::string, Reply> replies_;
     std::map<std::string, Faults> faults_;
     std::map<std::string, Steering> steerings_;
+    std::map<std::string, Arrival> arrivals_;
     Gate gate_;
     std::optional<SampleData> sampleData_;
     std::deque<RecordedRequest> requests_;

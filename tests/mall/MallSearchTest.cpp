@@ -122,10 +122,18 @@ protected:
         return results;
     }
 
-    // Whether a request asks for the text `key`.
-    static std::function<bool(const devserver::RecordedRequest&)> keyed(std::string key)
+    // The latest goods search for `key` asks for the first page in the order
+    // `type`. It is found by its text: a search the results cancelled (the
+    // goods still on their way when the shops' first page empties them) may
+    // reach the server after a newer one.
+    void expectSearchedFirstPage(const std::string& key, const std::string& type)
     {
-        return [key](const devserver::RecordedRequest& request) { return request.queryValue("Key") == key; };
+        const auto keyed = platform::testing::asking("Key", key);
+        ASSERT_TRUE(platform::testing::receivedRequest(app.server(), kGoodsSearchPath, keyed, "Key " + key));
+        const auto sent = platform::testing::latestRequest(app.server(), kGoodsSearchPath, keyed);
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->queryValue("Page"), "1");
+        EXPECT_EQ(sent->queryValue("Type"), type);
     }
 
     std::string lastQuery(const std::string& path, const std::string& name)
@@ -365,7 +373,8 @@ TEST_F(MallSearchTest, ASearchFromTheHomePushesResultsAndOneFromResultsHandsTheT
     ASSERT_TRUE(results);
     EXPECT_EQ(results->searchText, "绿茶");
     EXPECT_EQ(results->goodsLeftText, "全部分类");
-    ASSERT_TRUE(platform::testing::receivedRequest(app.server(), kGoodsSearchPath, keyed("绿茶"), "Key 绿茶"));
+    ASSERT_TRUE(platform::testing::receivedRequest(app.server(), kGoodsSearchPath, platform::testing::asking("Key", "绿茶"),
+                                                   "Key 绿茶"));
     EXPECT_EQ(lastQuery(kGoodsSearchPath, "Key"), "绿茶");
     EXPECT_EQ(search->mySearchBar()->text(), "绿茶");
 
@@ -385,11 +394,7 @@ TEST_F(MallSearchTest, ASearchFromTheHomePushesResultsAndOneFromResultsHandsTheT
     settle();
     ASSERT_EQ(top(), results);
     EXPECT_EQ(results->mySegment()->selectedSegmentIndex(), Results::kGoods);
-    ASSERT_TRUE(platform::testing::receivedRequest(app.server(), kGoodsSearchPath, keyed("蜂蜜"), "Key 蜂蜜"));
-    auto sent = app.server().requestsTo(kGoodsSearchPath).back();
-    EXPECT_EQ(sent.queryValue("Key"), "蜂蜜");
-    EXPECT_EQ(sent.queryValue("Page"), "1");
-    EXPECT_EQ(sent.queryValue("Type"), "Top");
+    expectSearchedFirstPage("蜂蜜", "Top");
     EXPECT_EQ(results->headerView->mySearchBar->text(), "蜂蜜");
 
     // Back from a goods page asks for nothing; the back button returns home.
@@ -402,6 +407,38 @@ TEST_F(MallSearchTest, ASearchFromTheHomePushesResultsAndOneFromResultsHandsTheT
     results->baseBack();
     app.ui().wait(1);
     EXPECT_EQ(top(), home);
+}
+
+TEST_F(MallSearchTest, ANewSearchIsFoundByItsTextWhenOneTheResultsCancelledArrivesAfterIt)
+{
+    auto results = openResults("全部分类", "绿茶");
+    // The goods in the new order are on the wire, held at the server's door,
+    // when the shops' first page empties the goods and ends their request;
+    // they come in after the new search's.
+    auto late = std::make_shared<Gate>();
+    app.server().holdArrivals(kGoodsSearchPath, [late](const devserver::RecordedRequest& request) {
+        if (request.queryValue("Key") == "绿茶" && request.queryValue("Type") == "Top")
+            late->pass();
+    });
+    results->handleRightAction(*results->headerView->rightButton);
+    ASSERT_TRUE(app.ui().tap("人气最高"));
+    ASSERT_TRUE(platform::testing::waitFor([&] { return late->reached(); }));
+    results->mySegment()->setSelectedSegmentIndex(Results::kShops);
+    results->handleSegmentAction();
+    settle();
+    ASSERT_FALSE(results->paging()->loading(Results::kGoods));
+    results->headerView->mySearchBar->becomeFirstResponder();
+    app.ui().wait(1);
+    ASSERT_TRUE(app.ui().type("蜂蜜"));
+    ASSERT_TRUE(app.ui().pressReturn());
+    settle();
+    const auto received = app.server().requestCount(kGoodsSearchPath);
+    late->open();
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), kGoodsSearchPath, received + 1));
+    ASSERT_EQ(lastQuery(kGoodsSearchPath, "Key"), "绿茶");
+
+    expectSearchedFirstPage("蜂蜜", "Top");
+    EXPECT_EQ(items(*results), 7);
 }
 
 TEST_F(MallSearchTest, EveryHotWordShowsWholeAndTakesItsTap)

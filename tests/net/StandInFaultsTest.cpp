@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -126,6 +128,50 @@ TEST_F(StandInFaultsTest, ASteeredPathAnswersEachRequestByWhatItAsks)
     auto plain = FormRequest::create(url("/page?page=3"));
     plain->startSynchronous();
     EXPECT_EQ(plain->responseString(), "sample");
+}
+
+// A request held at its arrival is neither kept, counted nor answered until
+// it is let go, so that one the client has given up on meanwhile still comes
+// in, after the requests sent later; the hold sees every request of its path,
+// and clearFaults() ends it.
+TEST_F(StandInFaultsTest, ARequestHeldAtItsArrivalIsTakenInAfterLaterOnesEvenWhenCancelled)
+{
+    server.setReply("/page", 200, "sample");
+    auto release = std::make_shared<std::promise<void>>();
+    auto held = std::make_shared<std::atomic<int>>(0);
+    auto seen = std::make_shared<std::atomic<int>>(0);
+    server.holdArrivals("/page", [released = release->get_future().share(), held, seen](const devserver::RecordedRequest& request) {
+        ++*seen;
+        if (request.queryValue("page") == "1") {
+            ++*held;
+            released.wait_for(std::chrono::seconds(10));
+        }
+    });
+    auto first = FormRequest::create(url("/page?page=1"));
+    first->setNumberOfTimesToRetryOnTimeout(0);
+    first->startAsynchronous();
+    ASSERT_TRUE(platform::testing::waitFor([&] { return held->load() == 1; }));
+    EXPECT_EQ(server.requestCount("/page"), 0u);
+    EXPECT_TRUE(server.requestsTo("/page").empty());
+    first->cancel();
+
+    auto second = FormRequest::create(url("/page?page=2"));
+    second->startSynchronous();
+    EXPECT_EQ(second->responseString(), "sample");
+    EXPECT_EQ(server.requestCount("/page"), 1u);
+    release->set_value();
+    ASSERT_TRUE(platform::testing::waitFor([&] { return server.requestCount("/page") == 2; }));
+    const auto kept = server.requestsTo("/page");
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].query, "page=2");
+    EXPECT_EQ(kept[1].query, "page=1");
+    EXPECT_EQ(seen->load(), 2);
+
+    server.clearFaults();
+    auto plain = FormRequest::create(url("/page?page=1"));
+    plain->startSynchronous();
+    EXPECT_EQ(plain->responseString(), "sample");
+    EXPECT_EQ(seen->load(), 2);
 }
 
 } // namespace

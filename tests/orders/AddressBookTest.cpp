@@ -1,5 +1,6 @@
 #include <array>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,16 +84,23 @@ protected:
         ASSERT_TRUE(platform::testing::waitForRequests());
     }
 
-    std::size_t queries() { return app.server().requestCount(kQueryPath); }
+    // Whether an address query asks for a later page than the first. The list
+    // asks for page 1 twice as it first shows (its header's refresh, then its
+    // load on showing) and cancels the first, which may still reach the
+    // server after newer queries; a pull-up here never asks for page 1.
+    static bool asksLaterPage(const devserver::RecordedRequest& request) { return request.queryValue("Page") != "1"; }
 
-    // The page the latest address query asks for, once the server has
-    // received the query that follows the first `before`.
+    std::size_t laterPageQueries() { return platform::testing::keptRequests(app.server(), kQueryPath, asksLaterPage); }
+
+    // The page the latest pull-up asked for, once the server has received one
+    // more query for a later page than the `before` it had.
     std::string pageAskedAfter(std::size_t before)
     {
-        EXPECT_TRUE(platform::testing::receivedRequests(app.server(), kQueryPath, before + 1));
+        EXPECT_TRUE(platform::testing::receivedRequests(app.server(), kQueryPath, asksLaterPage, "a later page than 1",
+                                                        before + 1));
         settle();
-        const auto asked = app.server().requestsTo(kQueryPath);
-        return asked.empty() ? "(none)" : asked.back().queryValue("Page").value_or("(absent)");
+        const auto asked = platform::testing::latestRequest(app.server(), kQueryPath, asksLaterPage);
+        return asked ? asked->queryValue("Page").value_or("(absent)") : "(none)";
     }
 
     // Types into the form's field whose label shows `label`.
@@ -136,10 +144,12 @@ TEST_F(AddressBookTest, ShowsEachAddressWithTheDefaultMarkOnlyWhereItReadsOne)
         EXPECT_EQ(cell->addressLabel->text(), "地址" + std::to_string(i + 1));
         EXPECT_EQ(!cell->defaultLabel->isHidden(), cases[i].marked);
     }
-    // The query asks for the first page of twenty of every address, with the session token.
-    auto asked = app.server().requestsTo(kQueryPath).back();
-    EXPECT_EQ(asked.queryParams,
-              (Pairs{{"Token", kSampleToken}, {"IsOnlyDefault", "false"}, {"Page", "1"}, {"PageSize", "20"}}));
+    // Each query asks for the first page of twenty of every address, with the session token.
+    const auto queries = app.server().requestsTo(kQueryPath);
+    EXPECT_FALSE(queries.empty());
+    for (const auto& asked : queries)
+        EXPECT_EQ(asked.queryParams,
+                  (Pairs{{"Token", kSampleToken}, {"IsOnlyDefault", "false"}, {"Page", "1"}, {"PageSize", "20"}}));
 }
 
 TEST_F(AddressBookTest, NoAddressesLeaveOnlyTheFooterToAddOne)
@@ -160,14 +170,14 @@ TEST_F(AddressBookTest, PagesOnByPullUpAndStepsBackFromAnEmptyPage)
 {
     serveAddresses(numberedAddresses(20));
     auto list = openList();
-    auto before = queries();
+    auto before = laterPageQueries();
     app.ui().pullUp();
     settle();
     EXPECT_EQ(pageAskedAfter(before), "2");
     EXPECT_EQ(list->currentPage(), 1);
     EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 20);
     // The next pull-up asks for the same page again.
-    before = queries();
+    before = laterPageQueries();
     app.ui().pullUp();
     settle();
     EXPECT_EQ(pageAskedAfter(before), "2");
@@ -196,6 +206,36 @@ TEST_F(AddressBookTest, PagesOnByPullUpAndStepsBackFromAnEmptyPage)
     ASSERT_EQ(names.size(), 20u);
     EXPECT_EQ(names.front(), "收货人1");
     EXPECT_EQ(names.back(), "收货人20");
+}
+
+TEST_F(AddressBookTest, APullUpIsFoundByItsPageWhenASupersededFirstPageArrivesAfterIt)
+{
+    serveAddresses(numberedAddresses(25));
+    auto list = openList();
+    // A pull-down's query is on the wire, held at the server's door, when the
+    // list's load on showing supersedes it, as the load supersedes the
+    // header's query on the first display; it comes in after the pull-up's.
+    auto late = std::make_shared<Gate>();
+    app.server().holdArrivals(kQueryPath, [late, first = std::make_shared<std::atomic<bool>>(true)](
+                                              const devserver::RecordedRequest& request) {
+        if (request.queryValue("Page") == "1" && first->exchange(false))
+            late->pass();
+    });
+    app.ui().pullDown();
+    ASSERT_TRUE(platform::testing::waitFor([&] { return late->reached(); }));
+    stack()->pushViewController(std::make_shared<platform::ViewController>(), false);
+    stack()->popViewControllerAnimated(false);
+    settle();
+    const auto before = laterPageQueries();
+    app.ui().pullUp();
+    settle();
+    const auto received = app.server().requestCount(kQueryPath);
+    late->open();
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), kQueryPath, received + 1));
+    ASSERT_EQ(app.server().requestsTo(kQueryPath).back().queryValue("Page"), "1");
+
+    EXPECT_EQ(pageAskedAfter(before), "2");
+    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 25);
 }
 
 TEST_F(AddressBookTest, AReplyToAnEarlierQuestionNeverReplacesTheLaterOne)
@@ -443,7 +483,7 @@ TEST_F(AddressBookTest, ALaterPageThatDoesNotShowIsAskedForAgainAndNoneIsSkipped
 
         app.server().clearFaults();
         serveAddresses(numberedAddresses(45));
-        const auto before = queries();
+        const auto before = laterPageQueries();
         app.ui().pullUp();
         settle();
         EXPECT_EQ(pageAskedAfter(before), "2");

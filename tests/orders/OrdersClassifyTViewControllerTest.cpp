@@ -31,6 +31,7 @@
 #include "platform/ui/ViewRenderer.h"
 #include "tests/orders/OrderScreenFixture.h"
 #include "tests/server/ServerArrivals.h"
+#include "tests/support/Gate.h"
 
 namespace {
 
@@ -232,18 +233,25 @@ TEST_F(OrdersClassifyTViewControllerTest, RepliesFillOnlyTheSegmentAndLoadTheyAs
     settle();
     EXPECT_EQ(namesOf(*list), (std::vector<std::string>{"订单1", "订单2", "订单3"}));
 
-    // A second page still on its way when the list is pulled down again is dropped.
+    // A second page still on its way when the list is pulled down again is
+    // dropped. It is held at the server's door, and comes in only after the
+    // pages asked for below, as one already on the wire may.
     app.server().handle("GET", "/api/Pay/QueryUserOrders", [](const devserver::RecordedRequest& request) {
-        if (request.queryValue("Page") == "2") {
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (request.queryValue("Page") == "2")
             return ordersReply(orderPage(21, 1));
-        }
         return ordersReply(orderPage(1, 20));
     });
     ASSERT_TRUE(app.ui().pullDown());
     settle();
     EXPECT_EQ(namesOf(*list).size(), 20u);
+    auto late = std::make_shared<Gate>();
+    app.server().holdArrivals("/api/Pay/QueryUserOrders", [late, first = std::make_shared<std::atomic<bool>>(true)](
+                                                              const devserver::RecordedRequest& request) {
+        if (request.queryValue("Page") == "2" && first->exchange(false))
+            late->pass();
+    });
     list->paging()->pullUp();
+    ASSERT_TRUE(platform::testing::waitFor([&] { return late->reached(); }));
     list->paging()->pullDown();
     settle();
     EXPECT_EQ(namesOf(*list).size(), 20u);
@@ -257,7 +265,12 @@ TEST_F(OrdersClassifyTViewControllerTest, RepliesFillOnlyTheSegmentAndLoadTheyAs
     ASSERT_TRUE(app.ui().pullUp());
     settle();
     ASSERT_TRUE(platform::testing::receivedRequests(app.server(), "/api/Pay/QueryUserOrders", asked + 2));
-    EXPECT_EQ(app.server().requestsTo("/api/Pay/QueryUserOrders").back().queryValue("Page"), "3");
+    late->open();
+    ASSERT_TRUE(platform::testing::receivedRequests(app.server(), "/api/Pay/QueryUserOrders", asked + 3));
+    // The page the last pull-up asked for is found by its number, not as the
+    // server's latest, which is the dropped page 2.
+    EXPECT_TRUE(platform::testing::receivedRequests(app.server(), "/api/Pay/QueryUserOrders",
+                                                    platform::testing::asking("Page", "3"), "Page 3", 1));
     EXPECT_EQ(namesOf(*list).size(), 20u);
 }
 

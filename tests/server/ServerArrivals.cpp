@@ -129,4 +129,41 @@ RequestMark markRequests(const devserver::DevServer& server)
                                          << receivedInstead(server, path);
 }
 
+std::function<bool(const devserver::RecordedRequest&)> asking(std::string name, std::string value)
+{
+    return [name = std::move(name), value = std::move(value)](const devserver::RecordedRequest& request) {
+        return request.queryValue(name) == value;
+    };
+}
+
+std::size_t keptRequests(const devserver::DevServer& server, const std::string& path,
+                         const std::function<bool(const devserver::RecordedRequest&)>& wanted)
+{
+    const auto toPath = server.requestsTo(path);
+    return static_cast<std::size_t>(std::count_if(toPath.begin(), toPath.end(), wanted));
+}
+
+::testing::AssertionResult receivedRequests(const devserver::DevServer& server, const std::string& path,
+                                            const std::function<bool(const devserver::RecordedRequest&)>& wanted,
+                                            const std::string& what, std::size_t count, double timeoutSeconds)
+{
+    if (waitFor([&] { return keptRequests(server, path, wanted) >= count; }, timeoutSeconds))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "waited " << slowed(timeoutSeconds) << " s for " << count
+                                         << " request(s) to " << path << " (" << what << "), the server keeps "
+                                         << keptRequests(server, path, wanted) << ";\n"
+                                         << receivedInstead(server, path);
+}
+
+std::optional<devserver::RecordedRequest>
+latestRequest(const devserver::DevServer& server, const std::string& path,
+              const std::function<bool(const devserver::RecordedRequest&)>& wanted)
+{
+    const auto toPath = server.requestsTo(path);
+    const auto found = std::find_if(toPath.rbegin(), toPath.rend(), wanted);
+    if (found == toPath.rend())
+        return std::nullopt;
+    return *found;
+}
+
 } // namespace platform::testing

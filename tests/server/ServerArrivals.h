@@ -70,4 +70,31 @@ RequestMark markRequests(const devserver::DevServer& server);
 ::testing::AssertionResult receivedNothing(const devserver::DevServer& server, const RequestMark& mark,
                                            double timeoutSeconds = 10.0);
 
+// A request the app cancelled may still reach the server, and after newer
+// ones: it was on the wire already (a list superseding a page it still waits
+// for, or asking for its first page twice as it first shows). The server's
+// latest request is then not the app's latest question, so a check names the
+// request it is about by what it asks, with these.
+
+// Whether a request's query gives `name` the value `value`:
+//     latestRequest(app.server(), kSearchPath, asking("Key", "蜂蜜"))
+std::function<bool(const devserver::RecordedRequest&)> asking(std::string name, std::string value);
+
+// How many of the requests to `path` that the server keeps `wanted` holds for.
+std::size_t keptRequests(const devserver::DevServer& server, const std::string& path,
+                         const std::function<bool(const devserver::RecordedRequest&)>& wanted);
+
+// Until the server keeps `count` requests to `path` of which `wanted` holds;
+// `what` names them in the message. With a count taken before a step
+// (keptRequests), it waits for what that step asked.
+::testing::AssertionResult receivedRequests(const devserver::DevServer& server, const std::string& path,
+                                            const std::function<bool(const devserver::RecordedRequest&)>& wanted,
+                                            const std::string& what, std::size_t count, double timeoutSeconds = 10.0);
+
+// The latest of the requests to `path` of which `wanted` holds among those
+// the server keeps, or nothing.
+std::optional<devserver::RecordedRequest>
+latestRequest(const devserver::DevServer& server, const std::string& path,
+              const std::function<bool(const devserver::RecordedRequest&)>& wanted);
+
 } // namespace platform::testing
