@@ -57,6 +57,17 @@ public:
     std::shared_ptr<ScrollView> list;
 };
 
+// A plain screen, the root of the key window.
+struct ShownScreen {
+    std::shared_ptr<Window> window = std::make_shared<Window>();
+    std::shared_ptr<ViewController> screen = std::make_shared<ViewController>();
+    ShownScreen()
+    {
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+    }
+};
+
 } // namespace
 
 TEST(UiDriverTest, TabsRowsAndBackWorkThroughTheTouchPath)
@@ -124,10 +135,8 @@ TEST(UiDriverTest, BackTapsTheScreensOwnTopLeftButtonWhenItHasOne)
 
 TEST(UiDriverTest, FindsFieldsByPlaceholderAndPicturesByTheirImageName)
 {
-    auto window = std::make_shared<Window>();
-    auto screen = std::make_shared<ViewController>();
-    window->setRootViewController(screen);
-    window->makeKeyAndVisible();
+    ShownScreen shown;
+    const auto& screen = shown.screen;
     auto field = std::make_shared<TextField>(Rect{10, 100, 200, 30});
     field->setPlaceholder("请输入用户名");
     auto button = std::make_shared<Button>(Rect{10, 200, 100, 30});
@@ -195,10 +204,8 @@ TEST(UiDriverTest, PullsReachTheirEdgeThoughTheListIsStillMoving)
 
 TEST(UiDriverTest, ATapFindsALabelsSpreadLettersButAnExactTextWins)
 {
-    auto window = std::make_shared<Window>();
-    auto screen = std::make_shared<ViewController>();
-    window->setRootViewController(screen);
-    window->makeKeyAndVisible();
+    ShownScreen shown;
+    const auto& screen = shown.screen;
     // In dump order: a title that takes no taps, then buttons.
     auto title = std::make_shared<Label>(Rect{10, 70, 200, 20});
     title->setText("消 息");
@@ -249,10 +256,8 @@ public:
 
 TEST(UiDriverTest, ATapIsTakenByWhatOneTapOfOneFingerSetsOffAndByAViewThatActsOnItsTouch)
 {
-    auto window = std::make_shared<Window>();
-    auto screen = std::make_shared<ViewController>();
-    window->setRootViewController(screen);
-    window->makeKeyAndVisible();
+    ShownScreen shown;
+    const auto& screen = shown.screen;
     auto background = std::make_shared<EndsEditingView>(Rect{0, 400, 375, 200});
     screen->view()->addSubview(background);
     auto onBackground = std::make_shared<Label>(Rect{10, 10, 100, 20});
