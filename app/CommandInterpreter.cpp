@@ -190,15 +190,16 @@ bool CommandInterpreter::overlayInTheWay(const std::string& command)
     return true;
 }
 
-CommandInterpreter::TapCourse CommandInterpreter::courseOf(const std::shared_ptr<platform::View>& target) const
+CommandInterpreter::TapCourse
+CommandInterpreter::courseOf(const std::optional<platform::testing::UiDriver::TapSpot>& spot) const
 {
     TapCourse course;
-    course.target = target;
-    if (!target)
+    if (!spot)
         return course;
-    course.takesTaps = driver_.takesTaps(target);
-    course.landing = driver_.tapLandsOn(target);
-    course.takerInFront = driver_.tapTakenInFront(target);
+    course.target = spot->target;
+    course.takesTaps = driver_.takesTaps(*spot);
+    course.landing = driver_.tapLandsOn(*spot);
+    course.takerInFront = driver_.tapTakenInFront(*spot);
     return course;
 }
 
@@ -234,11 +235,11 @@ void CommandInterpreter::tap(const std::string& target)
             out_ << "tap: no visible view has the tag " << *tag << "\n";
         return;
     }
-    // A segment of a segmented control, else the view findTapTarget gives.
+    // A segment of a segmented control, else the view findTapTarget gives,
+    // each read where the tap puts the finger.
     auto tapText = [this](const std::string& text) {
-        // A segment is tapped in its own share of its control, not where the target is.
-        auto course = courseOf(driver_.hasSegment(text) ? nullptr : driver_.findTapTarget(text));
-        if (!driver_.tap(text, &course.takesTaps))
+        const auto course = courseOf(driver_.tapSpot(text));
+        if (!driver_.tap(text))
             return false;
         sayWhereTheTapWent("tap", "\"" + text + "\"", course);
         return true;
@@ -257,7 +258,7 @@ bool CommandInterpreter::tapSaying(const std::string& command, const std::shared
 {
     if (!view)
         return false;
-    const auto course = courseOf(view);
+    const auto course = courseOf(driver_.tapSpot(view));
     if (!driver_.tap(view))
         return false;
     sayWhereTheTapWent(command, "the " + view->className(), course);
@@ -331,7 +332,7 @@ void CommandInterpreter::back()
         return;
     // A button the screen keeps but does not show is no back button.
     auto button = driver_.backButton();
-    const auto course = courseOf(button);
+    const auto course = courseOf(driver_.tapSpot(button));
     if (!course.landing) {
         out_ << "back: there is no back button\n";
         return;
@@ -362,7 +363,7 @@ void CommandInterpreter::tab(const std::string& argument)
         return;
     // A view lying over the tab's button (a toast) holds the tab back, as it holds back.
     if (auto button = driver_.tabButton(*index)) {
-        const auto course = courseOf(button);
+        const auto course = courseOf(driver_.tapSpot(button));
         if (course.missesTarget())
             sayWhereTheTapWent("tab", "tab " + argument, course, false);
         else

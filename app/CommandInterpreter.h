@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -31,7 +32,7 @@ public:
 private:
     // True, after saying so, when an alert or a sheet is in front of the screen.
     bool overlayInTheWay(const std::string& command);
-    // Where a tap in the visible middle of a view goes, read before it is sent.
+    // Where a tap goes, read at its spot before it is sent.
     struct TapCourse {
         std::shared_ptr<platform::View> target;
         // Whether what the tap lands on acts on it.
@@ -44,7 +45,7 @@ private:
         // Whether the tap misses the target: it acts on nothing, or on a view in front.
         bool missesTarget() const { return !takesTaps || (takerInFront && target); }
     };
-    TapCourse courseOf(const std::shared_ptr<platform::View>& target) const;
+    TapCourse courseOf(const std::optional<platform::testing::UiDriver::TapSpot>& spot) const;
     void tap(const std::string& target);
     void tapClass(const std::string& argument);
     // Taps the view; one line says so when the tap lands on nothing that takes taps.

@@ -89,7 +89,11 @@ void MessageTool::showDuration()
 void MessageTool::hidden(const std::weak_ptr<Hud>& toast)
 {
     // Only the toast this step belongs to goes: a toast or progress indicator
-    // that replaced it keeps its own time.
+    // that replaced it keeps its own time. Hiding whatever shows would take
+    // away a progress indicator shown within the toast's second while its
+    // request still runs, so the screen would look done and take taps before
+    // it is; and it would cut a second toast short of its own second, its
+    // text gone before it is read.
     auto hud = toast.lock();
     if (!hud || hud != current_)
         return;

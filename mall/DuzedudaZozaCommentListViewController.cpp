@@ -14,13 +14,14 @@ namespace {
 
 using Screen = DuzedudaZozaCommentListViewController;
 
-// The layout: a white screen filled by the table.
+// The layout: a white screen filled by the table, whose rows start below the
+// bars by the inset they give it and run on down to the screen's foot.
 platform::LayoutBundle::Objects build(Screen* owner)
 {
     const auto size = platform::Device::screenSize();
     auto root = std::make_shared<platform::View>(platform::Rect{0, 0, size.width, size.height});
     root->setBackgroundColor(platform::Color::white());
-    auto table = std::make_shared<platform::TableView>(platform::Rect{0, 0, size.width, size.height - 64});
+    auto table = std::make_shared<platform::TableView>(platform::Rect{0, 0, size.width, size.height});
     root->addSubview(table);
     if (owner)
         owner->tableView = table;

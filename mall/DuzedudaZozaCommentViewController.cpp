@@ -39,6 +39,7 @@ public:
         (void)touch;
         endEditing(true);
     }
+    bool actsOnTouchEnd() const override { return true; }
 };
 
 std::shared_ptr<platform::Label> caption(const platform::Rect& frame, const std::string& text = "")

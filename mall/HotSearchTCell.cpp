@@ -34,6 +34,12 @@ platform::LayoutBundle::Objects buildHotSearchRowLayout()
 
 } // namespace
 
+// The row is 120 high as long as three rows of words fill it. A fourth row
+// (ten words put it from 115 to 145) would be cut at 120: its words would show
+// in part, and a tap on their hidden part would go nowhere, unless the reader
+// first dragged the grid, which scrolls inside a list that scrolls too and
+// gives no sign that more lies below. So the row grows to show every word
+// whole, rather than stay 120 high with a grid that scrolls.
 double HotSearchTCell::heightFor(std::size_t words)
 {
     const std::size_t rows = (words + kWordsARow - 1) / kWordsARow;

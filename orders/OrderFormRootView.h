@@ -14,6 +14,7 @@ public:
     std::string className() const override { return "View"; }
 
     void touchesEnded(const platform::Touch& touch) override;
+    bool actsOnTouchEnd() const override { return static_cast<bool>(onTouchesEnded); }
 
     std::function<void()> onTouchesEnded;
 };

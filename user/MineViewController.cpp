@@ -436,7 +436,8 @@ void MineViewController::logoutSuccessUpdataUser()
         hideProgress();
         profileEnded();
     }
-    platform::AnalyticsClient::signOff();
+    // The clearing step keeps the id, so the reader who left is the one reported.
+    platform::AnalyticsClient::signOff(userInfoVO_ ? userInfoVO_->userIDX : std::string());
     pickedAvatar_.reset();
     updateUi();
 }

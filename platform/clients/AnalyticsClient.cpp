@@ -46,9 +46,9 @@ void AnalyticsClient::signIn(const std::string& userId)
     recordAnalytics("signIn", {{"userId", userId}});
 }
 
-void AnalyticsClient::signOff()
+void AnalyticsClient::signOff(const std::string& userId)
 {
-    recordAnalytics("signOff");
+    recordAnalytics("signOff", {{"userId", userId}});
 }
 
 } // namespace platform

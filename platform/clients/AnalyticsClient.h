@@ -22,8 +22,9 @@ public:
     static void event(const std::string& name, const nlohmann::json& attributes = nlohmann::json::object(),
                       bool sendNow = false);
 
+    // A reader's sign-in and sign-off, each with the reader's id as text.
     static void signIn(const std::string& userId);
-    static void signOff();
+    static void signOff(const std::string& userId);
 };
 
 } // namespace platform

@@ -116,7 +116,10 @@ constexpr const char* kScreenFontRules =
 // anti-aliasing off, set colour sub-pixels or hinting, or send a character to
 // another font, so that a text drew differently on each machine). Pango, which
 // would load the default set-up on a thread of its own, then finds this one.
-// A machine without any of the files keeps fontconfig's default set-up.
+// A machine without any of the files keeps fontconfig's default set-up, the
+// machine's fonts and rules, but with the user's home shut out of it: the
+// user's fonts.conf and font folders are not read, so that a text still draws
+// alike for every user of the machine.
 //
 // Fontconfig holds the elements of its patterns by offset rather than by
 // address, so a leak checker cannot follow them from the configuration and
@@ -140,6 +143,7 @@ FcConfig* screenFontConfiguration()
         if (!built || !FcConfigSetCurrent(made)) {
             if (made)
                 FcConfigDestroy(made);
+            FcConfigEnableHome(FcFalse);
             FcInit();
             return static_cast<FcConfig*>(nullptr);
         }

@@ -23,7 +23,6 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/OverlayStack.h"
@@ -359,26 +358,59 @@ std::string UiDriver::pictureCaption(const std::string& pictureName)
     return at == captions.end() ? std::string() : at->second;
 }
 
-bool UiDriver::takesTaps(const std::shared_ptr<View>& view) const
+std::optional<UiDriver::TapSpot> UiDriver::tapSpot(const std::string& text) const
 {
+    // A segment of a segmented control shows its title inside the control's
+    // one text: it is tapped in the middle of its own equal share. A segment
+    // comes before a row that happens to show its title (an order "未使用"
+    // under the segment "未使用"), as a person reads the segments as the
+    // screen's own buttons.
+    for (const auto& f : visibleViews()) {
+        const auto* control = dynamic_cast<const SegmentedControl*>(f.view.get());
+        if (!control || control->numberOfSegments() == 0)
+            continue;
+        const auto& items = control->items();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i] == text) {
+                const double share = f.visible.width / static_cast<double>(items.size());
+                return TapSpot{f.view, f.window, {f.visible.x + share * (static_cast<double>(i) + 0.5), f.visible.center().y}};
+            }
+    }
+    return tapSpot(findTapTarget(text));
+}
+
+std::optional<UiDriver::TapSpot> UiDriver::tapSpot(const std::shared_ptr<View>& view) const
+{
+    if (!view)
+        return std::nullopt;
     for (const auto& f : visibleViews())
         if (f.view == view)
-            return takesTaps(f);
-    return false;
+            return TapSpot{f.view, f.window, f.visible.center()};
+    return std::nullopt;
 }
+
+bool UiDriver::takesTaps(const TapSpot& spot) const
+{
+    return tapTaker(spot.window->hitTest(spot.point)) != nullptr;
+}
+
+bool UiDriver::takesTaps(const std::shared_ptr<View>& view) const
+{
+    auto spot = tapSpot(view);
+    return spot && takesTaps(*spot);
+}
+
+std::shared_ptr<View> UiDriver::tapLandsOn(const TapSpot& spot) const { return spot.window->hitTest(spot.point); }
 
 std::shared_ptr<View> UiDriver::tapLandsOn(const std::shared_ptr<View>& view) const
 {
-    for (const auto& f : visibleViews())
-        if (f.view == view)
-            return f.window->hitTest(f.visible.center());
-    return nullptr;
+    auto spot = tapSpot(view);
+    return spot ? tapLandsOn(*spot) : nullptr;
 }
 
 bool UiDriver::takesTaps(const Found& found) const
 {
-    // Where sendTap puts the finger, in the window's coordinates.
-    return tapTaker(found.window->hitTest(found.visible.center())) != nullptr;
+    return takesTaps(TapSpot{found.view, found.window, found.visible.center()});
 }
 
 std::shared_ptr<View> UiDriver::tapTaker(const std::shared_ptr<View>& hit)
@@ -391,12 +423,17 @@ std::shared_ptr<View> UiDriver::tapTaker(const std::shared_ptr<View>& hit)
             return v;
         if (std::dynamic_pointer_cast<SearchBar>(v) || std::dynamic_pointer_cast<MapAnnotationView>(v))
             return v;
+        // Only the view hit gets the touch itself; its superviews see it through their gestures.
+        if (v == hit && v->actsOnTouchEnd())
+            return v;
         onRow = onRow || std::dynamic_pointer_cast<TableViewCell>(v) || std::dynamic_pointer_cast<CollectionViewCell>(v);
         // A list's own tap selects a row; elsewhere in the list it does nothing.
         const bool list = std::dynamic_pointer_cast<TableView>(v) || std::dynamic_pointer_cast<CollectionView>(v);
         for (const auto& recognizer : v->gestureRecognizers()) {
-            const bool tapping = std::dynamic_pointer_cast<TapGestureRecognizer>(recognizer) ||
-                                 std::dynamic_pointer_cast<LongPressGestureRecognizer>(recognizer);
+            // A tap is one touch of one finger: a long press, or a gesture of
+            // two taps or two fingers, is not set off by it.
+            const auto tap = std::dynamic_pointer_cast<TapGestureRecognizer>(recognizer);
+            const bool tapping = tap && tap->numberOfTapsRequired() == 1 && tap->numberOfTouchesRequired() == 1;
             if (recognizer->isEnabled() && tapping && (!list || onRow))
                 return v;
         }
@@ -404,13 +441,14 @@ std::shared_ptr<View> UiDriver::tapTaker(const std::shared_ptr<View>& hit)
     return nullptr;
 }
 
-std::shared_ptr<View> UiDriver::tapTakenInFront(const std::shared_ptr<View>& view) const
+std::shared_ptr<View> UiDriver::tapTakenInFront(const TapSpot& spot) const
 {
+    const auto& view = spot.target;
     const auto views = visibleViews();
     auto at = std::find_if(views.begin(), views.end(), [&view](const Found& f) { return f.view == view; });
     if (at == views.end())
         return nullptr;
-    auto hit = at->window->hitTest(at->visible.center());
+    auto hit = spot.window->hitTest(spot.point);
     auto taker = tapTaker(hit);
     // Views are in drawing order: one found after `view` that is not inside it
     // is drawn over it. One holding `view` comes before it and acts for it.
@@ -419,6 +457,12 @@ std::shared_ptr<View> UiDriver::tapTakenInFront(const std::shared_ptr<View>& vie
         view->isDescendantOf(*taker))
         return nullptr;
     return taker;
+}
+
+std::shared_ptr<View> UiDriver::tapTakenInFront(const std::shared_ptr<View>& view) const
+{
+    auto spot = tapSpot(view);
+    return spot ? tapTakenInFront(*spot) : nullptr;
 }
 
 std::shared_ptr<View> UiDriver::findTapTarget(const std::string& text) const
@@ -501,57 +545,24 @@ std::shared_ptr<Window> UiDriver::windowAt(Point p) const
     return nullptr;
 }
 
-bool UiDriver::hasSegment(const std::string& text) const
-{
-    for (const auto& f : visibleViews())
-        if (const auto* control = dynamic_cast<const SegmentedControl*>(f.view.get())) {
-            const auto& items = control->items();
-            if (std::find(items.begin(), items.end(), text) != items.end())
-                return true;
-        }
-    return false;
-}
-
 bool UiDriver::tap(const std::string& text, bool* takesTapsOut)
 {
-    // A segment of a segmented control shows its title inside the control's
-    // one text: it is tapped in the middle of its own equal share. A segment
-    // comes before a row that happens to show its title (an order "未使用"
-    // under the segment "未使用"), as a person reads the segments as the
-    // screen's own buttons.
-    for (const auto& f : visibleViews()) {
-        const auto* control = dynamic_cast<const SegmentedControl*>(f.view.get());
-        if (!control || control->numberOfSegments() == 0)
-            continue;
-        const auto& items = control->items();
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (items[i] != text)
-                continue;
-            if (touchesBlocked())
-                return false;
-            const double share = f.visible.width / static_cast<double>(items.size());
-            sendTap(f.window, {f.visible.x + share * (static_cast<double>(i) + 0.5), f.visible.center().y}, 1);
-            if (takesTapsOut)
-                *takesTapsOut = true;
-            return true;
-        }
-    }
-    auto target = findTapTarget(text);
+    auto spot = tapSpot(text);
     if (takesTapsOut)
-        *takesTapsOut = target && takesTaps(target);
-    return tap(target);
+        *takesTapsOut = spot && takesTaps(*spot);
+    if (!spot || touchesBlocked())
+        return false;
+    sendTap(spot->window, spot->point, 1);
+    return true;
 }
 
 bool UiDriver::tap(const std::shared_ptr<View>& view, int fingers)
 {
-    if (!view || touchesBlocked())
+    auto spot = tapSpot(view);
+    if (!spot || touchesBlocked())
         return false;
-    for (const auto& f : visibleViews())
-        if (f.view == view) {
-            sendTap(f.window, f.visible.center(), fingers);
-            return true;
-        }
-    return false;
+    sendTap(spot->window, spot->point, fingers);
+    return true;
 }
 
 bool UiDriver::tapAt(Point windowPoint, int fingers)

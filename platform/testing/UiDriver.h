@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,30 +68,45 @@ public:
     // its button's picture); else the first view that shows it; else the
     // first that shows it blanks aside.
     std::shared_ptr<View> findTapTarget(const std::string& text) const;
-    // Whether a tap in the visible middle of `view` reaches something that acts
-    // on it: an enabled control, a text input, a tap or long-press gesture (a
-    // list's only on a row), a map pin. False for a view not visible.
+
+    // Where a tap puts the finger, and the view it is aimed at: the middle of
+    // the segment titled `text` of a visible segmented control (the control
+    // aimed at), or else the visible middle of the view findTapTarget gives;
+    // for a view, its visible middle. Empty when nothing visible answers.
+    // tap() taps there, so what the spot says of a tap is what the tap does.
+    struct TapSpot {
+        std::shared_ptr<View> target;
+        std::shared_ptr<Window> window;
+        Point point; // in the window's coordinates
+    };
+    std::optional<TapSpot> tapSpot(const std::string& text) const;
+    std::optional<TapSpot> tapSpot(const std::shared_ptr<View>& view) const;
+    // Whether a tap there reaches something that acts on it: an enabled
+    // control, a text input, a gesture that one tap of one finger sets off (a
+    // list's only on a row), a map pin, or a view that acts on a touch that
+    // ends on it (View::actsOnTouchEnd). False for a view not visible.
+    bool takesTaps(const TapSpot& spot) const;
     bool takesTaps(const std::shared_ptr<View>& view) const;
-    // The view a tap in the visible middle of `view` lands on (what is in front
-    // there, such as a progress overlay); null when `view` is not visible.
+    // The view a tap there lands on (what is in front there, such as a
+    // progress overlay); null when `view` is not visible.
+    std::shared_ptr<View> tapLandsOn(const TapSpot& spot) const;
     std::shared_ptr<View> tapLandsOn(const std::shared_ptr<View>& view) const;
-    // The view that takes a tap in the visible middle of `view` when the tap
-    // lands on another view drawn over it (the news home's channel-bar arrow
-    // lying over a channel's title): neither `view`, nor inside it, nor holding
-    // it. Null when the tap reaches `view`, or nothing takes it.
+    // The view that takes a tap there when the tap lands on another view drawn
+    // over the target (the news home's channel-bar arrow lying over a
+    // channel's title): neither the target, nor inside it, nor holding it.
+    // Null when the tap reaches the target, or nothing takes it.
+    std::shared_ptr<View> tapTakenInFront(const TapSpot& spot) const;
     std::shared_ptr<View> tapTakenInFront(const std::shared_ptr<View>& view) const;
     // The caption drawn in the bundle picture of that name
     // (tools/pictures/pictures.json); empty when it has none.
     static std::string pictureCaption(const std::string& pictureName);
 
-    // Taps the segment titled `text` of a visible segmented control, or else
-    // the visible middle of the view findTapTarget gives; false when there is
-    // none or an alert or sheet is in the way. `takesTaps`, when given, tells
-    // whether the tap reached something that acts on taps.
+    // Taps the spot of `text` (tapSpot): the segment titled `text` of a
+    // visible segmented control, or else the visible middle of the view
+    // findTapTarget gives; false when there is none or an alert or sheet is
+    // in the way. `takesTaps`, when given, tells whether the tap reached
+    // something that acts on taps.
     bool tap(const std::string& text, bool* takesTaps = nullptr);
-    // Whether a visible segmented control has a segment titled `text`, which
-    // tap(text) taps before any other view.
-    bool hasSegment(const std::string& text) const;
     bool tap(const std::shared_ptr<View>& view, int fingers = 1);
     bool tapAt(Point windowPoint, int fingers = 1);
     // Holds a finger on the view for `seconds` on the clock, then lifts it.

@@ -162,6 +162,12 @@ public:
     virtual void touchesMoved(const Touch& touch) { (void)touch; }
     virtual void touchesEnded(const Touch& touch) { (void)touch; }
     virtual void touchesCancelled(const Touch& touch) { (void)touch; }
+    // Whether a touch that ends on this view, as the view hit, makes it act
+    // in its own touchesEnded (a form's background that ends editing). Controls,
+    // text inputs, search bars and map pins are known by their kind; a view of
+    // another kind that acts on its touches says so here, so that what reads
+    // where a tap goes (the runner's words) sees that the tap did something.
+    virtual bool actsOnTouchEnd() const { return false; }
 
     // First responder: at most one view holds it; a text input holding it shows the keyboard.
     virtual bool canBecomeFirstResponder() const { return false; }

@@ -10,6 +10,7 @@
 #include "platform/foundation/Text.h"
 #include "tests/app/RunnerScript.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/Gate.h"
 
 namespace {
 
@@ -143,5 +144,53 @@ TEST(AppRunnerHeldBackTest, BackAndTabNameTheViewLyingOverTheirButtonAndReceived
         out << "> " << line << "\n";
         commands.execute(line);
     }
+    heldBack_expectAnswers(cases, out.str());
+}
+
+TEST(AppRunnerHeldBackTest, ATapSaysWhatTookItOnASegmentUnderTheProgressOverlayAndOnAFormsBackground)
+{
+    // The orders' first page is held, so the list's progress overlay covers its segments.
+    const std::vector<HeldBackCase> covered = {
+        {"wait 4\nlogin\nwait 1\ntap 请输入用户名\ntype 13800138000\ntap 请输入密码\ntype quelmora1\n"
+         "tap 登  录\nwait 2\nwait 2\ntab 4\nwait 2\ntap 订单\n",
+         "tap 未付款", "tap: the tap on \"未付款\" lands on a Hud \"努力加载中...\", which takes no taps; nothing happens"},
+        {"", "screen", "\"全部|未付款|未使用|未评论\" segment=0\n"},
+    };
+    const std::vector<HeldBackCase> uncovered = {
+        {"wait 2\n", "tap 未付款", ""},
+        {"wait 2\n", "screen", "\"全部|未付款|未使用|未评论\" segment=1\n"},
+        // The review form's background ends editing: the tap on a caption there does something.
+        {"back\nwait 1\ntab 2\nwait 2\nscroll 500\nwait 1\ntap 霁川山茶油礼盒\nwait 2\n"
+         "link /ui/Merchant/DetailRead/301?Type=1&Name=%E5%BA%97&Img=x.jpg\nwait 2\ntap 输入评论的内容\nwait 1\n"
+         "tap 请输入人均消费\n",
+         "tap 人均消费：", ""},
+        {"", "screen", "TextField (90,144,275,30) placeholder=\"请输入人均消费\""},
+    };
+    AppHarness app;
+    app.server().loadSampleData(heldBack_sampleData());
+    devserver::SampleRoutes::install(app.server(), heldBack_sampleData());
+    auto firstPage = std::make_shared<Gate>();
+    app.server().setGate([firstPage](const devserver::RecordedRequest& request) -> std::optional<devserver::Reply> {
+        if (request.path.ends_with("/Pay/QueryUserOrders"))
+            firstPage->pass();
+        return std::nullopt;
+    });
+    app.launch();
+    std::ostringstream out;
+    runner::CommandInterpreter commands(out);
+    commands.setServer(&app.server());
+    auto run = [&](const std::vector<HeldBackCase>& cases) {
+        for (const auto& line : platform::text::split(heldBack_script(cases), "\n")) {
+            if (line.empty())
+                continue;
+            out << "> " << line << "\n";
+            commands.execute(line);
+        }
+    };
+    run(covered);
+    firstPage->open();
+    run(uncovered);
+    auto cases = covered;
+    cases.insert(cases.end(), uncovered.begin(), uncovered.end());
     heldBack_expectAnswers(cases, out.str());
 }

@@ -22,7 +22,7 @@ TEST(AppRunnerSettingsTest, APersonChangesNicknameAndSexEmptiesTheCacheSwitchesT
                                     "screen\n"
                                     "received User/Update\n"
                                     "tap 退出登录\nwait 2\n"
-                                    "screen\ndefaults loginToken\ndefaults YZ_bid\n"
+                                    "screen\ndefaults loginToken\ndefaults YZ_bid\nevents\n"
                                     "quit\n");
     EXPECT_EQ(transcript.status, 0);
     const std::string& out = transcript.out;
@@ -54,4 +54,10 @@ TEST(AppRunnerSettingsTest, APersonChangesNicknameAndSexEmptiesTheCacheSwitchesT
     EXPECT_EQ(out.find("\"林小川\"", userTab), std::string::npos) << out;
     EXPECT_NE(out.find("> defaults loginToken\n\n"), std::string::npos) << out;
     EXPECT_NE(out.find("> defaults YZ_bid\n0\n"), std::string::npos) << out;
+    // The analytics client hears who signed in and who left.
+    auto events = out.find("> events\n");
+    ASSERT_NE(events, std::string::npos) << out;
+    auto signIn = out.find("analytics.signIn {\"userId\":\"10086\"}\n", events);
+    EXPECT_NE(signIn, std::string::npos) << out;
+    EXPECT_NE(out.find("analytics.signOff {\"userId\":\"10086\"}\n", signIn), std::string::npos) << out;
 }

@@ -72,9 +72,10 @@ TEST(AnalyticsClientTest, EveryCallIsRecordedInOrder)
     AnalyticsClient::event("ArticleRead", {{"ArticleRead", "42"}}, true);
     AnalyticsClient::endPage("霁川NewsDetaViewController");
     AnalyticsClient::signIn("7");
-    AnalyticsClient::signOff();
+    AnalyticsClient::signOff("7");
     auto events = ClientEvents::shared().of("analytics");
     ASSERT_EQ(events.size(), 6u);
     EXPECT_EQ(events[2].line(), R"(analytics.event {"attributes":{"ArticleRead":"42"},"name":"ArticleRead","sendNow":true})");
     EXPECT_EQ(events[4].args["userId"], "7");
+    EXPECT_EQ(events[5].line(), R"(analytics.signOff {"userId":"7"})");
 }

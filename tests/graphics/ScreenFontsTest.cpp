@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 
 #include "platform/graphics/Image.h"
@@ -41,6 +44,44 @@ std::shared_ptr<platform::Image> drawnUnder(const std::string& environment, cons
     return platform::Image::contentsOfFile(file.string());
 }
 
+// How many pixels of two pictures of one size differ.
+int differingPixels(const platform::Image& a, const platform::Image& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x)
+            differing += !(a.pixelAt(x, y) == b.pixelAt(x, y));
+    return differing;
+}
+
+// How many pixels of a picture on white are dark: its text.
+int inkOf(const platform::Image& picture)
+{
+    int ink = 0;
+    for (int y = 0; y < picture.pixelHeight(); ++y)
+        for (int x = 0; x < picture.pixelWidth(); ++x) {
+            const auto p = picture.pixelAt(x, y);
+            ink += p.red < 128 && p.green < 128 && p.blue < 128;
+        }
+    return ink;
+}
+
+// The screen fonts' files as the machine's font folders hold them, by name.
+std::map<std::string, std::filesystem::path> machineScreenFonts()
+{
+    const std::set<std::string> names = {"wqy-microhei.ttc", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "Symbola.ttf",
+                                         "Symbola_hint.ttf", "NotoColorEmoji.ttf"};
+    std::map<std::string, std::filesystem::path> found;
+    for (const char* folder : {"/usr/local/share/fonts", "/usr/share/fonts"}) {
+        std::error_code error;
+        for (std::filesystem::recursive_directory_iterator walk(folder, error), end; !error && walk != end;
+             walk.increment(error))
+            if (names.count(walk->path().filename().string()))
+                found.emplace(walk->path().filename().string(), walk->path());
+    }
+    return found;
+}
+
 } // namespace
 
 TEST(ScreenFontsTest, TextDrawsTheSamePixelsWhateverTheMachinesOrTheUsersFontconfigSays)
@@ -78,10 +119,69 @@ TEST(ScreenFontsTest, TextDrawsTheSamePixelsWhateverTheMachinesOrTheUsersFontcon
         ASSERT_TRUE(drawn);
         ASSERT_EQ(drawn->pixelWidth(), plain->pixelWidth());
         ASSERT_EQ(drawn->pixelHeight(), plain->pixelHeight());
-        int differing = 0;
-        for (int y = 0; y < plain->pixelHeight(); ++y)
-            for (int x = 0; x < plain->pixelWidth(); ++x)
-                differing += !(drawn->pixelAt(x, y) == plain->pixelAt(x, y));
-        EXPECT_EQ(differing, 0) << "pixels that differ of " << plain->pixelWidth() * plain->pixelHeight();
+        EXPECT_EQ(differingPixels(*drawn, *plain), 0) << "pixels that differ of " << plain->pixelWidth() * plain->pixelHeight();
     }
+}
+
+TEST(ScreenFontsTest, WithoutTheScreenFontsTextStillDrawsAlikeWhateverTheUsersFontconfigSays)
+{
+    platform::testing::TempHome home;
+    const auto folder = home.path();
+    writeConfiguration(folder / "user/fontconfig/fonts.conf", kHostileRules);
+    writeConfiguration(folder / "olduser/.fonts.conf", kHostileRules);
+    // No data directory holds the screen fonts, so the machine's fonts draw.
+    const std::string nowhere = "XDG_DATA_DIRS='" + (folder / "nowhere").string() + "' XDG_DATA_HOME='" +
+                                (folder / "nowhere").string() + "' ";
+    const auto plain = drawnUnder(nowhere + "HOME='" + folder.string() + "' XDG_CONFIG_HOME='" +
+                                      (folder / "none").string() + "'",
+                                  folder / "plain.png");
+    ASSERT_TRUE(plain);
+    EXPECT_GT(inkOf(*plain), 1000);
+
+    struct Case {
+        const char* name;
+        std::string environment;
+    } cases[] = {
+        {"the user's fonts.conf", "HOME='" + folder.string() + "' XDG_CONFIG_HOME='" + (folder / "user").string() + "'"},
+        {"the user's ~/.fonts.conf", "HOME='" + (folder / "olduser").string() + "' XDG_CONFIG_HOME='" +
+                                         (folder / "none").string() + "'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto drawn = drawnUnder(nowhere + c.environment, folder / "drawn.png");
+        ASSERT_TRUE(drawn);
+        ASSERT_EQ(drawn->pixelWidth(), plain->pixelWidth());
+        ASSERT_EQ(drawn->pixelHeight(), plain->pixelHeight());
+        EXPECT_EQ(differingPixels(*drawn, *plain), 0) << "pixels that differ of " << plain->pixelWidth() * plain->pixelHeight();
+    }
+}
+
+TEST(ScreenFontsTest, BoldTextTheCjkFontLacksIsSetInTheBoldFaceNotMadeFromTheRegularOne)
+{
+    const auto fonts = machineScreenFonts();
+    ASSERT_TRUE(fonts.count("DejaVuSans-Bold.ttf")) << "scripts/setup installs the screen fonts";
+    platform::testing::TempHome home;
+    const auto folder = home.path();
+    // One data directory with every screen font the machine has, one with all but the bold face.
+    for (const auto& [name, path] : fonts) {
+        for (const char* data : {"whole", "nobold"}) {
+            if (name == "DejaVuSans-Bold.ttf" && std::string(data) == "nobold")
+                continue;
+            std::filesystem::create_directories(folder / data / "fonts");
+            std::filesystem::create_symlink(path, folder / data / "fonts" / name);
+        }
+    }
+    auto drawnWith = [&folder](const std::string& data) {
+        return drawnUnder("XDG_DATA_DIRS='" + (folder / data).string() + "' XDG_DATA_HOME='" +
+                              (folder / "nowhere").string() + "'",
+                          folder / (data + ".png"));
+    };
+    const auto whole = drawnWith("whole");
+    const auto noBold = drawnWith("nobold");
+    ASSERT_TRUE(whole && noBold);
+    ASSERT_EQ(whole->pixelWidth(), noBold->pixelWidth());
+    ASSERT_EQ(whole->pixelHeight(), noBold->pixelHeight());
+    // ℃ and the pinyin vowels of the bold line come from DejaVu Sans: its bold
+    // face draws them, where the set-up without it makes them bolder from the regular.
+    EXPECT_GT(differingPixels(*whole, *noBold), 0) << "bold draws alike with and without the bold face";
 }

@@ -160,3 +160,22 @@ TEST(ReviewListCellTest, ARowShowsItsStarsAvatarAndDateWhateverItShowedBefore)
     auto longRow = cellFor(longEntry);
     EXPECT_GT(longRow->fittingHeight(), shortRow->fittingHeight() + 40);
 }
+
+TEST_F(ReviewListTest, TheTableFillsTheScreenUnderTheBarDownToItsFoot)
+{
+    auto list = open("1001", "2");
+    const auto& table = list->tableView;
+    const platform::Rect screen = list->view()->convertRectTo(list->view()->bounds(), nullptr);
+    const platform::Rect shown = table->convertRectTo(table->bounds(), nullptr);
+    EXPECT_EQ(shown.y, screen.y);
+    EXPECT_EQ(shown.maxY(), screen.maxY()) << "the table ends above the screen's foot";
+    EXPECT_EQ(table->contentInset().top, 64) << "the rows start under the bar";
+
+    // Read to the end, the last row rests on the screen's foot (under the
+    // list's footer of 0.1), not above a white band.
+    ASSERT_TRUE(app.ui().scroll(5000));
+    app.ui().wait(2);
+    auto last = table->cellForRowAtIndexPath({0, table->numberOfRowsInSection(0) - 1});
+    ASSERT_TRUE(last);
+    EXPECT_NEAR(last->convertRectTo(last->bounds(), nullptr).maxY(), screen.maxY(), 0.5);
+}

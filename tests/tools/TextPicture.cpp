@@ -1,6 +1,6 @@
 // Draws a few lines of screen text (CJK in its regular and bold weights, Latin,
-// symbols the CJK font lacks, colour emoji) as the screens draw text, at two
-// pixels a point, into a PNG file, in a process of its own:
+// symbols the CJK font lacks in both weights, colour emoji) as the screens draw
+// text, at two pixels a point, into a PNG file, in a process of its own:
 //   text_picture FILE
 // A process reads its fontconfig set-up once, so a test that draws under
 // another environment (a user's fonts.conf) runs this program in it.
@@ -18,8 +18,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: text_picture FILE\n");
         return 2;
     }
-    ImageContext context({320, 140}, 2);
-    context.fill({0, 0, 320, 140}, Color::white());
+    ImageContext context({320, 170}, 2);
+    context.fill({0, 0, 320, 170}, Color::white());
     const struct {
         const char* text;
         Font font;
@@ -27,6 +27,7 @@ int main(int argc, char** argv)
         {"霁川地铁三号线今日开通试运营 Metro Line 3", Font::system(15)},
         {"评论 发表评论 Bold", Font::boldSystem(17)},
         {"气温 26℃ ⅩⅤ ǎǒ ∼ ①② ★", Font::system(13)},
+        {"最高 31℃ ǎǒ ⅩⅤ", Font::boldSystem(13)},
         {"👍🏽🇨🇳👨‍👩‍👧❤️🟥", Font::system(20)},
     };
     double top = 4;

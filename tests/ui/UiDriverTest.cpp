@@ -10,11 +10,13 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Transition.h"
@@ -53,6 +55,17 @@ public:
         }
     }
     std::shared_ptr<ScrollView> list;
+};
+
+// A plain screen, the root of the key window.
+struct ShownScreen {
+    std::shared_ptr<Window> window = std::make_shared<Window>();
+    std::shared_ptr<ViewController> screen = std::make_shared<ViewController>();
+    ShownScreen()
+    {
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+    }
 };
 
 } // namespace
@@ -122,10 +135,8 @@ TEST(UiDriverTest, BackTapsTheScreensOwnTopLeftButtonWhenItHasOne)
 
 TEST(UiDriverTest, FindsFieldsByPlaceholderAndPicturesByTheirImageName)
 {
-    auto window = std::make_shared<Window>();
-    auto screen = std::make_shared<ViewController>();
-    window->setRootViewController(screen);
-    window->makeKeyAndVisible();
+    ShownScreen shown;
+    const auto& screen = shown.screen;
     auto field = std::make_shared<TextField>(Rect{10, 100, 200, 30});
     field->setPlaceholder("请输入用户名");
     auto button = std::make_shared<Button>(Rect{10, 200, 100, 30});
@@ -193,10 +204,8 @@ TEST(UiDriverTest, PullsReachTheirEdgeThoughTheListIsStillMoving)
 
 TEST(UiDriverTest, ATapFindsALabelsSpreadLettersButAnExactTextWins)
 {
-    auto window = std::make_shared<Window>();
-    auto screen = std::make_shared<ViewController>();
-    window->setRootViewController(screen);
-    window->makeKeyAndVisible();
+    ShownScreen shown;
+    const auto& screen = shown.screen;
     // In dump order: a title that takes no taps, then buttons.
     auto title = std::make_shared<Label>(Rect{10, 70, 200, 20});
     title->setText("消 息");
@@ -231,4 +240,66 @@ TEST(UiDriverTest, ATapFindsALabelsSpreadLettersButAnExactTextWins)
     // Blanks aside, a view that takes no taps is still found, as an exact one is.
     buttons[4]->removeFromSuperview();
     EXPECT_EQ(ui.findTapTarget("消息"), title);
+}
+
+namespace {
+
+// A form's background: a touch that ends on it ends editing.
+class EndsEditingView : public View {
+public:
+    using View::View;
+    void touchesEnded(const Touch&) override { endEditing(true); }
+    bool actsOnTouchEnd() const override { return true; }
+};
+
+} // namespace
+
+TEST(UiDriverTest, ATapIsTakenByWhatOneTapOfOneFingerSetsOffAndByAViewThatActsOnItsTouch)
+{
+    ShownScreen shown;
+    const auto& screen = shown.screen;
+    auto background = std::make_shared<EndsEditingView>(Rect{0, 400, 375, 200});
+    screen->view()->addSubview(background);
+    auto onBackground = std::make_shared<Label>(Rect{10, 10, 100, 20});
+    onBackground->setText("人均消费：");
+    background->addSubview(onBackground);
+    auto field = std::make_shared<TextField>(Rect{120, 10, 200, 30});
+    background->addSubview(field);
+
+    // A plain view at each place, with the gesture of its case.
+    auto withGesture = [&screen](double y, std::shared_ptr<GestureRecognizer> gesture) {
+        auto view = std::make_shared<View>(Rect{10, y, 200, 40});
+        if (gesture)
+            view->addGestureRecognizer(gesture);
+        screen->view()->addSubview(view);
+        return view;
+    };
+    auto doubleTap = std::make_shared<TapGestureRecognizer>();
+    doubleTap->setNumberOfTapsRequired(2);
+    auto twoFingers = std::make_shared<TapGestureRecognizer>();
+    twoFingers->setNumberOfTouchesRequired(2);
+    struct Case {
+        const char* name;
+        std::shared_ptr<View> view;
+        bool takesTaps;
+    } cases[] = {
+        {"a tap gesture", withGesture(70, std::make_shared<TapGestureRecognizer>()), true},
+        {"a long press only", withGesture(120, std::make_shared<LongPressGestureRecognizer>()), false},
+        {"a double tap only", withGesture(170, doubleTap), false},
+        {"a tap of two fingers only", withGesture(220, twoFingers), false},
+        {"no gesture", withGesture(270, nullptr), false},
+        {"a background that ends editing", background, true},
+        {"a label on that background", onBackground, true},
+    };
+    UiDriver ui;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ui.takesTaps(c.view), c.takesTaps);
+    }
+
+    // What it says is what the tap does: a tap on the label ends the field's editing.
+    ASSERT_TRUE(ui.tap(field));
+    ASSERT_TRUE(field->isFirstResponder());
+    ASSERT_TRUE(ui.tap("人均消费："));
+    EXPECT_FALSE(field->isFirstResponder());
 }

@@ -268,7 +268,7 @@ TEST_F(MineTest, AProfileReplyArrivingAfterALogoutIsNotShown)
     EXPECT_EQ(label(tab->cell->nicknameLabel), "");
     EXPECT_EQ(label(tab->cell->favoritesCountLabel()), "0");
     EXPECT_EQ(tab->userInfoVO()->userIDX, "42") << "the id stays for the next logout report";
-    EXPECT_EQ(events("analytics", "signOff").size(), 1u);
+    EXPECT_EQ(events("analytics", "signOff"), (std::vector<nlohmann::json>{{{"userId", "42"}}}));
     EXPECT_TRUE(events("analytics", "signIn").empty());
 }
 
