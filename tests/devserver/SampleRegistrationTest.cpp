@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -79,10 +80,11 @@ TEST_F(SampleRegistrationTest, RegistrationsOfOnePhoneThatMeetAddOneReaderWithAn
     constexpr int kTries = 4;
     // Phones at a time: their held requests stay well within the server's threads.
     constexpr int kBatch = 6;
-    Meeting meeting(kTries);
-    server.setGate([&meeting](const devserver::RecordedRequest& request) {
+    // Shared with the gate, which the server keeps until it stops, after the test's own end.
+    auto meeting = std::make_shared<Meeting>(kTries);
+    server.setGate([meeting](const devserver::RecordedRequest& request) {
         if (request.path == "/api/User/Register")
-            meeting.arrive(request.formValue("Phone").value_or(""));
+            meeting->arrive(request.formValue("Phone").value_or(""));
         return devserver::Door::check(request);
     });
     std::vector<std::string> phones;

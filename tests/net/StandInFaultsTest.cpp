@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "devserver/DevServer.h"
@@ -189,6 +190,9 @@ TEST(StandInThreadsTest, ThreadsStartAsConnectionsNeedThem)
         }
         return count;
     };
+    // ThreadSanitizer starts a thread of its own with the process's first
+    // thread: one started and ended here keeps it out of the server's count.
+    std::thread([] {}).join();
     const std::size_t before = threads();
     devserver::DevServer server;
     server.start();
@@ -202,14 +206,18 @@ TEST(StandInThreadsTest, ThreadsStartAsConnectionsNeedThem)
     // Each of these replies waits until all of them have arrived: with fewer
     // threads than requests the waits end unanswered.
     constexpr int kHeld = 4;
-    std::mutex mutex;
-    std::condition_variable arrived;
-    int waiting = 0;
-    server.handle("GET", "/held", [&](const devserver::RecordedRequest&) {
-        std::unique_lock lock(mutex);
-        ++waiting;
-        arrived.notify_all();
-        bool all = arrived.wait_for(lock, std::chrono::seconds(10), [&] { return waiting >= kHeld; });
+    struct Arrivals {
+        std::mutex mutex;
+        std::condition_variable arrived;
+        int waiting = 0;
+    };
+    auto arrivals = std::make_shared<Arrivals>();
+    server.handle("GET", "/held", [arrivals](const devserver::RecordedRequest&) {
+        std::unique_lock lock(arrivals->mutex);
+        ++arrivals->waiting;
+        arrivals->arrived.notify_all();
+        bool all = arrivals->arrived.wait_for(lock, std::chrono::seconds(10),
+                                              [&] { return arrivals->waiting >= kHeld; });
         return devserver::Reply{all ? 200 : 504, "", "text/plain"};
     });
     std::vector<std::shared_ptr<FormRequest>> requests;
