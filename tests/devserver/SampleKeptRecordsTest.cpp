@@ -56,15 +56,16 @@ protected:
     }
 
     // The reply's body; the token goes into the query or the form where
-    // "{token}" stands.
-    std::string send(const std::string& method, std::string path, KeptFields fields = {}, const std::string& token = "")
+    // "{token}" stands. The request goes to `to`, the test's server unless named.
+    std::string send(const std::string& method, std::string path, KeptFields fields = {}, const std::string& token = "",
+                     const devserver::DevServer* to = nullptr)
     {
         auto withToken = [&token](std::string text) {
             for (auto at = text.find("{token}"); at != std::string::npos; at = text.find("{token}", at + token.size()))
                 text.replace(at, 7, token);
             return text;
         };
-        auto request = platform::FormRequest::create(url(withToken(path)));
+        auto request = platform::FormRequest::create((to ? to : &server)->url(withToken(path)));
         request->setRequestMethod(method);
         for (const auto& [key, value] : fields)
             request->addPostValue(key, withToken(value));
@@ -73,9 +74,9 @@ protected:
     }
 
     nlohmann::json sendJson(const std::string& method, const std::string& path, KeptFields fields = {},
-                            const std::string& token = "")
+                            const std::string& token = "", const devserver::DevServer* to = nullptr)
     {
-        return json::parse(send(method, path, std::move(fields), token)).value_or(nullptr);
+        return json::parse(send(method, path, std::move(fields), token, to)).value_or(nullptr);
     }
 
     static int codeOf(const nlohmann::json& reply) { return json::intValue(json::member(reply, "Code")); }
@@ -399,6 +400,52 @@ TEST_F(SampleKeptRecordsTest, EachServerHearsThePaymentsItHandedOutWhateverServe
     platform::PaymentNotices::paid(platform::PaymentNotices::kWeChat, json::textValue(trade["Data"]["PrePayID"]));
     EXPECT_EQ(json::intValue(orderDetail(b, id)["OrderStatus"]), 1);
     later.stop();
+}
+
+TEST_F(SampleKeptRecordsTest, TwoServersInOneProcessHandOutTradesOfTheirOwnAndPayOnlyTheirOwnOrders)
+{
+    devserver::DevServer other;
+    other.start();
+    other.loadSampleData(keptSampleFolder());
+    devserver::SampleRoutes::install(other, keptSampleFolder());
+    const std::string otherToken = json::textValue(json::member(
+        sendJson("POST", "/api/Auth/CheckUserPWD", {{"Uid", "13800138000"}, {"Pwd", kDigest}}, "", &other), "Token"));
+    ASSERT_FALSE(otherToken.empty());
+    auto orderAt = [&](const devserver::DevServer& at, const std::string& token) {
+        return json::textValue(sendJson("POST", "/api/Pay/GenerateOrders?Token={token}",
+                                        {{"Coupon_Idx", "2001"}, {"Count", "1"}, {"Price", "29.90"}}, token, &at)["Data"]["Order_Idx"]);
+    };
+    auto stateAt = [&](const devserver::DevServer& at, const std::string& token, const std::string& id) {
+        return json::intValue(sendJson("GET", "/api/Pay/GetOrderPayDetail?OrderId=" + id + "&Token={token}", {}, token,
+                                       &at)["Data"]["OrderStatus"]);
+    };
+    struct Case {
+        const char* way;
+        const char* provider;
+        const char* trade; // where the prepayment names the payment
+    };
+    for (const Case& c : {Case{"WX", platform::PaymentNotices::kWeChat, "PrePayID"},
+                          Case{"ZFB", platform::PaymentNotices::kAlipay, "Package"}}) {
+        SCOPED_TRACE(c.way);
+        // The same sample reader's order on each server, by one id alike.
+        const std::string here = orderAt(server, a);
+        const std::string there = orderAt(other, otherToken);
+        ASSERT_EQ(here, there);
+        auto prepay = [&](const devserver::DevServer& at, const std::string& token) {
+            return json::textValue(sendJson("POST", "/api/Pay/PrePay?OrderID=" + here + "&PayWay=" + c.way + "&Token={token}",
+                                            {}, token, &at)["Data"][c.trade]);
+        };
+        const std::string tradeHere = prepay(server, a);
+        const std::string tradeThere = prepay(other, otherToken);
+        ASSERT_FALSE(tradeHere.empty());
+        EXPECT_NE(tradeHere, tradeThere);
+        platform::PaymentNotices::paid(c.provider, tradeHere);
+        EXPECT_EQ(stateAt(server, a, here), 1);
+        EXPECT_EQ(stateAt(other, otherToken, there), 0) << "the other server's order stays unpaid";
+        platform::PaymentNotices::paid(c.provider, tradeThere);
+        EXPECT_EQ(stateAt(other, otherToken, there), 1);
+    }
+    other.stop();
 }
 
 } // namespace sample_kept_records_test
