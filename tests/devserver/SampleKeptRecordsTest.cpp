@@ -255,6 +255,12 @@ TEST_F(SampleKeptRecordsTest, WhatAReaderMakesNowCarriesTheClocksTimeAndItsGoods
              {{"Token", "{token}"}, {"Detail", "店不错"}, {"Value", "4"}, {"Expense", "30"}}, b);
     auto reviews = sendJson("GET", "/api/Merchant/QueryComments?Id=301&Type=1&Page=1&PageSize=20");
     EXPECT_TRUE(json::textValue(reviews["Data"]["Data"][0]["PostDate"]).starts_with(today + "T")) << reviews.dump();
+    // The shop's review joins the reader's own comments as a review of that shop.
+    mine = sendJson("GET", "/api/User/QueryCommentWithMe/me?Token={token}&Page=1&PageSize=15", {}, b);
+    EXPECT_EQ(json::textValue(mine["Data"]["Data"][0]["Detail"]), "店不错") << mine.dump();
+    EXPECT_EQ(json::textValue(mine["Data"]["Data"][0]["TypeValue"]), "1");
+    EXPECT_EQ(json::textValue(mine["Data"]["Data"][0]["TableIndex"]), "301");
+    EXPECT_EQ(json::textValue(mine["Data"]["Data"][0]["Title"]), "霁川山茶油坊");
 }
 
 TEST_F(SampleKeptRecordsTest, AnOrderTheShopTookTakesOneReviewFromItsReaderAlone)
