@@ -454,4 +454,61 @@ TEST_F(SampleKeptRecordsTest, TwoServersInOneProcessHandOutTradesOfTheirOwnAndPa
     other.stop();
 }
 
+// Lists that readers post to (an article's comments, a shop's reviews, the
+// reader's own comments) read newest first, ahead of their sample records, and
+// each page of any size is the part of that whole list where it lies.
+TEST_F(SampleKeptRecordsTest, EveryPageOfAPostedListIsItsPartOfTheNewestFirstList)
+{
+    constexpr int kPosted = 20;
+    std::vector<std::string> comments;
+    std::vector<std::string> reviews;
+    for (int i = 0; i < kPosted; ++i) {
+        comments.push_back("第" + std::to_string(i) + "条评论");
+        reviews.push_back("第" + std::to_string(i) + "条评价");
+        send("POST", "/webapi/Article/Comment",
+             {{"ArticleId", "1001"}, {"TypeValue", "4"}, {"Detail", comments.back()}, {"Token", "{token}"}}, a);
+        send("POST", "/api/Merchant/Comment/create?Id=301&Type=1&Token={token}",
+             {{"Token", "{token}"}, {"Detail", reviews.back()}, {"Value", "4"}}, a);
+    }
+    auto details = [&](const std::string& path) {
+        const auto reply = sendJson("GET", path, {}, a);
+        const nlohmann::json& data = json::member(reply, "Data");
+        std::vector<std::string> texts;
+        for (const auto& item : data.is_array() ? data : json::member(data, "Data"))
+            texts.push_back(json::textValue(json::member(item, "Detail")));
+        return texts;
+    };
+    struct Case {
+        const char* list;
+        std::string path; // without its page
+        std::vector<std::string> newest; // what was posted to it, newest first
+    };
+    std::vector<std::string> own;
+    for (int i = kPosted - 1; i >= 0; --i) {
+        own.push_back(reviews[i]);
+        own.push_back(comments[i]);
+    }
+    const Case cases[] = {
+        {"an article's comments", "/webapi/CommentApi/GetComments/1001?TypeValue=4", {comments.rbegin(), comments.rend()}},
+        {"a shop's reviews", "/api/Merchant/QueryComments?Type=1&Id=301", {reviews.rbegin(), reviews.rend()}},
+        {"the reader's own comments", "/api/User/QueryCommentWithMe/me?Token={token}", own},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        const auto whole = details(c.path + "&Page=1&PageSize=100");
+        ASSERT_GT(whole.size(), c.newest.size()) << "sample records follow";
+        EXPECT_EQ(std::vector<std::string>(whole.begin(), whole.begin() + c.newest.size()), c.newest);
+        for (std::size_t size : {1, 7, 15}) {
+            for (std::size_t page = 1; page <= whole.size() / size + 2; ++page) {
+                SCOPED_TRACE("page " + std::to_string(page) + " of " + std::to_string(size));
+                const std::size_t first = std::min((page - 1) * size, whole.size());
+                const std::vector<std::string> expected(whole.begin() + first,
+                                                        whole.begin() + std::min(first + size, whole.size()));
+                EXPECT_EQ(details(c.path + "&Page=" + std::to_string(page) + "&PageSize=" + std::to_string(size)),
+                          expected);
+            }
+        }
+    }
+}
+
 } // namespace sample_kept_records_test
