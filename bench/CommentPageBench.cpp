@@ -38,6 +38,8 @@ void BM_FirstPageOfAPostedList(benchmark::State& state)
     devserver::SampleRoutes::install(server, QUELMORA_SAMPLE_DATA_DIR);
     httplib::Client client("127.0.0.1", server.port());
     client.set_keep_alive(true);
+    // A form goes out in two writes, which a delayed acknowledgement would hold up.
+    client.set_tcp_nodelay(true);
     for (long long i = 0; i < posted; ++i) {
         const auto reply = client.Post("/webapi/Article/Comment", httplib::Params{{"ArticleId", kPagedComment},
                                                                                    {"TypeValue", "11"},
