@@ -107,7 +107,17 @@ bool SampleAccounts::exists(const std::string& phone) const
 
 bool SampleAccounts::existsLocked(const std::string& phone) const
 {
-    return added_.contains(phone) || sampleUser(phone, "").has_value();
+    return added_.contains(phone) || sampleUidsLocked().contains(phone);
+}
+
+const std::set<std::string>& SampleAccounts::sampleUidsLocked() const
+{
+    if (!sampleUids_) {
+        sampleUids_.emplace();
+        for (const auto& user : sampleUsers(""))
+            sampleUids_->insert(platform::json::textValue(platform::json::member(user, "Uid")));
+    }
+    return *sampleUids_;
 }
 
 SentCodes& SampleAccounts::codesOfLocked(const std::string& phone)

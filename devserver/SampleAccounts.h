@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -111,6 +112,9 @@ private:
     nlohmann::json* changeableLocked(const std::string& uid, const std::string& baseUrl);
     std::string passwordDigestLocked(const nlohmann::json& user) const;
     bool existsLocked(const std::string& phone) const;
+    // The user ids of `users.json`, read at the first ask: the file never
+    // changes while the server runs, and each ask for a code asks for them.
+    const std::set<std::string>& sampleUidsLocked() const;
     // The codes of the phone's kind: a reader's to recover, another's to register.
     SentCodes& codesOfLocked(const std::string& phone);
     // The stored or sample reader of that user id, as stored.
@@ -135,6 +139,7 @@ private:
     // The open sessions: the reader's user id by token.
     mutable std::map<std::string, std::string> sessions_;
     mutable bool sampleSessionsOpened_ = false;
+    mutable std::optional<std::set<std::string>> sampleUids_;
     mutable std::map<std::string, long long> coins_;
     // Each reader who entered an invitation code, and whose it was.
     std::map<std::string, std::string> invitedBy_;
