@@ -1,7 +1,11 @@
 #include "devserver/Door.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include "devserver/DevServer.h"
 #include "devserver/SampleAccounts.h"
@@ -166,6 +170,26 @@ bool hasLeadingZero(std::string_view digits)
 {
     return digits.size() > 1 && digits.front() == '0';
 }
+
+// A character that shows nothing on the phone: a space or line break of any
+// width, a control or format character (U+200B, U+FEFF, the soft hyphen
+// U+00AD, the joiners...), any other character a font draws as nothing
+// (Unicode's default ignorables: the Hangul fillers U+115F, U+1160, U+3164,
+// U+FFA0, the variation selectors), and the blank Braille pattern U+2800,
+// which fonts draw empty though it is a symbol.
+bool drawsNothing(UChar32 c)
+{
+    switch (u_charType(c)) {
+    case U_SPACE_SEPARATOR:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+        return true;
+    default:
+        return c == 0x2800 || u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+    }
+}
 } // namespace
 
 std::optional<long long> cents(std::string_view text)
@@ -191,7 +215,15 @@ std::optional<long long> cents(std::string_view text)
 
 bool written(std::string_view text)
 {
-    return !platform::text::isBlank(text);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0 || !drawsNothing(c))
+            return true;
+    }
+    return false;
 }
 
 std::string decimal(long long cents)

@@ -71,9 +71,12 @@ private:
 // The plain forms the door accepts, for the handlers that read what passed it.
 namespace plain {
 
-// A text a reader writes holds something: not empty, nor only blanks (spaces,
-// tabs, line breaks, no-break and ideographic spaces). A handler refuses a
-// blank one as it refuses a missing one.
+// A text a reader writes shows something: it is not empty, nor only
+// characters that show nothing (spaces of every width, tabs, line breaks,
+// control and format characters such as U+200B, U+FEFF and U+00AD, fillers
+// such as U+3164 and U+115F, and the blank Braille pattern U+2800). A handler
+// refuses a blank one as it refuses a missing one. Every text the door treats
+// as blank is judged here alone.
 bool written(std::string_view text);
 
 // An amount of money as a plain decimal, at most two places ("17.5", "17.50",

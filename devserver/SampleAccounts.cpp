@@ -1,10 +1,6 @@
 #include "devserver/SampleAccounts.h"
 
-#include <sys/random.h>
-
-#include <cerrno>
-#include <stdexcept>
-
+#include "devserver/RandomHex.h"
 #include "devserver/SampleData.h"
 #include "platform/foundation/Json.h"
 
@@ -17,32 +13,22 @@ constexpr int kFirstAddedId = 20001;
 // reader's is, so no two readers share one.
 constexpr const char* kInviteCodePrefix = "JC";
 
-// A session token: kTokenBytes from the system's random source, in hex, so
-// that nothing a client knows (a phone number, the time) tells it.
+// A session token: kTokenBytes random bytes, so that nothing a client knows
+// (a phone number, the time) tells it.
 std::string randomSessionToken()
 {
-    unsigned char bytes[SampleAccounts::kTokenBytes];
-    std::size_t got = 0;
-    while (got < sizeof bytes) {
-        const ssize_t read = ::getrandom(bytes + got, sizeof bytes - got, 0);
-        if (read < 0) {
-            if (errno == EINTR)
-                continue;
-            throw std::runtime_error("the system's random source failed");
-        }
-        got += static_cast<std::size_t>(read);
-    }
-    static const char hex[] = "0123456789abcdef";
-    std::string token;
-    for (unsigned char byte : bytes) {
-        token += hex[byte >> 4];
-        token += hex[byte & 0xF];
-    }
-    return token;
+    return randomHex(SampleAccounts::kTokenBytes);
 }
 } // namespace
 
-SampleAccounts::SampleAccounts(std::filesystem::path folder) : folder_(std::move(folder)), nextAddedId_(kFirstAddedId) {}
+SampleAccounts::SampleAccounts(std::filesystem::path folder, Limits limits)
+    : folder_(std::move(folder)),
+      mostRegistered_(limits.registered),
+      registrationCodes_(limits.codesWaiting),
+      recoveryCodes_(limits.codesWaiting),
+      nextAddedId_(kFirstAddedId)
+{
+}
 
 nlohmann::json SampleAccounts::sampleUsers(const std::string& baseUrl) const
 {
@@ -116,7 +102,27 @@ std::optional<nlohmann::json> SampleAccounts::signIn(const std::string& uid, con
 bool SampleAccounts::exists(const std::string& phone) const
 {
     std::lock_guard lock(mutex_);
-    return added_.contains(phone) || sampleUser(phone, "").has_value();
+    return existsLocked(phone);
+}
+
+bool SampleAccounts::existsLocked(const std::string& phone) const
+{
+    return added_.contains(phone) || sampleUidsLocked().contains(phone);
+}
+
+const std::set<std::string>& SampleAccounts::sampleUidsLocked() const
+{
+    if (!sampleUids_) {
+        sampleUids_.emplace();
+        for (const auto& user : sampleUsers(""))
+            sampleUids_->insert(platform::json::textValue(platform::json::member(user, "Uid")));
+    }
+    return *sampleUids_;
+}
+
+SentCodes& SampleAccounts::codesOfLocked(const std::string& phone)
+{
+    return existsLocked(phone) ? recoveryCodes_ : registrationCodes_;
 }
 
 std::optional<nlohmann::json> SampleAccounts::byToken(const std::string& token, const std::string& baseUrl) const
@@ -186,24 +192,26 @@ void SampleAccounts::addCoins(const std::string& user, long long amount)
     coinsLocked(user) += amount;
 }
 
-void SampleAccounts::sendCode(const std::string& phone)
+bool SampleAccounts::sendCode(const std::string& phone)
 {
     std::lock_guard lock(mutex_);
-    codesSent_.send(phone);
+    return codesOfLocked(phone).send(phone);
 }
 
 bool SampleAccounts::codeMatches(const std::string& phone, const std::string& code)
 {
     std::lock_guard lock(mutex_);
-    return codesSent_.waiting(phone) && code == kSmsCode;
+    return codesOfLocked(phone).waiting(phone) && code == kSmsCode;
 }
 
 SampleAccounts::Registration SampleAccounts::add(const std::string& phone, const std::string& pwdDigest,
                                                  const std::string& baseUrl)
 {
     std::lock_guard lock(mutex_);
-    if (added_.contains(phone) || sampleUser(phone, "").has_value())
+    if (existsLocked(phone))
         return Registration::Taken;
+    if (static_cast<std::size_t>(nextAddedId_ - kFirstAddedId) >= mostRegistered_)
+        return Registration::Full;
     const int id = nextAddedId_++;
     // The avatar's address, served by SampleUserCentre: the default picture
     // until the reader uploads one, then the upload, to every session.
@@ -219,14 +227,14 @@ SampleAccounts::Registration SampleAccounts::add(const std::string& phone, const
                        {"Image", avatar},
                        {"ImageUrl", avatar},
                        {"InviteCode", kInviteCodePrefix + std::to_string(id)}}}};
-    codesSent_.forget(phone);
+    registrationCodes_.forget(phone);
     return Registration::Added;
 }
 
 void SampleAccounts::setPassword(const std::string& phone, const std::string& pwdDigest)
 {
     std::lock_guard lock(mutex_);
-    codesSent_.forget(phone);
+    recoveryCodes_.forget(phone);
     passwords_[phone] = pwdDigest;
     endSessionsLocked(phone, "");
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -23,14 +24,26 @@ namespace devserver {
 // hex; the sample readers' "Token" of `users.json` are sessions open from the
 // start, for examples and tests. A password change ends the reader's other
 // sessions, a recovery by SMS code all of them. Every code the stand-in sends
-// is kSmsCode. Handlers ask the Door who the reader is; the door asks here.
+// is kSmsCode. The codes sent to new phones (to register) and to readers (to
+// recover a password) wait apart, so that asks for made-up phones never stand
+// in a reader's way; at most kMostRegistered readers register while the
+// server runs (Limits, which a test makes small). Handlers ask the Door who the reader is; the door asks here.
 // Thread-safe.
 class SampleAccounts {
 public:
     static constexpr const char* kSmsCode = "123456";
     static constexpr std::size_t kTokenBytes = 16;
+    static constexpr std::size_t kMostRegistered = 10'000;
 
-    explicit SampleAccounts(std::filesystem::path folder);
+    // How many phones of each kind may wait for a code, and how many readers
+    // may register.
+    struct Limits {
+        std::size_t codesWaiting = SentCodes::kMostKept;
+        std::size_t registered = kMostRegistered;
+    };
+
+    explicit SampleAccounts(std::filesystem::path folder) : SampleAccounts(std::move(folder), Limits{}) {}
+    SampleAccounts(std::filesystem::path folder, Limits limits);
 
     // A new session's "Token" and the reader's "Data" when the user id and
     // password digest match one; the texts of the sample file name the server
@@ -54,15 +67,17 @@ public:
     bool spendCoins(const std::string& user, long long amount);
     void addCoins(const std::string& user, long long amount);
 
-    // Remembers that the phone was sent the code (see SentCodes).
-    void sendCode(const std::string& phone);
+    // Remembers that the phone was sent the code; false, sending nothing,
+    // when too many phones of its kind (new ones, or readers') wait for one
+    // (see SentCodes).
+    bool sendCode(const std::string& phone);
     // Whether the phone was sent a code that is still good and `code` is it.
     bool codeMatches(const std::string& phone, const std::string& code);
 
-    enum class Registration { Added, Taken };
+    enum class Registration { Added, Taken, Full };
     // Adds a reader with the phone as user id and user name, unless a reader
-    // has the phone already: the check and the addition are one step, so two
-    // registrations of one phone that meet add one reader. The new reader's
+    // has the phone already (Taken) or the most readers registered (Full): the checks and the addition are one step, so two registrations
+    // of one phone that meet add one reader. The new reader's
     // "ID" is the next of a counter, never one another reader had, and the
     // profile names the avatar's address on the server at `baseUrl`. The
     // phone's SMS code is used up.
@@ -96,6 +111,12 @@ private:
     // that changes stay in memory; null when there is none.
     nlohmann::json* changeableLocked(const std::string& uid, const std::string& baseUrl);
     std::string passwordDigestLocked(const nlohmann::json& user) const;
+    bool existsLocked(const std::string& phone) const;
+    // The user ids of `users.json`, read at the first ask: the file never
+    // changes while the server runs, and each ask for a code asks for them.
+    const std::set<std::string>& sampleUidsLocked() const;
+    // The codes of the phone's kind: a reader's to recover, another's to register.
+    SentCodes& codesOfLocked(const std::string& phone);
     // The stored or sample reader of that user id, as stored.
     std::optional<nlohmann::json> userLocked(const std::string& uid, const std::string& baseUrl) const;
     // The sample readers' sessions of `users.json`, opened at the first ask of any.
@@ -111,11 +132,14 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, nlohmann::json> added_;
     std::map<std::string, std::string> passwords_;
-    SentCodes codesSent_;
+    std::size_t mostRegistered_;
+    SentCodes registrationCodes_;
+    SentCodes recoveryCodes_;
     int nextAddedId_;
     // The open sessions: the reader's user id by token.
     mutable std::map<std::string, std::string> sessions_;
     mutable bool sampleSessionsOpened_ = false;
+    mutable std::optional<std::set<std::string>> sampleUids_;
     mutable std::map<std::string, long long> coins_;
     // Each reader who entered an invitation code, and whose it was.
     std::map<std::string, std::string> invitedBy_;

@@ -11,6 +11,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/RecordClock.h"
 #include "devserver/Door.h"
+#include "devserver/NewestFirst.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleRecords.h"
 #include "devserver/SampleReplies.h"
@@ -42,21 +43,21 @@ std::string commentIdAfter(const RecordedRequest& request, const std::string& pr
 }
 
 // Page "Page" (from 1) of "PageSize" items, as the comment servers page their lists.
-nlohmann::json commentPageOf(const nlohmann::json& all, const RecordedRequest& request)
+sample::PageSpan commentPageOf(const RecordedRequest& request)
 {
-    return sample::slice(all, request, "Page", "PageSize", kSampleCommentPageSize);
+    return sample::pageSpan(request, "Page", "PageSize", kSampleCommentPageSize);
 }
 
-// The comments and replies posted while the server runs, newest first, by
-// "TypeValue/target id", and each reader's own, as "我的评论" lists them.
+// The comments and replies posted while the server runs, by "TypeValue/target
+// id", and each reader's own, as "我的评论" lists them; each list is read a
+// page at a time, newest first, ahead of its sample records.
 class SamplePostedComments {
 public:
     void add(const std::string& key, nlohmann::json comment, const std::string& author, nlohmann::json own)
     {
         std::lock_guard lock(mutex_);
         comment["Idx"] = nextIdx_;
-        auto& list = posted_[key];
-        list.insert(list.begin(), std::move(comment));
+        posted_[key].add(std::move(comment));
         addOwnLocked(author, std::move(own));
     }
     // An entry of the author's own alone: a review, listed where the mall lists it.
@@ -65,11 +66,10 @@ public:
         std::lock_guard lock(mutex_);
         addOwnLocked(author, std::move(own));
     }
-    std::vector<nlohmann::json> by(const std::string& author) const
+    nlohmann::json pageBy(const std::string& author, sample::PageSpan span, const nlohmann::json& samples) const
     {
         std::lock_guard lock(mutex_);
-        auto found = byAuthor_.find(author);
-        return found == byAuthor_.end() ? std::vector<nlohmann::json>() : found->second;
+        return pageLocked(byAuthor_, author, span, samples);
     }
     std::size_t countBy(const std::string& author) const
     {
@@ -77,38 +77,31 @@ public:
         auto found = byAuthor_.find(author);
         return found == byAuthor_.end() ? 0 : found->second.size();
     }
-    std::vector<nlohmann::json> of(const std::string& key) const
+    nlohmann::json pageOf(const std::string& key, sample::PageSpan span, const nlohmann::json& samples) const
     {
         std::lock_guard lock(mutex_);
-        auto found = posted_.find(key);
-        return found == posted_.end() ? std::vector<nlohmann::json>() : found->second;
+        return pageLocked(posted_, key, span, samples);
     }
 
 private:
     void addOwnLocked(const std::string& author, nlohmann::json own)
     {
         own["idx"] = nextIdx_++;
-        auto& mine = byAuthor_[author];
-        mine.insert(mine.begin(), std::move(own));
+        byAuthor_[author].add(std::move(own));
+    }
+    // Looked up without adding: a list nobody posted to stays unkept.
+    static nlohmann::json pageLocked(const std::map<std::string, NewestFirst>& lists, const std::string& key,
+                                     sample::PageSpan span, const nlohmann::json& samples)
+    {
+        auto found = lists.find(key);
+        return found == lists.end() ? sample::slice(samples, span) : found->second.page(span, samples);
     }
 
     mutable std::mutex mutex_;
-    std::map<std::string, std::vector<nlohmann::json>> posted_;
-    std::map<std::string, std::vector<nlohmann::json>> byAuthor_;
+    std::map<std::string, NewestFirst> posted_;
+    std::map<std::string, NewestFirst> byAuthor_;
     long long nextIdx_ = 90001;
 };
-
-// The latest comments of a target: those posted, then the sample ones.
-nlohmann::json latestComments(const SamplePostedComments& posted, const std::string& key, const nlohmann::json& sample)
-{
-    nlohmann::json all = nlohmann::json::array();
-    for (auto& comment : posted.of(key))
-        all.push_back(std::move(comment));
-    if (sample.is_array())
-        for (const auto& comment : sample)
-            all.push_back(comment);
-    return all;
-}
 
 // An article's counts from the sample lists; 0 for an article none lists.
 nlohmann::json sampleArticleCounts(const std::filesystem::path& folder, const std::string& id)
@@ -141,11 +134,12 @@ SampleComments::OwnComment SampleComments::install(DevServer& server, const std:
             return sample::jsonReply({{"Data", nlohmann::json::array()}});
         const std::string key = type + "/" + id;
         if (type == kSampleReplyType)
-            return sample::jsonReply({{"Data", commentPageOf(latestComments(*posted, key, sample::readJson(comments / "replies.json", server.baseUrl())), request)}});
+            return sample::jsonReply({{"Data", posted->pageOf(key, commentPageOf(request),
+                                                              sample::readJson(comments / "replies.json", server.baseUrl()))}});
         nlohmann::json lists = sample::readJson(comments / "default.json", server.baseUrl());
         if (request.queryValue("IsHot").value_or("0") == "1")
-            return sample::jsonReply({{"Data", commentPageOf(json::member(lists, "Hot"), request)}});
-        return sample::jsonReply({{"Data", commentPageOf(latestComments(*posted, key, json::member(lists, "Latest")), request)}});
+            return sample::jsonReply({{"Data", sample::slice(json::member(lists, "Hot"), commentPageOf(request))}});
+        return sample::jsonReply({{"Data", posted->pageOf(key, commentPageOf(request), json::member(lists, "Latest"))}});
     });
 
     // A comment is signed by the reader of the session, whatever the form names.
@@ -205,16 +199,12 @@ SampleComments::OwnComment SampleComments::install(DevServer& server, const std:
         const std::string mode = request.path.substr(std::string(kSampleMyCommentsPath).size());
         if (mode != "me" && mode != "other")
             return sample::jsonReply({{"Code", 10001}, {"Message", "参数错误"}, {"Data", nullptr}});
-        nlohmann::json all = nlohmann::json::array();
-        if (mode == "me")
-            for (auto& own : posted->by(*user))
-                all.push_back(std::move(own));
         const nlohmann::json samples = accounts->isSampleReader(*user)
                                           ? sample::readJson(comments / ("mine-" + mode + ".json"), server.baseUrl())
                                           : nlohmann::json::array();
-        for (const auto& entry : samples.is_array() ? samples : nlohmann::json::array())
-            all.push_back(entry);
-        return sample::jsonReply({{"Code", 0}, {"Message", ""}, {"Data", {{"Data", commentPageOf(all, request)}}}});
+        const sample::PageSpan span = commentPageOf(request);
+        nlohmann::json page = mode == "me" ? posted->pageBy(*user, span, samples) : sample::slice(samples, span);
+        return sample::jsonReply({{"Code", 0}, {"Message", ""}, {"Data", {{"Data", std::move(page)}}}});
     });
     return [posted](const std::string& user, nlohmann::json entry) { posted->addOwn(user, std::move(entry)); };
 }

@@ -13,6 +13,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/RecordClock.h"
 #include "devserver/Door.h"
+#include "devserver/NewestFirst.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleComments.h"
 #include "devserver/SampleData.h"
@@ -156,10 +157,10 @@ Reply shopExtraPage(const std::filesystem::path& folder, const std::string& base
     return page(folder / "mall" / "pages" / file, baseUrl, shopValues(shop));
 }
 
-// The reviews written while the server runs, by "Type-Id", newest first.
+// The reviews written while the server runs, by "Type-Id".
 struct PostedReviews {
     std::mutex mutex;
-    std::map<std::string, std::vector<nlohmann::json>> byObject;
+    std::map<std::string, NewestFirst> byObject;
 };
 
 // What taking a review needs besides the request.
@@ -183,29 +184,15 @@ std::optional<std::string> reviewKey(const RecordedRequest& request)
 Reply reviews(const std::filesystem::path& folder, const std::string& baseUrl, const RecordedRequest& request,
               PostedReviews& posted)
 {
-    nlohmann::json all = nlohmann::json::array();
-    if (auto key = reviewKey(request)) {
-        {
-            // Looked up without adding: a list of ids nobody reviewed stays unkept.
-            std::lock_guard lock(posted.mutex);
-            if (auto found = posted.byObject.find(*key); found != posted.byObject.end())
-                for (const auto& review : found->second)
-                    all.push_back(review);
-        }
-        const nlohmann::json sample = json::member(readJson(folder / "mall" / "comments.json", baseUrl), *key);
-        if (sample.is_array())
-            for (const auto& review : sample)
-                all.push_back(review);
-    }
-    int pageIndex = json::intValue(request.queryValue("Page").value_or("1"));
-    int size = json::intValue(request.queryValue("PageSize").value_or("20"));
-    if (size < 1 || size > 100)
-        size = kReviewPageSize;
+    const sample::PageSpan span = sample::pageSpan(request, "Page", "PageSize", kReviewPageSize);
     nlohmann::json items = nlohmann::json::array();
-    if (pageIndex >= 1)
-        for (auto i = static_cast<std::size_t>(pageIndex - 1) * static_cast<std::size_t>(size);
-             i < all.size() && items.size() < static_cast<std::size_t>(size); ++i)
-            items.push_back(all[i]);
+    if (auto key = reviewKey(request)) {
+        const nlohmann::json samples = json::member(readJson(folder / "mall" / "comments.json", baseUrl), *key);
+        // Looked up without adding: a list of ids nobody reviewed stays unkept.
+        std::lock_guard lock(posted.mutex);
+        const auto found = posted.byObject.find(*key);
+        items = found == posted.byObject.end() ? sample::slice(samples, span) : found->second.page(span, samples);
+    }
     return jsonReply({{"Code", 0}, {"Message", ""}, {"Data", {{"Data", std::move(items)}}}});
 }
 
@@ -266,8 +253,7 @@ Reply createReview(const RecordedRequest& request, const ReviewSetting& setting,
                              {"Detail", detail}};
     {
         std::lock_guard lock(posted.mutex);
-        auto& list = posted.byObject[*key];
-        list.insert(list.begin(), std::move(review));
+        posted.byObject[*key].add(std::move(review));
     }
     if (setting.ownComment)
         setting.ownComment(user->key, {{"Image", json::member(user->profile, "ImageUrl")},

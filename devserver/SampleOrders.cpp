@@ -17,6 +17,7 @@
 #include "devserver/RecordClock.h"
 #include "devserver/Door.h"
 #include "devserver/OrderState.h"
+#include "devserver/RandomHex.h"
 #include "devserver/SampleAccounts.h"
 #include "devserver/SampleReplies.h"
 #include "platform/foundation/Json.h"
@@ -82,6 +83,10 @@ struct Store {
         std::string payWay;
     };
     std::map<std::string, Trade> trades;
+    // Names this server's trades, and no other's: every stand-in in the
+    // process hears every provider's notice, and its orders' ids follow the
+    // same counter as another's.
+    const std::string tradeTag = randomHex(8);
     // Ids of orders made while the server runs follow the samples'.
     long long nextOrder = 40001;
     long long nextAddress = 900;
@@ -263,7 +268,7 @@ public:
             return refusal(10001, "订单不存在");
         const std::string payWay = request.queryValue("PayWay").value_or("");
         if (payWay == "WX") {
-            const std::string prepayId = "wx-prepay-" + id;
+            const std::string prepayId = "wx-prepay-" + store_->tradeTag + "-" + id;
             store_->trades[prepayId] = {id, payWay};
             return success({{"Mch_Id", "1900000109"},
                             {"PrePayID", prepayId},
@@ -274,7 +279,8 @@ public:
         }
         if (payWay == "ZFB") {
             const std::string orderText =
-                "app_id=2016000000000000&biz_content={\"out_trade_no\":\"" + id + "\"}&sign=stand-in-signature";
+                "app_id=2016000000000000&biz_content={\"out_trade_no\":\"" + store_->tradeTag + "-" + id
+                + "\"}&sign=stand-in-signature";
             store_->trades[orderText] = {id, payWay};
             return success({{"Package", orderText}});
         }

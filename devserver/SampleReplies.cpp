@@ -69,19 +69,29 @@ std::string fillPage(const std::string& page, const std::map<std::string, std::s
     return out;
 }
 
-nlohmann::json slice(const nlohmann::json& all, const RecordedRequest& request, const char* indexName,
-                     const char* sizeName, int fallbackSize)
+PageSpan pageSpan(const RecordedRequest& request, const char* indexName, const char* sizeName, int fallbackSize)
 {
     int index = intFrom(request, indexName, 1);
     int size = intFrom(request, sizeName, fallbackSize);
     if (size < 1 || size > kLargestSamplePageSize)
         size = fallbackSize;
+    if (index < 1)
+        return {};
+    return {static_cast<std::size_t>(index - 1) * static_cast<std::size_t>(size), static_cast<std::size_t>(size)};
+}
+
+nlohmann::json slice(const nlohmann::json& all, const RecordedRequest& request, const char* indexName,
+                     const char* sizeName, int fallbackSize)
+{
+    return slice(all, pageSpan(request, indexName, sizeName, fallbackSize));
+}
+
+nlohmann::json slice(const nlohmann::json& all, PageSpan span)
+{
     nlohmann::json items = nlohmann::json::array();
-    if (index >= 1 && all.is_array()) {
-        auto first = static_cast<std::size_t>(index - 1) * static_cast<std::size_t>(size);
-        for (auto i = first; i < all.size() && i < first + static_cast<std::size_t>(size); ++i)
+    if (all.is_array())
+        for (auto i = span.first; i < all.size() && i < span.first + span.size; ++i)
             items.push_back(all[i]);
-    }
     return items;
 }
 

@@ -29,10 +29,19 @@ std::string htmlText(const std::string& text);
 // that itself holds "${...}" stays as it is. Other places (and "${BaseUrl}",
 // which reading the page filled) stay too.
 std::string fillPage(const std::string& page, const std::map<std::string, std::string>& values);
-// The items of `all` on page `index` (counted from 1) of `size` items, read
-// from the request's parameters of those names; a size out of range counts as
-// `fallbackSize`.
+// Where a page lies in its list: its first item's place (from 0) and how many
+// items it holds.
+struct PageSpan {
+    std::size_t first = 0;
+    std::size_t size = 0;
+};
+// Page `index` (counted from 1) of `size` items, read from the request's
+// parameters of those names; a size out of range counts as `fallbackSize`,
+// and an index below 1 is a page of nothing.
+PageSpan pageSpan(const RecordedRequest& request, const char* indexName, const char* sizeName, int fallbackSize);
+// The items of `all` on that page.
 nlohmann::json slice(const nlohmann::json& all, const RecordedRequest& request, const char* indexName,
                      const char* sizeName, int fallbackSize);
+nlohmann::json slice(const nlohmann::json& all, PageSpan span);
 
 } // namespace devserver::sample

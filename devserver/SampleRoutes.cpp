@@ -223,6 +223,12 @@ bool registrationNeedsCode(const std::filesystem::path& folder)
            || platform::json::boolValue(platform::json::member(data, "IsSendRegistSMS"));
 }
 
+// Too many phones wait for a code: a new one gets none until codes are used or age.
+Reply codesBusy()
+{
+    return refusal(10007, "验证码发送过于频繁，请稍后再试");
+}
+
 Reply registrationCode(const RecordedRequest& request, SampleAccounts& accounts)
 {
     const std::string phone = request.queryValue("Phone").value_or("");
@@ -230,7 +236,8 @@ Reply registrationCode(const RecordedRequest& request, SampleAccounts& accounts)
         return refusal(10002, "手机号码格式不正确");
     if (accounts.exists(phone))
         return refusal(10003, "该手机号已注册");
-    accounts.sendCode(phone);
+    if (!accounts.sendCode(phone))
+        return codesBusy();
     return success("验证码已发送");
 }
 
@@ -249,9 +256,15 @@ Reply registration(const RecordedRequest& request, SampleAccounts& accounts, con
     if (!plain::written(password))
         return refusal(10006, "密码不能为空");
     // The phone was new a moment ago; another registration of it may have come first since.
-    if (accounts.add(phone, password, baseUrl) == SampleAccounts::Registration::Taken)
+    switch (accounts.add(phone, password, baseUrl)) {
+    case SampleAccounts::Registration::Added:
+        return success("注册成功");
+    case SampleAccounts::Registration::Taken:
         return refusal(10003, "该手机号已注册");
-    return success("注册成功");
+    case SampleAccounts::Registration::Full:
+        return refusal(10008, "注册人数已满，暂不能注册");
+    }
+    return refusal(10008, "注册人数已满，暂不能注册");
 }
 
 Reply recoveryCode(const RecordedRequest& request, SampleAccounts& accounts)
@@ -259,7 +272,8 @@ Reply recoveryCode(const RecordedRequest& request, SampleAccounts& accounts)
     const std::string phone = request.queryValue("Phone").value_or("");
     if (!accounts.exists(phone))
         return refusal(10005, "该手机号未注册");
-    accounts.sendCode(phone);
+    if (!accounts.sendCode(phone))
+        return codesBusy();
     return success("验证码已发送");
 }
 

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "devserver/DevServer.h"
@@ -54,10 +55,38 @@ struct Avatar {
     std::string contentType;
 };
 
-// The avatars uploaded while the server runs, by reader id.
-struct UploadedAvatars {
-    std::mutex mutex;
-    std::map<std::string, Avatar> byId;
+// The avatars uploaded while the server runs, by reader id, within one budget
+// of bytes for them all: an upload that would take the total over it is
+// refused, and no other reader's avatar is dropped to make room. A reader's
+// new avatar takes the place of the old one, whose bytes it frees.
+class UploadedAvatars {
+public:
+    static constexpr std::size_t kBudget = 4 * kLargestAvatar;
+
+    // False, keeping nothing, when the avatar does not fit the budget.
+    bool keep(const std::string& id, Avatar avatar)
+    {
+        std::lock_guard lock(mutex_);
+        const auto kept = byId_.find(id);
+        const std::size_t freed = kept == byId_.end() ? 0 : kept->second.bytes.size();
+        if (bytes_ - freed + avatar.bytes.size() > kBudget)
+            return false;
+        bytes_ = bytes_ - freed + avatar.bytes.size();
+        byId_[id] = std::move(avatar);
+        return true;
+    }
+
+    std::optional<Avatar> of(const std::string& id) const
+    {
+        std::lock_guard lock(mutex_);
+        const auto kept = byId_.find(id);
+        return kept == byId_.end() ? std::nullopt : std::optional<Avatar>(kept->second);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, Avatar> byId_;
+    std::size_t bytes_ = 0;
 };
 
 std::string userCentreFile(const std::filesystem::path& file)
@@ -99,9 +128,9 @@ void SampleUserCentre::install(DevServer& server, const std::filesystem::path& f
             const std::string type = avatarType(file.bytes);
             if (type.empty())
                 return userCentreRefusal(10003, "头像须为JPEG或PNG图片");
-            std::lock_guard lock(avatars->mutex);
             // Served at the address the profile names, by the reader's "ID".
-            avatars->byId[platform::json::textValue(platform::json::member(user->profile, "ID"))] = {file.bytes, type};
+            if (!avatars->keep(platform::json::textValue(platform::json::member(user->profile, "ID")), {file.bytes, type}))
+                return userCentreRefusal(10004, "头像存储空间已满，暂不能上传");
             return userCentreRefusal(0, "头像上传成功");
         }
         return userCentreRefusal(10001, "请选择头像图片");
@@ -111,10 +140,9 @@ void SampleUserCentre::install(DevServer& server, const std::filesystem::path& f
         id = id.substr(0, id.find('.'));
         Reply reply;
         reply.contentType = "image/jpeg";
-        std::lock_guard lock(avatars->mutex);
-        if (auto uploaded = avatars->byId.find(id); uploaded != avatars->byId.end()) {
-            reply.body = uploaded->second.bytes;
-            reply.contentType = uploaded->second.contentType;
+        if (auto uploaded = avatars->of(id)) {
+            reply.body = std::move(uploaded->bytes);
+            reply.contentType = uploaded->contentType;
         } else {
             reply.body = userCentreFile(folder / "static" / "site" / "upload" / "news" / "thumb08.jpg");
         }

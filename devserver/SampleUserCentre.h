@@ -12,7 +12,8 @@ class Door;
 // "/weather/weatherinfo/GetMoreWeather" (from `weather/cities.json` by
 // "cityCode", with its "default" entry for any other city), the invitation code
 // "User/ApplyInviteCode", the avatar upload "User/UploadUserAvatar" (a JPEG or
-// PNG by its leading bytes, of at most 8 MB), and the
+// PNG by its leading bytes, of at most 8 MB, the avatars of all readers
+// together within 32 MB), and the
 // avatar pictures at "/site/upload/avatar/ID.jpg": the last one uploaded for
 // that reader while the server runs (kept in memory only), else a sample
 // picture. A request without a reader's session token is refused with Code 40001.

@@ -4,12 +4,18 @@
 
 namespace devserver {
 
-void SentCodes::send(const std::string& phone)
+bool SentCodes::send(const std::string& phone)
 {
-    const double now = platform::Clock::now();
-    sentAt_[phone] = now;
-    sends_.emplace_back(now, phone);
     forgetOld();
+    const auto kept = sentAt_.find(phone);
+    if (kept == sentAt_.end() && sentAt_.size() >= mostKept_)
+        return false;
+    const double now = platform::Clock::now();
+    if (kept != sentAt_.end())
+        byAge_.erase({kept->second, phone});
+    sentAt_[phone] = now;
+    byAge_.emplace(now, phone);
+    return true;
 }
 
 bool SentCodes::waiting(const std::string& phone)
@@ -20,17 +26,18 @@ bool SentCodes::waiting(const std::string& phone)
 
 void SentCodes::forget(const std::string& phone)
 {
-    sentAt_.erase(phone);
+    if (const auto kept = sentAt_.find(phone); kept != sentAt_.end()) {
+        byAge_.erase({kept->second, phone});
+        sentAt_.erase(kept);
+    }
 }
 
 void SentCodes::forgetOld()
 {
     const double oldest = platform::Clock::now() - kLifetime;
-    while (!sends_.empty() && (sends_.front().first < oldest || sends_.size() > kMostKept)) {
-        const auto& [at, phone] = sends_.front();
-        if (auto found = sentAt_.find(phone); found != sentAt_.end() && found->second == at)
-            sentAt_.erase(found);
-        sends_.pop_front();
+    while (!byAge_.empty() && byAge_.begin()->first < oldest) {
+        sentAt_.erase(byAge_.begin()->second);
+        byAge_.erase(byAge_.begin());
     }
 }
 

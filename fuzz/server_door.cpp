@@ -1,5 +1,6 @@
 // The stand-in server's door: what it lets through can always be written back
-// as JSON, and a price or count it takes is in its one plain written form.
+// as JSON, a price or count it takes is in its one plain written form, and a
+// text it counts as written shows something.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "devserver/Door.h"
 #include "fuzz/FuzzCheck.h"
+#include "platform/foundation/Text.h"
 
 namespace {
 
@@ -80,5 +82,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(isPlainDigits(text) && *number <= 1'000'000);
         FUZZ_CHECK(text == std::to_string(*number));
     }
+
+    // A written text shows something: what shows nothing around it changes
+    // nothing, and a letter or digit always shows.
+    const bool written = devserver::plain::written(text);
+    FUZZ_CHECK(!written || !text.empty());
+    if (platform::text::isValidUtf8(text))
+        FUZZ_CHECK(devserver::plain::written(" \u200B\u3000" + text + "\u3164\u2800\u00AD\n") == written);
+    for (char c : text)
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+            FUZZ_CHECK(written);
     return 0;
 }

@@ -368,73 +368,118 @@ TEST_F(DoorTest, ANumberHasOneWrittenFormAndNoOtherIsTaken)
     EXPECT_EQ(json::textValue(json::member(json::member(detail.value, "Data"), "Price")), "17.50") << detail.body;
 }
 
-TEST_F(DoorTest, NoTextOfBlanksNoEmptyRecordAndNoReviewOfNothingIsKept)
+// A text is written when it shows something: what shows nothing on the phone
+// (spaces of every width, control and format characters, fillers and the blank
+// Braille pattern) is blank however much of it there is.
+TEST(DoorWrittenTextTest, ATextOfCharactersThatShowNothingIsBlank)
 {
-    const std::string token = kDoorSampleToken;
-    const std::string blanks = " \t\r\n\u3000 ";
-    const std::vector<std::string> lists = {
-        "/webapi/CommentApi/GetComments/1002?TypeValue=4&Page=1&PageSize=15",
-        "/webapi/CommentApi/GetComments/7001?TypeValue=11&Page=1&PageSize=15",
-        "/api/User/QueryCommentWithMe/me?Token=" + token + "&Page=1&PageSize=15",
-        "/api/User/GetUserinfoByToken?Token=" + token,
-        "/api/User/QueryAddress?Token=" + token + "&IsOnlyDefault=false&Page=1&PageSize=20",
-        "/api/Merchant/QueryComments?Type=1&Id=301&Page=1&PageSize=20",
-        "/api/Merchant/QueryComments?Type=1&Id=999&Page=1&PageSize=20",
-        "/api/Merchant/QueryComments?Type=2&Id=9999&Page=1&PageSize=20",
-    };
-    std::vector<std::string> before;
-    for (const auto& list : lists)
-        before.push_back(send("GET", list).body);
-
-    const std::string nickname = "/api/User/Update?Token=" + token;
-    const std::string address = "/api/User/Address/create?Token=" + token;
-    const std::string change = "/api/User/Address/update?Token=" + token;
-    auto reviewOf = [&](const std::string& object, const std::string& text) {
-        return std::pair{"/api/Merchant/Comment/create?" + object + "&Token=" + token,
-                         DoorFields{{"Token", token}, {"Value", "5"}, {"Expense", "40"}, {"Detail", text}}};
-    };
-    auto addressOf = [](const std::string& name, const std::string& phone, const std::string& place) {
-        return DoorFields{{"ID", "501"}, {"Name", name}, {"PhoneNum", phone}, {"ZipCode", ""}, {"Address", place}};
-    };
     struct Case {
         const char* what;
-        std::string path;
-        DoorFields fields;
-        std::string message;
+        std::string text;
+        bool written;
     };
     const Case cases[] = {
-        {"a comment of blanks", "/webapi/Article/Comment",
-         {{"ArticleId", "1002"}, {"Detail", blanks}, {"Token", token}, {"TypeValue", "4"}}, "评论失败"},
-        {"a reply of blanks", "/webapi/Article/Comment",
-         {{"ArticleId", "7001"}, {"Detail", blanks}, {"Token", token}, {"TypeValue", "11"}}, "评论失败"},
-        {"a review of blanks", reviewOf("Type=1&Id=301", blanks).first, reviewOf("Type=1&Id=301", blanks).second,
-         "请填写评价内容"},
-        {"a review without text", reviewOf("Type=1&Id=301", "").first, reviewOf("Type=1&Id=301", "").second,
-         "请填写评价内容"},
-        {"a review of no shop", reviewOf("Type=1&Id=999", "好").first, reviewOf("Type=1&Id=999", "好").second,
-         "评价的商家或商品不存在"},
-        {"a review of no goods", reviewOf("Type=2&Id=9999&OrderId=31001", "好").first,
-         reviewOf("Type=2&Id=9999&OrderId=31001", "好").second, "评价的商家或商品不存在"},
-        {"a nickname of blanks", nickname, {{"User_RealName", blanks}}, "昵称不能为空"},
-        {"an empty nickname", nickname, {{"User_RealName", ""}}, "昵称不能为空"},
-        {"feedback of blanks", "/api/Feedback/Post", {{"Token", token}, {"Detail", blanks}}, "反馈内容不能为空"},
-        {"an empty address", address, addressOf("", "", ""), "请填写收货人"},
-        {"a consignee of blanks", address, addressOf(blanks, "13800138000", "滨江大道1号"), "请填写收货人"},
-        {"a street of blanks", address, addressOf("林大川", "13800138000", blanks), "请填写详细地址"},
-        {"no phone number", change, addressOf("林大川", blanks, "滨江大道1号"), "请填写电话号码"},
-        {"a phone number of letters", change, addressOf("林大川", "not a phone", "滨江大道1号"), "电话号码格式不正确"},
+        {"nothing", "", false},
+        {"spaces, tabs and line breaks", " \t\r\n", false},
+        {"no-break, ideographic and other spaces", "\u00A0\u3000\u2002\u205F\u1680", false},
+        {"line and paragraph separators", "\u2028\u2029", false},
+        {"controls", "\x01\x1B\x7F\u0085", false},
+        {"zero-width space, word joiner, byte order mark", "\u200B\u2060\uFEFF", false},
+        {"joiners and marks of direction", "\u200C\u200D\u200E\u202E\u2066", false},
+        {"soft hyphen", "\u00AD", false},
+        {"Hangul fillers", "\u115F\u1160\u3164\uFFA0", false},
+        {"blank Braille pattern", "\u2800", false},
+        {"Mongolian vowel separator, variation selectors", "\u180E\uFE0F\U000E0101", false},
+        {"a tag space", "\U000E0020", false},
+        {"all of them", " \u200B\u3164\u2800\u00AD\u3000\uFEFF\u115F", false},
+        {"a letter", "a", true},
+        {"a Chinese character", "好", true},
+        {"a dot", ".", true},
+        {"an emoji", "\U0001F44D", true},
+        {"a Braille dot", "\u2801", true},
+        {"a character among blanks", "\u200B \u3164好\u2800", true},
+        {"a combining mark alone", "\u0301", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const DoorReply reply = send("POST", c.path, c.fields);
-        EXPECT_EQ(reply.status, 200);
-        EXPECT_EQ(json::textValue(json::member(reply.value, "Message")), c.message) << reply.body;
-        EXPECT_NE(json::intValue(json::member(reply.value, "Result")), 1) << reply.body;
-        EXPECT_NE(reply.value.contains("Code") ? doorCode(reply) : -1, 0) << reply.body;
+        EXPECT_EQ(devserver::plain::written(c.text), c.written);
     }
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        SCOPED_TRACE(lists[i]);
-        EXPECT_EQ(send("GET", lists[i]).body, before[i]);
+}
+
+TEST_F(DoorTest, NoTextOfBlanksNoEmptyRecordAndNoReviewOfNothingIsKept)
+{
+    const std::string token = kDoorSampleToken;
+    // Blanks of every kind the door knows: white space, invisible format
+    // characters, fillers.
+    for (const std::string blanks : {" \t\r\n\u3000 ", "\u200B\u2060\uFEFF", "\u3164\u115F\u1160\uFFA0",
+                                     "\u2800\u00AD\u200D"}) {
+        SCOPED_TRACE("blanks \"" + blanks + "\"");
+        const std::vector<std::string> lists = {
+            "/webapi/CommentApi/GetComments/1002?TypeValue=4&Page=1&PageSize=15",
+            "/webapi/CommentApi/GetComments/7001?TypeValue=11&Page=1&PageSize=15",
+            "/api/User/QueryCommentWithMe/me?Token=" + token + "&Page=1&PageSize=15",
+            "/api/User/GetUserinfoByToken?Token=" + token,
+            "/api/User/QueryAddress?Token=" + token + "&IsOnlyDefault=false&Page=1&PageSize=20",
+            "/api/Merchant/QueryComments?Type=1&Id=301&Page=1&PageSize=20",
+            "/api/Merchant/QueryComments?Type=1&Id=999&Page=1&PageSize=20",
+            "/api/Merchant/QueryComments?Type=2&Id=9999&Page=1&PageSize=20",
+        };
+        std::vector<std::string> before;
+        for (const auto& list : lists)
+            before.push_back(send("GET", list).body);
+
+        const std::string nickname = "/api/User/Update?Token=" + token;
+        const std::string address = "/api/User/Address/create?Token=" + token;
+        const std::string change = "/api/User/Address/update?Token=" + token;
+        auto reviewOf = [&](const std::string& object, const std::string& text) {
+            return std::pair{"/api/Merchant/Comment/create?" + object + "&Token=" + token,
+                             DoorFields{{"Token", token}, {"Value", "5"}, {"Expense", "40"}, {"Detail", text}}};
+        };
+        auto addressOf = [](const std::string& name, const std::string& phone, const std::string& place) {
+            return DoorFields{{"ID", "501"}, {"Name", name}, {"PhoneNum", phone}, {"ZipCode", ""}, {"Address", place}};
+        };
+        struct Case {
+            const char* what;
+            std::string path;
+            DoorFields fields;
+            std::string message;
+        };
+        const Case cases[] = {
+            {"a comment of blanks", "/webapi/Article/Comment",
+             {{"ArticleId", "1002"}, {"Detail", blanks}, {"Token", token}, {"TypeValue", "4"}}, "评论失败"},
+            {"a reply of blanks", "/webapi/Article/Comment",
+             {{"ArticleId", "7001"}, {"Detail", blanks}, {"Token", token}, {"TypeValue", "11"}}, "评论失败"},
+            {"a review of blanks", reviewOf("Type=1&Id=301", blanks).first, reviewOf("Type=1&Id=301", blanks).second,
+             "请填写评价内容"},
+            {"a review without text", reviewOf("Type=1&Id=301", "").first, reviewOf("Type=1&Id=301", "").second,
+             "请填写评价内容"},
+            {"a review of no shop", reviewOf("Type=1&Id=999", "好").first, reviewOf("Type=1&Id=999", "好").second,
+             "评价的商家或商品不存在"},
+            {"a review of no goods", reviewOf("Type=2&Id=9999&OrderId=31001", "好").first,
+             reviewOf("Type=2&Id=9999&OrderId=31001", "好").second, "评价的商家或商品不存在"},
+            {"a nickname of blanks", nickname, {{"User_RealName", blanks}}, "昵称不能为空"},
+            {"an empty nickname", nickname, {{"User_RealName", ""}}, "昵称不能为空"},
+            {"feedback of blanks", "/api/Feedback/Post", {{"Token", token}, {"Detail", blanks}}, "反馈内容不能为空"},
+            {"an empty address", address, addressOf("", "", ""), "请填写收货人"},
+            {"a consignee of blanks", address, addressOf(blanks, "13800138000", "滨江大道1号"), "请填写收货人"},
+            {"a street of blanks", address, addressOf("林大川", "13800138000", blanks), "请填写详细地址"},
+            {"no phone number", change, addressOf("林大川", blanks, "滨江大道1号"), "请填写电话号码"},
+            {"a phone number of letters", change, addressOf("林大川", "not a phone", "滨江大道1号"), "电话号码格式不正确"},
+            {"a phone number with a letter", address, addressOf("林大川", "1380013800a", "滨江大道1号"), "电话号码格式不正确"},
+            {"a phone number with a blank", change, addressOf("林大川", "138 00138000", "滨江大道1号"), "电话号码格式不正确"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            const DoorReply reply = send("POST", c.path, c.fields);
+            EXPECT_EQ(reply.status, 200);
+            EXPECT_EQ(json::textValue(json::member(reply.value, "Message")), c.message) << reply.body;
+            EXPECT_NE(json::intValue(json::member(reply.value, "Result")), 1) << reply.body;
+            EXPECT_NE(reply.value.contains("Code") ? doorCode(reply) : -1, 0) << reply.body;
+        }
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            SCOPED_TRACE(lists[i]);
+            EXPECT_EQ(send("GET", lists[i]).body, before[i]);
+        }
     }
 }
 

@@ -56,15 +56,16 @@ protected:
     }
 
     // The reply's body; the token goes into the query or the form where
-    // "{token}" stands.
-    std::string send(const std::string& method, std::string path, KeptFields fields = {}, const std::string& token = "")
+    // "{token}" stands. The request goes to `to`, the test's server unless named.
+    std::string send(const std::string& method, std::string path, KeptFields fields = {}, const std::string& token = "",
+                     const devserver::DevServer* to = nullptr)
     {
         auto withToken = [&token](std::string text) {
             for (auto at = text.find("{token}"); at != std::string::npos; at = text.find("{token}", at + token.size()))
                 text.replace(at, 7, token);
             return text;
         };
-        auto request = platform::FormRequest::create(url(withToken(path)));
+        auto request = platform::FormRequest::create((to ? to : &server)->url(withToken(path)));
         request->setRequestMethod(method);
         for (const auto& [key, value] : fields)
             request->addPostValue(key, withToken(value));
@@ -73,9 +74,9 @@ protected:
     }
 
     nlohmann::json sendJson(const std::string& method, const std::string& path, KeptFields fields = {},
-                            const std::string& token = "")
+                            const std::string& token = "", const devserver::DevServer* to = nullptr)
     {
-        return json::parse(send(method, path, std::move(fields), token)).value_or(nullptr);
+        return json::parse(send(method, path, std::move(fields), token, to)).value_or(nullptr);
     }
 
     static int codeOf(const nlohmann::json& reply) { return json::intValue(json::member(reply, "Code")); }
@@ -254,6 +255,12 @@ TEST_F(SampleKeptRecordsTest, WhatAReaderMakesNowCarriesTheClocksTimeAndItsGoods
              {{"Token", "{token}"}, {"Detail", "店不错"}, {"Value", "4"}, {"Expense", "30"}}, b);
     auto reviews = sendJson("GET", "/api/Merchant/QueryComments?Id=301&Type=1&Page=1&PageSize=20");
     EXPECT_TRUE(json::textValue(reviews["Data"]["Data"][0]["PostDate"]).starts_with(today + "T")) << reviews.dump();
+    // The shop's review joins the reader's own comments as a review of that shop.
+    mine = sendJson("GET", "/api/User/QueryCommentWithMe/me?Token={token}&Page=1&PageSize=15", {}, b);
+    EXPECT_EQ(json::textValue(mine["Data"]["Data"][0]["Detail"]), "店不错") << mine.dump();
+    EXPECT_EQ(json::textValue(mine["Data"]["Data"][0]["TypeValue"]), "1");
+    EXPECT_EQ(json::textValue(mine["Data"]["Data"][0]["TableIndex"]), "301");
+    EXPECT_EQ(json::textValue(mine["Data"]["Data"][0]["Title"]), "霁川山茶油坊");
 }
 
 TEST_F(SampleKeptRecordsTest, AnOrderTheShopTookTakesOneReviewFromItsReaderAlone)
@@ -399,6 +406,109 @@ TEST_F(SampleKeptRecordsTest, EachServerHearsThePaymentsItHandedOutWhateverServe
     platform::PaymentNotices::paid(platform::PaymentNotices::kWeChat, json::textValue(trade["Data"]["PrePayID"]));
     EXPECT_EQ(json::intValue(orderDetail(b, id)["OrderStatus"]), 1);
     later.stop();
+}
+
+TEST_F(SampleKeptRecordsTest, TwoServersInOneProcessHandOutTradesOfTheirOwnAndPayOnlyTheirOwnOrders)
+{
+    devserver::DevServer other;
+    other.start();
+    other.loadSampleData(keptSampleFolder());
+    devserver::SampleRoutes::install(other, keptSampleFolder());
+    const std::string otherToken = json::textValue(json::member(
+        sendJson("POST", "/api/Auth/CheckUserPWD", {{"Uid", "13800138000"}, {"Pwd", kDigest}}, "", &other), "Token"));
+    ASSERT_FALSE(otherToken.empty());
+    auto orderAt = [&](const devserver::DevServer& at, const std::string& token) {
+        return json::textValue(sendJson("POST", "/api/Pay/GenerateOrders?Token={token}",
+                                        {{"Coupon_Idx", "2001"}, {"Count", "1"}, {"Price", "29.90"}}, token, &at)["Data"]["Order_Idx"]);
+    };
+    auto stateAt = [&](const devserver::DevServer& at, const std::string& token, const std::string& id) {
+        return json::intValue(sendJson("GET", "/api/Pay/GetOrderPayDetail?OrderId=" + id + "&Token={token}", {}, token,
+                                       &at)["Data"]["OrderStatus"]);
+    };
+    struct Case {
+        const char* way;
+        const char* provider;
+        const char* trade; // where the prepayment names the payment
+    };
+    for (const Case& c : {Case{"WX", platform::PaymentNotices::kWeChat, "PrePayID"},
+                          Case{"ZFB", platform::PaymentNotices::kAlipay, "Package"}}) {
+        SCOPED_TRACE(c.way);
+        // The same sample reader's order on each server, by one id alike.
+        const std::string here = orderAt(server, a);
+        const std::string there = orderAt(other, otherToken);
+        ASSERT_EQ(here, there);
+        auto prepay = [&](const devserver::DevServer& at, const std::string& token) {
+            return json::textValue(sendJson("POST", "/api/Pay/PrePay?OrderID=" + here + "&PayWay=" + c.way + "&Token={token}",
+                                            {}, token, &at)["Data"][c.trade]);
+        };
+        const std::string tradeHere = prepay(server, a);
+        const std::string tradeThere = prepay(other, otherToken);
+        ASSERT_FALSE(tradeHere.empty());
+        EXPECT_NE(tradeHere, tradeThere);
+        platform::PaymentNotices::paid(c.provider, tradeHere);
+        EXPECT_EQ(stateAt(server, a, here), 1);
+        EXPECT_EQ(stateAt(other, otherToken, there), 0) << "the other server's order stays unpaid";
+        platform::PaymentNotices::paid(c.provider, tradeThere);
+        EXPECT_EQ(stateAt(other, otherToken, there), 1);
+    }
+    other.stop();
+}
+
+// Lists that readers post to (an article's comments, a shop's reviews, the
+// reader's own comments) read newest first, ahead of their sample records, and
+// each page of any size is the part of that whole list where it lies.
+TEST_F(SampleKeptRecordsTest, EveryPageOfAPostedListIsItsPartOfTheNewestFirstList)
+{
+    constexpr int kPosted = 20;
+    std::vector<std::string> comments;
+    std::vector<std::string> reviews;
+    for (int i = 0; i < kPosted; ++i) {
+        comments.push_back("第" + std::to_string(i) + "条评论");
+        reviews.push_back("第" + std::to_string(i) + "条评价");
+        send("POST", "/webapi/Article/Comment",
+             {{"ArticleId", "1001"}, {"TypeValue", "4"}, {"Detail", comments.back()}, {"Token", "{token}"}}, a);
+        send("POST", "/api/Merchant/Comment/create?Id=301&Type=1&Token={token}",
+             {{"Token", "{token}"}, {"Detail", reviews.back()}, {"Value", "4"}}, a);
+    }
+    auto details = [&](const std::string& path) {
+        const auto reply = sendJson("GET", path, {}, a);
+        const nlohmann::json& data = json::member(reply, "Data");
+        std::vector<std::string> texts;
+        for (const auto& item : data.is_array() ? data : json::member(data, "Data"))
+            texts.push_back(json::textValue(json::member(item, "Detail")));
+        return texts;
+    };
+    struct Case {
+        const char* list;
+        std::string path; // without its page
+        std::vector<std::string> newest; // what was posted to it, newest first
+    };
+    std::vector<std::string> own;
+    for (int i = kPosted - 1; i >= 0; --i) {
+        own.push_back(reviews[i]);
+        own.push_back(comments[i]);
+    }
+    const Case cases[] = {
+        {"an article's comments", "/webapi/CommentApi/GetComments/1001?TypeValue=4", {comments.rbegin(), comments.rend()}},
+        {"a shop's reviews", "/api/Merchant/QueryComments?Type=1&Id=301", {reviews.rbegin(), reviews.rend()}},
+        {"the reader's own comments", "/api/User/QueryCommentWithMe/me?Token={token}", own},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        const auto whole = details(c.path + "&Page=1&PageSize=100");
+        ASSERT_GT(whole.size(), c.newest.size()) << "sample records follow";
+        EXPECT_EQ(std::vector<std::string>(whole.begin(), whole.begin() + c.newest.size()), c.newest);
+        for (std::size_t size : {1, 7, 15}) {
+            for (std::size_t page = 1; page <= whole.size() / size + 2; ++page) {
+                SCOPED_TRACE("page " + std::to_string(page) + " of " + std::to_string(size));
+                const std::size_t first = std::min((page - 1) * size, whole.size());
+                const std::vector<std::string> expected(whole.begin() + first,
+                                                        whole.begin() + std::min(first + size, whole.size()));
+                EXPECT_EQ(details(c.path + "&Page=" + std::to_string(page) + "&PageSize=" + std::to_string(size)),
+                          expected);
+            }
+        }
+    }
 }
 
 } // namespace sample_kept_records_test

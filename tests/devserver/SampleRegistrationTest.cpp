@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/Door.h"
+#include "devserver/SampleAccounts.h"
 #include "devserver/SampleRoutes.h"
 #include "devserver/SentCodes.h"
 #include "platform/foundation/Clock.h"
@@ -119,21 +120,24 @@ TEST_F(SampleRegistrationTest, RegistrationsOfOnePhoneThatMeetAddOneReaderWithAn
     }
 }
 
-// An SMS code is good once, for its lifetime on the clock, and codes sent to
-// made-up phones never pile up beyond the most kept.
+// An SMS code is good once, for its lifetime on the clock; a phone waits for
+// one code at a time, and while the most kept wait, a new phone gets none, so
+// that codes sent to made-up phones neither pile up nor push out another's.
 class SentCodesTest : public ::testing::Test {
 protected:
     void SetUp() override { platform::Clock::useVirtual(1'800'000'000); }
     void TearDown() override { platform::Clock::useReal(); }
 
+    static std::string madeUp(std::size_t i) { return std::to_string(15'000'000'000 + i); }
+
     devserver::SentCodes codes;
 };
 
-TEST_F(SentCodesTest, ACodeIsGoodOnceAndForItsLifetimeAndTheOldestMakeRoom)
+TEST_F(SentCodesTest, ACodeIsGoodOnceAndForItsLifetimeAndNoNewPhonePushesOutAWaitingOne)
 {
-    codes.send("13900000001");
+    EXPECT_TRUE(codes.send("13900000001"));
     platform::Clock::advance(devserver::SentCodes::kLifetime - 1);
-    codes.send("13900000002");
+    EXPECT_TRUE(codes.send("13900000002"));
     EXPECT_TRUE(codes.waiting("13900000001"));
     codes.forget("13900000002");
     EXPECT_FALSE(codes.waiting("13900000002")) << "used";
@@ -146,12 +150,63 @@ TEST_F(SentCodesTest, ACodeIsGoodOnceAndForItsLifetimeAndTheOldestMakeRoom)
     codes.send("13900000003");
     platform::Clock::advance(2);
     EXPECT_TRUE(codes.waiting("13900000003"));
+    EXPECT_EQ(codes.size(), 1u);
 
-    for (std::size_t i = 0; i <= devserver::SentCodes::kMostKept; ++i)
-        codes.send("1" + std::to_string(30'000'000'000 + i));
+    // Full: the waiting phone keeps its code and may be sent it again; a new
+    // phone gets none until codes age.
+    std::size_t sent = 0;
+    for (std::size_t i = 0; i < devserver::SentCodes::kMostKept + 10; ++i)
+        sent += codes.send(madeUp(i)) ? 1 : 0;
+    EXPECT_EQ(sent, devserver::SentCodes::kMostKept - 1);
     EXPECT_EQ(codes.size(), devserver::SentCodes::kMostKept);
-    EXPECT_FALSE(codes.waiting("13900000003"));
-    EXPECT_TRUE(codes.waiting("1" + std::to_string(30'000'000'000 + devserver::SentCodes::kMostKept)));
+    EXPECT_TRUE(codes.waiting("13900000003"));
+    EXPECT_FALSE(codes.waiting(madeUp(devserver::SentCodes::kMostKept + 9)));
+    EXPECT_TRUE(codes.send("13900000003"));
+    platform::Clock::advance(devserver::SentCodes::kLifetime + 1);
+    EXPECT_TRUE(codes.send(madeUp(devserver::SentCodes::kMostKept + 9)));
+    EXPECT_EQ(codes.size(), 1u);
+}
+
+// The readers' accounts with small limits: three phones of each kind may wait
+// for a code, and three readers may register.
+class SampleAccountsTest : public ::testing::Test {
+protected:
+    static std::string madeUp(std::size_t i) { return std::to_string(15'000'000'000 + i); }
+
+    devserver::SampleAccounts accounts{registrationFolder(), {.codesWaiting = 3, .registered = 3}};
+};
+
+TEST_F(SampleAccountsTest, CodesAskedForMadeUpPhonesNeverStandInAWaitingReadersWay)
+{
+    const std::string newcomer = "13912345678";
+    const std::string reader = "13800138000";
+    ASSERT_TRUE(accounts.sendCode(newcomer));
+    ASSERT_TRUE(accounts.sendCode(reader)) << "to recover the password";
+    std::size_t sent = 0;
+    for (std::size_t i = 0; i < 10; ++i)
+        sent += accounts.sendCode(madeUp(i)) ? 1 : 0;
+    EXPECT_EQ(sent, 2u);
+    EXPECT_FALSE(accounts.codeMatches(madeUp(9), devserver::SampleAccounts::kSmsCode));
+    // Both waiting codes stay good, and a reader is still sent one to recover
+    // the password however many made-up phones wait.
+    EXPECT_TRUE(accounts.codeMatches(newcomer, devserver::SampleAccounts::kSmsCode));
+    EXPECT_TRUE(accounts.codeMatches(reader, devserver::SampleAccounts::kSmsCode));
+    ASSERT_EQ(accounts.add(newcomer, kRegistrationDigest, ""), devserver::SampleAccounts::Registration::Added);
+    EXPECT_TRUE(accounts.sendCode(newcomer)) << "a reader now";
+    // The registration used its code, which makes room for another phone.
+    EXPECT_TRUE(accounts.sendCode(madeUp(9)));
+}
+
+TEST_F(SampleAccountsTest, RegistrationsStopAtTheMostAndNoReaderIsDropped)
+{
+    using Registration = devserver::SampleAccounts::Registration;
+    for (std::size_t i = 0; i < 3; ++i)
+        ASSERT_EQ(accounts.add(madeUp(i), kRegistrationDigest, ""), Registration::Added) << i;
+    EXPECT_EQ(accounts.add(madeUp(3), kRegistrationDigest, ""), Registration::Full);
+    EXPECT_FALSE(accounts.exists(madeUp(3)));
+    EXPECT_EQ(accounts.add(madeUp(0), kRegistrationDigest, ""), Registration::Taken);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(accounts.signIn(madeUp(i), kRegistrationDigest, "")) << madeUp(i);
 }
 
 } // namespace sample_registration_test

@@ -318,12 +318,13 @@ TEST_F(SampleRoutesTest, AnOrderIsPrepaidAndConfirmedOnlyForTheReaderWhoseItIs)
 
     // Nor is another reader's order prepaid: the way its reader pays it stays his.
     auto prepay = [&](const std::string& orderId, const std::string& way, const std::string& token) {
-        return codeOf(post("/api/Pay/PrePay?OrderID=" + orderId + "&PayWay=" + way + "&Token=" + token, {}));
+        return post("/api/Pay/PrePay?OrderID=" + orderId + "&PayWay=" + way + "&Token=" + token, {});
     };
-    EXPECT_EQ(prepay("31004", "ZFB", other), 10001);
-    EXPECT_EQ(prepay("31004", "WX", reader), 0);
-    EXPECT_EQ(prepay("31004", "ZFB", other), 10001);
-    platform::PaymentNotices::paid(platform::PaymentNotices::kWeChat, "wx-prepay-31004");
+    EXPECT_EQ(codeOf(prepay("31004", "ZFB", other)), 10001);
+    const auto wx = prepay("31004", "WX", reader);
+    EXPECT_EQ(codeOf(wx), 0);
+    EXPECT_EQ(codeOf(prepay("31004", "ZFB", other)), 10001);
+    platform::PaymentNotices::paid(platform::PaymentNotices::kWeChat, platform::json::textValue(wx["Data"]["PrePayID"]));
     auto paid = getJson("/api/Pay/GetOrderPayResult?OrderId=31004&IsPayYet=1&Token=" + reader);
     EXPECT_EQ(platform::json::textValue(paid["Data"]["PayWay"]), "WX");
 }

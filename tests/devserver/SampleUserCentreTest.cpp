@@ -41,7 +41,11 @@ protected:
 
     std::string bytes(const std::string& pathAndQuery)
     {
-        auto request = send("GET", pathAndQuery);
+        auto request = FormRequest::create(url(pathAndQuery));
+        request->setRequestMethod("GET");
+        // An avatar may be of the largest size taken, beyond a reply's usual limit.
+        request->setMaxResponseBytes(16u << 20);
+        request->startSynchronous();
         return std::string(request->responseData().begin(), request->responseData().end());
     }
 
@@ -49,6 +53,32 @@ protected:
     {
         return platform::json::parse(send(method, pathAndQuery, upload)->responseString()).value_or(nullptr);
     }
+
+    nlohmann::json form(const std::string& path, const std::vector<std::pair<std::string, std::string>>& fields)
+    {
+        auto request = FormRequest::create(url(path));
+        request->setRequestMethod("POST");
+        for (const auto& [name, value] : fields)
+            request->addPostValue(name, value);
+        request->startSynchronous();
+        return platform::json::parse(request->responseString()).value_or(nullptr);
+    }
+
+    // A new session of the reader: "Token" and "Data".
+    nlohmann::json signIn(const std::string& phone)
+    {
+        return form("/api/Auth/CheckUserPWD", {{"Uid", phone}, {"Pwd", kUserCentreDigest}});
+    }
+
+    // The session of a reader who registers with the phone.
+    nlohmann::json registered(const std::string& phone)
+    {
+        send("GET", "/api/User/GetRegisterPhoneCode?Phone=" + phone + "&NewspaperGroupIdx=1");
+        form("/api/User/Register", {{"Phone", phone}, {"Code", "123456"}, {"Password", kUserCentreDigest}});
+        return signIn(phone);
+    }
+
+    static constexpr const char* kUserCentreDigest = "183970DD1CEFA6CE2FBC4DDF3235B4E6";
 };
 
 TEST_F(SampleUserCentreTest, AnAvatarIsAJpegOrPngWithinItsLimitAndNothingElseReplacesIt)
@@ -82,24 +112,8 @@ TEST_F(SampleUserCentreTest, AnAvatarIsAJpegOrPngWithinItsLimitAndNothingElseRep
 TEST_F(SampleUserCentreTest, ANewReadersProfileNamesTheAvatarThatAnUploadFromAnySessionReplaces)
 {
     const std::string phone = "13912340000";
-    const std::string digest = "183970DD1CEFA6CE2FBC4DDF3235B4E6";
-    send("GET", "/api/User/GetRegisterPhoneCode?Phone=" + phone + "&NewspaperGroupIdx=1");
-    auto registration = FormRequest::create(url("/api/User/Register"));
-    registration->setRequestMethod("POST");
-    registration->addPostValue("Phone", phone);
-    registration->addPostValue("Code", "123456");
-    registration->addPostValue("Password", digest);
-    registration->startSynchronous();
-    auto signIn = [&] {
-        auto request = FormRequest::create(url("/api/Auth/CheckUserPWD"));
-        request->setRequestMethod("POST");
-        request->addPostValue("Uid", phone);
-        request->addPostValue("Pwd", digest);
-        request->startSynchronous();
-        return platform::json::parse(request->responseString()).value_or(nullptr);
-    };
-    const auto first = signIn();
-    const auto second = signIn();
+    const auto first = registered(phone);
+    const auto second = signIn(phone);
     const std::string address = platform::json::textValue(first["Data"]["Image"]);
     ASSERT_TRUE(address.starts_with(url("/site/upload/avatar/"))) << first.dump();
     EXPECT_EQ(platform::json::textValue(first["Data"]["ImageUrl"]), address);
@@ -114,6 +128,45 @@ TEST_F(SampleUserCentreTest, ANewReadersProfileNamesTheAvatarThatAnUploadFromAny
 }
 
 } // namespace
+
+TEST_F(SampleUserCentreTest, AvatarsShareOneBudgetAndAnUploadBeyondItDropsNoOtherReadersAvatar)
+{
+    // Five new readers, each with an avatar of the largest size taken: four fill the budget.
+    constexpr std::size_t kLargest = 8 * 1024 * 1024;
+    struct Uploader {
+        std::string token;
+        std::string path;
+        std::string avatar;
+    };
+    std::vector<Uploader> readers;
+    for (int i = 0; i < 5; ++i) {
+        const auto session = registered("1391234000" + std::to_string(i));
+        const std::string address = platform::json::textValue(session["Data"]["Image"]);
+        ASSERT_TRUE(address.starts_with(url(""))) << session.dump();
+        readers.push_back({platform::json::textValue(session["Token"]), address.substr(url("").size()),
+                           "\xFF\xD8\xFF" + std::string(kLargest - 3, static_cast<char>('a' + i))});
+    }
+    auto upload = [&](const Uploader& reader, const std::string& avatar) {
+        return json("POST", "/api/User/UploadUserAvatar?Token=" + reader.token, avatar);
+    };
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(upload(readers[i], readers[i].avatar)["Code"], 0) << i;
+    const auto refused = upload(readers[4], readers[4].avatar);
+    EXPECT_EQ(refused["Code"], 10004) << refused.dump();
+    EXPECT_EQ(platform::json::textValue(refused["Message"]), "头像存储空间已满，暂不能上传");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(bytes(readers[i].path) == readers[i].avatar) << "reader " << i << "'s avatar is kept whole";
+    EXPECT_NE(bytes(readers[4].path), readers[4].avatar);
+
+    // A reader's new avatar takes the old one's place, and frees its bytes.
+    const std::string small = "\xFF\xD8\xFF\xE0 a small face";
+    ASSERT_EQ(upload(readers[0], readers[0].avatar)["Code"], 0) << "the same size again";
+    ASSERT_EQ(upload(readers[0], small)["Code"], 0);
+    const std::string half = readers[4].avatar.substr(0, kLargest / 2);
+    EXPECT_EQ(upload(readers[4], half)["Code"], 0);
+    EXPECT_EQ(bytes(readers[0].path), small);
+    EXPECT_TRUE(bytes(readers[4].path) == half);
+}
 
 TEST_F(SampleUserCentreTest, WeatherOfTheCityAskedOrOfTheDefaultEntry)
 {
