@@ -16,12 +16,20 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "devserver/RequestFraming.h"
 
 namespace devserver {
+
+// The connection loop here replaces the library's and leans on how this
+// version reads a request: the head a byte at a time through the stream, the
+// expect and pre-routing handlers before the body, a body read only for the
+// methods it routes with one. Another version is read again before it is used.
+static_assert(std::string_view(CPPHTTPLIB_VERSION) == "0.11.4",
+              "check BoundedHttpServer's connection loop against this cpp-httplib");
 
 // The server's threads, started as connections need them rather than all at
 // once: a connection holds a thread while it is kept alive, so a new thread
