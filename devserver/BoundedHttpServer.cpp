@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -152,10 +152,10 @@ void addressOf(const sockaddr_storage& address, std::string& ip, int& port)
     ip = text;
 }
 
-bool sendAll(socket_t sock, const std::string& bytes)
+bool sendAll(socket_t sock, const std::string& bytes, std::chrono::milliseconds writeTimeout)
 {
     for (std::size_t sent = 0; sent < bytes.size();) {
-        if (!waitFor(sock, POLLOUT, std::chrono::seconds(CPPHTTPLIB_WRITE_TIMEOUT_SECOND)))
+        if (!waitFor(sock, POLLOUT, writeTimeout))
             return false;
         ssize_t written = ::send(sock, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (written < 0 && errno == EINTR)
@@ -293,7 +293,8 @@ public:
                                                    : "request body too slow";
         sendAll(sock_, "HTTP/1.1 " + std::to_string(refusal_) + " " + reason
                            + "\r\nConnection: close\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: "
-                           + std::to_string(text.size()) + "\r\n\r\n" + text);
+                           + std::to_string(text.size()) + "\r\n\r\n" + text,
+                writeTimeout_);
     }
 
 private:
