@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
@@ -180,7 +181,6 @@ public:
         : sock_(sock)
         , readTimeout_(readTimeout)
         , writeTimeout_(writeTimeout)
-        , buffer_(kReadBufferBytes)
     {
     }
 
@@ -328,7 +328,8 @@ private:
     socket_t sock_;
     const std::chrono::milliseconds readTimeout_;
     const std::chrono::milliseconds writeTimeout_;
-    std::vector<char> buffer_;
+    // On the connection's own stack, as the connection lives there.
+    std::array<char, kReadBufferBytes> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool inHead_ = false;
