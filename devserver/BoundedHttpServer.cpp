@@ -3,19 +3,34 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "devserver/RequestFraming.h"
+
 namespace devserver {
+
+// The connection loop here replaces the library's and leans on how this
+// version reads a request: the head a byte at a time through the stream, the
+// expect and pre-routing handlers before the body, a body read only for the
+// methods it routes with one. Another version is read again before it is used.
+static_assert(std::string_view(CPPHTTPLIB_VERSION) == "0.11.4",
+              "check BoundedHttpServer's connection loop against this cpp-httplib");
 
 // The server's threads, started as connections need them rather than all at
 // once: a connection holds a thread while it is kept alive, so a new thread
@@ -91,15 +106,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The library's per-read and per-write time-outs, as its own sockets use them.
-constexpr std::chrono::seconds kReadTimeout{CPPHTTPLIB_READ_TIMEOUT_SECOND};
-constexpr std::chrono::seconds kWriteTimeout{CPPHTTPLIB_WRITE_TIMEOUT_SECOND};
 // How often a kept-alive connection looks whether a new one waits for its thread.
 constexpr std::chrono::milliseconds kIdleLook{20};
 // How long a connection whose request body was left unread still takes in
 // what the client sends, so that the client reads the reply before the close
 // (closing with unread bytes would reset the connection, the reply with it).
 constexpr std::chrono::seconds kLinger{1};
+// What the connection reads from the socket at once: a body comes in large
+// pieces, the head and the requests sent after it wait here for the library.
+constexpr std::size_t kReadBufferBytes = 64 * 1024;
 
 bool waitFor(socket_t sock, short events, std::chrono::milliseconds timeout)
 {
@@ -111,9 +126,16 @@ bool waitFor(socket_t sock, short events, std::chrono::milliseconds timeout)
     }
 }
 
+// Rounded up, so that a wait for it ends at the deadline or after.
 std::chrono::milliseconds until(Clock::time_point deadline)
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+}
+
+std::chrono::milliseconds timeout(time_t seconds, time_t microseconds)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(seconds)
+                                                                 + std::chrono::microseconds(microseconds));
 }
 
 void addressOf(const sockaddr_storage& address, std::string& ip, int& port)
@@ -131,12 +153,34 @@ void addressOf(const sockaddr_storage& address, std::string& ip, int& port)
     ip = text;
 }
 
-// One accepted connection as the library reads and writes it, which knows
-// where a request's head ends and holds the head to its deadline.
+bool sendAll(socket_t sock, const std::string& bytes, std::chrono::milliseconds writeTimeout)
+{
+    for (std::size_t sent = 0; sent < bytes.size();) {
+        if (!waitFor(sock, POLLOUT, writeTimeout))
+            return false;
+        ssize_t written = ::send(sock, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        sent += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
+// One accepted connection as the library reads and writes it, which follows
+// each request's head and body as they pass and holds them to their deadline
+// and size. When it refuses one, the library's read fails, whatever the
+// library or a handler answers then is dropped, and the connection sends the
+// refusal instead (sendRefusal) and ends.
 class ConnectionStream final : public httplib::Stream {
 public:
-    explicit ConnectionStream(socket_t sock)
+    ConnectionStream(socket_t sock, std::chrono::milliseconds readTimeout, std::chrono::milliseconds writeTimeout)
         : sock_(sock)
+        , readTimeout_(readTimeout)
+        , writeTimeout_(writeTimeout)
     {
     }
 
@@ -144,40 +188,63 @@ public:
     void expectHead(Clock::time_point deadline)
     {
         inHead_ = true;
+        head_ = HeadMeter();
         headDeadline_ = deadline;
-        headEndMatched_ = 0;
+        body_.reset();
     }
 
-    bool is_readable() const override { return begin_ < end_ || waitFor(sock_, POLLIN, kReadTimeout); }
-    bool is_writable() const override { return waitFor(sock_, POLLOUT, kWriteTimeout); }
+    // The body of the request whose head has just been read is held to
+    // `limit` bytes as it is read.
+    void meterBody(std::size_t limit, bool chunked) { body_.emplace(limit, chunked); }
+
+    bool is_readable() const override { return buffered() || waitFor(sock_, POLLIN, readTimeout_); }
+    bool is_writable() const override { return waitFor(sock_, POLLOUT, writeTimeout_); }
 
     ssize_t read(char* ptr, size_t size) override
     {
-        if (begin_ == end_) {
-            std::chrono::milliseconds wait = kReadTimeout;
-            if (inHead_)
-                wait = std::min(wait, until(headDeadline_));
-            if (wait.count() <= 0 || !waitFor(sock_, POLLIN, wait))
+        if (refusal_ != 0)
+            return -1;
+        if (!buffered()) {
+            const auto deadline = inHead_ ? headDeadline_ : bodyDeadline();
+            const std::chrono::milliseconds wait = std::min(readTimeout_, until(deadline));
+            if (wait.count() <= 0 || !waitFor(sock_, POLLIN, wait)) {
+                // A body that comes too slowly is refused; a head that does is cut.
+                if (!inHead_ && Clock::now() >= deadline)
+                    refusal_ = 408;
                 return -1;
+            }
             ssize_t got;
             do
-                got = ::recv(sock_, buffer_, sizeof buffer_, 0);
+                got = ::recv(sock_, buffer_.data(), buffer_.size(), 0);
             while (got < 0 && errno == EINTR);
             if (got <= 0)
                 return got;
             begin_ = 0;
             end_ = static_cast<std::size_t>(got);
         }
-        const std::size_t count = std::min(size, end_ - begin_);
-        std::copy(buffer_ + begin_, buffer_ + begin_ + count, ptr);
+        std::size_t count = std::min(size, end_ - begin_);
+        const char* bytes = buffer_.data() + begin_;
+        if (inHead_) {
+            count = takeHead(bytes, count);
+        } else if (body_ && body_->take(bytes, count) == BodyMeter::State::TooLarge) {
+            refusal_ = 413;
+            return -1;
+        } else {
+            bodyBytes_ += count;
+        }
+        if (refusal_ != 0)
+            return -1;
+        std::copy(bytes, bytes + count, ptr);
         begin_ += count;
-        if (inHead_)
-            noteHead(ptr, count);
         return static_cast<ssize_t>(count);
     }
 
     ssize_t write(const char* ptr, size_t size) override
     {
+        // What the library or a handler answers a refused request is dropped:
+        // the refusal goes out instead.
+        if (refusal_ != 0)
+            return static_cast<ssize_t>(size);
         if (!is_writable())
             return -1;
         ssize_t sent;
@@ -205,37 +272,81 @@ public:
 
     socket_t socket() const override { return sock_; }
 
+    // Bytes read from the socket that the library has not taken yet: the
+    // start of a request sent before the last one was answered.
+    bool buffered() const { return begin_ < end_; }
+
     // Whether the last request's head never ended: cut at its deadline, or
     // broken off, which the library answers 400 and would then read on.
     bool headUnfinished() const { return inHead_; }
 
-private:
-    // The head ends at its first empty line; the library reads the head a
-    // byte at a time, so no byte of a body passes here as head.
-    void noteHead(const char* bytes, std::size_t count)
+    // The status the request was refused with, or 0.
+    int refusal() const { return refusal_; }
+
+    void sendRefusal() const
     {
-        static constexpr char kHeadEnd[] = "\r\n\r\n";
-        for (std::size_t i = 0; i < count && inHead_; ++i) {
-            if (bytes[i] == kHeadEnd[headEndMatched_])
-                ++headEndMatched_;
-            else
-                headEndMatched_ = bytes[i] == '\r' ? 1 : 0;
-            if (headEndMatched_ == 4)
+        const char* reason = refusal_ == 431   ? "Request Header Fields Too Large"
+                             : refusal_ == 413 ? "Payload Too Large"
+                                               : "Request Timeout";
+        const std::string text = refusal_ == 431   ? "request head too large"
+                                 : refusal_ == 413 ? "request too large"
+                                                   : "request body too slow";
+        sendAll(sock_, "HTTP/1.1 " + std::to_string(refusal_) + " " + reason
+                           + "\r\nConnection: close\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: "
+                           + std::to_string(text.size()) + "\r\n\r\n" + text,
+                writeTimeout_);
+    }
+
+private:
+    // Takes head bytes up to the head's end; what follows is the body's.
+    std::size_t takeHead(const char* bytes, std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            const HeadMeter::State state = head_.take(bytes[i]);
+            if (state == HeadMeter::State::TooLarge) {
+                refusal_ = 431;
+                return 0;
+            }
+            if (state == HeadMeter::State::Ended) {
                 inHead_ = false;
+                bodyStart_ = Clock::now();
+                bodyBytes_ = 0;
+                return i + 1;
+            }
         }
+        return count;
+    }
+
+    // The body must keep up the least rate once its grace is over.
+    Clock::time_point bodyDeadline() const
+    {
+        const std::size_t taken = body_ ? body_->taken() : bodyBytes_;
+        return bodyStart_ + BoundedHttpServer::kBodyGrace
+               + std::chrono::milliseconds(taken * 1000 / BoundedHttpServer::kLeastBodyRate);
     }
 
     socket_t sock_;
-    char buffer_[CPPHTTPLIB_RECV_BUFSIZ];
+    const std::chrono::milliseconds readTimeout_;
+    const std::chrono::milliseconds writeTimeout_;
+    // On the connection's own stack, as the connection lives there.
+    std::array<char, kReadBufferBytes> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool inHead_ = false;
+    HeadMeter head_;
     Clock::time_point headDeadline_;
-    std::size_t headEndMatched_ = 0;
+    std::optional<BodyMeter> body_;
+    Clock::time_point bodyStart_;
+    std::size_t bodyBytes_ = 0;
+    int refusal_ = 0;
 };
+
+namespace {
 
 // Whether the request being answered on this thread left its body unread.
 thread_local bool tEndAfterReply = false;
+// The connection whose request is being answered on this thread.
+thread_local ConnectionStream* tConnection = nullptr;
 
 // Takes in and drops what the client still sends, for a while, then closes.
 void lingerAndClose(socket_t sock)
@@ -247,9 +358,37 @@ void lingerAndClose(socket_t sock)
     }
 }
 
+// The methods whose bodies the handlers read, through a content reader.
+bool takesBody(const std::string& method)
+{
+    return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
+}
+
+// The methods the library routes to handlers (HEAD goes to GET's). It reads
+// the body of PRI too, whole into memory, before it answers it 400.
+bool routedMethod(const std::string& method)
+{
+    return method == "GET" || method == "HEAD" || method == "OPTIONS" || takesBody(method);
+}
+
+// The length a request's head declares for its body, read as the library reads it.
+std::uint64_t declaredLength(const httplib::Request& request)
+{
+    const std::string length = request.get_header_value("Content-Length");
+    return length.empty() ? 0 : std::strtoull(length.c_str(), nullptr, 10);
+}
+
+void refuse(httplib::Response& response, int status, const char* text)
+{
+    response.status = status;
+    response.set_content(text, "text/plain; charset=utf-8");
+    BoundedHttpServer::endConnectionAfterReply();
+}
+
 } // namespace
 
-BoundedHttpServer::BoundedHttpServer()
+BoundedHttpServer::BoundedHttpServer(std::size_t maxBodyBytes)
+    : maxBodyBytes_(maxBodyBytes)
 {
     new_task_queue = [this] {
         auto* pool = new GrowingThreadPool(kMaxThreads);
@@ -258,6 +397,19 @@ BoundedHttpServer::BoundedHttpServer()
     };
     set_keep_alive_timeout(kKeptAliveTime.count());
     set_keep_alive_max_count(kMaxRequestsPerConnection);
+    // The library's own check of a declared length would read the whole
+    // body to skip it; screenBody refuses first, this holds where it would not.
+    set_payload_max_length(maxBodyBytes);
+    // A client that waits for "100 Continue" (libcurl, for a large body) is
+    // refused before it sends a body longer than the server takes.
+    set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& response) {
+        if (screenBody(request, response) == HandlerResponse::Handled)
+            return response.status;
+        return 100;
+    });
+    set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        return screenBody(request, response);
+    });
 }
 
 int BoundedHttpServer::bindAndListen(const std::string& address, int port)
@@ -276,11 +428,41 @@ void BoundedHttpServer::endConnectionAfterReply()
     tEndAfterReply = true;
 }
 
-bool BoundedHttpServer::awaitNextRequest(socket_t sock) const
+httplib::Server::HandlerResponse BoundedHttpServer::screenBody(const httplib::Request& request,
+                                                               httplib::Response& response) const
 {
-    const auto deadline = Clock::now() + kKeptAliveTime;
+    const bool chunked = ::strcasecmp(request.get_header_value("Transfer-Encoding").c_str(), "chunked") == 0;
+    const std::uint64_t length = declaredLength(request);
+    const bool hasBody = chunked || length > 0 || request.has_header("Transfer-Encoding");
+    if (length > maxBodyBytes_) {
+        refuse(response, 413, "request too large");
+        return HandlerResponse::Handled;
+    }
+    if (!routedMethod(request.method)) {
+        // Answered before its body is read, which the library would read whole.
+        refuse(response, 405, "no route takes this method");
+        return HandlerResponse::Handled;
+    }
+    // The library reads no body of these (nor of a DELETE without a length):
+    // what follows the head is no request.
+    if (!takesBody(request.method) || (request.method == "DELETE" && !request.has_header("Content-Length"))) {
+        if (hasBody)
+            endConnectionAfterReply();
+        return HandlerResponse::Unhandled;
+    }
+    // A body without a length or chunks is read until the client closes.
+    if (tConnection)
+        tConnection->meterBody(maxBodyBytes_, chunked);
+    return HandlerResponse::Unhandled;
+}
+
+bool BoundedHttpServer::awaitNextRequest(const ConnectionStream& stream) const
+{
+    if (stream.buffered())
+        return true;
+    const auto deadline = Clock::now() + std::chrono::seconds(keep_alive_timeout_sec_);
     while (Clock::now() < deadline) {
-        if (waitFor(sock, POLLIN, std::min(kIdleLook, until(deadline))))
+        if (waitFor(stream.socket(), POLLIN, std::min(kIdleLook, until(deadline))))
             return true;
         if (GrowingThreadPool* pool = pool_; pool && pool->starved())
             return false;
@@ -290,27 +472,34 @@ bool BoundedHttpServer::awaitNextRequest(socket_t sock) const
 
 bool BoundedHttpServer::process_and_close_socket(socket_t sock)
 {
-    ConnectionStream stream(sock);
+    ConnectionStream stream(sock, timeout(read_timeout_sec_, read_timeout_usec_),
+                            timeout(write_timeout_sec_, write_timeout_usec_));
+    tConnection = &stream;
     tEndAfterReply = false;
     bool served = false;
     // The first request's head is timed from the connection's start: a client
     // that connects and says nothing holds its thread no longer than a slow one.
     auto headDeadline = Clock::now() + kHeadTime;
-    for (std::size_t left = kMaxRequestsPerConnection; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
+    for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
         if (served) {
-            if (!awaitNextRequest(sock))
+            if (!awaitNextRequest(stream))
                 break;
             headDeadline = Clock::now() + kHeadTime;
         }
         stream.expectHead(headDeadline);
         bool closed = false;
         served = process_request(stream, left == 1, closed, nullptr);
-        if (!served || closed || tEndAfterReply || stream.headUnfinished())
+        if (!served || closed || tEndAfterReply || stream.refusal() != 0 || stream.headUnfinished())
             break;
+    }
+    if (stream.refusal() != 0) {
+        stream.sendRefusal();
+        tEndAfterReply = true;
     }
     if (tEndAfterReply)
         lingerAndClose(sock);
     tEndAfterReply = false;
+    tConnection = nullptr;
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
     return served;

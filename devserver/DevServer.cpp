@@ -70,29 +70,25 @@ RecordedRequest::Pairs parsePairs(const std::string& text)
     return pairs;
 }
 
-// The length a request's head declares for its body, or 0.
-std::size_t declaredLength(const httplib::Request& request)
+// Fields of a query or a urlencoded body, counted before one is made: at
+// most one more than their separators.
+bool hasMoreFieldsThan(const std::string& text, std::size_t most)
 {
-    const std::string length = request.get_header_value("Content-Length");
-    return length.empty() ? 0 : std::strtoull(length.c_str(), nullptr, 10);
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '&')) >= most;
 }
 
-bool declaresTooLong(const httplib::Request& request)
+bool hasLongName(const RecordedRequest::Pairs& pairs)
 {
-    return declaredLength(request) > DevServer::kMaxBodyBytes;
+    return std::any_of(pairs.begin(), pairs.end(),
+                       [](const auto& pair) { return pair.first.size() > DevServer::kMaxNameBytes; });
 }
 
-// Form fields of a urlencoded body, counted before one is made: at most one
-// more than its separators.
-bool hasTooManyFields(const std::string& body)
-{
-    return static_cast<std::size_t>(std::count(body.begin(), body.end(), '&')) >= DevServer::kMaxFormFields;
-}
-
-// The request as it came, or nothing when it is larger than the server takes:
-// its body is read a piece at a time and given up once it passes the limit,
-// whatever its head declared (a chunked body declares nothing).
-std::optional<RecordedRequest> record(const httplib::Request& request, const httplib::ContentReader* reader)
+// The request as it came, or nothing when it is larger than the server takes,
+// with `refusal` the status that says so (414 for its query, 413 for its
+// body): its body is read a piece at a time and given up once it passes the
+// limit, whatever its head declared (a chunked body declares nothing).
+std::optional<RecordedRequest> record(const httplib::Request& request, const httplib::ContentReader* reader,
+                                      int& refusal)
 {
     RecordedRequest recorded;
     recorded.method = request.method;
@@ -100,9 +96,16 @@ std::optional<RecordedRequest> record(const httplib::Request& request, const htt
     recorded.peerPort = request.remote_port;
     if (auto mark = request.target.find('?'); mark != std::string::npos)
         recorded.query = request.target.substr(mark + 1);
+    refusal = 414;
+    if (hasMoreFieldsThan(recorded.query, DevServer::kMaxQueryFields))
+        return std::nullopt;
     recorded.queryParams = parsePairs(recorded.query);
+    if (hasLongName(recorded.queryParams))
+        return std::nullopt;
     for (const auto& [name, value] : request.headers)
         recorded.headers.emplace_back(name, value);
+
+    refusal = 413;
 
     std::size_t left = DevServer::kMaxBodyBytes;
     auto take = [&left](std::size_t length) {
@@ -118,7 +121,7 @@ std::optional<RecordedRequest> record(const httplib::Request& request, const htt
         std::vector<httplib::MultipartFormData> parts;
         const bool whole = (*reader)(
             [&](const httplib::MultipartFormData& part) {
-                if (parts.size() >= DevServer::kMaxFormFields)
+                if (parts.size() >= DevServer::kMaxFormFields || part.name.size() > DevServer::kMaxNameBytes)
                     return false;
                 parts.push_back(part);
                 return true;
@@ -148,19 +151,21 @@ std::optional<RecordedRequest> record(const httplib::Request& request, const htt
             return std::nullopt;
     }
     if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) {
-        if (hasTooManyFields(recorded.body))
+        if (hasMoreFieldsThan(recorded.body, DevServer::kMaxFormFields))
             return std::nullopt;
         recorded.formFields = parsePairs(recorded.body);
+        if (hasLongName(recorded.formFields))
+            return std::nullopt;
     }
     return recorded;
 }
 
-// What the server answers a request larger than it takes. The body is not
-// read on, so the connection ends after this reply.
-void refuseAsTooLarge(httplib::Response& response)
+// What the server answers a request larger than it takes. Its body may be
+// left unread, so the connection ends after this reply.
+void refuseAsTooLarge(httplib::Response& response, int status)
 {
-    response.status = 413;
-    response.set_content("request too large", "text/plain; charset=utf-8");
+    response.status = status;
+    response.set_content(status == 414 ? "request query too large" : "request too large", "text/plain; charset=utf-8");
     BoundedHttpServer::endConnectionAfterReply();
 }
 
@@ -177,7 +182,7 @@ void DevServer::start(const std::string& address, int port)
 {
     if (server_)
         return;
-    auto server = std::make_unique<BoundedHttpServer>();
+    auto server = std::make_unique<BoundedHttpServer>(kMaxBodyBytes);
     server->set_tcp_nodelay(true);
     // The port is this server's alone. SO_REUSEADDR binds a port again whose
     // last connections are still closing (a runner's next run on its kept
@@ -186,14 +191,6 @@ void DevServer::start(const std::string& address, int port)
     server->set_socket_options([](socket_t sock) {
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    // A client that waits for "100 Continue" (libcurl, for a large body) is
-    // refused before it sends a body longer than the server takes.
-    server->set_expect_100_continue_handler([](const httplib::Request& request, httplib::Response& response) {
-        if (!declaresTooLong(request))
-            return 100;
-        refuseAsTooLarge(response);
-        return response.status;
     });
     auto plain = [this](const httplib::Request& request, httplib::Response& response) {
         serve(request, response, nullptr);
@@ -416,7 +413,8 @@ void DevServer::clearRequests()
 void DevServer::keep(const RecordedRequest& request)
 {
     requests_.push_back(request);
-    keptBytes_ += request.bytes();
+    // What the kept copy takes, which its own strings' sizes decide.
+    keptBytes_ += requests_.back().bytes();
     ++receivedCount_;
     // The newest is kept whatever its size (it is within kMaxBodyBytes, below
     // the budget); older ones go first.
@@ -437,13 +435,10 @@ bool DevServer::routed(const RecordedRequest& request) const
 void DevServer::serve(const httplib::Request& request, httplib::Response& response,
                       const httplib::ContentReader* reader)
 {
-    if (reader && declaresTooLong(request)) {
-        refuseAsTooLarge(response);
-        return;
-    }
-    std::optional<RecordedRequest> taken = record(request, reader);
+    int refusal = 0;
+    std::optional<RecordedRequest> taken = record(request, reader, refusal);
     if (!taken) {
-        refuseAsTooLarge(response);
+        refuseAsTooLarge(response, refusal);
         return;
     }
     const RecordedRequest& recorded = *taken;

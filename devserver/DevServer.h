@@ -35,10 +35,15 @@ namespace devserver {
 // kKeptBytes, a 404's too, so a server that runs for long stays within its
 // memory.
 //
-// A client's work is bounded (see BoundedHttpServer.h for the time-outs and
-// threads): a body longer than kMaxBodyBytes, or a form of kMaxFormFields
-// fields or more, is answered 413 before it is read whole or recorded, and the
-// connection ends; nothing of it is counted or kept.
+// A client's work is bounded (see BoundedHttpServer.h for the time-outs, the
+// threads and the head's bounds): a body longer than kMaxBodyBytes, for any
+// method, or a form of more than kMaxFormFields fields, or a field name
+// longer than kMaxNameBytes, is answered 413, and a query of more than
+// kMaxQueryFields fields or with a name longer than kMaxNameBytes 414,
+// before the body is read whole or anything is recorded, and the connection
+// ends; nothing of it is counted or kept. The kept requests' byte budget
+// counts what keeping each takes, its files and the records of its fields
+// and headers with their texts.
 //
 // A request is answered by the first of: the faults of its path, a handler for
 // its method and path, a canned reply for its path, the handler of the longest
@@ -77,6 +82,9 @@ public:
     // As many as the HTTP library takes parts of a multipart form; the app's
     // largest form has a dozen.
     static constexpr std::size_t kMaxFormFields = 1024;
+    // The app's queries have a few fields, each name a word.
+    static constexpr std::size_t kMaxQueryFields = 256;
+    static constexpr std::size_t kMaxNameBytes = 256;
     static constexpr int kFailedCode = 10500;
 
     DevServer();

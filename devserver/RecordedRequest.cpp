@@ -38,18 +38,43 @@ std::optional<std::string> RecordedRequest::header(const std::string& name) cons
     return firstValue(headers, name, true);
 }
 
+namespace {
+
+// What the allocator adds to each block it hands out, as glibc's malloc does.
+constexpr std::size_t kBlockOverhead = 16;
+
+// The heap block of a text too long to be held inside its string.
+std::size_t heapBytes(const std::string& text)
+{
+    const char* inside = reinterpret_cast<const char*>(&text);
+    if (text.data() >= inside && text.data() < inside + sizeof text)
+        return 0;
+    return text.capacity() + 1 + kBlockOverhead;
+}
+
+template <typename T>
+std::size_t blockBytes(const std::vector<T>& items)
+{
+    return items.capacity() == 0 ? 0 : items.capacity() * sizeof(T) + kBlockOverhead;
+}
+
+std::size_t heapBytes(const RecordedRequest::Pairs& pairs)
+{
+    std::size_t total = blockBytes(pairs);
+    for (const auto& [name, value] : pairs)
+        total += heapBytes(name) + heapBytes(value);
+    return total;
+}
+
+} // namespace
+
 std::size_t RecordedRequest::bytes() const
 {
-    auto pairBytes = [](const Pairs& pairs) {
-        std::size_t total = 0;
-        for (const auto& [name, value] : pairs)
-            total += name.size() + value.size();
-        return total;
-    };
-    std::size_t total = method.size() + path.size() + query.size() + body.size() + pairBytes(queryParams)
-                        + pairBytes(formFields) + pairBytes(headers);
+    std::size_t total = sizeof(RecordedRequest) + heapBytes(method) + heapBytes(path) + heapBytes(query)
+                        + heapBytes(body) + heapBytes(queryParams) + heapBytes(formFields) + heapBytes(headers)
+                        + blockBytes(files);
     for (const auto& file : files)
-        total += file.field.size() + file.fileName.size() + file.contentType.size() + file.bytes.size();
+        total += heapBytes(file.field) + heapBytes(file.fileName) + heapBytes(file.contentType) + heapBytes(file.bytes);
     return total;
 }
 

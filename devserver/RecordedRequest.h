@@ -34,7 +34,9 @@ struct RecordedRequest {
     std::optional<std::string> queryValue(const std::string& name) const;
     std::optional<std::string> formValue(const std::string& name) const;
     std::optional<std::string> header(const std::string& name) const;
-    // What its texts hold, in bytes: its share of the server's kept requests.
+    // What keeping it takes, in bytes: the request itself, its texts' storage
+    // and the records of its fields, headers and files; its share of the
+    // server's kept requests.
     std::size_t bytes() const;
 };
 

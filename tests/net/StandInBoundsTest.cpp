@@ -14,10 +14,12 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "devserver/BoundedHttpServer.h"
 #include "devserver/DevServer.h"
+#include "devserver/RequestFraming.h"
 #include "platform/testing/Wait.h"
 #include "tests/server/ServerTest.h"
 
@@ -66,11 +68,13 @@ public:
     }
 
     // One reply: its head and as much body as its Content-Length says, or
-    // what came before the server closed or `seconds` passed.
+    // what came before the server closed or `seconds` passed. What came
+    // after it (the replies to requests sent at once) waits for the next call.
     std::string readReply(double seconds)
     {
         const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        std::string reply;
+        std::string reply = std::move(pending_);
+        pending_.clear();
         while (!whole(reply)) {
             const int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
             pollfd entry{socket_, POLLIN, 0};
@@ -81,6 +85,10 @@ public:
             if (got <= 0)
                 break;
             reply.append(buffer, static_cast<std::size_t>(got));
+        }
+        if (whole(reply)) {
+            pending_ = reply.substr(wholeLength(reply));
+            reply.resize(wholeLength(reply));
         }
         return reply;
     }
@@ -102,18 +110,23 @@ public:
     }
 
 private:
-    static bool whole(const std::string& reply)
+    static bool whole(const std::string& reply) { return reply.size() >= wholeLength(reply); }
+
+    // The length of the reply that `bytes` begin with, as far as its head
+    // says; more than they hold while its head is unfinished.
+    static std::size_t wholeLength(const std::string& bytes)
     {
-        const auto headEnd = reply.find("\r\n\r\n");
+        const auto headEnd = bytes.find("\r\n\r\n");
         if (headEnd == std::string::npos)
-            return false;
-        const auto length = reply.find("Content-Length: ");
+            return bytes.size() + 1;
+        const auto length = bytes.find("Content-Length: ");
         if (length == std::string::npos || length > headEnd)
-            return true;
-        return reply.size() - (headEnd + 4) >= std::strtoull(reply.c_str() + length + 16, nullptr, 10);
+            return headEnd + 4;
+        return headEnd + 4 + std::strtoull(bytes.c_str() + length + 16, nullptr, 10);
     }
 
     int socket_;
+    std::string pending_;
     bool connected_ = false;
 };
 
@@ -218,13 +231,54 @@ TEST_F(StandInBoundsTest, AHeadMustArriveInTimeButASlowReplyIsNeverCut)
     EXPECT_TRUE(reply.ends_with(slowBody)) << reply;
 }
 
-// A body larger than the server takes is answered 413 before it is read
-// whole: no handler ever sees it, nothing of it is kept or counted, and a
-// client that declares its length is answered before it has sent it all.
+std::string hex(std::size_t value)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    do
+        text.insert(text.begin(), digits[value % 16]);
+    while ((value /= 16) != 0);
+    return text;
+}
+
+// Sends `bytes`, then a byte every 200 ms until told to stop or the server
+// hangs up: a client still at work, which no per-read time-out ends.
+class TricklingSender {
+public:
+    TricklingSender(RawClient& client, std::string bytes)
+        : sending_(std::async(std::launch::async, [this, &client, bytes = std::move(bytes)] {
+            if (!client.send(bytes))
+                return;
+            while (!stop_ && client.send("x"))
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }))
+    {
+    }
+    ~TricklingSender()
+    {
+        stop_ = true;
+        sending_.get();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::future<void> sending_;
+};
+
+// A body larger than the server takes is refused from its size, seen in its
+// head or in a chunk's size line, before it is read on, for every method: no
+// handler ever sees it, nothing of it is kept or counted. Each client stops
+// short and then goes on a byte at a time, so that neither the time-out of
+// one read nor how fast it pushes decides the reply: a server that read on
+// would answer late or not at all, or refuse the body as too slow (408).
 TEST_F(StandInBoundsTest, ARequestLargerThanTheServerTakesIsRefusedBeforeItIsRead)
 {
     auto seen = std::make_shared<std::atomic<int>>(0);
     server.handle("POST", "/api/Article/Comment", [seen](const devserver::RecordedRequest&) {
+        ++*seen;
+        return devserver::Reply{200, R"({"Code":0})"};
+    });
+    server.handle("GET", "/api/Article/Comment", [seen](const devserver::RecordedRequest&) {
         ++*seen;
         return devserver::Reply{200, R"({"Code":0})"};
     });
@@ -235,41 +289,45 @@ TEST_F(StandInBoundsTest, ARequestLargerThanTheServerTakesIsRefusedBeforeItIsRea
     struct Case {
         const char* name;
         std::string head;
-        // Sent after the head; then the reply is read.
+        // Sent after the head; then a byte at a time.
         std::string body;
-        // Where the client stops short, the reply must come before the
-        // server's 5 s time-out of one read, which would refuse it anyway.
-        double replyWithin;
+        const char* status;
     };
-    const std::string post = "POST /api/Article/Comment HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-    const std::string chunk(1024 * 1024, 'x');
-    std::string chunked;
-    for (std::size_t sent = 0; sent <= DevServer::kMaxBodyBytes; sent += chunk.size())
-        chunked += "100000\r\n" + chunk + "\r\n";
-    chunked += "0\r\n\r\n";
+    const std::string host = " /api/Article/Comment HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const std::string post = "POST" + host;
+    const std::string someBytes(64 * 1024, 'x');
+    const std::string megabyte(1024 * 1024, 'x');
     const Case cases[] = {
-        {"a declared 50 MB, of which 64 KB are sent", post + "Content-Length: " + fifty + "\r\n\r\n",
-         std::string(64 * 1024, 'x'), 3.0},
+        {"a declared 50 MB", post + "Content-Length: " + fifty + "\r\n\r\n", someBytes, "413"},
         {"a declared 50 MB waiting for 100 Continue",
-         post + "Content-Length: " + fifty + "\r\nExpect: 100-continue\r\n\r\n", "", 3.0},
-        {"a chunked body one chunk over the limit", post + "Transfer-Encoding: chunked\r\n\r\n", chunked,
-         slowed(10)},
+         post + "Content-Length: " + fifty + "\r\nExpect: 100-continue\r\n\r\n", "", "413"},
+        {"a chunk declared over the limit", post + "Transfer-Encoding: chunked\r\n\r\n",
+         hex(DevServer::kMaxBodyBytes + 1) + "\r\n" + someBytes, "413"},
+        {"a chunk that passes the limit with the chunk before it", post + "Transfer-Encoding: chunked\r\n\r\n",
+         hex(megabyte.size()) + "\r\n" + megabyte + "\r\n" + hex(DevServer::kMaxBodyBytes - megabyte.size()) + "\r\n"
+             + someBytes,
+         "413"},
         {"two million empty form fields in 6 MB",
          post + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
              + std::to_string(manyFields.size()) + "\r\n\r\n",
-         manyFields, slowed(10)},
+         manyFields, "413"},
+        {"a GET with a declared 50 MB", "GET" + host + "Content-Length: " + fifty + "\r\n\r\n", someBytes, "413"},
+        {"a PRI with a declared 400 MiB", "PRI" + host + "Content-Length: 419430400\r\n\r\n", someBytes, "413"},
+        // No route takes PRI: it is refused as it is, its body unread.
+        {"a PRI with a chunked body", "PRI" + host + "Transfer-Encoding: chunked\r\n\r\n",
+         hex(DevServer::kMaxBodyBytes) + "\r\n" + someBytes, "405"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RawClient client(server.port());
         ASSERT_TRUE(client.send(c.head));
-        // Sent on a thread of its own: a server that took the whole body in
-        // before answering shows as a reply that never comes, not as a hang.
-        auto sending = std::async(std::launch::async, [&client, &c] { client.send(c.body); });
-        const std::string reply = client.readReply(c.replyWithin);
-        EXPECT_TRUE(reply.starts_with("HTTP/1.1 413")) << reply.substr(0, 200);
+        std::string reply;
+        {
+            TricklingSender sending(client, c.body);
+            reply = client.readReply(slowed(10));
+        }
+        EXPECT_TRUE(reply.starts_with(std::string("HTTP/1.1 ") + c.status)) << reply.substr(0, 200);
         EXPECT_TRUE(client.closedWithin(slowed(10)));
-        sending.get();
     }
     EXPECT_EQ(*seen, 0);
     EXPECT_TRUE(server.requests().empty());
@@ -340,31 +398,286 @@ TEST_F(StandInBoundsTest, OnlyRequestsToPathsTheServerHasAreCounted)
     EXPECT_EQ(server.requests().size(), std::size(cases));
 }
 
-// Kept requests stay within their byte budget however large each is: the
+// Kept requests stay within their byte budget however large each is, and
+// whatever holds their bytes (a body, a file of a multipart form): the
 // oldest go first, the newest is always kept whole.
 TEST_F(StandInBoundsTest, TheKeptRequestsStayWithinTheirByteBudget)
 {
     server.setReply("/upload", 200, "{}");
-    const std::string body(DevServer::kKeptBytes / 8, 'b');
+    const std::string payload(DevServer::kKeptBytes / 8, 'b');
+    const std::string multipartHead = "--b\r\nContent-Disposition: form-data; name=\"ZipFile\"; filename=\"a.zip\"\r\n"
+                                      "Content-Type: application/zip\r\n\r\n";
+    struct Case {
+        const char* name;
+        std::string contentType;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"bodies", "application/octet-stream", payload},
+        {"uploaded files", "multipart/form-data; boundary=b", multipartHead + payload + "\r\n--b--\r\n"},
+    };
     const std::size_t sent = 12;
-    RawClient client(server.port());
-    for (std::size_t i = 0; i < sent; ++i) {
-        const std::string head = "POST /upload?n=" + std::to_string(i) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
-                                 + std::to_string(body.size()) + "\r\n\r\n";
-        auto sending = std::async(std::launch::async, [&] { client.send(head + body); });
-        ASSERT_TRUE(answered(client.readReply(slowed(10))));
-        sending.get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        RawClient client(server.port());
+        for (std::size_t i = 0; i < sent; ++i) {
+            const std::string head = "POST /upload?n=" + std::to_string(i) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                                     + c.contentType + "\r\nContent-Length: " + std::to_string(c.body.size()) + "\r\n\r\n";
+            auto sending = std::async(std::launch::async, [&] { client.send(head + c.body); });
+            ASSERT_TRUE(answered(client.readReply(slowed(10))));
+            sending.get();
+        }
+        EXPECT_EQ(server.requestCount("/upload"), sent);
+        const auto kept = server.requests();
+        ASSERT_FALSE(kept.empty());
+        ASSERT_LT(kept.size(), sent);
+        std::size_t bytes = 0;
+        for (const auto& request : kept)
+            bytes += request.bytes();
+        EXPECT_LE(bytes, DevServer::kKeptBytes);
+        EXPECT_EQ(kept.back().query, "n=" + std::to_string(sent - 1));
+        EXPECT_EQ(kept.back().body.size() + (kept.back().files.empty() ? 0 : kept.back().files[0].bytes.size()),
+                  payload.size());
     }
-    EXPECT_EQ(server.requestCount("/upload"), sent);
-    const auto kept = server.requests();
-    ASSERT_FALSE(kept.empty());
-    ASSERT_LT(kept.size(), sent);
-    std::size_t bytes = 0;
-    for (const auto& request : kept)
-        bytes += request.bytes();
-    EXPECT_LE(bytes, DevServer::kKeptBytes);
-    EXPECT_EQ(kept.back().query, "n=" + std::to_string(sent - 1));
-    EXPECT_EQ(kept.back().body.size(), body.size());
+}
+
+// A body that comes a byte at a time, each well within the time-out of one
+// read, is refused at its deadline: with every thread held by such bodies, a
+// fresh client is still answered once they are cut.
+TEST_F(StandInBoundsTest, SlowBodiesAreRefusedAtTheirDeadlineAndGiveTheirThreadsBack)
+{
+    server.setReply("/upload", 200, "{}");
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (std::size_t i = 0; i <= BoundedHttpServer::kMaxThreads; ++i) {
+        slow.push_back(std::make_unique<RawClient>(server.port()));
+        ASSERT_TRUE(slow.back()->connected());
+        // Half declare their length, half send one-byte chunks.
+        slow.back()->send(i % 2 ? "POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nx\r\n"
+                                : "POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n\r\nx");
+    }
+    auto fresh = std::async(std::launch::async, [port = server.port()] {
+        RawClient client(port);
+        client.send(get("/ping"));
+        return client.readReply(slowed(20));
+    });
+    std::vector<bool> cut(slow.size(), false);
+    std::vector<std::string> replies(slow.size());
+    while (fresh.wait_for(std::chrono::milliseconds(500)) != std::future_status::ready) {
+        for (std::size_t i = 0; i < slow.size(); ++i)
+            if (!cut[i])
+                cut[i] = !slow[i]->send(i % 2 ? "1\r\nx\r\n" : "x");
+    }
+    EXPECT_TRUE(answered(fresh.get()));
+    // Every slow body is refused and its connection ended, however long it goes on.
+    for (std::size_t i = 0; i < slow.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string reply = slow[i]->readReply(slowed(20));
+        EXPECT_TRUE(reply.starts_with("HTTP/1.1 408")) << reply.substr(0, 100);
+        EXPECT_TRUE(slow[i]->closedWithin(slowed(10)));
+    }
+    EXPECT_EQ(server.requestCount("/upload"), 0u);
+}
+
+// A head over its bounds is refused as soon as it passes them, while the
+// client is still sending it: the server never holds more of it than a
+// bound. A head at every bound is taken.
+TEST_F(StandInBoundsTest, AHeadOverItsBoundsIsRefusedAsItArrives)
+{
+    using devserver::HeadMeter;
+    const std::string requestLine = "GET /ping HTTP/1.1\r\n";
+    auto lines = [](std::size_t count, std::size_t bytes) {
+        // Each "X-<n>: aaa...\r\n" of `bytes` bytes with its line end.
+        std::string head;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string line = "X-" + std::to_string(i) + ": ";
+            head += line + std::string(bytes - line.size() - 2, 'a') + "\r\n";
+        }
+        return head;
+    };
+    struct Case {
+        const char* name;
+        std::string head;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a header line that never ends", requestLine + "X-Long: " + std::string(64 * 1024, 'a'), false},
+        {"a request line that never ends", "GET /" + std::string(64 * 1024, 'a'), false},
+        {"a header line one byte over", requestLine + lines(1, HeadMeter::kMaxLineBytes + 1), false},
+        {"one header line too many", requestLine + lines(HeadMeter::kMaxHeaderLines + 1, 16), false},
+        {"a head one byte over", requestLine + lines(7, HeadMeter::kMaxLineBytes)
+                                     + lines(1, HeadMeter::kMaxBytes - requestLine.size() - 7 * HeadMeter::kMaxLineBytes - 1)
+                                     + "\r\n",
+         false},
+        {"a header line at the bound", requestLine + lines(1, HeadMeter::kMaxLineBytes) + "\r\n", true},
+        {"as many header lines as are taken", requestLine + lines(HeadMeter::kMaxHeaderLines, 16) + "\r\n", true},
+        {"a head at the bound", requestLine + lines(7, HeadMeter::kMaxLineBytes) +
+                                    lines(1, HeadMeter::kMaxBytes - requestLine.size() - 7 * HeadMeter::kMaxLineBytes - 2) + "\r\n",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawClient client(server.port());
+        std::string reply;
+        {
+            // A head that is refused goes on a byte at a time, as an endless
+            // one would, so that only its size can end it before its deadline.
+            TricklingSender sending(client, c.taken ? c.head : c.head + "a");
+            reply = client.readReply(slowed(10));
+        }
+        if (c.taken) {
+            EXPECT_TRUE(answered(reply)) << reply.substr(0, 100);
+        } else {
+            EXPECT_TRUE(reply.starts_with("HTTP/1.1 431")) << reply.substr(0, 100);
+            EXPECT_TRUE(client.closedWithin(slowed(10)));
+        }
+    }
+}
+
+// Requests sent one after another without waiting for their replies are
+// each answered, in order, whatever they carry.
+TEST_F(StandInBoundsTest, PipelinedRequestsAreAnsweredInOrder)
+{
+    server.setReply("/a", 200, "first");
+    server.setReply("/b", 200, "second");
+    server.handle("POST", "/c", [](const devserver::RecordedRequest& request) {
+        return devserver::Reply{200, "posted " + request.body};
+    });
+    const std::string post = "POST /c HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    struct Case {
+        const char* name;
+        std::string requests;
+        std::vector<std::string> replies;
+    };
+    const Case cases[] = {
+        {"three GETs", get("/a") + get("/b") + get("/a"), {"first", "second", "first"}},
+        {"a body of a declared length between", get("/a") + post + "Content-Length: 2\r\n\r\nab" + get("/b"),
+         {"first", "posted ab", "second"}},
+        {"a chunked body between", get("/a") + post + "Transfer-Encoding: chunked\r\n\r\n2\r\nab\r\n0\r\n\r\n" + get("/b"),
+         {"first", "posted ab", "second"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawClient client(server.port());
+        ASSERT_TRUE(client.send(c.requests));
+        std::vector<std::string> got;
+        for (std::size_t i = 0; i < c.replies.size(); ++i) {
+            const std::string reply = client.readReply(slowed(10));
+            const auto headEnd = reply.find("\r\n\r\n");
+            got.push_back(headEnd == std::string::npos ? reply : reply.substr(headEnd + 4));
+        }
+        EXPECT_EQ(got, c.replies);
+    }
+}
+
+// A kept-alive connection's next head is timed from its own first byte, not
+// from the connection's first request: a request that comes after the head
+// time has passed since the first is taken whole.
+TEST_F(StandInBoundsTest, AKeptAliveConnectionsNextHeadIsTimedFromItsOwnStart)
+{
+    const auto start = Clock::now();
+    RawClient client(server.port());
+    ASSERT_TRUE(client.send(get("/ping")));
+    ASSERT_TRUE(answered(client.readReply(slowed(5))));
+    // Well within the keep-alive time-out, past the first request's head time.
+    std::this_thread::sleep_until(start + BoundedHttpServer::kHeadTime + std::chrono::milliseconds(300));
+    ASSERT_TRUE(client.send(get("/ping")));
+    EXPECT_TRUE(answered(client.readReply(slowed(5))));
+}
+
+// Fields of a query or a form are taken up to their count and their names up
+// to their length; one more is refused before anything is recorded.
+TEST_F(StandInBoundsTest, FieldsAreTakenUpToTheirCountAndTheirNamesUpToTheirLength)
+{
+    server.handle("POST", "/form", [](const devserver::RecordedRequest&) { return devserver::Reply{200, "{}"}; });
+    auto fields = [](std::size_t count, const std::string& separator) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i)
+            text += (i ? separator : "") + "f" + std::to_string(i) + "=1";
+        return text;
+    };
+    auto urlencoded = [](const std::string& body) {
+        return "POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+               + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    auto multipart = [](std::size_t count, const std::string& name) {
+        std::string body;
+        for (std::size_t i = 0; i < count; ++i)
+            body += "--b\r\nContent-Disposition: form-data; name=\"" + (name.empty() ? "f" + std::to_string(i) : name)
+                    + "\"\r\n\r\n1\r\n";
+        body += "--b--\r\n";
+        return "POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: "
+               + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    auto query = [](const std::string& text) { return "GET /ping?" + text + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"; };
+    const std::string longest(DevServer::kMaxNameBytes, 'n');
+    const std::string tooLong(DevServer::kMaxNameBytes + 1, 'n');
+    struct Case {
+        const char* name;
+        std::string request;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"a form of as many fields as are taken", urlencoded(fields(DevServer::kMaxFormFields, "&")), "200"},
+        {"a form of one field more", urlencoded(fields(DevServer::kMaxFormFields + 1, "&")), "413"},
+        {"a multipart form of as many fields as are taken", multipart(DevServer::kMaxFormFields, ""), "200"},
+        {"a multipart form of one field more", multipart(DevServer::kMaxFormFields + 1, ""), "413"},
+        {"a query of as many fields as are taken", query(fields(DevServer::kMaxQueryFields, "&")), "200"},
+        {"a query of one field more", query(fields(DevServer::kMaxQueryFields + 1, "&")), "414"},
+        {"a form field's name at its length", urlencoded(longest + "=1"), "200"},
+        {"a form field's name one byte over", urlencoded(tooLong + "=1"), "413"},
+        {"a form field's name of 200,000 bytes", urlencoded(std::string(200'000, 'n') + "=1"), "413"},
+        {"a multipart field's name at its length", multipart(1, longest), "200"},
+        {"a multipart field's name one byte over", multipart(1, tooLong), "413"},
+        {"a query field's name at its length", query(longest + "=1"), "200"},
+        {"a query field's name one byte over", query(tooLong + "=1"), "414"},
+        {"a query field's name of 5,001 bytes", query(std::string(5001, 'n')), "414"},
+    };
+    std::size_t taken = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        RawClient client(server.port());
+        auto sending = std::async(std::launch::async, [&] { client.send(c.request); });
+        const std::string reply = client.readReply(slowed(10));
+        sending.get();
+        EXPECT_TRUE(reply.starts_with(std::string("HTTP/1.1 ") + c.status)) << reply.substr(0, 100);
+        const bool ok = std::string(c.status) == "200";
+        EXPECT_EQ(server.requests().size(), ok ? 1u : 0u);
+        taken += ok;
+    }
+    EXPECT_EQ(taken, 6u);
+}
+
+// A kept request counts against the budget what keeping it takes: the
+// records that hold its fields and headers, not only their texts, so that
+// many tiny fields cannot fill the server's memory under a budget that sees
+// a few bytes each.
+TEST_F(StandInBoundsTest, AKeptRequestsShareOfTheBudgetIsWhatKeepingItTakes)
+{
+    using Pairs = devserver::RecordedRequest::Pairs;
+    const Pairs tiny(4000, {"a", ""});
+    struct Case {
+        const char* name;
+        devserver::RecordedRequest request;
+        std::size_t atLeast;
+    };
+    devserver::RecordedRequest query, form, headers, file;
+    query.queryParams = tiny;
+    form.formFields = tiny;
+    headers.headers = tiny;
+    file.files.assign(2, {"ZipFile", "a.zip", "application/zip", std::string(1 << 20, 'z')});
+    const std::size_t records = tiny.size() * sizeof(Pairs::value_type);
+    const Case cases[] = {
+        {"4,000 one-letter query keys", query, records},
+        {"4,000 one-letter form fields", form, records},
+        {"4,000 one-letter headers", headers, records},
+        {"two files of 1 MB", file, 2u << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_GE(c.request.bytes(), c.atLeast);
+    }
 }
 
 } // namespace
