@@ -75,8 +75,8 @@ TEST(AppRunnerLaunchTest, AWaitRunsItsSecondsAfterTheRepliesUnderWaySoALateAdver
     const std::string& transcript = run.out;
     const auto pulled = transcript.find("> pullup\n");
     ASSERT_NE(pulled, std::string::npos) << transcript;
-    // The advert showed (its picture was asked for), and was gone before the pull.
-    EXPECT_EQ(server.requestCount("/site/upload/adv/launch01.jpg"), 1U);
+    // The advert was asked for, answered late, and gone before the pull.
+    EXPECT_EQ(server.requestCount("/webapi/Article/TouchNews"), 1U);
     EXPECT_EQ(transcript.find("newsSkipImg"), std::string::npos) << transcript;
     EXPECT_EQ(transcript.find("pullup:"), std::string::npos) << transcript;
     EXPECT_NE(transcript.find("\"春季招聘会本周六举行\"", pulled), std::string::npos) << transcript;
