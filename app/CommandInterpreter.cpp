@@ -443,10 +443,14 @@ void CommandInterpreter::wait(const std::string& argument)
         out_ << "wait: give a number of seconds, e.g. wait 1.5\n";
         return;
     }
+    // What a script sees after a wait must not depend on how busy the machine
+    // is. A quiet machine has the replies to the requests under way at once,
+    // so whatever they start (the launch advert's stay, a toast) runs its time
+    // within the wait: the wait's seconds run from those replies, not from the
+    // moment a busy machine is still waiting for them. Replies to requests
+    // started meanwhile are waited for at the end (at most a little longer).
+    platform::testing::waitForRequests(kWaitForRepliesSeconds);
     platform::RunLoop::main().runFor(seconds);
-    // Replies still on their way are waited for too (at most a little longer),
-    // so that what a script sees after a wait does not depend on how busy the
-    // machine is: a reply that a quiet machine has in time, a busy one has too.
     platform::testing::waitForRequests(kWaitForRepliesSeconds);
 }
 

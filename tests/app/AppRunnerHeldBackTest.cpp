@@ -108,9 +108,10 @@ TEST(AppRunnerHeldBackTest, BackAndTabNameTheViewLyingOverTheirButtonAndReceived
         "back: the tap on the back button would land on a payView, which takes no taps; nothing happens";
     const std::vector<HeldBackCase> cases = {
         // Signed in, as a favourite and an order need: the login's toast holds
-        // the tab bar back; then the goods page, as the mall's list opens it.
+        // the tab bar back for its second from the reply, which a wait takes
+        // before its own time; then the goods page, as the mall's list opens it.
         {"wait 4\nlogin\nwait 1\ntap 请输入用户名\ntype 13800138000\ntap 请输入密码\ntype quelmora1\n"
-         "tap 登  录\nwait 2\n",
+         "tap 登  录\nwait 0.5\n",
          "tab 2", "tab: the tap on tab 2 would land on a toast \"登录成功\", which takes no taps; nothing happens "
                   "(a toast goes by itself: wait, then tab again)"},
         {"", "screen", "screen: MainClassViewController\n"},

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
+#include "devserver/BaseUrlOverrides.h"
+#include "devserver/DevServer.h"
+#include "devserver/SampleRoutes.h"
+#include "platform/testing/TempHome.h"
 #include "tests/app/RunnerScript.h"
 
 TEST(AppRunnerLaunchTest, LaunchesIntoTheTabFrameWithTheSampleChannels)
@@ -43,4 +49,35 @@ TEST(AppRunnerLaunchTest, TheNewsTabPagesThroughAChannelAndOpensATappedRow)
     auto tapped = transcript.find("> tap ");
     EXPECT_LT(transcript.find("\"春季招聘会本周六举行\""), tapped) << transcript;
     EXPECT_NE(transcript.find("screen: LiveComViewController\n", tapped), std::string::npos) << transcript;
+}
+
+TEST(AppRunnerLaunchTest, AWaitRunsItsSecondsAfterTheRepliesUnderWaySoALateAdvertIsGoneAtItsEnd)
+{
+    // The advert's reply comes after the script has begun, as it may on a busy
+    // machine: its three seconds still end within the first `wait 3`, as on a
+    // quiet machine, and the pull-up reaches the list beneath.
+    const char* source = std::getenv("QUELMORA_SOURCE_DIR");
+    const std::string sampleData = std::string(source ? source : ".") + "/devserver/data";
+    devserver::DevServer server;
+    server.loadSampleData(sampleData);
+    devserver::SampleRoutes::install(server, sampleData);
+    server.delay("/webapi/Article/TouchNews", 1.5);
+    server.start();
+    platform::testing::TempHome home;
+    const auto settings = home.path() / "settings.json";
+    std::ofstream(settings) << devserver::BaseUrlOverrides::pointingAt(server.baseUrl()).dump();
+    runner::RunnerOptions options;
+    options.homeDir = home.path();
+    options.settingsFile = settings;
+
+    const Transcript run = runScript(options, "wait 3\nscreen\npullup\nwait 2\nscreen\nquit\n");
+    ASSERT_EQ(run.status, 0);
+    const std::string& transcript = run.out;
+    const auto pulled = transcript.find("> pullup\n");
+    ASSERT_NE(pulled, std::string::npos) << transcript;
+    // The advert was asked for, answered late, and gone before the pull.
+    EXPECT_EQ(server.requestCount("/webapi/Article/TouchNews"), 1U);
+    EXPECT_EQ(transcript.find("newsSkipImg"), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("pullup:"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("\"春季招聘会本周六举行\"", pulled), std::string::npos) << transcript;
 }
