@@ -72,6 +72,13 @@ std::string viewNamed(const platform::View& view)
     return (isToast(view) ? std::string("a toast") : "a " + view.className()) + quoted;
 }
 
+// What a script does about a toast in the way: it goes by itself after a
+// moment, so the script waits for it. Empty for any other view.
+std::string toastAdvice(const std::string& command, const platform::View& inTheWay)
+{
+    return isToast(inTheWay) ? " (a toast goes by itself: wait, then " + command + " again)" : std::string();
+}
+
 // A text on one line of a listing: a line break written "\n", a carriage
 // return "\r", and a backslash "\\", so that a listing reads back as it was.
 std::string onOneLine(const std::string& text)
@@ -210,15 +217,23 @@ void CommandInterpreter::sayWhereTheTapWent(const std::string& command, const st
         return;
     out_ << command << ": the tap on " << tapped << (sent ? " lands on " : " would land on ");
     if (!course.takesTaps) {
-        out_ << (course.landing ? viewNamed(*course.landing) : "nothing") << ", which takes no taps; nothing happens";
-        // A toast goes by itself after a moment; a script waits for it, not for the tap.
-        if (course.landing && isToast(*course.landing))
-            out_ << " (a toast goes by itself: wait, then " << command << " again)";
-        out_ << "\n";
+        out_ << (course.landing ? viewNamed(*course.landing) : "nothing") << ", which takes no taps; nothing happens"
+             << (course.landing ? toastAdvice(command, *course.landing) : "") << "\n";
     } else {
         out_ << viewNamed(*course.takerInFront) << " lying over it, "
              << (sent ? "which takes the tap\n" : "which would take the tap; nothing happens\n");
     }
+}
+
+bool CommandInterpreter::dragHeldBack(const std::string& command, const std::string& dragged,
+                                      const std::optional<platform::testing::UiDriver::TapSpot>& spot)
+{
+    auto inFront = spot ? driver_.dragLandsInFront(*spot) : nullptr;
+    if (!inFront)
+        return false;
+    out_ << command << ": the drag on " << dragged << " would land on " << viewNamed(*inFront)
+         << " lying over it; nothing happens" << toastAdvice(command, *inFront) << "\n";
+    return true;
 }
 
 void CommandInterpreter::tap(const std::string& target)
@@ -405,6 +420,9 @@ void CommandInterpreter::pull(const std::string& command)
     if (overlayInTheWay(command))
         return;
     bool down = command == "pulldown";
+    const auto spot = driver_.pullSpot(down);
+    if (spot && dragHeldBack(command, "the " + spot->target->className(), spot))
+        return;
     if (!(down ? driver_.pullDown() : driver_.pullUp()))
         out_ << command << ": no visible list " << (down ? "refreshes by a pull-down" : "loads more by a pull-up")
              << "\n";
@@ -419,6 +437,9 @@ void CommandInterpreter::scroll(const std::string& argument)
     }
     if (overlayInTheWay("scroll"))
         return;
+    const auto spot = driver_.scrollSpot();
+    if (spot && dragHeldBack("scroll", "the " + spot->target->className(), spot))
+        return;
     if (!driver_.scroll(*distance))
         out_ << "scroll: no visible list or web page scrolls\n";
 }
@@ -431,6 +452,8 @@ void CommandInterpreter::swipe(const std::string& text)
         out_ << "swipe: give the text of the row to swipe, e.g. swipe 林小川\n";
         return;
     }
+    if (dragHeldBack("swipe", "\"" + text + "\"", driver_.swipeSpot(text)))
+        return;
     if (!driver_.swipeLeft(text))
         out_ << "swipe: no visible view shows \"" << text << "\"\n";
 }

@@ -56,6 +56,11 @@ private:
     // because it would miss (back).
     void sayWhereTheTapWent(const std::string& command, const std::string& tapped, const TapCourse& course,
                             bool sent = true);
+    // True, after saying so in one line, when a drag from `spot` (on
+    // `dragged`, as the line names it) would land on a view lying over what
+    // it drags; the drag is then not made.
+    bool dragHeldBack(const std::string& command, const std::string& dragged,
+                      const std::optional<platform::testing::UiDriver::TapSpot>& spot);
     void type(const std::string& text);
     void pressReturn();
     void back();

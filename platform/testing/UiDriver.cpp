@@ -616,29 +616,39 @@ bool UiDriver::pan(Point from, Point to, int steps, double seconds, bool lift)
     return true;
 }
 
-bool UiDriver::swipeLeft(const std::string& text)
+std::optional<UiDriver::TapSpot> UiDriver::swipeSpot(const std::string& text) const
 {
     auto view = find(text);
-    if (!view || touchesBlocked())
-        return false;
+    if (!view)
+        return std::nullopt;
     for (const auto& f : visibleViews())
         if (f.view == view) {
             Point from = f.visible.center();
-            // Far enough to open a row's buttons, and never off the screen's left edge.
-            Point to{std::max(5.0, from.x - 200), from.y};
-            if (to.x >= from.x - 60) {
+            // Far enough left of it to open a row's buttons, and never off the screen's left edge.
+            if (std::max(5.0, from.x - 200) >= from.x - 60)
                 from.x = std::min(from.x + 150, f.window->frame().width - 5);
-                to.x = std::max(5.0, from.x - 200);
-            }
-            return pan(from, to, 10, 0.15);
+            // The list holding the row takes the drag, wherever on the row it starts.
+            std::shared_ptr<View> list = view;
+            for (auto v = view; v; v = v->superview())
+                if (std::dynamic_pointer_cast<ScrollView>(v)) {
+                    list = v;
+                    break;
+                }
+            return TapSpot{list, f.window, from};
         }
-    return false;
+    return std::nullopt;
 }
 
-bool UiDriver::scroll(double dy)
+bool UiDriver::swipeLeft(const std::string& text)
 {
-    if (touchesBlocked())
+    auto spot = swipeSpot(text);
+    if (!spot || touchesBlocked())
         return false;
+    return pan(spot->point, {std::max(5.0, spot->point.x - 200), spot->point.y}, 10, 0.15);
+}
+
+std::optional<UiDriver::TapSpot> UiDriver::scrollSpot() const
+{
     std::optional<Found> front;
     for (const auto& found : visibleViews()) {
         // A web page scrolls by its own scroll view, which is not one of its parts on screen.
@@ -652,9 +662,45 @@ bool UiDriver::scroll(double dy)
             front = found;
     }
     if (!front)
+        return std::nullopt;
+    return TapSpot{front->view, front->window, {front->visible.midX(), front->visible.midY()}};
+}
+
+bool UiDriver::scroll(double dy)
+{
+    if (touchesBlocked())
         return false;
-    Point middle{front->visible.midX(), front->visible.midY()};
-    return pan(middle, {middle.x, middle.y - dy});
+    auto spot = scrollSpot();
+    if (!spot)
+        return false;
+    return pan(spot->point, {spot->point.x, spot->point.y - dy});
+}
+
+std::optional<UiDriver::TapSpot> UiDriver::pullSpot(bool down) const
+{
+    std::optional<TapSpot> spot;
+    for (const auto& found : visibleViews()) {
+        auto scroll = std::dynamic_pointer_cast<ScrollView>(found.view);
+        if (!scroll)
+            continue;
+        for (const auto& sub : scroll->subviews()) {
+            bool strip = down ? dynamic_cast<RefreshHeader*>(sub.get()) != nullptr
+                              : dynamic_cast<RefreshFooter*>(sub.get()) != nullptr;
+            if (strip)
+                spot = TapSpot{found.view, found.window, {found.visible.midX(), found.visible.midY()}};
+        }
+    }
+    return spot;
+}
+
+std::shared_ptr<View> UiDriver::dragLandsInFront(const TapSpot& spot) const
+{
+    // The drag goes to the front-most window there, as pan sends it.
+    auto window = windowAt(spot.point);
+    auto hit = window ? window->hitTest(spot.point) : nullptr;
+    if (!hit || hit == spot.target || hit->isDescendantOf(*spot.target) || spot.target->isDescendantOf(*hit))
+        return nullptr;
+    return hit;
 }
 
 bool UiDriver::pullDown() { return pull(true); }
@@ -667,30 +713,17 @@ bool UiDriver::pull(bool down, const std::function<void()>& beforeLift)
 {
     if (touchesBlocked())
         return false;
-    std::shared_ptr<ScrollView> list;
-    Rect visible;
-    for (const auto& found : visibleViews()) {
-        auto scroll = std::dynamic_pointer_cast<ScrollView>(found.view);
-        if (!scroll)
-            continue;
-        for (const auto& sub : scroll->subviews()) {
-            bool strip = down ? dynamic_cast<RefreshHeader*>(sub.get()) != nullptr
-                              : dynamic_cast<RefreshFooter*>(sub.get()) != nullptr;
-            if (strip) {
-                list = scroll;
-                visible = found.visible;
-            }
-        }
-    }
-    if (!list)
+    auto spot = pullSpot(down);
+    if (!spot)
         return false;
+    auto list = std::static_pointer_cast<ScrollView>(spot->target);
     const auto& inset = list->contentInset();
     double top = -inset.top;
     double end = std::max(top, list->contentSize().height + inset.bottom - list->bounds().height);
     // Put the list at its edge the way code does, which stops a scroll animation
     // or a settling drag that would otherwise carry it off while the finger drags.
     list->setContentOffset({list->contentOffset().x, down ? top : end}, false);
-    Point middle{visible.midX(), visible.midY()};
+    const Point middle = spot->point;
     double distance = 2 * RefreshComponent::kHeight;
     const Point to{middle.x, middle.y + (down ? distance : -distance)};
     if (!beforeLift)

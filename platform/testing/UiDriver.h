@@ -134,6 +134,18 @@ public:
     // finger opens a row's delete or utility buttons. False when none shows or
     // an alert or sheet is in the way.
     bool swipeLeft(const std::string& text);
+    // Where each drag above puts the finger down, and what it drags: the
+    // visible middle of the list a pull (pullDown when `down`) or scroll
+    // drags, the spot on the row showing `text` that swipeLeft drags from
+    // (aimed at the list holding the row). Empty when there is none.
+    std::optional<TapSpot> pullSpot(bool down) const;
+    std::optional<TapSpot> scrollSpot() const;
+    std::optional<TapSpot> swipeSpot(const std::string& text) const;
+    // The view a drag from the spot lands on when it lies over what the drag
+    // is aimed at (a toast, a progress overlay, a cover over the whole
+    // screen): neither the target, nor inside it, nor holding it. Null when
+    // the drag reaches its target, or lands on nothing.
+    std::shared_ptr<View> dragLandsInFront(const TapSpot& spot) const;
     // Types into the view holding first responder, one character a keystroke.
     bool type(const std::string& text);
     bool deleteBackward(int times = 1);

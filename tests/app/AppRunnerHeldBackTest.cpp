@@ -99,14 +99,22 @@ TEST(AppRunnerHeldBackTest, EachCommandSaysWhatHoldsItBackAndTypesLineBreaks)
     heldBack_expectAnswers(cases, transcript.out);
 }
 
-TEST(AppRunnerHeldBackTest, BackAndTabNameTheViewLyingOverTheirButtonAndReceivedListsAFieldALine)
+TEST(AppRunnerHeldBackTest, BackTabAndTheDragsNameTheViewLyingOverWhatTheyAimAtAndReceivedListsAFieldALine)
 {
     // On the test clock, so that a toast shows until the test moves the clock on.
     const std::string toast = "back: the tap on the back button would land on a toast \"操作成功\", which takes no "
                               "taps; nothing happens (a toast goes by itself: wait, then back again)";
     const std::string chooser =
         "back: the tap on the back button would land on a payView, which takes no taps; nothing happens";
+    const std::string advert = " would land on a ImageView lying over it; nothing happens";
     const std::vector<HeldBackCase> cases = {
+        // The launch advert lies over the whole screen for its seconds: a drag
+        // would land on it, and its own swipe would put it away.
+        {"", "pullup", "pullup: the drag on the TableView" + advert},
+        {"", "pulldown", "pulldown: the drag on the TableView" + advert},
+        {"", "scroll 100", "scroll: the drag on the TableView" + advert},
+        {"", "swipe 本地", "swipe: the drag on \"本地\"" + advert},
+        {"", "screen", "newsSkipImg"},
         // Signed in, as a favourite and an order need: the login's toast holds
         // the tab bar back for its second from the reply, which a wait takes
         // before its own time; then the goods page, as the mall's list opens it.
@@ -119,9 +127,14 @@ TEST(AppRunnerHeldBackTest, BackAndTabNameTheViewLyingOverTheirButtonAndReceived
          // The top bar's favourite, which answers with a toast.
          "tapclass Button 2\nwait 0.2\n",
          "back", toast},
+        {"", "scroll 100",
+         "scroll: the drag on the WebView would land on a toast \"操作成功\" lying over it; nothing happens (a "
+         "toast goes by itself: wait, then scroll again)"},
         {"", "screen", "screen: DuzedudaZozaGoodsDetailViewController\n"},
         {"wait 2\nlink quelmora://app.quelmora.local/SnapUp?id=1001\nwait 2\ntap 确 认 支 付\nwait 2\n", "back",
          chooser},
+        // The chooser's own button lies over the middle of the list.
+        {"", "scroll 100", "scroll: the drag on the TableView would land on a Button lying over it; nothing happens"},
         {"", "screen", "screen: DuzedudaZozaSubmitOrdersViewController\n"},
         {"", "screen", "\npayView ("},
         // Once the chooser is closed, back goes back.
@@ -148,13 +161,17 @@ TEST(AppRunnerHeldBackTest, BackAndTabNameTheViewLyingOverTheirButtonAndReceived
     heldBack_expectAnswers(cases, out.str());
 }
 
-TEST(AppRunnerHeldBackTest, ATapSaysWhatTookItOnASegmentUnderTheProgressOverlayAndOnAFormsBackground)
+TEST(AppRunnerHeldBackTest, ATapAndTheDragsSayWhatTookThemUnderTheProgressOverlayAndOnAFormsBackground)
 {
-    // The orders' first page is held, so the list's progress overlay covers its segments.
+    // The orders' first page is held, so the list's progress overlay covers its segments and the list.
+    const std::string overlay = " would land on a Hud \"努力加载中...\" lying over it; nothing happens";
     const std::vector<HeldBackCase> covered = {
         {"wait 4\nlogin\nwait 1\ntap 请输入用户名\ntype 13800138000\ntap 请输入密码\ntype quelmora1\n"
          "tap 登  录\nwait 2\nwait 2\ntab 4\nwait 2\ntap 订单\n",
          "tap 未付款", "tap: the tap on \"未付款\" lands on a Hud \"努力加载中...\", which takes no taps; nothing happens"},
+        {"", "pulldown", "pulldown: the drag on the TableView" + overlay},
+        {"", "pullup", "pullup: the drag on the TableView" + overlay},
+        {"", "scroll 100", "scroll: the drag on the TableView" + overlay},
         {"", "screen", "\"全部|未付款|未使用|未评论\" segment=0\n"},
     };
     const std::vector<HeldBackCase> uncovered = {
