@@ -172,8 +172,14 @@ TEST_F(ReviewListTest, TheTableFillsTheScreenUnderTheBarDownToItsFoot)
     EXPECT_EQ(table->contentInset().top, 64) << "the rows start under the bar";
 
     // Read to the end, the last row rests on the screen's foot (under the
-    // list's footer of 0.1), not above a white band.
+    // list's footer of 0.1), not above a white band. Every review is shown
+    // first: a drag to the end of the first page would ask for the next, whose
+    // rows, coming in after the list has settled, lie below the screen.
+    ASSERT_TRUE(app.ui().pullUp());
+    app.ui().wait(0.5);
+    ASSERT_TRUE(platform::testing::waitFor([&] { return list->commentContents().size() == 25u; }));
     ASSERT_TRUE(app.ui().scroll(5000));
+    ASSERT_TRUE(waitForRequests());
     app.ui().wait(2);
     auto last = table->cellForRowAtIndexPath({0, table->numberOfRowsInSection(0) - 1});
     ASSERT_TRUE(last);
