@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include "core/LoginViewController.h"
@@ -15,6 +16,7 @@
 #include "platform/clients/ShareClient.h"
 #include "platform/clients/ClientEvents.h"
 #include "platform/device/LocationManager.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
@@ -45,6 +47,39 @@ std::optional<int> wholeNumber(const std::string& text)
     if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     return std::stoi(text);
+}
+
+// Runs the app for `seconds` of its own time, and then on until its requests
+// under way are answered. Time spent with a request under way does not count
+// (up to kWaitForRepliesSeconds of it): a quiet machine has a reply at once, a
+// busy one late, and what the reply starts (a toast's second, a list's
+// progress overlay) must have the rest of the wait after it on both, or a busy
+// machine's next tap lands on a toast a quiet machine's never sees.
+void runForTheAppsOwnTime(double seconds)
+{
+    auto& loop = platform::RunLoop::main();
+    if (platform::Clock::isVirtual()) {
+        // The virtual clock stands still while a reply is on its way.
+        loop.runFor(seconds);
+        platform::testing::waitForRequests(kWaitForRepliesSeconds);
+        return;
+    }
+    const double waitingAtMost = platform::testing::slowed(kWaitForRepliesSeconds);
+    double own = 0;
+    double waiting = 0;
+    double last = platform::Clock::monotonic();
+    bool underWay = platform::testing::requestsUnderWay();
+    loop.runUntil(
+        [&] {
+            const double now = platform::Clock::monotonic();
+            (underWay && waiting < waitingAtMost ? waiting : own) += now - last;
+            last = now;
+            underWay = platform::testing::requestsUnderWay();
+            return own >= seconds && (!underWay || waiting >= waitingAtMost);
+        },
+        std::numeric_limits<double>::infinity());
+    // What the last replies posted runs too.
+    loop.drain();
 }
 
 // The value of a whole text that is a finite decimal number, else nothing.
@@ -469,12 +504,12 @@ void CommandInterpreter::wait(const std::string& argument)
     // What a script sees after a wait must not depend on how busy the machine
     // is. A quiet machine has the replies to the requests under way at once,
     // so whatever they start (the launch advert's stay, a toast) runs its time
-    // within the wait: the wait's seconds run from those replies, not from the
-    // moment a busy machine is still waiting for them. Replies to requests
-    // started meanwhile are waited for at the end (at most a little longer).
+    // within the wait: the replies to requests already under way come first,
+    // and the wait's seconds run from them; a request started meanwhile stops
+    // the count while it is under way, and is answered before the wait ends
+    // (each at most a little longer).
     platform::testing::waitForRequests(kWaitForRepliesSeconds);
-    platform::RunLoop::main().runFor(seconds);
-    platform::testing::waitForRequests(kWaitForRepliesSeconds);
+    runForTheAppsOwnTime(seconds);
 }
 
 void CommandInterpreter::defaults(const std::string& key)

@@ -11,16 +11,17 @@ bool waitFor(const std::function<bool()>& condition, double timeoutSeconds)
     return RunLoop::main().runUntil(condition, slowed(timeoutSeconds));
 }
 
-bool waitForRequests(double timeoutSeconds)
+bool requestsUnderWay()
 {
     // A detached thread may be about to start a request, so it counts as
     // outstanding work; so does a picture still being read or decoded.
-    bool idle = waitFor(
-        [] {
-            return FormRequest::inFlightCount() == 0 && Thread::runningCount() == 0
-                   && WebImageManager::shared().pendingCount() == 0;
-        },
-        timeoutSeconds);
+    return FormRequest::inFlightCount() != 0 || Thread::runningCount() != 0
+           || WebImageManager::shared().pendingCount() != 0;
+}
+
+bool waitForRequests(double timeoutSeconds)
+{
+    bool idle = waitFor([] { return !requestsUnderWay(); }, timeoutSeconds);
     // Callbacks may have posted follow-up work of their own.
     RunLoop::main().drain();
     return idle;

@@ -30,6 +30,11 @@ constexpr double slowed(double seconds)
 // instead of stalling it. The virtual clock does not move meanwhile.
 bool waitFor(const std::function<bool()>& condition, double timeoutSeconds = 5.0);
 
+// Whether the app has work under way outside the main thread: an asynchronous
+// request outstanding, a detached thread still at work, or a web image still
+// being read or decoded.
+bool requestsUnderWay();
+
 // Runs the main run loop until no asynchronous request is outstanding, no
 // detached thread is still at work, no web image is still being read or
 // decoded, and the work their replies posted has run; answers false on a time-out.
