@@ -1,13 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
-#include "devserver/BaseUrlOverrides.h"
 #include "devserver/DevServer.h"
-#include "devserver/SampleRoutes.h"
-#include "platform/testing/TempHome.h"
 #include "tests/app/RunnerScript.h"
 
 TEST(AppRunnerLaunchTest, LaunchesIntoTheTabFrameWithTheSampleChannels)
@@ -56,21 +51,11 @@ TEST(AppRunnerLaunchTest, AWaitRunsItsSecondsAfterTheRepliesUnderWaySoALateAdver
     // The advert's reply comes after the script has begun, as it may on a busy
     // machine: its three seconds still end within the first `wait 3`, as on a
     // quiet machine, and the pull-up reaches the list beneath.
-    const char* source = std::getenv("QUELMORA_SOURCE_DIR");
-    const std::string sampleData = std::string(source ? source : ".") + "/devserver/data";
-    devserver::DevServer server;
-    server.loadSampleData(sampleData);
-    devserver::SampleRoutes::install(server, sampleData);
+    SampleStandIn standIn;
+    devserver::DevServer& server = standIn.server();
     server.delay("/webapi/Article/TouchNews", 1.5);
-    server.start();
-    platform::testing::TempHome home;
-    const auto settings = home.path() / "settings.json";
-    std::ofstream(settings) << devserver::BaseUrlOverrides::pointingAt(server.baseUrl()).dump();
-    runner::RunnerOptions options;
-    options.homeDir = home.path();
-    options.settingsFile = settings;
 
-    const Transcript run = runScript(options, "wait 3\nscreen\npullup\nwait 2\nscreen\nquit\n");
+    const Transcript run = runScript(standIn.options(), "wait 3\nscreen\npullup\nwait 2\nscreen\nquit\n");
     ASSERT_EQ(run.status, 0);
     const std::string& transcript = run.out;
     const auto pulled = transcript.find("> pullup\n");

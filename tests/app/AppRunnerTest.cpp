@@ -237,23 +237,11 @@ TEST(AppRunnerTest, AWaitLetsAToastGoHoweverLateTheReplyThatShowedItCame)
     // A quiet machine has the sign-in's reply at once, and two seconds later
     // its toast "登录成功" has gone. Here the stand-in answers late, as a busy
     // machine may: within the wait's two seconds, and after them.
-    const char* source = std::getenv("QUELMORA_SOURCE_DIR");
-    const std::string data = std::string(source ? source : ".") + "/devserver/data";
     for (double lateBy : {1.5, 3.0}) {
         SCOPED_TRACE(lateBy);
-        devserver::DevServer server;
-        server.start();
-        server.loadSampleData(data);
-        devserver::SampleRoutes::install(server, data);
-        server.delay("/api/Auth/CheckUserPWD", lateBy);
-        platform::testing::TempHome home;
-        const auto settings = home.path() / "settings.json";
-        std::ofstream(settings) << devserver::BaseUrlOverrides::pointingAt(server.baseUrl()).dump();
-        runner::RunnerOptions options;
-        options.homeDir = home.path();
-        options.settingsFile = settings;
-
-        auto transcript = runScript(options, "wait 4\nlogin\nwait 1\ntap 请输入用户名\ntype 13800138000\n"
+        SampleStandIn standIn;
+        standIn.server().delay("/api/Auth/CheckUserPWD", lateBy);
+        auto transcript = runScript(standIn.options(), "wait 4\nlogin\nwait 1\ntap 请输入用户名\ntype 13800138000\n"
                                              "tap 请输入密码\ntype quelmora1\ntap logInImg\nwait 2\ntab 2\nscreen\nquit\n");
         EXPECT_EQ(transcript.status, 0);
         const std::string& out = transcript.out;
