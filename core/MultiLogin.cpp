@@ -12,6 +12,11 @@ std::shared_ptr<MultiLogin> MultiLogin::standardMultiLoginHelper()
 
 void MultiLogin::judgeIsMultiLoginWithCode(const std::string& code, const std::string&)
 {
+    // A code is read before its first character counts: "4abc" or "4.5" asks
+    // for no new login, though a check by the first character alone would take
+    // them for "signed in elsewhere". Every reply that decides something reads
+    // its code one way (ReplyCode), and an unreadable code decides nothing; a
+    // server that meant the prompt sends a number.
     if (ReplyCode::readText(code) && code.front() == '4')
         ReloginPrompt::show(ReloginPrompt::kOtherDeviceMessage, standardMultiLoginHelper());
 }

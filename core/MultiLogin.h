@@ -18,7 +18,9 @@ public:
     static std::shared_ptr<MultiLogin> standardMultiLoginHelper();
 
     // Shows the prompt with the fixed other-device text when the code text
-    // begins with "4"; any other code does nothing. The message is not shown.
+    // reads as a code (ReplyCode) and begins with "4"; any other code, an
+    // unreadable one such as "4abc" included, does nothing. The message is not
+    // shown.
     void judgeIsMultiLoginWithCode(const std::string& code, const std::string& message = "");
     // The whole check by the code text's first character: "4" after the
     // other-device prompt; "1" after the alert "提示" with `message`, answered

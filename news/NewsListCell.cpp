@@ -256,6 +256,13 @@ void NewsListCell::takeFreshStateOnce()
     // load makes every style, and most of them are never used.
     if (freshStateTaken_)
         return;
+    // The comment count is built with a placeholder, "8888评论", that no server
+    // sent. A style that writes no count (the live style, which also fills the
+    // thumbnail row of a Type 7 live item) would show it as the row's count, so
+    // the state every row starts from holds no text, and a count left unwritten
+    // hides (hideUnwrittenCount).
+    if (newsComLab_)
+        newsComLab_->setText("");
     rememberFreshState();
     freshStateTaken_ = true;
 }
@@ -336,8 +343,16 @@ void NewsListCell::fillWithArticle(const NewsListVO& article)
     else
         fillByMediaType(article);
     fillPictureRowTitle(article);
+    hideUnwrittenCount();
     if (ArticleReadMarks::isRead(article.newsID))
         markTitlesRead();
+}
+
+void NewsListCell::hideUnwrittenCount()
+{
+    // An empty count would still draw its bordered frame.
+    if (newsComLab_ && newsComLab_->text().empty())
+        newsComLab_->setHidden(true);
 }
 
 void NewsListCell::markTitlesRead()
@@ -550,6 +565,7 @@ void NewsListCell::fillGovWindowRow(const NewsListVO& article)
         fillLive(article);
     else
         fillGovWindowArticle(article);
+    hideUnwrittenCount();
     if (ArticleReadMarks::isRead(article.newsID))
         markTitlesRead();
 }

@@ -157,6 +157,8 @@ private:
     void fillCommentCount(const NewsListVO& article);
     void applyTitleRule(const NewsListVO& article);
     void fillPictureRowTitle(const NewsListVO& article);
+    // Hides the comment count's label when the row's style wrote nothing in it.
+    void hideUnwrittenCount();
     void rememberFreshState();
     // Takes the state to reset to, once, before the cell is first filled.
     void takeFreshStateOnce();

@@ -82,14 +82,10 @@ TEST(ColumnRoadTest, ChannelsComeFromTheCacheOrTheServerAndABadListNeverWipesThe
 
         auto asked = server.requestsTo(kListPath);
         ASSERT_EQ(asked.size(), c.listAsked ? 1u : 0u);
-        if (c.listAsked) {
-            EXPECT_EQ(asked[0].queryValue("Nid"), "1");
-            EXPECT_EQ(asked[0].queryValue("TypeId"), "4");
-            EXPECT_EQ(asked[0].queryValue("pidx"), "-1");
-        }
+        if (c.listAsked)
+            EXPECT_EQ(asked[0].query, "Nid=1&TypeId=4&pidx=-1");
         auto stampAsked = server.requestsTo(kStampPath);
         ASSERT_EQ(stampAsked.size(), 1u);
-        EXPECT_EQ(stampAsked[0].queryValue("NewspaperIdx"), "1");
-        EXPECT_EQ(stampAsked[0].queryValue("Type"), "4");
+        EXPECT_EQ(stampAsked[0].query, "NewspaperIdx=1&Type=4");
     }
 }

@@ -109,8 +109,8 @@ TEST_F(CityActivitiesTest, PagesComeByPullUpAndAFailedOrRefusedPageIsAskedForAga
     auto list = openList();
     auto first = app.server().requestsTo(kCityPath);
     ASSERT_EQ(first.size(), 1u);
-    EXPECT_EQ(first[0].queryValue("NewsPaperGroupId"), "1");
-    EXPECT_EQ(first[0].queryValue("PageSize"), "15");
+    // The query whole and in order.
+    EXPECT_EQ(first[0].query, "NewsPaperGroupId=1&PageSize=15&PageIndex=1");
     EXPECT_TRUE(app.ui().shows("同城活动"));
     EXPECT_TRUE(app.ui().shows("活动1"));
     EXPECT_EQ(list->foundActiveArray().size(), 15u);

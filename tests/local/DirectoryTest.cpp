@@ -140,10 +140,9 @@ TEST_F(DirectoryTest, PagesAreAddedByPullUpsAndReplacedByAPullDown)
     auto list = openCategory();
     auto asked = app.server().requestsTo(kPagePath);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].queryValue("NewspaperCodeIdx"), "1");
-    EXPECT_EQ(asked[0].queryValue("CityID"), "0");
-    EXPECT_EQ(asked[0].queryValue("ClassifyId"), "a 7&b") << "the category id reaches the server as it came";
-    EXPECT_EQ(asked[0].queryValue("PageSize"), "15");
+    // Whole and in order; the category id reaches the server as it came, escaped as one value.
+    EXPECT_EQ(asked[0].query, "NewspaperCodeIdx=1&CityID=0&ClassifyId=a%207%26b&PageSize=15&Page=1");
+    EXPECT_EQ(asked[0].queryValue("ClassifyId"), "a 7&b");
     EXPECT_EQ(list->foundListArray().size(), 15u);
     EXPECT_TRUE(app.ui().shows("商户1"));
     EXPECT_TRUE(app.ui().shows("中山路1号"));

@@ -138,24 +138,22 @@ TEST_F(DiscoverTabTest, FourRequestsFillTheCarouselAndTheBlocks)
 {
     auto tab = openTab();
     ASSERT_TRUE(tab);
+    // Each query whole and in order.
     struct Asked {
         const char* path;
-        std::vector<std::pair<const char*, const char*>> query;
+        const char* query;
     };
     const Asked asked[] = {
-        {kSliderPath, {{"NewsPaperGroupId", "1"}, {"SliderCount", "5"}}},
-        {kNewsPath,
-         {{"NewspaperIdx", "1"}, {"ClassifyIdx", "0"}, {"PageSize", "3"}, {"ClassifyType", "12"}, {"PageIndex", "1"},
-          {"IsFound", "1"}}},
-        {kClassifyPath, {{"MenuTypeInClassify", "3"}, {"NewsPaperCodeIdx", "1"}, {"cityID", "0"}}},
-        {kHotPath, {{"NewsPaperGroupId", "1"}, {"HotCount", "3"}}},
+        {kSliderPath, "NewsPaperGroupId=1&SliderCount=5"},
+        {kNewsPath, "NewspaperIdx=1&ClassifyIdx=0&PageSize=3&ClassifyType=12&PageIndex=1&IsFound=1"},
+        {kClassifyPath, "MenuTypeInClassify=3&NewsPaperCodeIdx=1&cityID=0"},
+        {kHotPath, "NewsPaperGroupId=1&HotCount=3"},
     };
     for (const auto& a : asked) {
         SCOPED_TRACE(a.path);
         auto requests = app.server().requestsTo(a.path);
         ASSERT_FALSE(requests.empty());
-        for (const auto& [name, value] : a.query)
-            EXPECT_EQ(requests.back().queryValue(name), value) << name;
+        EXPECT_EQ(requests.back().query, a.query);
     }
     EXPECT_FALSE(tab->refreshHeader()->isRefreshing()) << "the fourth answer ends the refresh";
 

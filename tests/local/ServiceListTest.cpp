@@ -21,6 +21,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 
 using nlohmann::json;
@@ -106,6 +107,9 @@ TEST_F(ServiceListTest, TabsBecomeNativeListsAndWebPagesOfTheirOwnKind)
     ASSERT_TRUE(web);
     EXPECT_TRUE(std::dynamic_pointer_cast<NewsClassesViewController>(pageAt(*screen, 2)));
     EXPECT_EQ(listQueries(), (std::vector<std::string>{"21/7", "23/7"})) << "every native tab loads at once";
+    const auto first = platform::testing::latestRequest(app.server(), kListPath, platform::testing::asking("ClassifyIdx", "21"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->query, "NewspaperIdx=1&ClassifyIdx=21&PageSize=15&ClassifyType=7&PageIndex=1");
 
     // The pager and the web page end at the bottom of the screen, so the last rows can be reached.
     EXPECT_EQ(screen->scrollView->frame(), (platform::Rect{0, 99, 375, 568}));

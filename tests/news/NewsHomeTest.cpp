@@ -26,6 +26,7 @@
 #include "platform/ui/Transition.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 
 using platform::testing::waitForRequests;
@@ -126,9 +127,7 @@ TEST_F(NewsHomeTest, ChannelsLoadOnTheirFirstSelectionAndThenWhenTheirTimeStampM
     EXPECT_EQ(listLoads("13"), 0u);
     const auto lists = app.server().requestsTo(kListPath);
     ASSERT_FALSE(lists.empty());
-    EXPECT_EQ(lists.front().queryValue("NewspaperIdx"), "1");
-    EXPECT_EQ(lists.front().queryValue("PageSize"), "15");
-    EXPECT_EQ(lists.front().queryValue("ClassifyType"), "4");
+    EXPECT_EQ(lists.front().query, "NewspaperIdx=1&ClassifyIdx=11&PageSize=15&ClassifyType=4&PageIndex=1");
 
     struct Step {
         int select;
@@ -267,6 +266,10 @@ TEST_F(NewsHomeTest, PagesFollowTheirChannelsThroughTheEditorsChanges)
     EXPECT_EQ(titles(), (std::vector<std::string>{"C", "A"}));
     EXPECT_EQ(news->listBar->btnSeclect(), news->listBar->btnLists()[0]);
     EXPECT_EQ(stampAsks("13"), 1u);
+    const auto stamp = platform::testing::latestRequest(app.server(), kStampPath,
+                                                        platform::testing::asking("ClassifyIdx", "13"));
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp->query, "NewspaperIdx=1&ClassifyIdx=13");
     EXPECT_TRUE(pageOf["B"]->view()->isHidden());
     expectPagesInBarOrder();
 

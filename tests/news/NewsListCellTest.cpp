@@ -461,7 +461,7 @@ TEST_F(NewsListCellTest, PicturesComeFromTheirFields)
         EXPECT_EQ(view->image()->pixelAt(0, 0), (Image::Pixel{255, 0, 0, 255}));
     }
     // The vote banner fills nothing but its picture.
-    EXPECT_EQ(banner->newsComLab()->text(), "8888评论");
+    EXPECT_FALSE(shown(banner->newsComLab()));
     EXPECT_FALSE(shown(banner->newsTitLab()));
 }
 
@@ -614,7 +614,11 @@ TEST_F(NewsListCellTest, LiveAndVoteRowsShowNoBottomLine)
     live.newsLiveParNum = "321";
     NewsListVO vote = article();
     vote.newsTypeValue = "15";
-    auto list = std::make_shared<ArticleRows>(std::vector<NewsListVO>{live, vote, article()});
+    // Type 7 puts a live item on the thumbnail row, whose bottom line the live style leaves unfilled.
+    NewsListVO liveTopic = live;
+    liveTopic.newsType = "7";
+    liveTopic.newsTitle = "专题直播";
+    auto list = std::make_shared<ArticleRows>(std::vector<NewsListVO>{live, vote, liveTopic, article()});
     auto window = std::make_shared<Window>();
     window->makeKeyAndVisible();
     auto shownTable = std::make_shared<TableView>(Rect{0, 0, 375, 667});
@@ -624,6 +628,7 @@ TEST_F(NewsListCellTest, LiveAndVoteRowsShowNoBottomLine)
 
     platform::testing::UiDriver ui;
     EXPECT_TRUE(ui.shows("321"));
+    EXPECT_TRUE(ui.shows("专题直播"));
     EXPECT_FALSE(ui.shows("8888评论")) << ui.dump();
     // The article below them has its own line.
     EXPECT_EQ(ui.findAll("150评").size(), 1u);

@@ -160,11 +160,8 @@ TEST_F(OrdersClassifyTViewControllerTest, EachSegmentAsksByItsTypeAndTheDotsFoll
     auto list = open();
     auto asked = app.server().requestsTo("/api/Pay/QueryUserOrders");
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].queryValue("Token"), kSampleToken);
-    EXPECT_EQ(asked[0].queryValue("NewspaperGroupIdx"), platform::Settings::value("NewspaperGroupIdx"));
-    EXPECT_EQ(asked[0].queryValue("Type"), "0");
-    EXPECT_EQ(asked[0].queryValue("Page"), "1");
-    EXPECT_EQ(asked[0].queryValue("PageSize"), "20");
+    EXPECT_EQ(asked[0].query, std::string("Token=") + kSampleToken + "&NewspaperGroupIdx=" +
+                                  platform::Settings::value("NewspaperGroupIdx") + "&Type=0&Page=1&PageSize=20");
     EXPECT_EQ(namesOf(*list).size(), 9u);
     EXPECT_EQ(dotsOf(*list), "1 1 1");
     // The table keeps its place under the segments, with no inset for the bars

@@ -135,9 +135,8 @@ TEST_F(OrdersDetailViewControllerTest, AsksForTheOrderAndShowsItsRows)
     auto detail = open("31002");
     auto asked = app.server().requestsTo("/api/Pay/GetOrderPayDetail");
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].queryValue("OrderId"), "31002");
-    EXPECT_EQ(asked[0].queryValue("Token"), kSampleToken);
-    EXPECT_EQ(asked[0].queryValue("NewsPaperGroupId"), platform::Settings::value("NewspaperGroupIdx"));
+    EXPECT_EQ(asked[0].query, std::string("OrderId=31002&Token=") + kSampleToken +
+                                  "&NewsPaperGroupId=" + platform::Settings::value("NewspaperGroupIdx"));
     EXPECT_TRUE(app.ui().shows("8866 2026 1209 0210 "));
     EXPECT_TRUE(app.ui().shows("支付宝支付"));
     EXPECT_TRUE(app.ui().shows("2026-12-09 15:41:27"));
@@ -231,8 +230,7 @@ TEST_F(OrdersDetailViewControllerTest, ARefundIsAskedOnlyOnConfirmAndARefusalSay
     ASSERT_TRUE(platform::testing::waitForRequests());
     auto asked = app.server().requestsTo("/api/Pay/Order/Refund");
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].queryValue("OrderId"), "31002");
-    EXPECT_EQ(asked[0].queryValue("Token"), kSampleToken);
+    EXPECT_EQ(asked[0].query, std::string("OrderId=31002&Token=") + kSampleToken);
     // The order shows its refund under way without being asked for again.
     EXPECT_EQ(buttonOf(*detail), "退款处理中......");
     EXPECT_TRUE(app.ui().shows("退款中"));

@@ -96,9 +96,8 @@ TEST_F(PayViewTest, PrepaysWithEveryValueEscapedAndHandsTheOrderStringToAlipay)
     auto sent = app.server().requestsTo("/api/Pay/PrePay");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].method, "POST");
-    EXPECT_EQ(sent[0].queryValue("OrderID"), "88");
-    EXPECT_EQ(sent[0].queryValue("PayWay"), "ZFB");
-    EXPECT_EQ(sent[0].queryValue("Token"), "tok&1");
+    // Whole and in order, the token's "&" escaped as a value's.
+    EXPECT_EQ(sent[0].query, "OrderID=88&PayWay=ZFB&Token=tok%261");
 
     auto calls = platform::ClientEvents::shared().of("alipay");
     ASSERT_EQ(calls.size(), 1u);
@@ -113,7 +112,8 @@ TEST_F(PayViewTest, PrepaysWithEveryValueEscapedAndHandsTheOrderStringToAlipay)
         "NotificationPayMoneySucceed", [&confirmed](const platform::Notification&) { ++confirmed; });
     ASSERT_TRUE(platform::AlipayClient::shared().answerPayment(9000));
     ASSERT_TRUE(platform::testing::waitForRequests());
-    EXPECT_EQ(app.server().requestsTo("/api/Pay/GetOrderPayResult").at(0).queryValue("OrderId"), "88");
+    EXPECT_EQ(app.server().requestsTo("/api/Pay/GetOrderPayResult").at(0).query,
+              "OrderId=88&IsPayYet=1&Token=tok%261");
     EXPECT_EQ(confirmed, 1);
 
     chooser->payWithAlipay("order-string");
@@ -137,19 +137,37 @@ TEST_F(PayViewTest, HandsAWeChatPrepaymentToWeChatOrSaysWhyNot)
     EXPECT_EQ(calls.back().args["sent"], true);
     EXPECT_FALSE(app.ui().alert());
 
-    platform::WeChatClient::setInstalled(false);
-    prepay("WX", good);
-    ASSERT_TRUE(app.ui().alert());
-    EXPECT_EQ(app.ui().alert()->message(), "请安装微信");
-    app.ui().answerAlert("确定");
-    EXPECT_EQ(owner->alertsDismissed, 0);
-
     // A prepayment without its time stamp reaches no client at all.
     platform::ClientEvents::shared().clear();
-    platform::WeChatClient::setInstalled(true);
     prepay("WX", R"({"Code":0,"Data":{"Mch_Id":"m","PrePayID":"p","Package":"k","Nonce_Str":"n","Sign":"s"}})");
     EXPECT_TRUE(platform::ClientEvents::shared().of("wechat").empty());
     EXPECT_FALSE(app.ui().alert());
+
+    // WeChat does not take the payment: the alert says why, by whether WeChat is there.
+    struct Case {
+        const char* name;
+        bool installed;
+        const char* message;
+    };
+    const Case notSent[] = {
+        {"not installed", false, "请安装微信"},
+        // Installed, but it refuses a request from an app that never registered with it.
+        {"installed and refusing", true, "网络异常,请稍后再试！"},
+    };
+    for (const auto& c : notSent) {
+        SCOPED_TRACE(c.name);
+        if (c.installed)
+            platform::WeChatClient::reset(); // forgets the app id the launch registered
+        platform::WeChatClient::setInstalled(c.installed);
+        prepay("WX", good);
+        auto alert = app.ui().alert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title(), "");
+        EXPECT_EQ(alert->message(), c.message);
+        app.ui().answerAlert("确定");
+        EXPECT_FALSE(app.ui().alert());
+        EXPECT_EQ(owner->alertsDismissed, 0);
+    }
 }
 
 TEST_F(PayViewTest, ARefusalIsShownAndTheOwnerHearsItsDismissal)

@@ -200,7 +200,8 @@ TEST_F(SubmitOrdersViewControllerTest, AFreeVoucherGoesStraightToTheSuccessPageO
     EXPECT_TRUE(form->payView_->isHidden());
     auto detail = app.server().requestsTo("/api/Pay/GetOrderPayDetail");
     ASSERT_EQ(detail.size(), 1u);
-    EXPECT_EQ(detail[0].queryValue("OrderId"), platform::UserDefaults::standard().stringForKey("OrderId"));
+    EXPECT_EQ(detail[0].query,
+              std::string("Token=") + kSampleToken + "&OrderId=" + platform::UserDefaults::standard().stringForKey("OrderId").value_or(""));
     auto page = std::dynamic_pointer_cast<DuzedudaZozaPayOKViewController>(app.ui().topScreen());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->goodsType, 0);

@@ -265,6 +265,12 @@ TEST(UiDriverTest, ATapIsTakenByWhatOneTapOfOneFingerSetsOffAndByAViewThatActsOn
     background->addSubview(onBackground);
     auto field = std::make_shared<TextField>(Rect{120, 10, 200, 30});
     background->addSubview(field);
+    // A label that takes touches is itself the view hit: the touch ends on it,
+    // which does nothing with it, and the background never sees it.
+    auto hitOnBackground = std::make_shared<Label>(Rect{10, 50, 100, 20});
+    hitOnBackground->setText("备注：");
+    hitOnBackground->setUserInteractionEnabled(true);
+    background->addSubview(hitOnBackground);
 
     // A plain view at each place, with the gesture of its case.
     auto withGesture = [&screen](double y, std::shared_ptr<GestureRecognizer> gesture) {
@@ -290,6 +296,7 @@ TEST(UiDriverTest, ATapIsTakenByWhatOneTapOfOneFingerSetsOffAndByAViewThatActsOn
         {"no gesture", withGesture(270, nullptr), false},
         {"a background that ends editing", background, true},
         {"a label on that background", onBackground, true},
+        {"a label hit on that background", hitOnBackground, false},
     };
     UiDriver ui;
     for (const auto& c : cases) {
@@ -302,4 +309,10 @@ TEST(UiDriverTest, ATapIsTakenByWhatOneTapOfOneFingerSetsOffAndByAViewThatActsOn
     ASSERT_TRUE(field->isFirstResponder());
     ASSERT_TRUE(ui.tap("人均消费："));
     EXPECT_FALSE(field->isFirstResponder());
+    // A tap that ends on the label hit leaves the field editing, and the tap says it was taken by nothing.
+    ASSERT_TRUE(ui.tap(field));
+    bool takesTaps = true;
+    ASSERT_TRUE(ui.tap("备注：", &takesTaps));
+    EXPECT_FALSE(takesTaps);
+    EXPECT_TRUE(field->isFirstResponder());
 }
