@@ -484,8 +484,8 @@ TEST_F(StandInBoundsTest, SlowBodiesAreRefusedAtTheirDeadlineAndGiveTheirThreads
 // bound. A head at every bound is taken.
 TEST_F(StandInBoundsTest, AHeadOverItsBoundsIsRefusedAsItArrives)
 {
-    using devserver::HeadMeter;
-    const std::string requestLine = "GET /ping HTTP/1.1\r\n";
+    using devserver::HeadReader;
+    const std::string requestLine = "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     auto lines = [](std::size_t count, std::size_t bytes) {
         // Each "X-<n>: aaa...\r\n" of `bytes` bytes with its line end.
         std::string head;
@@ -503,16 +503,16 @@ TEST_F(StandInBoundsTest, AHeadOverItsBoundsIsRefusedAsItArrives)
     const Case cases[] = {
         {"a header line that never ends", requestLine + "X-Long: " + std::string(64 * 1024, 'a'), false},
         {"a request line that never ends", "GET /" + std::string(64 * 1024, 'a'), false},
-        {"a header line one byte over", requestLine + lines(1, HeadMeter::kMaxLineBytes + 1), false},
-        {"one header line too many", requestLine + lines(HeadMeter::kMaxHeaderLines + 1, 16), false},
-        {"a head one byte over", requestLine + lines(7, HeadMeter::kMaxLineBytes)
-                                     + lines(1, HeadMeter::kMaxBytes - requestLine.size() - 7 * HeadMeter::kMaxLineBytes - 1)
+        {"a header line one byte over", requestLine + lines(1, HeadReader::kMaxLineBytes + 1), false},
+        {"one header line too many", requestLine + lines(HeadReader::kMaxHeaderLines, 16), false},
+        {"a head one byte over", requestLine + lines(7, HeadReader::kMaxLineBytes)
+                                     + lines(1, HeadReader::kMaxBytes - requestLine.size() - 7 * HeadReader::kMaxLineBytes - 1)
                                      + "\r\n",
          false},
-        {"a header line at the bound", requestLine + lines(1, HeadMeter::kMaxLineBytes) + "\r\n", true},
-        {"as many header lines as are taken", requestLine + lines(HeadMeter::kMaxHeaderLines, 16) + "\r\n", true},
-        {"a head at the bound", requestLine + lines(7, HeadMeter::kMaxLineBytes) +
-                                    lines(1, HeadMeter::kMaxBytes - requestLine.size() - 7 * HeadMeter::kMaxLineBytes - 2) + "\r\n",
+        {"a header line at the bound", requestLine + lines(1, HeadReader::kMaxLineBytes) + "\r\n", true},
+        {"as many header lines as are taken", requestLine + lines(HeadReader::kMaxHeaderLines - 1, 16) + "\r\n", true},
+        {"a head at the bound", requestLine + lines(7, HeadReader::kMaxLineBytes) +
+                                    lines(1, HeadReader::kMaxBytes - requestLine.size() - 7 * HeadReader::kMaxLineBytes - 2) + "\r\n",
          true},
     };
     for (const Case& c : cases) {
