@@ -260,8 +260,10 @@ private:
     void run();
     void acceptAll();
     void read(const ConnectionPtr& connection);
-    void consume(const ConnectionPtr& connection);
-    void beginBody(const ConnectionPtr& connection);
+    // Whether the reading thread still reads the connection: not once it is
+    // handed to a worker, whose it is from then on, nor once it is closed.
+    bool consume(const ConnectionPtr& connection);
+    bool beginBody(const ConnectionPtr& connection);
     void dispatch(const ConnectionPtr& connection);
     void refuse(const ConnectionPtr& connection, const Refusal& refusal);
     void linger(Connection& connection);
@@ -371,8 +373,9 @@ void BoundedHttpServer::Reactor::run()
     std::array<epoll_event, 64> events;
     auto lastSweep = SteadyClock::now();
     for (;;) {
-        const int ready = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()),
-                                       static_cast<int>(kSweep.count()));
+        // With nothing to time, it sleeps until a client or a worker wakes it.
+        const int timeout = connections_.empty() && listening_ ? -1 : static_cast<int>(kSweep.count());
+        const int ready = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), timeout);
         {
             std::lock_guard lock(mutex_);
             if (stopped_)
@@ -430,8 +433,15 @@ void BoundedHttpServer::Reactor::acceptAll()
         sockaddr_storage peer{};
         socklen_t length = sizeof peer;
         const int fd = ::accept4(listen_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            // Out of descriptors or memory: the new ones wait in the backlog
+            // a moment rather than wake this thread again and again.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                listening_ = false;
+                watch(listen_, 0, EPOLL_CTL_MOD);
+            }
             return;
+        }
         int yes = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         auto connection = std::make_shared<Connection>();
@@ -469,18 +479,19 @@ void BoundedHttpServer::Reactor::read(const ConnectionPtr& connection)
             }
             continue;
         }
+        bool reading = true;
         try {
             connection->pending.append(buffer_.data(), static_cast<std::size_t>(got));
-            consume(connection);
+            reading = consume(connection);
         } catch (const std::bad_alloc&) {
             refuse(connection, {503, "the server is out of memory"});
         }
-        if (connection->phase == Connection::Phase::Answering || connection->fd < 0)
+        if (!reading)
             return;
     }
 }
 
-void BoundedHttpServer::Reactor::consume(const ConnectionPtr& connection)
+bool BoundedHttpServer::Reactor::consume(const ConnectionPtr& connection)
 {
     Connection& c = *connection;
     while (!c.pending.empty()) {
@@ -495,18 +506,19 @@ void BoundedHttpServer::Reactor::consume(const ConnectionPtr& connection)
             c.pending.erase(0, used);
             if (c.head->state() == HeadReader::State::Refused) {
                 refuse(connection, c.head->refusal());
-                return;
+                return true;
             }
             if (c.head->state() == HeadReader::State::Ended) {
                 c.request.head = std::move(c.head->head());
                 c.head.reset();
                 if (auto refusal = screen(c.request.head, maxBodyBytes_)) {
                     refuse(connection, *refusal);
-                    return;
+                    return true;
                 }
-                beginBody(connection);
+                if (!beginBody(connection))
+                    return false;
                 if (c.phase != Connection::Phase::Body)
-                    return;
+                    return true;
             }
         } else if (c.phase == Connection::Phase::Body) {
             if (c.chunked) {
@@ -515,11 +527,11 @@ void BoundedHttpServer::Reactor::consume(const ConnectionPtr& connection)
                 c.bodyTaken = c.chunked->taken();
                 if (c.chunked->state() == ChunkedBody::State::Refused) {
                     refuse(connection, c.chunked->refusal());
-                    return;
+                    return true;
                 }
                 if (c.chunked->state() == ChunkedBody::State::Ended) {
                     dispatch(connection);
-                    return;
+                    return false;
                 }
             } else {
                 const auto used = static_cast<std::size_t>(std::min<std::uint64_t>(c.pending.size(), c.bodyLeft));
@@ -529,22 +541,23 @@ void BoundedHttpServer::Reactor::consume(const ConnectionPtr& connection)
                 c.bodyTaken += used;
                 if (c.bodyLeft == 0) {
                     dispatch(connection);
-                    return;
+                    return false;
                 }
             }
         } else {
-            return;
+            return c.phase == Connection::Phase::Lingering;
         }
     }
+    return true;
 }
 
-void BoundedHttpServer::Reactor::beginBody(const ConnectionPtr& connection)
+bool BoundedHttpServer::Reactor::beginBody(const ConnectionPtr& connection)
 {
     Connection& c = *connection;
     const RequestHead& head = c.request.head;
     if (!head.hasBody()) {
         dispatch(connection);
-        return;
+        return false;
     }
     if (head.chunked) {
         c.chunked.emplace(maxBodyBytes_, [this, &c](std::size_t bytes) {
@@ -557,7 +570,7 @@ void BoundedHttpServer::Reactor::beginBody(const ConnectionPtr& connection)
         // Refused before the client sends it, rather than grown past the budget.
         if (!budget_.take(head.contentLength)) {
             refuse(connection, {503, "the server is busy; try again"});
-            return;
+            return true;
         }
         c.reserved = head.contentLength;
         c.bodyLeft = head.contentLength;
@@ -568,6 +581,7 @@ void BoundedHttpServer::Reactor::beginBody(const ConnectionPtr& connection)
     c.bodyTaken = 0;
     if (head.expectsContinue)
         write(c.fd, "HTTP/1.1 100 Continue\r\n\r\n");
+    return true;
 }
 
 void BoundedHttpServer::Reactor::dispatch(const ConnectionPtr& connection)
@@ -673,8 +687,13 @@ void BoundedHttpServer::Reactor::takeBack()
         connections_[connection->fd] = connection;
         watch(connection->fd, EPOLLIN, EPOLL_CTL_ADD);
         // A request sent before the last was answered is read at once.
-        if (connection->phase == Connection::Phase::Idle && !connection->pending.empty())
-            consume(connection);
+        if (connection->phase == Connection::Phase::Idle && !connection->pending.empty()) {
+            try {
+                consume(connection);
+            } catch (const std::bad_alloc&) {
+                refuse(connection, {503, "the server is out of memory"});
+            }
+        }
     }
 }
 
