@@ -2,48 +2,150 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
-#include <strings.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
-#include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <deque>
-#include <functional>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <thread>
-#include <vector>
+#include <unordered_map>
 
-#include "devserver/RequestFraming.h"
+#include "devserver/ByteBudget.h"
 
 namespace devserver {
 
-// The connection loop here replaces the library's and leans on how this
-// version reads a request: the head a byte at a time through the stream, the
-// expect and pre-routing handlers before the body, a body read only for the
-// methods it routes with one. Another version is read again before it is used.
-static_assert(std::string_view(CPPHTTPLIB_VERSION) == "0.11.4",
-              "check BoundedHttpServer's connection loop against this cpp-httplib");
+namespace {
 
-// The server's threads, started as connections need them rather than all at
-// once: a connection holds a thread while it is kept alive, so a new thread
-// starts whenever a connection arrives and none is idle, up to `limit`. The
-// runner, which asks a few things at a time, starts a few.
-class GrowingThreadPool : public httplib::TaskQueue {
+using SteadyClock = std::chrono::steady_clock;
+
+// What the reading thread takes from one socket at once.
+constexpr std::size_t kReadPiece = 64 * 1024;
+// How much of what a client still sends after a refusal is taken in and dropped.
+constexpr std::size_t kLingerBytes = 1024 * 1024;
+// How often deadlines are looked at, at most this late.
+constexpr std::chrono::milliseconds kSweep{20};
+
+const char* reasonOf(int status)
+{
+    switch (status) {
+    case 100: return "Continue";
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 304: return "Not Modified";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 413: return "Payload Too Large";
+    case 414: return "URI Too Long";
+    case 415: return "Unsupported Media Type";
+    case 417: return "Expectation Failed";
+    case 429: return "Too Many Requests";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
+    case 505: return "HTTP Version Not Supported";
+    default: return "Status";
+    }
+}
+
+bool isRoutedMethod(const std::string& method)
+{
+    return method == "GET" || method == "HEAD" || method == "OPTIONS" || method == "POST" || method == "PUT"
+           || method == "PATCH" || method == "DELETE";
+}
+
+bool takesNoBody(const std::string& method)
+{
+    return method == "GET" || method == "HEAD" || method == "OPTIONS";
+}
+
+// What the server will not take of a request whose head it has read, before
+// a byte of its body.
+std::optional<Refusal> screen(const RequestHead& head, std::size_t maxBodyBytes)
+{
+    if (head.contentLength > maxBodyBytes)
+        return Refusal{413, "request too large"};
+    if (!isRoutedMethod(head.method))
+        return Refusal{405, "no route takes this method"};
+    // The app sends its bodies as they are; nothing here inflates one.
+    if (head.count("Content-Encoding") > 0)
+        return Refusal{415, "a request body is taken without a content coding"};
+    if (head.count("Expect") > 0 && !head.expectsContinue)
+        return Refusal{417, "only 100-continue is expected"};
+    if (head.hasBody() && takesNoBody(head.method))
+        return Refusal{400, "a " + head.method + " has no body"};
+    return std::nullopt;
+}
+
+std::string replyHead(int status, const std::vector<std::pair<std::string, std::string>>& headers)
+{
+    std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reasonOf(status) + "\r\n";
+    for (const auto& [name, value] : headers)
+        head += name + ": " + value + "\r\n";
+    return head + "\r\n";
+}
+
+std::string refusalBytes(const Refusal& refusal)
+{
+    std::vector<std::pair<std::string, std::string>> headers{
+        {"Content-Type", "text/plain; charset=utf-8"},
+        {"Content-Length", std::to_string(refusal.text.size())},
+        {"Connection", "close"},
+    };
+    if (refusal.status == 405)
+        headers.emplace_back("Allow", "GET, HEAD, POST, PUT, PATCH, DELETE, OPTIONS");
+    return replyHead(refusal.status, headers) + refusal.text;
+}
+
+int peerPortOf(const sockaddr_storage& address)
+{
+    if (address.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    if (address.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+    return 0;
+}
+
+} // namespace
+
+// Threads for the requests being answered, started as requests need them
+// rather than all at once, up to a limit; the runner, which asks a few
+// things at a time, starts a few.
+class WorkerPool {
 public:
-    explicit GrowingThreadPool(std::size_t limit)
+    explicit WorkerPool(std::size_t limit)
         : limit_(limit)
     {
     }
+    ~WorkerPool() { shutdown(); }
 
-    void enqueue(std::function<void()> job) override
+    void enqueue(std::function<void()> job)
     {
         {
             std::lock_guard lock(mutex_);
@@ -55,7 +157,7 @@ public:
     }
 
     // Runs the jobs already queued, then ends every thread.
-    void shutdown() override
+    void shutdown()
     {
         std::vector<std::thread> threads;
         {
@@ -66,13 +168,6 @@ public:
         wake_.notify_all();
         for (auto& thread : threads)
             thread.join();
-    }
-
-    // Whether a connection waits with every thread taken and no more to start.
-    bool starved()
-    {
-        std::lock_guard lock(mutex_);
-        return threads_.size() >= limit_ && jobs_.size() > idle_;
     }
 
 private:
@@ -104,405 +199,696 @@ private:
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// One client's connection. The reading thread owns it while it reads a head
+// or a body, or waits; a worker while it answers a request.
+struct Connection {
+    enum class Phase { Idle, Head, Body, Answering, Lingering };
 
-// How often a kept-alive connection looks whether a new one waits for its thread.
-constexpr std::chrono::milliseconds kIdleLook{20};
-// How long a connection whose request body was left unread still takes in
-// what the client sends, so that the client reads the reply before the close
-// (closing with unread bytes would reset the connection, the reply with it).
-constexpr std::chrono::seconds kLinger{1};
-// What the connection reads from the socket at once: a body comes in large
-// pieces, the head and the requests sent after it wait here for the library.
-constexpr std::size_t kReadBufferBytes = 64 * 1024;
+    int fd = -1;
+    int peerPort = 0;
+    Phase phase = Phase::Head;
+    // When the phase's time is up (a body's is its own, below).
+    SteadyClock::time_point deadline;
+    SteadyClock::time_point bodyStart;
+    std::size_t bodyTaken = 0;
+    std::size_t served = 0;
+    // Bytes read and not yet taken: the rest of a piece, a request sent
+    // before the last was answered.
+    std::string pending;
+    std::optional<HeadReader> head;
+    std::optional<ChunkedBody> chunked;
+    std::uint64_t bodyLeft = 0;
+    WireRequest request;
+    // The budget held for the request's body.
+    std::size_t reserved = 0;
+    std::size_t lingered = 0;
 
-bool waitFor(socket_t sock, short events, std::chrono::milliseconds timeout)
+    SteadyClock::time_point bodyDeadline() const
+    {
+        return bodyStart + BoundedHttpServer::kBodyGrace
+               + std::chrono::milliseconds(bodyTaken * 1000 / BoundedHttpServer::kLeastBodyRate);
+    }
+};
+
+} // namespace
+
+class BoundedHttpServer::Reactor {
+public:
+    Reactor(std::size_t maxBodyBytes, Handler handler)
+        : maxBodyBytes_(maxBodyBytes)
+        , handler_(std::move(handler))
+        , pool_(kMaxThreads)
+        , budget_(kBytesInFlight)
+    {
+    }
+
+    ~Reactor()
+    {
+        stop();
+        for (int fd : {listen_, epoll_, wake_})
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    int start(const std::string& address, int port);
+    void stop();
+    std::size_t bytesInFlight() const { return budget_.used(); }
+
+private:
+    using ConnectionPtr = std::shared_ptr<Connection>;
+
+    void run();
+    void acceptAll();
+    void read(const ConnectionPtr& connection);
+    // Whether the reading thread still reads the connection: not once it is
+    // handed to a worker, whose it is from then on, nor once it is closed.
+    bool consume(const ConnectionPtr& connection);
+    bool beginBody(const ConnectionPtr& connection);
+    void dispatch(const ConnectionPtr& connection);
+    void refuse(const ConnectionPtr& connection, const Refusal& refusal);
+    void linger(Connection& connection);
+    void close(const ConnectionPtr& connection);
+    void sweep();
+    void takeBack();
+    void watch(int fd, std::uint32_t events, int operation);
+    void wake();
+
+    // On a worker.
+    void answer(const ConnectionPtr& connection);
+    bool send(Connection& connection, WireReply& reply, bool& keepAlive);
+    bool write(int fd, std::string_view bytes);
+    bool pause(double seconds);
+    void release(Connection& connection);
+    void endAnswering(const ConnectionPtr& connection, bool keepAlive, bool dropped);
+
+    const std::size_t maxBodyBytes_;
+    const Handler handler_;
+    int listen_ = -1;
+    int epoll_ = -1;
+    int wake_ = -1;
+    std::thread thread_;
+    WorkerPool pool_;
+    ByteBudget budget_;
+    std::atomic<std::size_t> open_{0};
+    bool listening_ = true;
+    std::array<char, kReadPiece> buffer_;
+    // The reading thread's own.
+    std::unordered_map<int, ConnectionPtr> connections_;
+
+    std::mutex mutex_;
+    std::condition_variable stopping_;
+    bool stopped_ = false;
+    // Connections a worker has answered, for the reading thread to take back.
+    std::vector<ConnectionPtr> returned_;
+    // The sockets of the connections being answered.
+    std::set<int> answering_;
+};
+
+int BoundedHttpServer::Reactor::start(const std::string& address, int port)
 {
-    pollfd entry{sock, events, 0};
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(static_cast<uint16_t>(port));
+    if (::inet_pton(AF_INET, address.c_str(), &where.sin_addr) != 1)
+        return -1;
+    listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listen_ < 0)
+        return -1;
+    // The port is this server's alone: SO_REUSEADDR binds a port again whose
+    // last connections are still closing (a runner's next run on its kept
+    // port), never one another server listens on.
+    int yes = 1;
+    ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    if (::bind(listen_, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 || ::listen(listen_, kBacklog) != 0)
+        return -1;
+    socklen_t length = sizeof where;
+    if (::getsockname(listen_, reinterpret_cast<sockaddr*>(&where), &length) != 0)
+        return -1;
+    epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
+    wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (epoll_ < 0 || wake_ < 0)
+        return -1;
+    watch(listen_, EPOLLIN, EPOLL_CTL_ADD);
+    watch(wake_, EPOLLIN, EPOLL_CTL_ADD);
+    thread_ = std::thread([this] { run(); });
+    return ntohs(where.sin_port);
+}
+
+void BoundedHttpServer::Reactor::stop()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (stopped_)
+            return;
+        stopped_ = true;
+        // A worker writing or reading wakes to a failure.
+        for (int fd : answering_)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+    stopping_.notify_all();
+    if (thread_.joinable()) {
+        wake();
+        thread_.join();
+    }
+    pool_.shutdown();
+    takeBack();
+}
+
+void BoundedHttpServer::Reactor::watch(int fd, std::uint32_t events, int operation)
+{
+    epoll_event event{};
+    event.events = events;
+    event.data.fd = fd;
+    ::epoll_ctl(epoll_, operation, fd, &event);
+}
+
+void BoundedHttpServer::Reactor::wake()
+{
+    const std::uint64_t one = 1;
+    [[maybe_unused]] auto written = ::write(wake_, &one, sizeof one);
+}
+
+void BoundedHttpServer::Reactor::run()
+{
+    std::array<epoll_event, 64> events;
+    auto lastSweep = SteadyClock::now();
     for (;;) {
-        int ready = ::poll(&entry, 1, static_cast<int>(std::max<long long>(timeout.count(), 0)));
-        if (ready >= 0 || errno != EINTR)
-            return ready > 0;
+        // With nothing to time, it sleeps until a client or a worker wakes it.
+        const int timeout = connections_.empty() && listening_ ? -1 : static_cast<int>(kSweep.count());
+        const int ready = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), timeout);
+        {
+            std::lock_guard lock(mutex_);
+            if (stopped_)
+                break;
+        }
+        for (int i = 0; i < ready; ++i) {
+            const int fd = events[i].data.fd;
+            if (fd == listen_) {
+                acceptAll();
+            } else if (fd == wake_) {
+                std::uint64_t count;
+                [[maybe_unused]] auto got = ::read(wake_, &count, sizeof count);
+            } else if (auto found = connections_.find(fd); found != connections_.end()) {
+                // Held by value: closing it erases it from the map.
+                const ConnectionPtr connection = found->second;
+                read(connection);
+            }
+        }
+        takeBack();
+        if (!listening_ && open_ < kMaxConnections) {
+            listening_ = true;
+            watch(listen_, EPOLLIN, EPOLL_CTL_MOD);
+        }
+        if (SteadyClock::now() - lastSweep >= kSweep) {
+            sweep();
+            lastSweep = SteadyClock::now();
+        }
+    }
+    std::vector<ConnectionPtr> all;
+    for (auto& [fd, connection] : connections_)
+        all.push_back(connection);
+    for (auto& connection : all)
+        close(connection);
+    ::close(listen_);
+    listen_ = -1;
+}
+
+void BoundedHttpServer::Reactor::acceptAll()
+{
+    for (;;) {
+        if (open_ >= kMaxConnections) {
+            // An idle kept-alive connection gives way to a new one; with none
+            // idle, the new one waits in the backlog.
+            ConnectionPtr oldest;
+            for (auto& [fd, connection] : connections_)
+                if (connection->phase == Connection::Phase::Idle && (!oldest || connection->deadline < oldest->deadline))
+                    oldest = connection;
+            if (!oldest) {
+                listening_ = false;
+                watch(listen_, 0, EPOLL_CTL_MOD);
+                return;
+            }
+            close(oldest);
+        }
+        sockaddr_storage peer{};
+        socklen_t length = sizeof peer;
+        const int fd = ::accept4(listen_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            // Out of descriptors or memory: the new ones wait in the backlog
+            // a moment rather than wake this thread again and again.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                listening_ = false;
+                watch(listen_, 0, EPOLL_CTL_MOD);
+            }
+            return;
+        }
+        int yes = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        auto connection = std::make_shared<Connection>();
+        connection->fd = fd;
+        connection->peerPort = peerPortOf(peer);
+        // The first request's head is timed from the connection's start: a
+        // client that connects and says nothing is held no longer than a slow one.
+        connection->phase = Connection::Phase::Head;
+        connection->head.emplace();
+        connection->deadline = SteadyClock::now() + kHeadTime;
+        connections_[fd] = connection;
+        ++open_;
+        watch(fd, EPOLLIN, EPOLL_CTL_ADD);
     }
 }
 
-// Rounded up, so that a wait for it ends at the deadline or after.
-std::chrono::milliseconds until(Clock::time_point deadline)
+void BoundedHttpServer::Reactor::read(const ConnectionPtr& connection)
 {
-    return std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-}
-
-std::chrono::milliseconds timeout(time_t seconds, time_t microseconds)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(seconds)
-                                                                 + std::chrono::microseconds(microseconds));
-}
-
-void addressOf(const sockaddr_storage& address, std::string& ip, int& port)
-{
-    char text[INET6_ADDRSTRLEN] = {};
-    if (address.ss_family == AF_INET) {
-        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
-        ::inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
-        port = ntohs(v4.sin_port);
-    } else if (address.ss_family == AF_INET6) {
-        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
-        ::inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
-        port = ntohs(v6.sin6_port);
-    }
-    ip = text;
-}
-
-bool sendAll(socket_t sock, const std::string& bytes, std::chrono::milliseconds writeTimeout)
-{
-    for (std::size_t sent = 0; sent < bytes.size();) {
-        if (!waitFor(sock, POLLOUT, writeTimeout))
-            return false;
-        ssize_t written = ::send(sock, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (written < 0 && errno == EINTR)
+    // A few pieces at a time, so that one fast client never keeps the others waiting.
+    for (int piece = 0; piece < 4; ++piece) {
+        const ssize_t got = ::recv(connection->fd, buffer_.data(), buffer_.size(), 0);
+        if (got < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            return false;
-        sent += static_cast<std::size_t>(written);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        if (got <= 0) {
+            close(connection);
+            return;
+        }
+        if (connection->phase == Connection::Phase::Lingering) {
+            connection->lingered += static_cast<std::size_t>(got);
+            if (connection->lingered > kLingerBytes) {
+                close(connection);
+                return;
+            }
+            continue;
+        }
+        bool reading = true;
+        try {
+            connection->pending.append(buffer_.data(), static_cast<std::size_t>(got));
+            reading = consume(connection);
+        } catch (const std::bad_alloc&) {
+            refuse(connection, {503, "the server is out of memory"});
+        }
+        if (!reading)
+            return;
+    }
+}
+
+bool BoundedHttpServer::Reactor::consume(const ConnectionPtr& connection)
+{
+    Connection& c = *connection;
+    while (!c.pending.empty()) {
+        if (c.phase == Connection::Phase::Idle) {
+            // A kept-alive connection's next head is timed from its own first byte.
+            c.phase = Connection::Phase::Head;
+            c.head.emplace();
+            c.deadline = SteadyClock::now() + kHeadTime;
+        }
+        if (c.phase == Connection::Phase::Head) {
+            const std::size_t used = c.head->take(c.pending.data(), c.pending.size());
+            c.pending.erase(0, used);
+            if (c.head->state() == HeadReader::State::Refused) {
+                refuse(connection, c.head->refusal());
+                return true;
+            }
+            if (c.head->state() == HeadReader::State::Ended) {
+                c.request.head = std::move(c.head->head());
+                c.head.reset();
+                if (auto refusal = screen(c.request.head, maxBodyBytes_)) {
+                    refuse(connection, *refusal);
+                    return true;
+                }
+                if (!beginBody(connection))
+                    return false;
+                if (c.phase != Connection::Phase::Body)
+                    return true;
+            }
+        } else if (c.phase == Connection::Phase::Body) {
+            if (c.chunked) {
+                const std::size_t used = c.chunked->take(c.pending.data(), c.pending.size(), c.request.body);
+                c.pending.erase(0, used);
+                c.bodyTaken = c.chunked->taken();
+                if (c.chunked->state() == ChunkedBody::State::Refused) {
+                    refuse(connection, c.chunked->refusal());
+                    return true;
+                }
+                if (c.chunked->state() == ChunkedBody::State::Ended) {
+                    dispatch(connection);
+                    return false;
+                }
+            } else {
+                const auto used = static_cast<std::size_t>(std::min<std::uint64_t>(c.pending.size(), c.bodyLeft));
+                c.request.body.append(c.pending, 0, used);
+                c.pending.erase(0, used);
+                c.bodyLeft -= used;
+                c.bodyTaken += used;
+                if (c.bodyLeft == 0) {
+                    dispatch(connection);
+                    return false;
+                }
+            }
+        } else {
+            return c.phase == Connection::Phase::Lingering;
+        }
     }
     return true;
 }
 
-} // namespace
-
-// One accepted connection as the library reads and writes it, which follows
-// each request's head and body as they pass and holds them to their deadline
-// and size. When it refuses one, the library's read fails, whatever the
-// library or a handler answers then is dropped, and the connection sends the
-// refusal instead (sendRefusal) and ends.
-class ConnectionStream final : public httplib::Stream {
-public:
-    ConnectionStream(socket_t sock, std::chrono::milliseconds readTimeout, std::chrono::milliseconds writeTimeout)
-        : sock_(sock)
-        , readTimeout_(readTimeout)
-        , writeTimeout_(writeTimeout)
-    {
-    }
-
-    // The next bytes begin a request whose head must be whole by `deadline`.
-    void expectHead(Clock::time_point deadline)
-    {
-        inHead_ = true;
-        head_ = HeadMeter();
-        headDeadline_ = deadline;
-        body_.reset();
-    }
-
-    // The body of the request whose head has just been read is held to
-    // `limit` bytes as it is read.
-    void meterBody(std::size_t limit, bool chunked) { body_.emplace(limit, chunked); }
-
-    bool is_readable() const override { return buffered() || waitFor(sock_, POLLIN, readTimeout_); }
-    bool is_writable() const override { return waitFor(sock_, POLLOUT, writeTimeout_); }
-
-    ssize_t read(char* ptr, size_t size) override
-    {
-        if (refusal_ != 0)
-            return -1;
-        if (!buffered()) {
-            const auto deadline = inHead_ ? headDeadline_ : bodyDeadline();
-            const std::chrono::milliseconds wait = std::min(readTimeout_, until(deadline));
-            if (wait.count() <= 0 || !waitFor(sock_, POLLIN, wait)) {
-                // A body that comes too slowly is refused; a head that does is cut.
-                if (!inHead_ && Clock::now() >= deadline)
-                    refusal_ = 408;
-                return -1;
-            }
-            ssize_t got;
-            do
-                got = ::recv(sock_, buffer_.data(), buffer_.size(), 0);
-            while (got < 0 && errno == EINTR);
-            if (got <= 0)
-                return got;
-            begin_ = 0;
-            end_ = static_cast<std::size_t>(got);
-        }
-        std::size_t count = std::min(size, end_ - begin_);
-        const char* bytes = buffer_.data() + begin_;
-        if (inHead_) {
-            count = takeHead(bytes, count);
-        } else if (body_ && body_->take(bytes, count) == BodyMeter::State::TooLarge) {
-            refusal_ = 413;
-            return -1;
-        } else {
-            bodyBytes_ += count;
-        }
-        if (refusal_ != 0)
-            return -1;
-        std::copy(bytes, bytes + count, ptr);
-        begin_ += count;
-        return static_cast<ssize_t>(count);
-    }
-
-    ssize_t write(const char* ptr, size_t size) override
-    {
-        // What the library or a handler answers a refused request is dropped:
-        // the refusal goes out instead.
-        if (refusal_ != 0)
-            return static_cast<ssize_t>(size);
-        if (!is_writable())
-            return -1;
-        ssize_t sent;
-        do
-            sent = ::send(sock_, ptr, size, MSG_NOSIGNAL);
-        while (sent < 0 && errno == EINTR);
-        return sent;
-    }
-
-    void get_remote_ip_and_port(std::string& ip, int& port) const override
-    {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if (::getpeername(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            addressOf(address, ip, port);
-    }
-
-    void get_local_ip_and_port(std::string& ip, int& port) const override
-    {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if (::getsockname(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            addressOf(address, ip, port);
-    }
-
-    socket_t socket() const override { return sock_; }
-
-    // Bytes read from the socket that the library has not taken yet: the
-    // start of a request sent before the last one was answered.
-    bool buffered() const { return begin_ < end_; }
-
-    // Whether the last request's head never ended: cut at its deadline, or
-    // broken off, which the library answers 400 and would then read on.
-    bool headUnfinished() const { return inHead_; }
-
-    // The status the request was refused with, or 0.
-    int refusal() const { return refusal_; }
-
-    void sendRefusal() const
-    {
-        const char* reason = refusal_ == 431   ? "Request Header Fields Too Large"
-                             : refusal_ == 413 ? "Payload Too Large"
-                                               : "Request Timeout";
-        const std::string text = refusal_ == 431   ? "request head too large"
-                                 : refusal_ == 413 ? "request too large"
-                                                   : "request body too slow";
-        sendAll(sock_, "HTTP/1.1 " + std::to_string(refusal_) + " " + reason
-                           + "\r\nConnection: close\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: "
-                           + std::to_string(text.size()) + "\r\n\r\n" + text,
-                writeTimeout_);
-    }
-
-private:
-    // Takes head bytes up to the head's end; what follows is the body's.
-    std::size_t takeHead(const char* bytes, std::size_t count)
-    {
-        for (std::size_t i = 0; i < count; ++i) {
-            const HeadMeter::State state = head_.take(bytes[i]);
-            if (state == HeadMeter::State::TooLarge) {
-                refusal_ = 431;
-                return 0;
-            }
-            if (state == HeadMeter::State::Ended) {
-                inHead_ = false;
-                bodyStart_ = Clock::now();
-                bodyBytes_ = 0;
-                return i + 1;
-            }
-        }
-        return count;
-    }
-
-    // The body must keep up the least rate once its grace is over.
-    Clock::time_point bodyDeadline() const
-    {
-        const std::size_t taken = body_ ? body_->taken() : bodyBytes_;
-        return bodyStart_ + BoundedHttpServer::kBodyGrace
-               + std::chrono::milliseconds(taken * 1000 / BoundedHttpServer::kLeastBodyRate);
-    }
-
-    socket_t sock_;
-    const std::chrono::milliseconds readTimeout_;
-    const std::chrono::milliseconds writeTimeout_;
-    // On the connection's own stack, as the connection lives there.
-    std::array<char, kReadBufferBytes> buffer_;
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
-    bool inHead_ = false;
-    HeadMeter head_;
-    Clock::time_point headDeadline_;
-    std::optional<BodyMeter> body_;
-    Clock::time_point bodyStart_;
-    std::size_t bodyBytes_ = 0;
-    int refusal_ = 0;
-};
-
-namespace {
-
-// Whether the request being answered on this thread left its body unread.
-thread_local bool tEndAfterReply = false;
-// The connection whose request is being answered on this thread.
-thread_local ConnectionStream* tConnection = nullptr;
-
-// Takes in and drops what the client still sends, for a while, then closes.
-void lingerAndClose(socket_t sock)
+bool BoundedHttpServer::Reactor::beginBody(const ConnectionPtr& connection)
 {
-    ::shutdown(sock, SHUT_WR);
-    const auto deadline = Clock::now() + kLinger;
-    char sink[4096];
-    while (waitFor(sock, POLLIN, until(deadline)) && ::recv(sock, sink, sizeof sink, 0) > 0) {
+    Connection& c = *connection;
+    const RequestHead& head = c.request.head;
+    if (!head.hasBody()) {
+        dispatch(connection);
+        return false;
     }
-}
-
-// The methods whose bodies the handlers read, through a content reader.
-bool takesBody(const std::string& method)
-{
-    return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
-}
-
-// The methods the library routes to handlers (HEAD goes to GET's). It reads
-// the body of PRI too, whole into memory, before it answers it 400.
-bool routedMethod(const std::string& method)
-{
-    return method == "GET" || method == "HEAD" || method == "OPTIONS" || takesBody(method);
-}
-
-// The length a request's head declares for its body, read as the library reads it.
-std::uint64_t declaredLength(const httplib::Request& request)
-{
-    const std::string length = request.get_header_value("Content-Length");
-    return length.empty() ? 0 : std::strtoull(length.c_str(), nullptr, 10);
-}
-
-void refuse(httplib::Response& response, int status, const char* text)
-{
-    response.status = status;
-    response.set_content(text, "text/plain; charset=utf-8");
-    BoundedHttpServer::endConnectionAfterReply();
-}
-
-} // namespace
-
-BoundedHttpServer::BoundedHttpServer(std::size_t maxBodyBytes)
-    : maxBodyBytes_(maxBodyBytes)
-{
-    new_task_queue = [this] {
-        auto* pool = new GrowingThreadPool(kMaxThreads);
-        pool_ = pool;
-        return pool;
-    };
-    set_keep_alive_timeout(kKeptAliveTime.count());
-    set_keep_alive_max_count(kMaxRequestsPerConnection);
-    // The library's own check of a declared length would read the whole
-    // body to skip it; screenBody refuses first, this holds where it would not.
-    set_payload_max_length(maxBodyBytes);
-    // A client that waits for "100 Continue" (libcurl, for a large body) is
-    // refused before it sends a body longer than the server takes.
-    set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& response) {
-        if (screenBody(request, response) == HandlerResponse::Handled)
-            return response.status;
-        return 100;
-    });
-    set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        return screenBody(request, response);
-    });
-}
-
-int BoundedHttpServer::bindAndListen(const std::string& address, int port)
-{
-    if (port > 0)
-        port = bind_to_port(address, port) ? port : -1;
-    else
-        port = bind_to_any_port(address);
-    if (port > 0)
-        ::listen(svr_sock_, kBacklog);
-    return port;
-}
-
-void BoundedHttpServer::endConnectionAfterReply()
-{
-    tEndAfterReply = true;
-}
-
-httplib::Server::HandlerResponse BoundedHttpServer::screenBody(const httplib::Request& request,
-                                                               httplib::Response& response) const
-{
-    const bool chunked = ::strcasecmp(request.get_header_value("Transfer-Encoding").c_str(), "chunked") == 0;
-    const std::uint64_t length = declaredLength(request);
-    const bool hasBody = chunked || length > 0 || request.has_header("Transfer-Encoding");
-    if (length > maxBodyBytes_) {
-        refuse(response, 413, "request too large");
-        return HandlerResponse::Handled;
-    }
-    if (!routedMethod(request.method)) {
-        // Answered before its body is read, which the library would read whole.
-        refuse(response, 405, "no route takes this method");
-        return HandlerResponse::Handled;
-    }
-    // The library reads no body of these (nor of a DELETE without a length):
-    // what follows the head is no request.
-    if (!takesBody(request.method) || (request.method == "DELETE" && !request.has_header("Content-Length"))) {
-        if (hasBody)
-            endConnectionAfterReply();
-        return HandlerResponse::Unhandled;
-    }
-    // A body without a length or chunks is read until the client closes.
-    if (tConnection)
-        tConnection->meterBody(maxBodyBytes_, chunked);
-    return HandlerResponse::Unhandled;
-}
-
-bool BoundedHttpServer::awaitNextRequest(const ConnectionStream& stream) const
-{
-    if (stream.buffered())
-        return true;
-    const auto deadline = Clock::now() + std::chrono::seconds(keep_alive_timeout_sec_);
-    while (Clock::now() < deadline) {
-        if (waitFor(stream.socket(), POLLIN, std::min(kIdleLook, until(deadline))))
+    if (head.chunked) {
+        c.chunked.emplace(maxBodyBytes_, [this, &c](std::size_t bytes) {
+            if (!budget_.take(bytes))
+                return false;
+            c.reserved += bytes;
             return true;
-        if (GrowingThreadPool* pool = pool_; pool && pool->starved())
+        });
+    } else {
+        // Refused before the client sends it, rather than grown past the budget.
+        if (!budget_.take(head.contentLength)) {
+            refuse(connection, {503, "the server is busy; try again"});
+            return true;
+        }
+        c.reserved = head.contentLength;
+        c.bodyLeft = head.contentLength;
+        c.request.body.reserve(head.contentLength);
+    }
+    c.phase = Connection::Phase::Body;
+    c.bodyStart = SteadyClock::now();
+    c.bodyTaken = 0;
+    if (head.expectsContinue)
+        write(c.fd, "HTTP/1.1 100 Continue\r\n\r\n");
+    return true;
+}
+
+void BoundedHttpServer::Reactor::dispatch(const ConnectionPtr& connection)
+{
+    connection->phase = Connection::Phase::Answering;
+    connection->chunked.reset();
+    watch(connection->fd, 0, EPOLL_CTL_DEL);
+    connections_.erase(connection->fd);
+    {
+        std::lock_guard lock(mutex_);
+        answering_.insert(connection->fd);
+    }
+    pool_.enqueue([this, connection] { answer(connection); });
+}
+
+void BoundedHttpServer::Reactor::refuse(const ConnectionPtr& connection, const Refusal& refusal)
+{
+    // A refusal is small and the socket has sent nothing else since the last
+    // reply went out whole: it goes out at once.
+    const std::string bytes = refusalBytes(refusal);
+    [[maybe_unused]] auto sent = ::send(connection->fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    linger(*connection);
+}
+
+void BoundedHttpServer::Reactor::linger(Connection& connection)
+{
+    // What the client still sends is taken in and dropped for a while, so
+    // that the client reads the reply before the close: a close with bytes
+    // unread would reset the connection, the reply with it.
+    ::shutdown(connection.fd, SHUT_WR);
+    release(connection);
+    connection.phase = Connection::Phase::Lingering;
+    connection.deadline = SteadyClock::now() + kLinger;
+    connection.pending.clear();
+    connection.pending.shrink_to_fit();
+    connection.head.reset();
+    connection.chunked.reset();
+    connection.request = {};
+}
+
+void BoundedHttpServer::Reactor::release(Connection& connection)
+{
+    budget_.give(connection.reserved);
+    connection.reserved = 0;
+}
+
+void BoundedHttpServer::Reactor::close(const ConnectionPtr& connection)
+{
+    if (connection->fd < 0)
+        return;
+    watch(connection->fd, 0, EPOLL_CTL_DEL);
+    connections_.erase(connection->fd);
+    release(*connection);
+    ::close(connection->fd);
+    connection->fd = -1;
+    --open_;
+}
+
+void BoundedHttpServer::Reactor::sweep()
+{
+    const auto now = SteadyClock::now();
+    std::vector<ConnectionPtr> due;
+    for (auto& [fd, connection] : connections_) {
+        const bool late = connection->phase == Connection::Phase::Body ? now >= connection->bodyDeadline()
+                                                                       : now >= connection->deadline;
+        if (late)
+            due.push_back(connection);
+    }
+    for (auto& connection : due) {
+        switch (connection->phase) {
+        case Connection::Phase::Head:
+            // A head that has begun is answered; a connection that said nothing just ends.
+            if (connection->head && connection->head->started())
+                refuse(connection, {408, "request head too slow"});
+            else
+                close(connection);
+            break;
+        case Connection::Phase::Body:
+            refuse(connection, {408, "request body too slow"});
+            break;
+        default:
+            close(connection);
+            break;
+        }
+    }
+}
+
+void BoundedHttpServer::Reactor::takeBack()
+{
+    std::vector<ConnectionPtr> returned;
+    bool stopped;
+    {
+        std::lock_guard lock(mutex_);
+        returned.swap(returned_);
+        stopped = stopped_;
+    }
+    for (auto& connection : returned) {
+        if (stopped) {
+            ::close(connection->fd);
+            --open_;
+            continue;
+        }
+        connections_[connection->fd] = connection;
+        watch(connection->fd, EPOLLIN, EPOLL_CTL_ADD);
+        // A request sent before the last was answered is read at once.
+        if (connection->phase == Connection::Phase::Idle && !connection->pending.empty()) {
+            try {
+                consume(connection);
+            } catch (const std::bad_alloc&) {
+                refuse(connection, {503, "the server is out of memory"});
+            }
+        }
+    }
+}
+
+void BoundedHttpServer::Reactor::answer(const ConnectionPtr& connection)
+{
+    Connection& c = *connection;
+    c.request.peerPort = c.peerPort;
+    WireReply reply;
+    try {
+        reply = handler_(c.request);
+    } catch (const std::bad_alloc&) {
+        reply = WireReply{};
+        reply.status = 503;
+        reply.contentType = "text/plain; charset=utf-8";
+        reply.body = "the server is out of memory";
+        reply.closes = true;
+    }
+    // The body has been read and answered: its memory and its share go.
+    std::string().swap(c.request.body);
+    release(c);
+    bool keepAlive = false;
+    bool sent = false;
+    try {
+        sent = send(c, reply, keepAlive);
+    } catch (const std::bad_alloc&) {
+        sent = false;
+    }
+    endAnswering(connection, sent && keepAlive, !sent);
+}
+
+void BoundedHttpServer::Reactor::endAnswering(const ConnectionPtr& connection, bool keepAlive, bool dropped)
+{
+    Connection& c = *connection;
+    std::unique_lock lock(mutex_);
+    answering_.erase(c.fd);
+    if (stopped_ || dropped) {
+        lock.unlock();
+        ::shutdown(c.fd, SHUT_RDWR);
+        ::close(c.fd);
+        c.fd = -1;
+        --open_;
+        return;
+    }
+    c.request = {};
+    if (keepAlive) {
+        ++c.served;
+        c.phase = Connection::Phase::Idle;
+        c.deadline = SteadyClock::now() + kKeptAliveTime;
+    } else {
+        // Closed after its reply: what the client sent after it is no request.
+        ::shutdown(c.fd, SHUT_WR);
+        c.phase = Connection::Phase::Lingering;
+        c.deadline = SteadyClock::now() + kLinger;
+        c.pending.clear();
+    }
+    returned_.push_back(connection);
+    lock.unlock();
+    wake();
+}
+
+bool BoundedHttpServer::Reactor::send(Connection& c, WireReply& reply, bool& keepAlive)
+{
+    if (reply.send == WireReply::Send::Drop)
+        return false;
+    // A reply counts against the budget for as long as it is being sent.
+    std::size_t held = reply.send == WireReply::Send::Flood ? 0 : reply.body.size();
+    if (!budget_.take(held)) {
+        reply = WireReply{};
+        reply.status = 503;
+        reply.contentType = "text/plain; charset=utf-8";
+        reply.body = "the server is busy; try again";
+        reply.closes = true;
+        held = 0;
+    }
+    struct Held {
+        ByteBudget& budget;
+        std::size_t bytes;
+        ~Held() { budget.give(bytes); }
+    } hold{budget_, held};
+
+    const RequestHead& request = c.request.head;
+    keepAlive = !reply.closes && !request.closes && reply.send != WireReply::Send::Half
+                && c.served + 1 < kMaxRequestsPerConnection;
+    std::vector<std::pair<std::string, std::string>> headers;
+    if (!reply.contentType.empty())
+        headers.emplace_back("Content-Type", reply.contentType);
+    for (const auto& header : reply.headers)
+        headers.push_back(header);
+    if (reply.send == WireReply::Send::Flood && !reply.floodDeclared)
+        headers.emplace_back("Transfer-Encoding", "chunked");
+    else
+        headers.emplace_back("Content-Length", std::to_string(reply.send == WireReply::Send::Flood ? reply.floodBytes
+                                                                                                   : reply.body.size()));
+    if (!keepAlive)
+        headers.emplace_back("Connection", "close");
+    const std::string head = replyHead(reply.status, headers);
+    const bool withBody = request.method != "HEAD";
+
+    switch (reply.send) {
+    case WireReply::Send::Whole:
+        if (!withBody)
+            return write(c.fd, head);
+        if (reply.body.size() < 64 * 1024)
+            return write(c.fd, head + reply.body);
+        return write(c.fd, head) && write(c.fd, reply.body);
+    case WireReply::Send::Half:
+        // The length announces the whole body; the connection ends after half.
+        write(c.fd, head) && write(c.fd, std::string_view(reply.body).substr(0, reply.body.size() / 2));
+        return false;
+    case WireReply::Send::Trickle:
+        // Each byte goes out on its own, a pause before the next, so the reply
+        // always makes progress and never ends soon.
+        if (!write(c.fd, head))
             return false;
+        for (std::size_t i = 0; withBody && i < reply.body.size(); ++i)
+            if (!write(c.fd, std::string_view(reply.body).substr(i, 1)) || !pause(reply.trickleSeconds))
+                return false;
+        return true;
+    case WireReply::Send::Flood: {
+        if (!write(c.fd, head))
+            return false;
+        static const std::string piece(64 * 1024, 'x');
+        for (std::size_t left = reply.floodBytes; withBody && left > 0;) {
+            const std::size_t size = std::min(left, piece.size());
+            std::string_view bytes(piece.data(), size);
+            if (!reply.floodDeclared) {
+                char line[32];
+                const int length = std::snprintf(line, sizeof line, "%zx\r\n", size);
+                if (!write(c.fd, std::string_view(line, static_cast<std::size_t>(length))) || !write(c.fd, bytes)
+                    || !write(c.fd, "\r\n"))
+                    return false;
+            } else if (!write(c.fd, bytes)) {
+                return false;
+            }
+            left -= size;
+        }
+        return reply.floodDeclared || !withBody || write(c.fd, "0\r\n\r\n");
+    }
+    case WireReply::Send::Drop:
+        break;
     }
     return false;
 }
 
-bool BoundedHttpServer::process_and_close_socket(socket_t sock)
+bool BoundedHttpServer::Reactor::write(int fd, std::string_view bytes)
 {
-    ConnectionStream stream(sock, timeout(read_timeout_sec_, read_timeout_usec_),
-                            timeout(write_timeout_sec_, write_timeout_usec_));
-    tConnection = &stream;
-    tEndAfterReply = false;
-    bool served = false;
-    // The first request's head is timed from the connection's start: a client
-    // that connects and says nothing holds its thread no longer than a slow one.
-    auto headDeadline = Clock::now() + kHeadTime;
-    for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
-        if (served) {
-            if (!awaitNextRequest(stream))
-                break;
-            headDeadline = Clock::now() + kHeadTime;
+    const auto writeTime = std::chrono::duration_cast<std::chrono::milliseconds>(kWriteTime);
+    for (std::size_t sent = 0; sent < bytes.size();) {
+        const ssize_t written = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (written > 0) {
+            sent += static_cast<std::size_t>(written);
+            continue;
         }
-        stream.expectHead(headDeadline);
-        bool closed = false;
-        served = process_request(stream, left == 1, closed, nullptr);
-        if (!served || closed || tEndAfterReply || stream.refusal() != 0 || stream.headUnfinished())
-            break;
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd entry{fd, POLLOUT, 0};
+            int ready;
+            do
+                ready = ::poll(&entry, 1, static_cast<int>(writeTime.count()));
+            while (ready < 0 && errno == EINTR);
+            if (ready > 0 && !(entry.revents & (POLLERR | POLLHUP | POLLNVAL)))
+                continue;
+        }
+        return false;
     }
-    if (stream.refusal() != 0) {
-        stream.sendRefusal();
-        tEndAfterReply = true;
-    }
-    if (tEndAfterReply)
-        lingerAndClose(sock);
-    tEndAfterReply = false;
-    tConnection = nullptr;
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
-    return served;
+    return true;
+}
+
+bool BoundedHttpServer::Reactor::pause(double seconds)
+{
+    std::unique_lock lock(mutex_);
+    return !stopping_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopped_; });
+}
+
+BoundedHttpServer::BoundedHttpServer(std::size_t maxBodyBytes, Handler handler)
+    : reactor_(std::make_unique<Reactor>(maxBodyBytes, std::move(handler)))
+{
+}
+
+BoundedHttpServer::~BoundedHttpServer() = default;
+
+int BoundedHttpServer::start(const std::string& address, int port)
+{
+    return reactor_->start(address, port);
+}
+
+void BoundedHttpServer::stop()
+{
+    reactor_->stop();
+}
+
+std::size_t BoundedHttpServer::bytesInFlight() const
+{
+    return reactor_->bytesInFlight();
 }
 
 } // namespace devserver

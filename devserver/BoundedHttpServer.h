@@ -1,84 +1,129 @@
 #pragma once
 
-#include <httplib.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "devserver/RequestFraming.h"
 
 namespace devserver {
 
-class GrowingThreadPool;
-class ConnectionStream;
+// One request as the door took it in: its head, its body whole (a chunked
+// one decoded), and the client's port.
+struct WireRequest {
+    RequestHead head;
+    std::string body;
+    int peerPort = 0;
+};
 
-// cpp-httplib's server with the work one client can make it do bounded. The
-// library gives each connection a thread for as long as the connection lasts
-// and bounds each read, never a whole head or body, nor their size: a client
-// that sends a header line now and then, a body a byte at a time, or a
-// kept-alive client that asks again just before its time runs out, holds its
-// thread as long as it likes, and with every thread held a new client is
-// never answered. Here:
+// How the server answers one request.
+struct WireReply {
+    enum class Send {
+        Whole,
+        // The status, the headers announcing the whole body, and the first
+        // half of it; then the connection ends: a reply cut off mid-body.
+        Half,
+        // The body a byte at a time, `trickleSeconds` apart, its length
+        // declared up front.
+        Trickle,
+        // `floodBytes` bytes of filler, declared or chunked, made a piece at
+        // a time, so a flood of any size takes no memory.
+        Flood,
+        // No reply at all: the connection ends.
+        Drop,
+    };
+    Send send = Send::Whole;
+    int status = 200;
+    std::string contentType = "application/json; charset=utf-8";
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    double trickleSeconds = 0;
+    std::size_t floodBytes = 0;
+    bool floodDeclared = false;
+    // The connection ends after this reply.
+    bool closes = false;
+};
+
+class ByteBudget;
+class WorkerPool;
+
+// The stand-in's HTTP/1.1 server, which reads every byte a client sends
+// itself, once, strictly (RequestFraming.h), and bounds what one client, and
+// all of them together, can make it do:
 //
-// - threads start as connections need them, up to kMaxThreads, so the few a
-//   runner or a test uses cost few and many slow clients still leave some free;
-// - a request's head (request line and headers) must be whole within
-//   kHeadTime of its first byte, or of the connection's start for its first
-//   request; else the connection is closed. A head line (the request line or
-//   a header) over HeadMeter::kMaxLineBytes, a head over HeadMeter::kMaxBytes
-//   or of more than HeadMeter::kMaxHeaderLines headers is answered 431 the
-//   byte it passes (see RequestFraming.h);
-// - a body must arrive at kLeastBodyRate after a grace of kBodyGrace from
-//   the head's end (a body of 40 MiB has 163 s); else it is answered 408.
-//   A body over the limit given, declared in its head or in a chunk's size
-//   line, or sent without either, is answered 413 before it is read on, for
-//   every method. A method the library routes to no handler (PRI, TRACE,
-//   CONNECT) is answered 405 before its body is read; a body the library
-//   leaves unread (a GET's) ends the connection after the reply;
-// - a reply the server sends slowly is never cut;
-// - requests sent one after another without waiting (pipelined) are answered
-//   in order; a kept-alive connection waits for its next request at most the
-//   keep-alive time-out, and gives way at once when a new connection waits
-//   for a thread;
-// - a handler that leaves a request's body unread (a refusal before reading
-//   it) calls endConnectionAfterReply(): the reply goes out, then the
-//   connection ends, since what follows on it is no request.
-//
-// The library's own connection loop is replaced (process_and_close_socket);
-// what it did is kept: the read, write and keep-alive time-outs and the count
-// of requests a connection may make, as set on the server, "Connection:
-// close" and HTTP/1.0 (process_request's), and a socket closed at the end.
-class BoundedHttpServer : public httplib::Server {
+// - one thread reads every connection's heads and bodies as they come, so a
+//   slow client holds no thread; a request read whole is answered on one of
+//   at most kMaxThreads threads, started as requests need them;
+// - a head must be whole within kHeadTime of the connection's start, or of
+//   its own first byte on a kept-alive connection; a head that has begun and
+//   comes too slowly is answered 408, a connection that says nothing is
+//   closed. A head over its bounds is answered 431 the byte it passes them;
+// - a body must arrive at kLeastBodyRate after a grace of kBodyGrace from the
+//   head's end (a body of 40 MiB has 163 s); else it is answered 408. A body
+//   over `maxBodyBytes`, declared in its head or in a chunk's size line, is
+//   answered 413 before it is read on. A POST, PUT, PATCH or DELETE without
+//   a length has no body; a GET, HEAD or OPTIONS with one is refused 400, a
+//   request's Content-Encoding 415, an Expect other than 100-continue 417,
+//   another method 405. A Range is never acted on;
+// - every body and reply in flight, across all connections, shares
+//   kBytesInFlight: a body is counted from its declared length (a chunked
+//   one chunk by chunk) and a reply for as long as it is being sent; one
+//   that would pass it is answered 503 rather than grow;
+// - at most kMaxConnections are open at once: beyond them, an idle kept-alive
+//   connection is closed for a new one, and with none idle a new one waits
+//   to be accepted;
+// - whatever is refused is answered with its own status and "Connection:
+//   close", and its connection ends (taking in what the client still sends
+//   for up to kLinger first, so that the client reads the refusal): nothing
+//   after a refused or unread body is ever read as a request;
+// - requests sent one after another without waiting are answered in order;
+//   a kept-alive connection waits for its next request at most
+//   kKeptAliveTime and serves at most kMaxRequestsPerConnection;
+// - a reply is written within kWriteTime of each piece's last progress,
+//   else the connection ends; a reply the handler trickles is never cut;
+// - a failure to allocate while reading or answering a request ends that
+//   request (503), never the process.
+class BoundedHttpServer {
 public:
+    using Handler = std::function<WireReply(WireRequest&)>;
+
     static constexpr std::size_t kMaxThreads = 128;
+    static constexpr std::size_t kMaxConnections = 1024;
     static constexpr std::chrono::seconds kHeadTime{3};
     static constexpr std::chrono::seconds kKeptAliveTime{5};
     static constexpr std::chrono::seconds kBodyGrace{3};
+    static constexpr std::chrono::seconds kWriteTime{5};
+    static constexpr std::chrono::seconds kLinger{1};
     static constexpr std::size_t kLeastBodyRate = 256 * 1024; // bytes a second
     static constexpr std::size_t kMaxRequestsPerConnection = 1000;
+    static constexpr std::size_t kBytesInFlight = 192 * 1024 * 1024;
     static constexpr int kBacklog = 256;
 
-    // A server that takes bodies of at most `maxBodyBytes`.
-    explicit BoundedHttpServer(std::size_t maxBodyBytes);
+    // A server that takes bodies of at most `maxBodyBytes` and answers each
+    // request with `handler`, on the server's threads.
+    BoundedHttpServer(std::size_t maxBodyBytes, Handler handler);
+    ~BoundedHttpServer();
+    BoundedHttpServer(const BoundedHttpServer&) = delete;
+    BoundedHttpServer& operator=(const BoundedHttpServer&) = delete;
 
-    // Binds `address` on `port` (a free one for 0) and listens; the port, or
-    // -1. The library listens with a backlog of 5: a sixth client connecting
-    // at once would see its connection dropped and wait a second to try again.
-    int bindAndListen(const std::string& address, int port);
+    // Binds `address` on `port` (a free one for 0), listens and serves until
+    // stop(); the port, or -1.
+    int start(const std::string& address, int port);
+    // Ends every connection, waits for the requests being answered, and
+    // returns; a handler's reply after it is dropped.
+    void stop();
 
-    // Called on the thread of the request being answered.
-    static void endConnectionAfterReply();
+    // The bytes of bodies and replies in flight now.
+    std::size_t bytesInFlight() const;
 
 private:
-    bool process_and_close_socket(socket_t sock) override;
-    // Whether the next request begins on the connection before the keep-alive
-    // time-out, with no new connection waiting for a thread meanwhile.
-    bool awaitNextRequest(const ConnectionStream& stream) const;
-    // Refuses, before its body is read, what the server will not take.
-    HandlerResponse screenBody(const httplib::Request& request, httplib::Response& response) const;
+    class Reactor;
 
-    const std::size_t maxBodyBytes_;
-    std::atomic<GrowingThreadPool*> pool_{nullptr};
+    std::unique_ptr<Reactor> reactor_;
 };
 
 } // namespace devserver

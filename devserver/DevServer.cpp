@@ -1,15 +1,13 @@
 #include "devserver/DevServer.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
+#include <variant>
 
 #include "devserver/BoundedHttpServer.h"
-#include "devserver/SocketCloser.h"
+#include "devserver/MultipartForm.h"
 
 namespace devserver {
 
@@ -83,90 +81,90 @@ bool hasLongName(const RecordedRequest::Pairs& pairs)
                        [](const auto& pair) { return pair.first.size() > DevServer::kMaxNameBytes; });
 }
 
-// The request as it came, or nothing when it is larger than the server takes,
-// with `refusal` the status that says so (414 for its query, 413 for its
-// body): its body is read a piece at a time and given up once it passes the
-// limit, whatever its head declared (a chunked body declares nothing).
-std::optional<RecordedRequest> record(const httplib::Request& request, const httplib::ContentReader* reader,
-                                      int& refusal)
+// Decodes a path's %XX bytes; '+' and a stray '%' stay as they are.
+std::string decodePath(const std::string& text)
 {
-    RecordedRequest recorded;
-    recorded.method = request.method;
-    recorded.path = request.path;
-    recorded.peerPort = request.remote_port;
-    if (auto mark = request.target.find('?'); mark != std::string::npos)
-        recorded.query = request.target.substr(mark + 1);
-    refusal = 414;
-    if (hasMoreFieldsThan(recorded.query, DevServer::kMaxQueryFields))
-        return std::nullopt;
-    recorded.queryParams = parsePairs(recorded.query);
-    if (hasLongName(recorded.queryParams))
-        return std::nullopt;
-    for (const auto& [name, value] : request.headers)
-        recorded.headers.emplace_back(name, value);
-
-    refusal = 413;
-
-    std::size_t left = DevServer::kMaxBodyBytes;
-    auto take = [&left](std::size_t length) {
-        if (length > left)
-            return false;
-        left -= length;
-        return true;
-    };
-    if (!reader) {
-        recorded.body = request.body;
-    } else if (request.is_multipart_form_data()) {
-        // Parts arrive in the order they were sent; a part with a file name is a file.
-        std::vector<httplib::MultipartFormData> parts;
-        const bool whole = (*reader)(
-            [&](const httplib::MultipartFormData& part) {
-                if (parts.size() >= DevServer::kMaxFormFields || part.name.size() > DevServer::kMaxNameBytes)
-                    return false;
-                parts.push_back(part);
-                return true;
-            },
-            [&](const char* data, std::size_t length) {
-                if (!take(length))
-                    return false;
-                parts.back().content.append(data, length);
-                return true;
-            });
-        if (!whole)
-            return std::nullopt;
-        for (auto& part : parts) {
-            if (part.filename.empty())
-                recorded.formFields.emplace_back(part.name, std::move(part.content));
-            else
-                recorded.files.push_back({part.name, part.filename, part.content_type, std::move(part.content)});
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
         }
-    } else {
-        const bool whole = (*reader)([&](const char* data, std::size_t length) {
-            if (!take(length))
-                return false;
-            recorded.body.append(data, length);
-            return true;
-        });
-        if (!whole)
-            return std::nullopt;
     }
-    if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) {
-        if (hasMoreFieldsThan(recorded.body, DevServer::kMaxFormFields))
-            return std::nullopt;
-        recorded.formFields = parsePairs(recorded.body);
-        if (hasLongName(recorded.formFields))
-            return std::nullopt;
-    }
-    return recorded;
+    return out;
 }
 
-// What the server answers a request larger than it takes. Its body may be
-// left unread, so the connection ends after this reply.
-void refuseAsTooLarge(httplib::Response& response, int status)
+WireReply refusedReply(int status, std::string text)
 {
-    response.status = status;
-    response.set_content(status == 414 ? "request query too large" : "request too large", "text/plain; charset=utf-8");
-    BoundedHttpServer::endConnectionAfterReply();
+    WireReply reply;
+    reply.status = status;
+    reply.contentType = "text/plain; charset=utf-8";
+    reply.body = std::move(text);
+    // The request was not taken: what follows it on the connection is no request.
+    reply.closes = true;
+    return reply;
+}
+
+WireReply wireReply(const Reply& reply)
+{
+    WireReply wire;
+    wire.status = reply.status;
+    wire.contentType = reply.contentType;
+    wire.headers = reply.headers;
+    wire.body = reply.body;
+    return wire;
+}
+
+// The request as the door read it, with its query, form fields and files, or
+// the refusal of what is larger than the server takes (414 for its query,
+// 413 for its form) or malformed (400).
+std::variant<RecordedRequest, WireReply> recordOf(WireRequest& request)
+{
+    RecordedRequest recorded;
+    recorded.method = request.head.method;
+    const std::string& target = request.head.target;
+    const std::size_t mark = target.find('?');
+    recorded.path = decodePath(target.substr(0, mark));
+    recorded.peerPort = request.peerPort;
+    if (mark != std::string::npos)
+        recorded.query = target.substr(mark + 1);
+    if (hasMoreFieldsThan(recorded.query, DevServer::kMaxQueryFields))
+        return refusedReply(414, "request query too large");
+    recorded.queryParams = parsePairs(recorded.query);
+    if (hasLongName(recorded.queryParams))
+        return refusedReply(414, "request query too large");
+    const std::string contentType = request.head.value("Content-Type");
+    for (auto& header : request.head.headers)
+        recorded.headers.push_back(std::move(header));
+    if (const std::string boundary = MultipartForm::boundaryOf(contentType); !boundary.empty()) {
+        auto read = MultipartForm::read(request.body, boundary,
+                                        {DevServer::kMaxFormFields, DevServer::kMaxNameBytes});
+        if (auto* refused = std::get_if<Refusal>(&read))
+            return refusedReply(refused->status, refused->status == 413 ? "request too large" : refused->text);
+        // Parts arrive in the order they were sent; a part with a file name is a file.
+        for (FormPart& part : std::get<std::vector<FormPart>>(read)) {
+            if (part.isFile)
+                recorded.files.push_back({std::move(part.name), std::move(part.fileName),
+                                          std::move(part.contentType), std::move(part.content)});
+            else
+                recorded.formFields.emplace_back(std::move(part.name), std::move(part.content));
+        }
+        return recorded;
+    }
+    if (contentType.starts_with("multipart/form-data"))
+        return refusedReply(400, "a multipart body names its boundary");
+    recorded.body = std::move(request.body);
+    if (contentType.starts_with("application/x-www-form-urlencoded")) {
+        if (hasMoreFieldsThan(recorded.body, DevServer::kMaxFormFields))
+            return refusedReply(413, "request too large");
+        recorded.formFields = parsePairs(recorded.body);
+        if (hasLongName(recorded.formFields))
+            return refusedReply(413, "request too large");
+    }
+    return recorded;
 }
 
 } // namespace
@@ -182,50 +180,18 @@ void DevServer::start(const std::string& address, int port)
 {
     if (server_)
         return;
-    auto server = std::make_unique<BoundedHttpServer>(kMaxBodyBytes);
-    server->set_tcp_nodelay(true);
-    // The port is this server's alone. SO_REUSEADDR binds a port again whose
-    // last connections are still closing (a runner's next run on its kept
-    // port), but not one another server listens on, which httplib's default
-    // SO_REUSEPORT would share with it, each taking some of the connections.
-    server->set_socket_options([](socket_t sock) {
-        int yes = 1;
-        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    auto plain = [this](const httplib::Request& request, httplib::Response& response) {
-        serve(request, response, nullptr);
-    };
-    // Bodies are read through a content reader so that form fields and parts
-    // keep their order, urlencoded bodies are not held to the library's 8 KB,
-    // and a body is given up once it passes kMaxBodyBytes, never read whole.
-    auto withBody = [this](const httplib::Request& request, httplib::Response& response,
-                           const httplib::ContentReader& reader) { serve(request, response, &reader); };
-    server->Get(".*", plain);
-    server->Options(".*", plain);
-    server->Post(".*", withBody);
-    server->Put(".*", withBody);
-    server->Patch(".*", withBody);
-    server->Delete(".*", withBody);
-
-    port = server->bindAndListen(address, port);
-    if (port <= 0)
-        throw std::runtime_error("the stand-in server could not bind " + address);
+    auto server = std::make_unique<BoundedHttpServer>(kMaxBodyBytes,
+                                                      [this](WireRequest& request) { return serve(request); });
     {
         std::lock_guard lock(mutex_);
         stopped_ = false;
     }
+    port = server->start(address, port);
+    if (port <= 0)
+        throw std::runtime_error("the stand-in server could not bind " + address);
     address_ = address;
     port_ = port;
     server_ = std::move(server);
-    listener_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!server_->is_running()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            stop();
-            throw std::runtime_error("the stand-in server did not start listening");
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
 }
 
 void DevServer::stop()
@@ -238,10 +204,6 @@ void DevServer::stop()
     }
     stopping_.notify_all();
     server_->stop();
-    // Idle kept-alive connections would hold the server's threads for seconds.
-    SocketCloser::closeAllConnections(port_);
-    if (listener_.joinable())
-        listener_.join();
     server_.reset();
 }
 
@@ -367,7 +329,11 @@ void DevServer::clearFaults()
 std::vector<RecordedRequest> DevServer::requests() const
 {
     std::lock_guard lock(mutex_);
-    return {requests_.begin(), requests_.end()};
+    std::vector<RecordedRequest> kept;
+    kept.reserve(requests_.size());
+    for (const auto& request : requests_)
+        kept.push_back(*request);
+    return kept;
 }
 
 std::vector<RecordedRequest> DevServer::requestsTo(const std::string& path) const
@@ -375,8 +341,8 @@ std::vector<RecordedRequest> DevServer::requestsTo(const std::string& path) cons
     std::lock_guard lock(mutex_);
     std::vector<RecordedRequest> found;
     for (const auto& request : requests_)
-        if (request.path == path)
-            found.push_back(request);
+        if (request->path == path)
+            found.push_back(*request);
     return found;
 }
 
@@ -398,8 +364,10 @@ std::optional<std::vector<RecordedRequest>> DevServer::requestsSince(std::size_t
     std::lock_guard lock(mutex_);
     if (mark > receivedCount_ || receivedCount_ - mark > requests_.size())
         return std::nullopt;
-    return std::vector<RecordedRequest>(requests_.end() - static_cast<std::ptrdiff_t>(receivedCount_ - mark),
-                                        requests_.end());
+    std::vector<RecordedRequest> since;
+    for (auto it = requests_.end() - static_cast<std::ptrdiff_t>(receivedCount_ - mark); it != requests_.end(); ++it)
+        since.push_back(**it);
+    return since;
 }
 
 void DevServer::clearRequests()
@@ -410,16 +378,16 @@ void DevServer::clearRequests()
     requestCounts_.clear();
 }
 
-void DevServer::keep(const RecordedRequest& request)
+void DevServer::keep(std::shared_ptr<const RecordedRequest> request)
 {
-    requests_.push_back(request);
-    // What the kept copy takes, which its own strings' sizes decide.
-    keptBytes_ += requests_.back().bytes();
+    requests_.push_back(std::move(request));
+    // What the kept request takes, which its own strings' sizes decide.
+    keptBytes_ += requests_.back()->bytes();
     ++receivedCount_;
     // The newest is kept whatever its size (it is within kMaxBodyBytes, below
     // the budget); older ones go first.
     while (requests_.size() > 1 && (requests_.size() > kKeptRequests || keptBytes_ > kKeptBytes)) {
-        keptBytes_ -= requests_.front().bytes();
+        keptBytes_ -= requests_.front()->bytes();
         requests_.pop_front();
     }
 }
@@ -432,16 +400,13 @@ bool DevServer::routed(const RecordedRequest& request) const
            || (sampleData_ && sampleData_->has(request.method, request.path));
 }
 
-void DevServer::serve(const httplib::Request& request, httplib::Response& response,
-                      const httplib::ContentReader* reader)
+WireReply DevServer::serve(WireRequest& request)
 {
-    int refusal = 0;
-    std::optional<RecordedRequest> taken = record(request, reader, refusal);
-    if (!taken) {
-        refuseAsTooLarge(response, refusal);
-        return;
-    }
-    const RecordedRequest& recorded = *taken;
+    auto taken = recordOf(request);
+    if (auto* refused = std::get_if<WireReply>(&taken))
+        return std::move(*refused);
+    const auto kept = std::make_shared<const RecordedRequest>(std::move(std::get<RecordedRequest>(taken)));
+    const RecordedRequest& recorded = *kept;
     Arrival arrival;
     {
         std::lock_guard lock(mutex_);
@@ -454,7 +419,7 @@ void DevServer::serve(const httplib::Request& request, httplib::Response& respon
     Steering steering;
     {
         std::lock_guard lock(mutex_);
-        keep(recorded);
+        keep(kept);
         if (routed(recorded))
             ++requestCounts_[recorded.path];
         if (auto found = faults_.find(recorded.path); found != faults_.end())
@@ -462,22 +427,23 @@ void DevServer::serve(const httplib::Request& request, httplib::Response& respon
         if (auto found = steerings_.find(recorded.path); found != steerings_.end())
             steering = found->second;
     }
-    if (steering) {
-        serveSteered(recorded, steering, response);
-        return;
-    }
+    if (steering)
+        return serveSteered(recorded, steering);
     if (faults.delaySeconds > 0)
         pause(faults.delaySeconds);
 
-    Reply reply;
-    if (faults.closeConnection) {
-        SocketCloser::closeConnection(port_, request.remote_port);
-        return;
-    }
+    WireReply dropped;
+    dropped.send = WireReply::Send::Drop;
+    if (faults.closeConnection)
+        return dropped;
     if (faults.floodBytes > 0) {
-        sendFlood(response, faults.floodBytes, faults.floodDeclared);
-        return;
+        WireReply flood;
+        flood.send = WireReply::Send::Flood;
+        flood.floodBytes = faults.floodBytes;
+        flood.floodDeclared = faults.floodDeclared;
+        return flood;
     }
+    Reply reply;
     if (!faults.redirectTo.empty()) {
         std::string location = faults.redirectTo;
         if (faults.redirectKeepsQuery && !recorded.query.empty())
@@ -492,83 +458,28 @@ void DevServer::serve(const httplib::Request& request, httplib::Response& respon
         if (faults.rewrite)
             reply.body = faults.rewrite(reply.body);
     }
-    if (faults.loseAnswer) {
-        SocketCloser::closeConnection(port_, request.remote_port);
-        return;
+    if (faults.loseAnswer)
+        return dropped;
+    WireReply wire = wireReply(reply);
+    if (faults.closeMidBody) {
+        wire.send = WireReply::Send::Half;
+    } else if (faults.trickleSeconds > 0) {
+        wire.send = WireReply::Send::Trickle;
+        wire.trickleSeconds = faults.trickleSeconds;
     }
-    response.status = reply.status;
-    for (const auto& [name, value] : reply.headers)
-        response.set_header(name, value);
-    if (faults.closeMidBody)
-        sendHalf(response, reply);
-    else if (faults.trickleSeconds > 0)
-        sendTrickling(response, reply, faults.trickleSeconds);
-    else
-        response.set_content(reply.body, reply.contentType);
+    return wire;
 }
 
-void DevServer::serveSteered(const RecordedRequest& recorded, const Steering& steering, httplib::Response& response)
+WireReply DevServer::serveSteered(const RecordedRequest& recorded, const Steering& steering)
 {
     Reply reply = answer(recorded);
     const Steer how = steering(recorded, reply);
-    if (how.delaySeconds > 0 && !pause(how.delaySeconds))
-        return;
-    if (how.drop) {
-        SocketCloser::closeConnection(port_, recorded.peerPort);
-        return;
-    }
-    response.status = reply.status;
-    for (const auto& [name, value] : reply.headers)
-        response.set_header(name, value);
-    if (how.cutMidBody)
-        sendHalf(response, reply);
-    else
-        response.set_content(reply.body, reply.contentType);
-}
-
-void DevServer::sendHalf(httplib::Response& response, const Reply& reply)
-{
-    // The length announces the whole body; the provider's refusal after the
-    // first half makes the server drop the connection there.
-    response.set_content_provider(reply.body.size(), reply.contentType,
-                                  [body = reply.body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                      if (offset == 0 && body.size() > 1)
-                                          sink.write(body.data(), body.size() / 2);
-                                      return false;
-                                  });
-}
-
-void DevServer::sendTrickling(httplib::Response& response, const Reply& reply, double seconds)
-{
-    // Each byte goes out on its own, a pause before the next, so the reply
-    // always makes progress and never ends soon.
-    response.set_content_provider(
-        reply.body.size(), reply.contentType,
-        [this, body = reply.body, seconds](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-            return sink.write(body.data() + offset, 1) && pause(seconds);
-        });
-}
-
-void DevServer::sendFlood(httplib::Response& response, std::size_t bytes, bool declareLength)
-{
-    // The filler is made a piece at a time, so a flood of any size costs the
-    // server no memory; a client that hangs up ends it.
-    auto piece = std::make_shared<std::string>(64 * 1024, 'x');
-    auto provide = [bytes, piece](std::size_t offset, httplib::DataSink& sink) {
-        if (offset >= bytes) {
-            sink.done();
-            return true;
-        }
-        return sink.write(piece->data(), std::min(piece->size(), bytes - offset));
-    };
-    response.status = 200;
-    if (declareLength)
-        response.set_content_provider(bytes, "application/json; charset=utf-8",
-                                      [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                          return provide(offset, sink);
-                                      });
-    else
-        response.set_chunked_content_provider("application/json; charset=utf-8", provide);
+    WireReply wire = wireReply(reply);
+    if ((how.delaySeconds > 0 && !pause(how.delaySeconds)) || how.drop)
+        wire.send = WireReply::Send::Drop;
+    else if (how.cutMidBody)
+        wire.send = WireReply::Send::Half;
+    return wire;
 }
 
 std::optional<DevServer::Handler> DevServer::longestPrefixHandler(const std::string& route) const

@@ -10,21 +10,17 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "devserver/RecordedRequest.h"
 #include "devserver/Reply.h"
 #include "devserver/SampleData.h"
 
-namespace httplib {
-class Server;
-class ContentReader;
-struct Request;
-struct Response;
-} // namespace httplib
-
 namespace devserver {
+
+class BoundedHttpServer;
+struct WireReply;
+struct WireRequest;
 
 // The local stand-in of the outlet's servers: an HTTP server on 127.0.0.1 with
 // a free port that answers from handlers, canned replies and sample data, can
@@ -35,15 +31,16 @@ namespace devserver {
 // kKeptBytes, a 404's too, so a server that runs for long stays within its
 // memory.
 //
-// A client's work is bounded (see BoundedHttpServer.h for the time-outs, the
-// threads and the head's bounds): a body longer than kMaxBodyBytes, for any
-// method, or a form of more than kMaxFormFields fields, or a field name
-// longer than kMaxNameBytes, is answered 413, and a query of more than
-// kMaxQueryFields fields or with a name longer than kMaxNameBytes 414,
-// before the body is read whole or anything is recorded, and the connection
-// ends; nothing of it is counted or kept. The kept requests' byte budget
-// counts what keeping each takes, its files and the records of its fields
-// and headers with their texts.
+// A client's work is bounded (see BoundedHttpServer.h for the door: how a
+// request is read, its time-outs, threads and bounds): a body longer than
+// kMaxBodyBytes, for any method, is answered 413 before it is read on; a form
+// of more than kMaxFormFields fields, or a field name longer than
+// kMaxNameBytes, 413, a multipart body that is not well formed 400, and a
+// query of more than kMaxQueryFields fields or with a name longer than
+// kMaxNameBytes 414, before anything is recorded, and the connection ends;
+// nothing of it is counted or kept. The kept requests' byte budget counts
+// what keeping each takes, its files and the records of its fields and
+// headers with their texts.
 //
 // A request is answered by the first of: the faults of its path, a handler for
 // its method and path, a canned reply for its path, the handler of the longest
@@ -79,8 +76,7 @@ public:
     // a zip: about 33 MB for photos of an 8-megapixel camera at the app's 0.9
     // reduction, its PNG of a quality-0.1 JPEG taking up to a byte a pixel.
     static constexpr std::size_t kMaxBodyBytes = 40 * 1024 * 1024;
-    // As many as the HTTP library takes parts of a multipart form; the app's
-    // largest form has a dozen.
+    // The app's largest form has a dozen fields.
     static constexpr std::size_t kMaxFormFields = 1024;
     // The app's queries have a few fields, each name a word.
     static constexpr std::size_t kMaxQueryFields = 256;
@@ -184,9 +180,8 @@ private:
         std::function<std::string(const std::string&)> rewrite;
     };
 
-    void serve(const httplib::Request& request, httplib::Response& response,
-               const httplib::ContentReader* reader);
-    void serveSteered(const RecordedRequest& recorded, const Steering& steering, httplib::Response& response);
+    WireReply serve(WireRequest& request);
+    WireReply serveSteered(const RecordedRequest& recorded, const Steering& steering);
     Reply answer(const RecordedRequest& request);
     Reply answerOrThrow(const RecordedRequest& request);
     // The handler of the longest prefix of "METHOD /path" (the mutex held).
@@ -194,15 +189,11 @@ private:
     // Whether something of the server's answers the request's path (the mutex held).
     bool routed(const RecordedRequest& request) const;
     // Keeps the request, dropping the oldest beyond the count and the byte budget (the mutex held).
-    void keep(const RecordedRequest& request);
+    void keep(std::shared_ptr<const RecordedRequest> request);
     // Waits `seconds`, or less when the server stops meanwhile; false when it stopped.
     bool pause(double seconds);
-    void sendHalf(httplib::Response& response, const Reply& reply);
-    void sendTrickling(httplib::Response& response, const Reply& reply, double seconds);
-    void sendFlood(httplib::Response& response, std::size_t bytes, bool declareLength);
 
-    std::unique_ptr<httplib::Server> server_;
-    std::thread listener_;
+    std::unique_ptr<BoundedHttpServer> server_;
     std::string address_ = "127.0.0.1";
     int port_ = -1;
 
@@ -217,7 +208,8 @@ private:
     std::map<std::string, Arrival> arrivals_;
     Gate gate_;
     std::optional<SampleData> sampleData_;
-    std::deque<RecordedRequest> requests_;
+    // Shared with the request being answered, so that keeping one copies nothing.
+    std::deque<std::shared_ptr<const RecordedRequest>> requests_;
     std::size_t keptBytes_ = 0;
     std::size_t receivedCount_ = 0;
     std::map<std::string, std::size_t> requestCounts_;

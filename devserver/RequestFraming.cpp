@@ -1,117 +1,361 @@
 #include "devserver/RequestFraming.h"
 
 #include <algorithm>
+#include <limits>
+#include <strings.h>
 
 namespace devserver {
 
-HeadMeter::State HeadMeter::take(char byte)
+namespace {
+
+bool isToken(char c)
 {
-    if (state_ != State::Reading)
-        return state_;
-    ++bytes_;
-    ++lineBytes_;
-    if (lineBytes_ > kMaxLineBytes || bytes_ > kMaxBytes)
-        return state_ = State::TooLarge;
-    if (lineBytes_ == 1)
-        lineBeganWithCr_ = byte == '\r';
-    if (byte == '\n') {
-        if (lines_ > 0 && lineBytes_ == 2 && lineBeganWithCr_)
-            return state_ = State::Ended;
-        // The request line is the first line; the rest are header lines.
-        if (++lines_ > kMaxHeaderLines + 1)
-            return state_ = State::TooLarge;
-        lineBytes_ = 0;
-    }
-    return state_;
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'))
+        return true;
+    return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
 }
 
-BodyMeter::BodyMeter(std::size_t limit, bool chunked)
-    : limit_(limit)
-    , step_(chunked ? Step::Size : Step::Plain)
+bool isTokenText(std::string_view text)
 {
+    return !text.empty() && std::all_of(text.begin(), text.end(), isToken);
 }
 
-BodyMeter::State BodyMeter::take(const char* bytes, std::size_t count)
+// A field value's byte: visible ASCII, a blank or a tab, or any byte of a
+// non-ASCII text; never another control character.
+bool isValueByte(char c)
 {
-    for (std::size_t i = 0; i < count && state_ == State::Reading;) {
-        if (step_ == Step::Plain || step_ == Step::Data) {
-            // Up to the byte that passes the limit, whatever was handed in.
-            std::size_t run = std::min(count - i, limit_ - taken_ + 1);
-            if (step_ == Step::Data)
-                run = std::min(run, dataLeft_);
-            taken_ += run;
-            i += run;
-            if (step_ == Step::Data && (dataLeft_ -= run) == 0)
-                step_ = Step::DataEnd;
-        } else {
-            ++taken_;
-            takeFraming(bytes[i++]);
+    const auto u = static_cast<unsigned char>(c);
+    return u == '\t' || (u >= 0x20 && u != 0x7f);
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+} // namespace
+
+std::string RequestHead::value(const std::string& name) const
+{
+    for (const auto& [key, text] : headers)
+        if (sameName(key, name))
+            return text;
+    return {};
+}
+
+std::size_t RequestHead::count(const std::string& name) const
+{
+    return static_cast<std::size_t>(
+        std::count_if(headers.begin(), headers.end(), [&](const auto& header) { return sameName(header.first, name); }));
+}
+
+void HeadReader::refuse(int status, std::string text)
+{
+    state_ = State::Refused;
+    refusal_ = {status, std::move(text)};
+}
+
+std::size_t HeadReader::take(const char* bytes, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (state_ != State::Reading)
+            return i;
+        const char c = bytes[i];
+        ++bytes_;
+        // The bounds hold the byte they pass, the line end's too.
+        if (bytes_ > kMaxBytes || line_.size() + 1 > kMaxLineBytes) {
+            refuse(431, "request head too large");
+            return i + 1;
         }
-        if (taken_ > limit_)
-            state_ = State::TooLarge;
+        if (c == '\n') {
+            if (line_.empty() || line_.back() != '\r') {
+                refuse(400, "a line of the head ends with CR LF");
+                return i + 1;
+            }
+            line_.pop_back();
+            endLine();
+            line_.clear();
+            if (state_ != State::Reading)
+                return i + 1;
+            continue;
+        }
+        if (!line_.empty() && line_.back() == '\r') {
+            refuse(400, "a bare CR in the head");
+            return i + 1;
+        }
+        if (c == '\0') {
+            refuse(400, "a NUL in the head");
+            return i + 1;
+        }
+        line_ += c;
     }
-    return state_;
+    return count;
 }
 
-void BodyMeter::takeFraming(char byte)
+void HeadReader::endLine()
 {
-    ++lineBytes_;
-    // The library reads each framing line whole, however long it grows.
-    if (lineBytes_ > HeadMeter::kMaxLineBytes) {
-        state_ = State::TooLarge;
+    if (kind_ == Kind::Request && !sawRequestLine_) {
+        sawRequestLine_ = true;
+        readRequestLine(line_);
+    } else if (line_.empty()) {
+        endHead();
+    } else if (++fieldLines_ > kMaxHeaderLines) {
+        refuse(431, "request head too large");
+    } else {
+        readField(line_);
+    }
+}
+
+void HeadReader::readRequestLine(const std::string& line)
+{
+    const std::size_t first = line.find(' ');
+    const std::size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
+    if (second == std::string::npos || line.find(' ', second + 1) != std::string::npos) {
+        refuse(400, "a request line is a method, a target and a version, one blank apart");
         return;
     }
-    switch (step_) {
-    case Step::Size: {
-        const char lower = static_cast<char>(byte | 0x20);
-        if ((byte >= '0' && byte <= '9') || (lower >= 'a' && lower <= 'f')) {
-            chunkSize_ = chunkSize_ * 16 + static_cast<std::size_t>(byte <= '9' ? byte - '0' : lower - 'a' + 10);
-            sizeHasDigits_ = true;
-            if (chunkSize_ > limit_)
-                state_ = State::TooLarge;
-        } else if (byte == '\n') {
-            endSizeLine();
-        } else if (sizeHasDigits_) {
-            step_ = Step::Extension;
+    const std::string_view method(line.data(), first);
+    const std::string_view target(line.data() + first + 1, second - first - 1);
+    const std::string_view version(line.data() + second + 1, line.size() - second - 1);
+    if (!isTokenText(method)) {
+        refuse(400, "a method is a token");
+        return;
+    }
+    // Only the origin form: a path from '/', with its query. A text's bytes
+    // beyond ASCII pass as they are, as a client that leaves them unescaped
+    // sends them; no blank or control character does.
+    if (target.empty() || target.front() != '/'
+        || !std::all_of(target.begin(), target.end(),
+                        [](char c) { return static_cast<unsigned char>(c) > 0x20 && c != 0x7f; })) {
+        refuse(400, "a target is a path without blanks or control characters");
+        return;
+    }
+    if (version == "HTTP/1.1" || version == "HTTP/1.0") {
+        head_.http10 = version == "HTTP/1.0";
+    } else if (version.size() == 8 && version.starts_with("HTTP/") && hexDigit(version[5]) >= 0 && version[5] <= '9'
+               && version[6] == '.' && hexDigit(version[7]) >= 0 && version[7] <= '9') {
+        refuse(505, "HTTP version not supported");
+        return;
+    } else {
+        refuse(400, "a request line ends with its HTTP version");
+        return;
+    }
+    head_.method = method;
+    head_.target = target;
+}
+
+void HeadReader::readField(const std::string& line)
+{
+    if (isBlank(line.front())) {
+        refuse(400, "a header line begins with its name");
+        return;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos || !isTokenText(std::string_view(line.data(), colon))) {
+        refuse(400, "a header is a token name and a colon");
+        return;
+    }
+    const std::string_view value = trimmed(std::string_view(line).substr(colon + 1));
+    if (!std::all_of(value.begin(), value.end(), isValueByte)) {
+        refuse(400, "a control character in a header's value");
+        return;
+    }
+    head_.headers.emplace_back(line.substr(0, colon), std::string(value));
+}
+
+void HeadReader::endHead()
+{
+    state_ = State::Ended;
+    if (kind_ == Kind::Fields)
+        return;
+    RequestHead& head = head_;
+    if (!head.http10 && head.count("Host") != 1) {
+        refuse(400, "a request names its Host once");
+        return;
+    }
+    const std::size_t lengths = head.count("Content-Length");
+    const std::size_t codings = head.count("Transfer-Encoding");
+    if (lengths > 1 || codings > 1) {
+        refuse(400, "a body's length or coding is given once");
+        return;
+    }
+    if (lengths == 1) {
+        const std::string length = head.value("Content-Length");
+        if (length.empty() || !std::all_of(length.begin(), length.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            refuse(400, "a Content-Length is plain digits");
+            return;
+        }
+        // Past what any body may be, a length is simply too large.
+        constexpr std::uint64_t kHuge = std::numeric_limits<std::uint64_t>::max() / 10 - 10;
+        for (char c : length) {
+            head.contentLength = head.contentLength * 10 + static_cast<std::uint64_t>(c - '0');
+            if (head.contentLength >= kHuge) {
+                head.contentLength = std::numeric_limits<std::uint64_t>::max();
+                break;
+            }
+        }
+    }
+    if (codings == 1) {
+        if (lengths == 1 || head.http10) {
+            refuse(400, "a chunked body has no Content-Length and is HTTP/1.1");
+            return;
+        }
+        if (!sameName(head.value("Transfer-Encoding"), "chunked")) {
+            refuse(501, "a body's only transfer coding taken is chunked");
+            return;
+        }
+        head.chunked = true;
+    }
+    head.expectsContinue = sameName(head.value("Expect"), "100-continue");
+    head.closes = head.http10;
+    const std::string options = head.value("Connection");
+    for (std::string_view rest(options); !rest.empty();) {
+        const std::size_t comma = rest.find(',');
+        if (sameName(trimmed(rest.substr(0, comma)), "close"))
+            head.closes = true;
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+}
+
+ChunkedBody::ChunkedBody(std::size_t limit, std::function<bool(std::size_t)> reserve)
+    : limit_(limit)
+    , reserve_(std::move(reserve))
+{
+}
+
+void ChunkedBody::refuse(int status, std::string text)
+{
+    state_ = State::Refused;
+    refusal_ = {status, std::move(text)};
+}
+
+std::size_t ChunkedBody::take(const char* bytes, std::size_t count, std::string& data)
+{
+    std::size_t i = 0;
+    while (i < count && state_ == State::Reading) {
+        if (step_ == Step::Data) {
+            const auto run = static_cast<std::size_t>(std::min<std::uint64_t>(count - i, dataLeft_));
+            data.append(bytes + i, run);
+            i += run;
+            taken_ += run;
+            if ((dataLeft_ -= run) == 0)
+                step_ = Step::DataCr;
+        } else if (step_ == Step::Trailer) {
+            const std::size_t used = trailer_.take(bytes + i, std::min(count - i, limit_ - taken_ + 1));
+            i += used;
+            taken_ += used;
+            if (trailer_.state() == HeadReader::State::Refused)
+                refuse(trailer_.refusal().status == 431 ? 413 : trailer_.refusal().status,
+                       trailer_.refusal().status == 431 ? "request too large" : trailer_.refusal().text);
+            else if (taken_ > limit_)
+                refuse(413, "request too large");
+            else if (trailer_.state() == HeadReader::State::Ended)
+                state_ = State::Ended;
         } else {
-            // Not a size: the library refuses it; only the limit is held.
-            step_ = Step::Plain;
+            if (++taken_ > limit_) {
+                refuse(413, "request too large");
+                return i + 1;
+            }
+            takeFraming(bytes[i++]);
+        }
+    }
+    return i;
+}
+
+void ChunkedBody::takeFraming(char byte)
+{
+    // A size line is held to a head line's bound, however it goes on.
+    if (step_ == Step::Size || step_ == Step::Extension || step_ == Step::SizeEnd) {
+        if (++lineBytes_ > HeadReader::kMaxLineBytes) {
+            refuse(413, "request too large");
+            return;
+        }
+    }
+    switch (step_) {
+    case Step::Size:
+        if (const int digit = hexDigit(byte); digit >= 0) {
+            chunkSize_ = chunkSize_ * 16 + static_cast<std::uint64_t>(digit);
+            // Refused from its size, before a byte of the chunk comes.
+            if (++sizeDigits_ > 16 || chunkSize_ > limit_)
+                refuse(413, "request too large");
+        } else if (sizeDigits_ > 0 && byte == ';') {
+            step_ = Step::Extension;
+        } else if (sizeDigits_ > 0 && byte == '\r') {
+            step_ = Step::SizeEnd;
+        } else {
+            refuse(400, "a chunk's size is hex digits");
         }
         break;
-    }
     case Step::Extension:
+        if (byte == '\r')
+            step_ = Step::SizeEnd;
+        else if (!isValueByte(byte))
+            refuse(400, "a control character in a chunk extension");
+        break;
+    case Step::SizeEnd:
         if (byte == '\n')
             endSizeLine();
+        else
+            refuse(400, "a chunk's size line ends with CR LF");
         break;
-    case Step::DataEnd:
+    case Step::DataCr:
+        if (byte == '\r')
+            step_ = Step::DataLf;
+        else
+            refuse(400, "a chunk's data ends with CR LF");
+        break;
+    case Step::DataLf:
         if (byte == '\n') {
             step_ = Step::Size;
             chunkSize_ = 0;
-            sizeHasDigits_ = false;
+            sizeDigits_ = 0;
             lineBytes_ = 0;
+        } else {
+            refuse(400, "a chunk's data ends with CR LF");
         }
         break;
-    case Step::Trailer:
-        // The library takes no trailers: the line after the last chunk ends the body.
-        if (byte == '\n')
-            state_ = State::Ended;
-        break;
     case Step::Data:
-    case Step::Plain:
+    case Step::Trailer:
         break;
     }
 }
 
-void BodyMeter::endSizeLine()
+void ChunkedBody::endSizeLine()
 {
     lineBytes_ = 0;
-    if (!sizeHasDigits_) {
-        step_ = Step::Plain;
-    } else if (chunkSize_ == 0) {
+    if (chunkSize_ == 0) {
         step_ = Step::Trailer;
     } else if (taken_ + chunkSize_ + 2 > limit_) {
         // The chunk and its line end would pass the limit: refused before it is read.
-        state_ = State::TooLarge;
+        refuse(413, "request too large");
+    } else if (reserve_ && !reserve_(static_cast<std::size_t>(chunkSize_))) {
+        refuse(503, "the server is busy");
     } else {
         step_ = Step::Data;
         dataLeft_ = chunkSize_;

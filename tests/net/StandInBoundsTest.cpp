@@ -21,10 +21,12 @@
 #include "devserver/DevServer.h"
 #include "devserver/RequestFraming.h"
 #include "platform/testing/Wait.h"
+#include "tests/server/RawClient.h"
 #include "tests/server/ServerTest.h"
 
 using devserver::BoundedHttpServer;
 using devserver::DevServer;
+using platform::testing::RawClient;
 using platform::testing::slowed;
 
 namespace {
@@ -35,100 +37,6 @@ double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-// A client on a socket of its own that sends what the test says when it says
-// so, as a slow or hostile client would.
-class RawClient {
-public:
-    explicit RawClient(int port)
-        : socket_(::socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~RawClient() { ::close(socket_); }
-    RawClient(const RawClient&) = delete;
-    RawClient& operator=(const RawClient&) = delete;
-
-    bool connected() const { return connected_; }
-
-    // False once the server has closed or reset the connection.
-    bool send(const std::string& bytes)
-    {
-        for (std::size_t sent = 0; sent < bytes.size();) {
-            ssize_t written = ::send(socket_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (written <= 0)
-                return false;
-            sent += static_cast<std::size_t>(written);
-        }
-        return true;
-    }
-
-    // One reply: its head and as much body as its Content-Length says, or
-    // what came before the server closed or `seconds` passed. What came
-    // after it (the replies to requests sent at once) waits for the next call.
-    std::string readReply(double seconds)
-    {
-        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        std::string reply = std::move(pending_);
-        pending_.clear();
-        while (!whole(reply)) {
-            const int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
-            pollfd entry{socket_, POLLIN, 0};
-            if (wait <= 0 || ::poll(&entry, 1, wait) <= 0)
-                break;
-            char buffer[4096];
-            ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
-            if (got <= 0)
-                break;
-            reply.append(buffer, static_cast<std::size_t>(got));
-        }
-        if (whole(reply)) {
-            pending_ = reply.substr(wholeLength(reply));
-            reply.resize(wholeLength(reply));
-        }
-        return reply;
-    }
-
-    // Whether the server ends the connection within `seconds`, whatever it
-    // sent before.
-    bool closedWithin(double seconds)
-    {
-        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            const int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
-            pollfd entry{socket_, POLLIN, 0};
-            if (wait <= 0 || ::poll(&entry, 1, wait) <= 0)
-                return false;
-            char buffer[4096];
-            if (::recv(socket_, buffer, sizeof buffer, 0) <= 0)
-                return true;
-        }
-    }
-
-private:
-    static bool whole(const std::string& reply) { return reply.size() >= wholeLength(reply); }
-
-    // The length of the reply that `bytes` begin with, as far as its head
-    // says; more than they hold while its head is unfinished.
-    static std::size_t wholeLength(const std::string& bytes)
-    {
-        const auto headEnd = bytes.find("\r\n\r\n");
-        if (headEnd == std::string::npos)
-            return bytes.size() + 1;
-        const auto length = bytes.find("Content-Length: ");
-        if (length == std::string::npos || length > headEnd)
-            return headEnd + 4;
-        return headEnd + 4 + std::strtoull(bytes.c_str() + length + 16, nullptr, 10);
-    }
-
-    int socket_;
-    std::string pending_;
-    bool connected_ = false;
-};
 
 std::string get(const std::string& path)
 {
@@ -200,9 +108,9 @@ TEST_F(StandInBoundsTest, KeptAliveConnectionsGiveWayToAFreshClientWhenEveryThre
     EXPECT_LT(freshRequestSeconds(idle, get("/ping")), slowed(kFreshReplyBound));
 }
 
-// A head that trickles in is cut at its time, though each line comes well
-// within the time-out of one read; a reply the server itself trickles out for
-// longer than that is never cut.
+// A head that trickles in is answered 408 at its time, though each line
+// comes well within the time-out of one read, and its connection ends; a
+// reply the server itself trickles out for longer than that is never cut.
 TEST_F(StandInBoundsTest, AHeadMustArriveInTimeButASlowReplyIsNeverCut)
 {
     const double headTime = std::chrono::duration<double>(BoundedHttpServer::kHeadTime).count();
@@ -218,12 +126,16 @@ TEST_F(StandInBoundsTest, AHeadMustArriveInTimeButASlowReplyIsNeverCut)
     RawClient slowHead(server.port());
     ASSERT_TRUE(slowHead.send("GET /ping HTTP/1.1\r\n"));
     const auto start = Clock::now();
-    bool cut = false;
+    std::string refused;
     // The whole head would take 10 s.
-    for (int line = 0; line < 20 && !cut; ++line) {
-        cut = slowHead.closedWithin(0.5) || !slowHead.send("X-Line: " + std::to_string(line) + "\r\n");
+    for (int line = 0; line < 20 && refused.empty(); ++line) {
+        refused = slowHead.readReply(0.5);
+        if (refused.empty() && !slowHead.send("X-Line: " + std::to_string(line) + "\r\n"))
+            break;
     }
-    EXPECT_TRUE(cut) << "a head sent over 10 s was taken";
+    EXPECT_TRUE(refused.starts_with("HTTP/1.1 408")) << "a head sent over 10 s: " << refused.substr(0, 100);
+    EXPECT_NE(refused.find("\r\nConnection: close\r\n"), std::string::npos) << refused.substr(0, 200);
+    EXPECT_TRUE(slowHead.closedWithin(slowed(5)));
     EXPECT_LT(secondsSince(start), headTime + slowed(2.0));
 
     const std::string reply = trickled.get();
@@ -443,8 +355,9 @@ TEST_F(StandInBoundsTest, TheKeptRequestsStayWithinTheirByteBudget)
 }
 
 // A body that comes a byte at a time, each well within the time-out of one
-// read, is refused at its deadline: with every thread held by such bodies, a
-// fresh client is still answered once they are cut.
+// read, is refused at its deadline; meanwhile, with more such bodies than
+// the server has threads, a fresh client is answered at once: a body being
+// read holds no thread.
 TEST_F(StandInBoundsTest, SlowBodiesAreRefusedAtTheirDeadlineAndGiveTheirThreadsBack)
 {
     server.setReply("/upload", 200, "{}");
@@ -456,6 +369,7 @@ TEST_F(StandInBoundsTest, SlowBodiesAreRefusedAtTheirDeadlineAndGiveTheirThreads
         slow.back()->send(i % 2 ? "POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nx\r\n"
                                 : "POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n\r\nx");
     }
+    const auto start = Clock::now();
     auto fresh = std::async(std::launch::async, [port = server.port()] {
         RawClient client(port);
         client.send(get("/ping"));
@@ -469,6 +383,7 @@ TEST_F(StandInBoundsTest, SlowBodiesAreRefusedAtTheirDeadlineAndGiveTheirThreads
                 cut[i] = !slow[i]->send(i % 2 ? "1\r\nx\r\n" : "x");
     }
     EXPECT_TRUE(answered(fresh.get()));
+    EXPECT_LT(secondsSince(start), slowed(kFreshReplyBound));
     // Every slow body is refused and its connection ended, however long it goes on.
     for (std::size_t i = 0; i < slow.size(); ++i) {
         SCOPED_TRACE(i);
@@ -484,8 +399,8 @@ TEST_F(StandInBoundsTest, SlowBodiesAreRefusedAtTheirDeadlineAndGiveTheirThreads
 // bound. A head at every bound is taken.
 TEST_F(StandInBoundsTest, AHeadOverItsBoundsIsRefusedAsItArrives)
 {
-    using devserver::HeadMeter;
-    const std::string requestLine = "GET /ping HTTP/1.1\r\n";
+    using devserver::HeadReader;
+    const std::string requestLine = "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     auto lines = [](std::size_t count, std::size_t bytes) {
         // Each "X-<n>: aaa...\r\n" of `bytes` bytes with its line end.
         std::string head;
@@ -503,16 +418,16 @@ TEST_F(StandInBoundsTest, AHeadOverItsBoundsIsRefusedAsItArrives)
     const Case cases[] = {
         {"a header line that never ends", requestLine + "X-Long: " + std::string(64 * 1024, 'a'), false},
         {"a request line that never ends", "GET /" + std::string(64 * 1024, 'a'), false},
-        {"a header line one byte over", requestLine + lines(1, HeadMeter::kMaxLineBytes + 1), false},
-        {"one header line too many", requestLine + lines(HeadMeter::kMaxHeaderLines + 1, 16), false},
-        {"a head one byte over", requestLine + lines(7, HeadMeter::kMaxLineBytes)
-                                     + lines(1, HeadMeter::kMaxBytes - requestLine.size() - 7 * HeadMeter::kMaxLineBytes - 1)
+        {"a header line one byte over", requestLine + lines(1, HeadReader::kMaxLineBytes + 1), false},
+        {"one header line too many", requestLine + lines(HeadReader::kMaxHeaderLines, 16), false},
+        {"a head one byte over", requestLine + lines(7, HeadReader::kMaxLineBytes)
+                                     + lines(1, HeadReader::kMaxBytes - requestLine.size() - 7 * HeadReader::kMaxLineBytes - 1)
                                      + "\r\n",
          false},
-        {"a header line at the bound", requestLine + lines(1, HeadMeter::kMaxLineBytes) + "\r\n", true},
-        {"as many header lines as are taken", requestLine + lines(HeadMeter::kMaxHeaderLines, 16) + "\r\n", true},
-        {"a head at the bound", requestLine + lines(7, HeadMeter::kMaxLineBytes) +
-                                    lines(1, HeadMeter::kMaxBytes - requestLine.size() - 7 * HeadMeter::kMaxLineBytes - 2) + "\r\n",
+        {"a header line at the bound", requestLine + lines(1, HeadReader::kMaxLineBytes) + "\r\n", true},
+        {"as many header lines as are taken", requestLine + lines(HeadReader::kMaxHeaderLines - 1, 16) + "\r\n", true},
+        {"a head at the bound", requestLine + lines(7, HeadReader::kMaxLineBytes) +
+                                    lines(1, HeadReader::kMaxBytes - requestLine.size() - 7 * HeadReader::kMaxLineBytes - 2) + "\r\n",
          true},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devserver/BoundedHttpServer.h"
+#include "devserver/DevServer.h"
+#include "devserver/RequestFraming.h"
+#include "platform/testing/Wait.h"
+#include "tests/server/RawClient.h"
+#include "tests/server/ServerTest.h"
+
+using devserver::BoundedHttpServer;
+using devserver::DevServer;
+using platform::testing::RawClient;
+using platform::testing::slowed;
+
+namespace {
+
+const std::string kHost = "Host: 127.0.0.1\r\n";
+
+std::string get(const std::string& path)
+{
+    return "GET " + path + " HTTP/1.1\r\n" + kHost + "\r\n";
+}
+
+// A request hidden where only a lenient reading would find one.
+const std::string kSmuggled = get("/smuggled");
+
+std::string headOf(const std::string& reply)
+{
+    return reply.substr(0, reply.find("\r\n\r\n"));
+}
+
+std::string bodyOf(const std::string& reply)
+{
+    const auto end = reply.find("\r\n\r\n");
+    return end == std::string::npos ? "" : reply.substr(end + 4);
+}
+
+class StandInWireTest : public platform::testing::ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        server.setReply("/ping", 200, "pong");
+        server.setReply("/smuggled", 200, "smuggled");
+        server.handle("POST", "/c", [seen = seen](const devserver::RecordedRequest& request) {
+            ++*seen;
+            return devserver::Reply{200, "posted " + request.body};
+        });
+    }
+
+    std::shared_ptr<std::atomic<int>> seen = std::make_shared<std::atomic<int>>(0);
+};
+
+std::string post(const std::string& headers, const std::string& body)
+{
+    return "POST /c HTTP/1.1\r\n" + kHost + headers + "\r\n" + body;
+}
+
+// What the door does not take is answered with its own status at once, says
+// "Connection: close", and ends the connection: nothing after it, nor any
+// byte of a body it did not read, is ever read as a request.
+TEST_F(StandInWireTest, WhatTheDoorRefusesIsAnsweredWithItsStatusAndNothingAfterItIsRead)
+{
+    std::string manyFields;
+    for (std::size_t i = 0; i <= DevServer::kMaxFormFields; ++i)
+        manyFields += (i ? "&f" : "f") + std::to_string(i) + "=1";
+    std::string partHead;
+    for (std::size_t i = 0; i <= devserver::HeadReader::kMaxHeaderLines; ++i)
+        partHead += "X-Line: " + std::to_string(i) + "\r\n";
+    const std::string multipart =
+        "--b\r\nContent-Disposition: form-data; name=\"a\"\r\n" + partHead + "\r\n1\r\n--b--\r\n";
+    const std::string gzipped = "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03";
+    struct Case {
+        const char* name;
+        std::string request;
+        int status;
+    };
+    const Case cases[] = {
+        {"a length beside chunks", post("Content-Length: 5\r\nTransfer-Encoding: chunked\r\n", "0\r\n\r\n"), 400},
+        {"a length with a sign", post("Content-Length: +5\r\n", "hello"), 400},
+        {"a length with letters", post("Content-Length: 5abc\r\n", "hello"), 400},
+        {"a list of lengths", post("Content-Length: 5, 40\r\n", "hello"), 400},
+        {"two lengths", post("Content-Length: 5\r\nContent-Length: 5\r\n", "hello"), 400},
+        {"chunks after identity", post("Transfer-Encoding: identity, chunked\r\nContent-Length: 5\r\n", "hello"), 400},
+        {"chunks after identity alone", post("Transfer-Encoding: identity, chunked\r\n", "5\r\nhello\r\n0\r\n\r\n"), 501},
+        {"a chunk size with a hex prefix", post("Transfer-Encoding: chunked\r\n", "0x2800001\r\n"), 400},
+        {"a gzipped body", post("Content-Encoding: gzip\r\nContent-Length: 10\r\n", gzipped), 415},
+        {"a GET with a small body", "GET /ping HTTP/1.1\r\n" + kHost + "Content-Length: " + std::to_string(kSmuggled.size())
+                                        + "\r\n\r\n" + kSmuggled, 400},
+        {"an expectation other than 100-continue", post("Expect: 200-ok\r\nContent-Length: 5\r\n", "hello"), 417},
+        {"a folded header", post("Content-Length: 5\r\n X-Folded: 1\r\n", "hello"), 400},
+        {"no Host", "POST /c HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello", 400},
+        {"a form of one field more than taken",
+         post("Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(manyFields.size())
+                  + "\r\n",
+              manyFields),
+         413},
+        {"a query of one field more than taken", get("/ping?" + manyFields.substr(0, manyFields.find("&f257="))), 414},
+        {"a multipart part's head of one line too many",
+         post("Content-Type: multipart/form-data; boundary=b\r\nContent-Length: " + std::to_string(multipart.size()) + "\r\n",
+              multipart),
+         413},
+        {"a method no route takes", "PRI /c HTTP/1.1\r\n" + kHost + "\r\n", 405},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        RawClient client(server.port());
+        ASSERT_TRUE(client.send(c.request + kSmuggled));
+        const std::string reply = client.readReply(slowed(2));
+        EXPECT_TRUE(reply.starts_with("HTTP/1.1 " + std::to_string(c.status))) << reply.substr(0, 200);
+        EXPECT_NE(headOf(reply).find("\r\nConnection: close"), std::string::npos) << headOf(reply);
+        EXPECT_TRUE(client.closedWithin(slowed(5)));
+        EXPECT_EQ(server.requestCount("/smuggled"), 0u);
+        EXPECT_EQ(server.requestCount("/c"), 0u);
+    }
+    EXPECT_EQ(*seen, 0);
+}
+
+// What a client of the app's may send is read one way: a POST without a
+// length has no body and is answered at once, a trailer is taken, a Range
+// is never acted on, and a body is a body whatever it holds.
+TEST_F(StandInWireTest, WhatAClientMaySendIsReadOneWay)
+{
+    std::string ranges = "Range: bytes=";
+    for (int i = 0; i < 4000; ++i)
+        ranges += i ? ",-" : "-";
+    struct Case {
+        const char* name;
+        std::string request;
+        std::vector<std::string> bodies;
+    };
+    const Case cases[] = {
+        {"a POST without a length, a GET behind it", post("", "") + get("/ping"), {"posted ", "pong"}},
+        {"a body that holds a request, beside a Range",
+         post("Range: nonsense\r\nContent-Length: " + std::to_string(kSmuggled.size()) + "\r\n", kSmuggled) + get("/ping"),
+         {"posted " + kSmuggled, "pong"}},
+        {"a chunked body with a trailer", post("Transfer-Encoding: chunked\r\n", "5\r\nhello\r\n0\r\nX-Sum: 1\r\n\r\n"),
+         {"posted hello"}},
+        {"4,000 ranges", "GET /ping HTTP/1.1\r\n" + kHost + ranges + "\r\n\r\n", {"pong"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        RawClient client(server.port());
+        ASSERT_TRUE(client.send(c.request));
+        for (const std::string& body : c.bodies) {
+            const std::string reply = client.readReply(slowed(2));
+            EXPECT_TRUE(reply.starts_with("HTTP/1.1 200")) << reply.substr(0, 200);
+            EXPECT_EQ(bodyOf(reply), body);
+            EXPECT_EQ(headOf(reply).find("Connection: close"), std::string::npos);
+        }
+        EXPECT_EQ(server.requestCount("/smuggled"), 0u);
+        // The connection is still open for the next request.
+        ASSERT_TRUE(client.send(get("/ping")));
+        EXPECT_EQ(bodyOf(client.readReply(slowed(2))), "pong");
+    }
+}
+
+// A body's time is its rate: one that stops for a while but keeps up the
+// least rate on the whole is taken.
+TEST_F(StandInWireTest, ABodyThatPausesWithinItsRateIsTaken)
+{
+    const std::string half(2 * 1024 * 1024, 'a');
+    RawClient client(server.port());
+    ASSERT_TRUE(client.send(post("Content-Length: " + std::to_string(2 * half.size()) + "\r\n", half)));
+    // Two MiB earn 8 s beyond the grace; the pause takes 6.
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    ASSERT_TRUE(client.send(half));
+    const std::string reply = client.readReply(slowed(10));
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 200")) << reply.substr(0, 200);
+    EXPECT_EQ(bodyOf(reply).size(), std::string("posted ").size() + 2 * half.size());
+}
+
+// Bodies in flight share one budget across every connection: with it taken
+// by bodies declared and not yet sent, one more is refused 503 before it is
+// sent, and the budget a client gives up when it goes is taken again.
+TEST_F(StandInWireTest, BodiesInFlightShareOneBudgetWhateverEachMayBe)
+{
+    const std::string declared = post("Content-Length: " + std::to_string(DevServer::kMaxBodyBytes)
+                                          + "\r\nExpect: 100-continue\r\n",
+                                      "");
+    const std::size_t fit = BoundedHttpServer::kBytesInFlight / DevServer::kMaxBodyBytes;
+    ASSERT_GE(fit, 1u);
+    std::vector<std::unique_ptr<RawClient>> waiting;
+    for (std::size_t i = 0; i < fit; ++i) {
+        SCOPED_TRACE(i);
+        waiting.push_back(std::make_unique<RawClient>(server.port()));
+        ASSERT_TRUE(waiting.back()->send(declared));
+        EXPECT_TRUE(waiting.back()->readReply(slowed(2)).starts_with("HTTP/1.1 100 Continue"));
+    }
+    RawClient over(server.port());
+    ASSERT_TRUE(over.send(declared));
+    const std::string refused = over.readReply(slowed(2));
+    EXPECT_TRUE(refused.starts_with("HTTP/1.1 503")) << refused.substr(0, 200);
+    EXPECT_NE(headOf(refused).find("\r\nConnection: close"), std::string::npos);
+    EXPECT_TRUE(over.closedWithin(slowed(5)));
+
+    waiting.pop_back();
+    // The reading thread sees the close within a moment; the budget is given back then.
+    bool taken = false;
+    for (int attempt = 0; attempt < 50 && !taken; ++attempt) {
+        RawClient again(server.port());
+        ASSERT_TRUE(again.send(declared));
+        taken = again.readReply(slowed(2)).starts_with("HTTP/1.1 100 Continue");
+        if (!taken)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(taken);
+}
+
+} // namespace

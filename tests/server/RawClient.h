@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace platform::testing {
+
+// A client of the stand-in server on a socket of its own that sends what the
+// test says when it says so, as a slow or hostile client would.
+class RawClient {
+public:
+    explicit RawClient(int port);
+    ~RawClient();
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool connected() const { return connected_; }
+
+    // False once the server has closed or reset the connection.
+    bool send(const std::string& bytes);
+
+    // One reply: its head and as much body as its Content-Length says, or
+    // what came before the server closed or `seconds` passed. What came
+    // after it (the replies to requests sent at once) waits for the next call.
+    std::string readReply(double seconds);
+
+    // Whether the server ends the connection within `seconds`, whatever it
+    // sent before.
+    bool closedWithin(double seconds);
+
+private:
+    int socket_;
+    std::string pending_;
+    bool connected_ = false;
+};
+
+} // namespace platform::testing
