@@ -1,0 +1,1336 @@
+// What hostile clients on a raw socket make of the stand-in server's wire: each
+// case below runs in a process of its own (the probe's client side) against a
+// DevServer in a process of its own again, on 127.0.0.1 with the sample data
+// and routes of devserver/data, so that a server that dies is reported as
+// "died: ..." and the probe goes on. Each case prints one line: what the client
+// saw, what the server received (DevServer::requests()), the server process's
+// peak memory growth (its VmHWM, reset when the case starts, minus its VmRSS
+// then), the memory it still holds once the clients are gone and it has gone
+// quiet (at most 15 s later), and the CPU time it spent. The probe uses
+// DevServer's public interface, SampleRoutes::install (as the runner sets up
+// its stand-in) and sockets only, so the same program measures any wire
+// behind DevServer.
+//
+// Build and run it from a release build (sanitizers distort memory):
+//   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build/release --target wire_probe
+//   build/release/bench/wire_probe            every case, about six minutes
+//   build/release/bench/wire_probe --list     the cases
+//   build/release/bench/wire_probe --row 7    the cases of one row (7a to 7d)
+//   build/release/bench/wire_probe --cap-mb N kills a server that grows past N MiB
+//                                             (default 12288), so that a runaway
+//                                             reply never takes a shared machine down
+// Memory is in MiB. Waits are capped so that no case runs much past a minute;
+// a line says where a cap cut a wait short.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <signal.h>
+#include <strings.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/DevServer.h"
+#include "devserver/SampleRoutes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void sleepSeconds(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+std::string format(const char* pattern, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+std::string mib(long kib)
+{
+    return format("%+.1f MiB", static_cast<double>(kib) / 1024.0);
+}
+
+// A few bytes of a reply or a body as a reader can see them on one line.
+std::string preview(const std::string& bytes, std::size_t most = 40)
+{
+    std::string text;
+    std::size_t i = 0;
+    // A character of UTF-8 is shown whole.
+    for (; i < bytes.size() && (i < most || (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80); ++i) {
+        static const char digits[] = "0123456789abcdef";
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\r')
+            text += "\\r";
+        else if (c == '\n')
+            text += "\\n";
+        else if (c < 0x20 || c == 0x7f)
+            text += std::string("\\x") + digits[c >> 4] + digits[c & 15];
+        else
+            text += static_cast<char>(c);
+    }
+    if (i < bytes.size())
+        text += "...";
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// The client's side of one connection.
+
+// One reply as it came: its head whole, a preview of its body, and how much
+// body there was.
+struct HttpReply {
+    std::string head;
+    std::string body; // its first bytes
+    std::size_t bodyBytes = 0;
+    bool whole = false;
+    double at = 0; // seconds from the request being sent
+
+    std::string statusLine() const { return head.substr(0, head.find("\r\n")); }
+    std::string status() const
+    {
+        const auto blank = head.find(' ');
+        return blank == std::string::npos ? head : head.substr(blank + 1, 3);
+    }
+    std::optional<std::string> header(const std::string& name) const
+    {
+        std::size_t line = head.find("\r\n");
+        while (line != std::string::npos && line + 2 < head.size()) {
+            const std::size_t start = line + 2;
+            const std::size_t end = head.find("\r\n", start);
+            const std::string text = head.substr(start, end - start);
+            const auto colon = text.find(':');
+            if (colon != std::string::npos && ::strncasecmp(text.c_str(), name.c_str(), name.size()) == 0
+                && colon == name.size()) {
+                const auto value = text.find_first_not_of(' ', colon + 1);
+                return value == std::string::npos ? "" : text.substr(value);
+            }
+            line = end;
+        }
+        return std::nullopt;
+    }
+};
+
+// How a connection ended, as far as the client could tell within its wait.
+struct Ending {
+    bool closed = false;
+    bool reset = false;
+    double at = 0;             // seconds from when the wait began
+    std::size_t moreBytes = 0; // bytes that came meanwhile, no reply asked for
+};
+
+class RawClient {
+public:
+    explicit RawClient(int port, int receiveBuffer = 0)
+        : socket_(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        if (receiveBuffer > 0)
+            ::setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        int yes = 1;
+        ::setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        start_ = Clock::now();
+        connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawClient() { ::close(socket_); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    int fd() const { return socket_; }
+    bool connected() const { return connected_; }
+
+    // False once the server has closed or reset the connection.
+    bool send(const char* bytes, std::size_t size)
+    {
+        for (std::size_t done = 0; done < size;) {
+            const ssize_t written = ::send(socket_, bytes + done, size - done, MSG_NOSIGNAL);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+            done += static_cast<std::size_t>(written);
+        }
+        return true;
+    }
+    bool send(const std::string& bytes) { return send(bytes.data(), bytes.size()); }
+
+    // As much as the socket takes now, at most `size`; -1 once the connection is gone.
+    ssize_t sendSome(const char* bytes, std::size_t size)
+    {
+        const ssize_t written = ::send(socket_, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (written < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
+        return written;
+    }
+
+    // The next reply, or what came of it before the server closed or `seconds`
+    // passed; timed from the connection's start. Of its body, the first
+    // `keep` bytes are kept.
+    HttpReply readReply(double seconds, std::size_t keep = 256)
+    {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        HttpReply reply;
+        std::optional<std::size_t> length; // of the body, once the head is read
+        bool untilClose = false, chunked = false;
+        std::string tail; // of a chunked body, whose end is a chunk of none
+        for (;;) {
+            if (reply.head.empty()) {
+                const auto end = pending_.find("\r\n\r\n");
+                if (end != std::string::npos) {
+                    reply.head = pending_.substr(0, end + 4);
+                    pending_.erase(0, end + 4);
+                    const std::string status = reply.status();
+                    if (auto declared = reply.header("Content-Length"))
+                        length = std::strtoull(declared->c_str(), nullptr, 10);
+                    else if (auto coding = reply.header("Transfer-Encoding"); coding && coding->find("chunked") != std::string::npos)
+                        chunked = true;
+                    else if (status.starts_with("1") || status == "204" || status == "304")
+                        length = 0;
+                    else
+                        untilClose = true;
+                    if (status == "100") { // an interim reply: the real one follows
+                        reply = HttpReply();
+                        length.reset();
+                        continue;
+                    }
+                }
+            }
+            if (!reply.head.empty()) {
+                if (length) {
+                    const std::size_t take = std::min(*length - reply.bodyBytes, pending_.size());
+                    keepBody(reply, keep, pending_.data(), take);
+                    pending_.erase(0, take);
+                    if (reply.bodyBytes == *length) {
+                        reply.whole = true;
+                        break;
+                    }
+                } else if (chunked) {
+                    keepBody(reply, keep, pending_.data(), pending_.size());
+                    tail = (tail + pending_).substr(std::max<std::size_t>(tail.size() + pending_.size(), 5) - 5);
+                    pending_.clear();
+                    if (tail == "0\r\n\r\n") {
+                        reply.whole = true;
+                        break;
+                    }
+                } else {
+                    keepBody(reply, keep, pending_.data(), pending_.size());
+                    pending_.clear();
+                }
+            }
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            pollfd entry{socket_, POLLIN, 0};
+            if (wait <= 0 || ::poll(&entry, 1, static_cast<int>(wait)) <= 0)
+                break;
+            char buffer[64 * 1024];
+            const ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
+            if (got <= 0) {
+                reply.whole = untilClose && !reply.head.empty();
+                break;
+            }
+            pending_.append(buffer, static_cast<std::size_t>(got));
+            // A body too large to keep is counted as it passes.
+            if (!reply.head.empty() && pending_.size() > 1024 * 1024 && !length) {
+                keepBody(reply, keep, pending_.data(), pending_.size());
+                pending_.clear();
+            }
+        }
+        reply.at = secondsSince(start_);
+        if (reply.head.empty() && !pending_.empty()) {
+            // Bytes that never made a head: shown as they are.
+            reply.head = pending_;
+            pending_.clear();
+        }
+        return reply;
+    }
+
+    // Whether the server ends the connection within `seconds`, taking in and
+    // dropping whatever it sends meanwhile.
+    Ending awaitEnd(double seconds)
+    {
+        Ending ending;
+        ending.moreBytes = pending_.size();
+        pending_.clear();
+        const auto start = Clock::now();
+        const auto deadline = start + std::chrono::duration<double>(seconds);
+        for (;;) {
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            pollfd entry{socket_, POLLIN, 0};
+            if (wait <= 0 || ::poll(&entry, 1, static_cast<int>(wait)) <= 0)
+                return ending;
+            char buffer[64 * 1024];
+            const ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
+            if (got <= 0) {
+                ending.closed = true;
+                ending.reset = got < 0;
+                ending.at = secondsSince(start);
+                return ending;
+            }
+            ending.moreBytes += static_cast<std::size_t>(got);
+        }
+    }
+
+    // Whether the server has closed its side, though the client has read nothing.
+    bool peerClosed() const
+    {
+        pollfd entry{socket_, POLLRDHUP, 0};
+        return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR));
+    }
+
+private:
+    static void keepBody(HttpReply& reply, std::size_t keep, const char* bytes, std::size_t size)
+    {
+        if (reply.body.size() < keep)
+            reply.body.append(bytes, std::min(size, keep - reply.body.size()));
+        reply.bodyBytes += size;
+    }
+
+    int socket_;
+    bool connected_ = false;
+    std::string pending_;
+    Clock::time_point start_;
+};
+
+const std::string kHost = "Host: 127.0.0.1\r\n";
+
+std::string get(const std::string& target, const std::string& headers = "")
+{
+    return "GET " + target + " HTTP/1.1\r\n" + kHost + headers + "\r\n";
+}
+
+std::string post(const std::string& target, const std::string& headers, const std::string& body = "")
+{
+    return "POST " + target + " HTTP/1.1\r\n" + kHost + headers + "\r\n" + body;
+}
+
+std::string withLength(const std::string& body)
+{
+    return "Content-Length: " + std::to_string(body.size()) + "\r\n";
+}
+
+const std::string kUrlencoded = "Content-Type: application/x-www-form-urlencoded\r\n";
+
+// The probe's own routes, for what the sample data has no route for: a POST
+// that says what body it read, and two GETs whose replies name them.
+const std::string kEcho = "/probe/echo";
+const std::string kForm = "/probe/form";
+const std::string kNext = "/probe/next";
+const std::string kSmuggled = "/probe/smuggled";
+
+// The article list as the app asks for its first page (about 10 KB).
+const std::string kArticleList = "/webapi/Article/List?NewspaperIdx=1&ClassifyIdx=1&PageSize=15&ClassifyType=4&PageIndex=1";
+
+// "bytes=-,-,...,-": 4,000 ranges in a header line of about 8 KB.
+std::string manyRanges()
+{
+    std::string ranges = "Range: bytes=-";
+    for (int i = 1; i < 4000; ++i)
+        ranges += ",-";
+    return ranges + "\r\n";
+}
+
+// The largest body the stand-in takes: a form of one field.
+std::string largestForm()
+{
+    const std::size_t size = devserver::DevServer::kMaxBodyBytes;
+    std::string form = "Content=";
+    form.resize(size, 'a');
+    return form;
+}
+
+std::string gzip(const std::string& bytes)
+{
+    z_stream stream{};
+    // 15 bits of window, +16 for a gzip wrapper.
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("zlib");
+    std::string out(deflateBound(&stream, bytes.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// "200 \"body\"" for a reply, or what came instead.
+std::string describe(const HttpReply& reply)
+{
+    if (reply.head.empty())
+        return "no reply";
+    if (reply.head.find("\r\n\r\n") == std::string::npos)
+        return "\"" + preview(reply.head, 60) + "\" (no whole head)";
+    std::string text = reply.status();
+    if (!reply.body.empty())
+        text += " \"" + preview(reply.body, 48) + "\"";
+    if (!reply.whole)
+        text += " (cut after " + std::to_string(reply.bodyBytes) + " body bytes)";
+    return text;
+}
+
+std::string describe(const Ending& ending, double waited)
+{
+    std::string text;
+    if (ending.moreBytes)
+        text += std::to_string(ending.moreBytes) + " more bytes came; ";
+    if (ending.closed)
+        return text + (ending.reset ? "reset " : "closed ") + format("%.1f s", ending.at) + " after";
+    return text + "still open " + format("%.0f s", waited) + " after";
+}
+
+// What the client saw of requests sent on one connection: up to `replies`
+// replies, each waited for at most `wait` seconds, then whether the
+// connection ended within `endWait`.
+std::string converse(int port, const std::string& bytes, int replies, double wait, double endWait = 3)
+{
+    RawClient client(port);
+    if (!client.connected())
+        return "could not connect";
+    std::string text;
+    bool sent = client.send(bytes);
+    int got = 0;
+    for (int i = 0; i < replies; ++i, ++got) {
+        const HttpReply reply = client.readReply(wait);
+        if (reply.head.empty()) {
+            if (i == 0)
+                text = "no reply within " + format("%.0f s", wait);
+            break;
+        }
+        text += (i ? ", then " : "") + describe(reply) + format(" at %.1f s", reply.at);
+    }
+    if (!sent)
+        text += " (the server stopped taking the request)";
+    return text + "; " + describe(client.awaitEnd(endWait), endWait) + (got ? " the last reply" : " the wait");
+}
+
+// ---------------------------------------------------------------------------
+// The server's process, and the client side's handle on it.
+
+long statusKiB(const std::string& file, const char* key)
+{
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.starts_with(key))
+            return std::atol(line.c_str() + std::strlen(key));
+    return -1;
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The CPU ticks a process has used, from outside.
+long cpuTicks(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i == 14 || i == 15)
+            ticks += std::atol(field.c_str());
+    return ticks;
+}
+
+void installProbeRoutes(devserver::DevServer& server)
+{
+    using devserver::Reply;
+    using devserver::RecordedRequest;
+    server.handle("POST", kEcho, [](const RecordedRequest& request) {
+        return Reply{200, "read " + std::to_string(request.body.size()) + " bytes: " + preview(request.body, 24),
+                     "text/plain", {}};
+    });
+    server.handle("POST", kForm, [](const RecordedRequest& request) {
+        std::size_t bytes = request.body.size();
+        for (const auto& file : request.files)
+            bytes += file.bytes.size();
+        return Reply{200, std::to_string(request.formFields.size()) + " fields, " + std::to_string(bytes) + " bytes",
+                     "text/plain", {}};
+    });
+    server.handle("GET", kNext, [](const RecordedRequest&) { return Reply{200, "next", "text/plain", {}}; });
+    server.handle("GET", kSmuggled, [](const RecordedRequest&) { return Reply{200, "smuggled", "text/plain", {}}; });
+}
+
+// The server process: a DevServer as the runner has it, answering the probe's
+// commands on its own pipe, one a line.
+[[noreturn]] void serve(int commands, int answers)
+{
+    devserver::DevServer server;
+    server.start();
+    server.loadSampleData(QUELMORA_SAMPLE_DATA_DIR);
+    devserver::SampleRoutes::install(server, QUELMORA_SAMPLE_DATA_DIR);
+    installProbeRoutes(server);
+    auto answer = [answers](const std::string& text) {
+        const std::string line = text + "\n";
+        if (::write(answers, line.data(), line.size()) < 0)
+            std::_Exit(3);
+    };
+    answer(std::to_string(server.port()));
+    FILE* in = ::fdopen(commands, "r");
+    char* line = nullptr;
+    std::size_t capacity = 0;
+    long before = 0;
+    double cpuBefore = 0;
+    std::size_t receivedBefore = 0;
+    while (::getline(&line, &capacity, in) > 0) {
+        const std::string command(line, std::strcspn(line, "\n"));
+        if (command == "mark") {
+            before = statusKiB("/proc/self/status", "VmRSS:");
+            std::ofstream("/proc/self/clear_refs") << "5";
+            const long hwm = statusKiB("/proc/self/status", "VmHWM:");
+            cpuBefore = cpuSeconds();
+            receivedBefore = server.receivedCount();
+            // VmHWM not brought down to VmRSS: the peak below is the process's own since its start.
+            answer(std::to_string(before) + " " + (hwm <= before + 1024 ? "reset" : "not-reset"));
+        } else if (command == "measure") {
+            const long hwm = statusKiB("/proc/self/status", "VmHWM:");
+            const long rss = statusKiB("/proc/self/status", "VmRSS:");
+            answer(std::to_string(hwm - before) + " " + std::to_string(rss - before) + " "
+                   + format("%.2f", cpuSeconds() - cpuBefore));
+        } else if (command == "requests") {
+            // Those received since the mark that are still kept, oldest first.
+            const auto kept = server.requests();
+            const std::size_t received = server.receivedCount() - receivedBefore;
+            std::string text = std::to_string(received);
+            for (std::size_t i = kept.size() - std::min(received, kept.size()); i < kept.size(); ++i) {
+                std::size_t bytes = kept[i].body.size();
+                for (const auto& file : kept[i].files)
+                    bytes += file.bytes.size();
+                text += "\t" + kept[i].method + " " + kept[i].path + " (" + std::to_string(bytes) + " bytes)";
+            }
+            answer(text);
+        } else {
+            break;
+        }
+    }
+    // Stopping the server could wait on a connection still held; the process ends instead.
+    std::_Exit(0);
+}
+
+class ServerProcess {
+public:
+    ServerProcess()
+    {
+        char path[] = "/tmp/wire-probe-stderr-XXXXXX";
+        const int errors = ::mkstemp(path);
+        errorsPath_ = path;
+        int toServer[2], fromServer[2];
+        if (errors < 0 || ::pipe(toServer) != 0 || ::pipe(fromServer) != 0)
+            throw std::runtime_error("no pipes");
+        pid_ = ::fork();
+        if (pid_ < 0)
+            throw std::runtime_error("no fork");
+        if (pid_ == 0) {
+            ::dup2(errors, STDERR_FILENO);
+            ::close(errors);
+            ::close(toServer[1]);
+            ::close(fromServer[0]);
+            try {
+                serve(toServer[0], fromServer[1]);
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "%s\n", error.what());
+                std::_Exit(4);
+            }
+        }
+        ::close(errors);
+        ::close(toServer[0]);
+        ::close(fromServer[1]);
+        commands_ = toServer[1];
+        answers_ = fromServer[0];
+        const auto portLine = ask("", 20);
+        port_ = portLine ? std::atoi(portLine->c_str()) : -1;
+    }
+    ~ServerProcess()
+    {
+        if (pid_ > 0 && !reaped_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        ::close(commands_);
+        ::close(answers_);
+        ::unlink(errorsPath_.c_str());
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    int port() const { return port_; }
+
+    // Sends a command (none for "") and reads the answer's line; nothing once
+    // the server has gone.
+    std::optional<std::string> ask(const std::string& command, double seconds = 30)
+    {
+        if (!command.empty()) {
+            const std::string line = command + "\n";
+            if (::write(commands_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+                return std::nullopt;
+        }
+        std::string answer;
+        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            pollfd entry{answers_, POLLIN, 0};
+            if (wait <= 0 || ::poll(&entry, 1, static_cast<int>(wait)) <= 0)
+                return std::nullopt;
+            char c;
+            if (::read(answers_, &c, 1) != 1)
+                return std::nullopt;
+            if (c == '\n')
+                return answer;
+            answer += c;
+        }
+    }
+
+    // How the process ended, with the last thing it wrote to its error output;
+    // nothing while it runs.
+    std::optional<std::string> death()
+    {
+        int status = 0;
+        if (!reaped_) {
+            if (::waitpid(pid_, &status, WNOHANG) != pid_)
+                return std::nullopt;
+            reaped_ = true;
+            status_ = status;
+        }
+        std::string how = WIFSIGNALED(status_) ? std::string(strsignal(WTERMSIG(status_)))
+                                               : "exit " + std::to_string(WEXITSTATUS(status_));
+        std::ifstream in(errorsPath_);
+        std::string line, last, beforeLast;
+        while (std::getline(in, line))
+            if (!line.empty()) {
+                beforeLast = std::move(last);
+                last = line;
+            }
+        // std::terminate writes what was thrown on a line of its own after the call.
+        if (last.starts_with("  what()"))
+            last = beforeLast + " /" + last.substr(1);
+        return how + (last.empty() ? "" : ", \"" + last + "\"");
+    }
+
+    // Waits until the server has let go of what the clients started: a while,
+    // then until it spends next to no CPU, at most `most` seconds; false when
+    // it is still at work then.
+    bool settle(double least = 1, double most = 15) const
+    {
+        const auto start = Clock::now();
+        sleepSeconds(least);
+        long ticks = cpuTicks(pid_);
+        while (secondsSince(start) < most) {
+            sleepSeconds(0.5);
+            const long now = cpuTicks(pid_);
+            if (now < 0 || now - ticks <= 2)
+                return true;
+            ticks = now;
+        }
+        return false;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int commands_ = -1;
+    int answers_ = -1;
+    int port_ = -1;
+    bool reaped_ = false;
+    int status_ = 0;
+    std::string errorsPath_;
+};
+
+// Follows the server's memory from outside while a case runs: the peak it
+// reaches (for a server that dies, whose own figure dies with it), and a kill
+// past the cap.
+class Watchdog {
+public:
+    Watchdog(pid_t pid, long beforeKiB, long capKiB)
+        : thread_([this, pid, beforeKiB, capKiB] {
+            const std::string status = "/proc/" + std::to_string(pid) + "/status";
+            while (!stop_) {
+                const long rss = statusKiB(status, "VmRSS:");
+                if (rss < 0)
+                    return;
+                peak_ = std::max(peak_.load(), rss - beforeKiB);
+                if (rss - beforeKiB > capKiB) {
+                    capped_ = true;
+                    ::kill(pid, SIGKILL);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        })
+    {
+    }
+    ~Watchdog()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    long peakKiB() const { return peak_; }
+    bool capped() const { return capped_; }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<long> peak_{0};
+    std::atomic<bool> capped_{false};
+    std::thread thread_;
+};
+
+// ---------------------------------------------------------------------------
+// The cases.
+
+struct Case {
+    const char* id;
+    const char* what;
+    // Done before the server's memory is marked; says what failed, or "".
+    std::function<std::string(ServerProcess&, std::map<std::string, std::string>&)> prepare;
+    // What the client saw.
+    std::function<std::string(ServerProcess&, const std::map<std::string, std::string>&)> run;
+};
+
+// A request on a connection of its own, its reply read whole.
+HttpReply roundTrip(int port, const std::string& request)
+{
+    RawClient client(port);
+    client.send(request);
+    return client.readReply(20);
+}
+
+std::string urlencoded(const std::vector<std::pair<std::string, std::string>>& fields)
+{
+    std::string text;
+    for (const auto& [name, value] : fields)
+        text += (text.empty() ? "" : "&") + name + "=" + value;
+    return text;
+}
+
+// A reader registers, signs in and uploads an 8 MiB avatar, each over HTTP as the app does it.
+std::string registerAndUploadAvatar(ServerProcess& server, std::map<std::string, std::string>& found)
+{
+    const int port = server.port();
+    const std::string phone = "13912345678";
+    // The app sends the MD5 of the password, in upper-case hex.
+    const std::string digest = "E10ADC3949BA59ABBE56E057F20F883E";
+    auto code = roundTrip(port, get("/api/User/GetRegisterPhoneCode?Phone=" + phone + "&NewspaperGroupIdx=1"));
+    if (code.body.find("\"Code\":0") == std::string::npos)
+        return "the SMS code: " + describe(code);
+    const std::string registration = urlencoded(
+        {{"Phone", phone}, {"Code", "123456"}, {"Password", digest}, {"NewsPaperGroupIdx", "1"}, {"DeviceKey", "probe"}});
+    auto registered = roundTrip(port, post("/api/User/Register", kUrlencoded + withLength(registration), registration));
+    if (registered.body.find("\"Code\":0") == std::string::npos)
+        return "the registration: " + describe(registered);
+    const std::string credentials =
+        urlencoded({{"Uid", phone}, {"Pwd", digest}, {"DeviceKey", "probe"}, {"NewsPaperGroupId", "1"}});
+    RawClient loginClient(port);
+    loginClient.send(post("/api/Auth/CheckUserPWD", kUrlencoded + withLength(credentials), credentials));
+    const HttpReply login = loginClient.readReply(20, 1 << 20);
+    const auto json = nlohmann::json::parse(login.body, nullptr, false);
+    if (!json.is_object() || !json.contains("Token") || !json.contains("Data"))
+        return "the login: " + describe(login);
+    const std::string token = json["Token"].get<std::string>();
+    const auto& id = json["Data"]["ID"];
+    found["id"] = id.is_string() ? id.get<std::string>() : std::to_string(id.get<long long>());
+
+    // A JPEG by its leading bytes, 8 MiB whole, named and typed as the app names and types its avatar.
+    std::string picture = "\xFF\xD8\xFF\xE0";
+    picture.resize(8 * 1024 * 1024, '\x5A');
+    const std::string boundary = "probeboundary";
+    const std::string body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"File\"; filename=\"avatar.png\"\r\n"
+                             "Content-Type: image/png\r\n\r\n" + picture + "\r\n--" + boundary + "--\r\n";
+    auto uploaded = roundTrip(port, post("/api/User/UploadUserAvatar?Token=" + token,
+                                        "Content-Type: multipart/form-data; boundary=" + boundary + "\r\n" + withLength(body),
+                                        body));
+    if (uploaded.body.find("\"Code\":0") == std::string::npos)
+        return "the upload: " + describe(uploaded);
+    auto served = roundTrip(port, get("/site/upload/avatar/" + found["id"] + ".jpg"));
+    if (served.bodyBytes != picture.size())
+        return "the avatar is served with " + std::to_string(served.bodyBytes) + " bytes";
+    return "";
+}
+
+std::string avatarRanges(ServerProcess& server, const std::map<std::string, std::string>& found)
+{
+    constexpr double kCap = 50;
+    RawClient client(server.port());
+    client.send(get("/site/upload/avatar/" + found.at("id") + ".jpg", manyRanges()));
+    const HttpReply reply = client.readReply(kCap);
+    if (!reply.head.empty())
+        return describe(reply) + format(" at %.1f s", reply.at) + ", " + std::to_string(reply.bodyBytes) + " body bytes";
+    if (reply.at < kCap - 0.5)
+        return format("the connection ended with no reply at %.1f s", reply.at);
+    return format("no reply within %.0f s (cap)", kCap);
+}
+
+// Counts of each status among replies, "200 x3, none x1".
+std::string tally(const std::vector<std::string>& statuses)
+{
+    std::map<std::string, int> counts;
+    for (const auto& status : statuses)
+        ++counts[status.empty() ? "no reply" : status];
+    std::string text;
+    for (const auto& [status, count] : counts)
+        text += (text.empty() ? "" : ", ") + status + " x" + std::to_string(count);
+    return text;
+}
+
+std::string listRangesSilently(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    constexpr int kClients = 64;
+    constexpr double kHold = 30;
+    auto plain = roundTrip(server.port(), get(kArticleList));
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(std::make_unique<RawClient>(server.port()));
+        clients.back()->send(get(kArticleList, manyRanges()));
+    }
+    const auto start = Clock::now();
+    std::vector<double> closedAt(kClients, -1);
+    int open = kClients;
+    while (open > 0 && secondsSince(start) < kHold) {
+        for (int i = 0; i < kClients; ++i)
+            if (closedAt[i] < 0 && clients[i]->peerClosed()) {
+                closedAt[i] = secondsSince(start);
+                --open;
+            }
+        sleepSeconds(0.05);
+    }
+    // Only now does a client read, and then only the head of its reply.
+    std::vector<std::string> statuses;
+    for (auto& client : clients) {
+        pollfd entry{client->fd(), POLLIN, 0};
+        char bytes[2048];
+        const ssize_t got = ::poll(&entry, 1, 0) > 0 ? ::recv(client->fd(), bytes, sizeof bytes, 0) : 0;
+        HttpReply reply;
+        reply.head.assign(bytes, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        reply.head = reply.head.substr(0, reply.head.find("\r\n\r\n"));
+        const auto length = reply.header("Content-Length");
+        statuses.push_back(got < 12 ? "" : reply.status() + (length ? " of " + *length + " bytes" : ""));
+    }
+    std::vector<double> closed;
+    for (double at : closedAt)
+        if (at >= 0)
+            closed.push_back(at);
+    std::sort(closed.begin(), closed.end());
+    std::string text = "the list is " + std::to_string(plain.bodyBytes) + " bytes; " + std::to_string(closed.size())
+                       + " of 64 closed by the server";
+    if (!closed.empty())
+        text += format(" (first at %.1f s", closed.front()) + format(", last at %.1f s)", closed.back());
+    if (open > 0)
+        text += ", " + std::to_string(open) + " still open at " + format("%.0f s (cap)", kHold);
+    return text + "; what each had been sent: " + tally(statuses);
+}
+
+// `count` clients at once, each sending `head` and then `body`, each reading its reply.
+std::string atOnce(int port, int count, const std::string& head, const std::string& body, double wait)
+{
+    const auto start = Clock::now();
+    std::vector<std::future<HttpReply>> clients;
+    for (int i = 0; i < count; ++i)
+        clients.push_back(std::async(std::launch::async, [port, &head, &body, wait] {
+            RawClient client(port);
+            auto sending = std::async(std::launch::async, [&] { return client.send(head) && client.send(body); });
+            HttpReply reply = client.readReply(wait);
+            // A server that stops reading leaves the sender stuck on a full socket.
+            ::shutdown(client.fd(), SHUT_RDWR);
+            sending.get();
+            return reply;
+        }));
+    std::vector<std::string> statuses;
+    std::map<std::string, std::string> bodies;
+    for (auto& client : clients) {
+        const HttpReply reply = client.get();
+        statuses.push_back(reply.head.empty() ? "" : reply.status());
+        if (!reply.head.empty())
+            bodies.emplace(reply.status(), preview(reply.body, 40));
+    }
+    std::string text = tally(statuses) + format(", the last at %.1f s", secondsSince(start));
+    for (const auto& [status, body] : bodies)
+        text += "; " + status + " says \"" + body + "\"";
+    return text;
+}
+
+std::string gzipForms(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    const std::string packed = gzip(largestForm());
+    return std::to_string(packed.size()) + " bytes each on the wire: "
+           + atOnce(server.port(), 64, post(kForm, kUrlencoded + "Content-Encoding: gzip\r\n" + withLength(packed)), packed, 60);
+}
+
+std::string plainForms(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    const std::string form = largestForm();
+    return atOnce(server.port(), 32, post(kForm, kUrlencoded + withLength(form)), form, 60);
+}
+
+// 129 clients send 40 MiB forms just above the least rate the stand-in takes,
+// while ten fresh clients ask for the article list, one every two seconds.
+std::string slowBodies(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    constexpr int kSlow = 129;
+    constexpr std::size_t kRate = 264 * 1024;
+    constexpr double kCap = 55;
+    constexpr double kFreshWait = 30;
+    const std::string form = largestForm();
+    const auto start = Clock::now();
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int i = 0; i < kSlow; ++i) {
+        slow.push_back(std::make_unique<RawClient>(server.port()));
+        slow.back()->send(post(kForm, kUrlencoded + withLength(form)));
+    }
+    std::vector<std::future<double>> fresh;
+    std::atomic<bool> done{false};
+    std::thread asking([&] {
+        for (int i = 0; i < 10; ++i) {
+            sleepSeconds(std::max(0.0, 3.0 + 2.0 * i - secondsSince(start)));
+            fresh.push_back(std::async(std::launch::async, [port = server.port()] {
+                RawClient client(port);
+                client.send(get(kArticleList));
+                const HttpReply reply = client.readReply(kFreshWait);
+                return reply.whole && reply.status() == "200" ? reply.at : -1.0;
+            }));
+        }
+    });
+    // Each client sends its share every tick; one the server does not read
+    // falls behind rather than catching up in a burst.
+    std::vector<std::size_t> sent(kSlow, 0);
+    std::vector<double> endedAt(kSlow, -1);
+    std::vector<std::string> endings(kSlow);
+    const double tick = 0.05;
+    while (secondsSince(start) < kCap) {
+        const double now = secondsSince(start);
+        for (int i = 0; i < kSlow; ++i) {
+            if (endedAt[i] >= 0)
+                continue;
+            pollfd replied{slow[i]->fd(), POLLIN, 0};
+            if (slow[i]->peerClosed() || ::poll(&replied, 1, 0) > 0) {
+                endedAt[i] = now;
+                const HttpReply reply = slow[i]->readReply(1);
+                endings[i] = reply.head.empty() ? "cut" : reply.status();
+                continue;
+            }
+            const std::size_t due = std::min(form.size(), static_cast<std::size_t>(now * kRate));
+            const std::size_t share = std::min(due - std::min(due, sent[i]), static_cast<std::size_t>(2 * tick * kRate));
+            if (share == 0)
+                continue;
+            const ssize_t written = slow[i]->sendSome(form.data() + sent[i], share);
+            if (written < 0) {
+                endedAt[i] = now;
+                endings[i] = "cut";
+            } else {
+                sent[i] += static_cast<std::size_t>(written);
+            }
+        }
+        sleepSeconds(tick);
+    }
+    asking.join();
+    std::vector<double> waits;
+    int past = 0;
+    for (auto& asked : fresh) {
+        const double wait = asked.get();
+        waits.push_back(wait < 0 ? kFreshWait + 1 : wait);
+        past += wait < 0;
+    }
+    std::sort(waits.begin(), waits.end());
+    const double median = (waits[4] + waits[5]) / 2;
+    std::string text = "fresh GET: median wait "
+                       + (median > kFreshWait ? "past 30 s" : format("%.1f s", median)) + ", "
+                       + std::to_string(past) + " of 10 unanswered within 30 s (cap)";
+    std::vector<std::string> ends;
+    std::vector<double> times;
+    for (int i = 0; i < kSlow; ++i)
+        if (endedAt[i] >= 0) {
+            ends.push_back(endings[i]);
+            times.push_back(endedAt[i]);
+        }
+    std::sort(times.begin(), times.end());
+    std::vector<std::size_t> bySize = sent;
+    std::sort(bySize.begin(), bySize.end());
+    text += "; slow clients: " + std::to_string(kSlow - ends.size()) + " of 129 still held at "
+            + format("%.0f s (cap; a whole body takes", kCap)
+            + format(" %.0f s at this rate)", static_cast<double>(form.size()) / kRate);
+    if (!ends.empty())
+        text += ", " + std::to_string(ends.size()) + " ended (" + tally(ends) + format(", first at %.1f s", times.front())
+                + format(", median %.1f s)", times[times.size() / 2]);
+    text += "; sent by then: median " + format("%.1f MiB", static_cast<double>(bySize[kSlow / 2]) / (1 << 20))
+            + format(", least %.1f MiB", static_cast<double>(bySize.front()) / (1 << 20));
+    return text;
+}
+
+std::string chunkedBody()
+{
+    return "5\r\nhello\r\n0\r\n\r\n";
+}
+
+// A chunk declared over the limit with a prefix a strict reader refuses. Its
+// data comes in lines, as any data may: the server's count of the body must
+// not stop at the first line end.
+std::string oversizedChunk(ServerProcess& server, bool fast)
+{
+    std::string line(62, 'x');
+    line += "\r\n";
+    std::string data;
+    while (data.size() < 64 * 1024)
+        data += line;
+    const std::size_t declared = 0x2800001;
+    RawClient client(server.port());
+    client.send(post(kEcho, "Transfer-Encoding: chunked\r\n", "0x2800001\r\n"));
+    std::atomic<std::size_t> sent{0};
+    std::atomic<bool> stop{false};
+    auto sending = std::async(std::launch::async, [&] {
+        while (!stop && sent < declared) {
+            const std::size_t size = fast || sent == 0 ? std::min(data.size(), declared - sent) : 1;
+            if (!client.send(data.data(), size))
+                return;
+            sent += size;
+            if (!fast)
+                sleepSeconds(0.2);
+        }
+    });
+    const double cap = fast ? 60 : 20;
+    const HttpReply reply = client.readReply(cap);
+    const std::size_t sentByThen = sent;
+    const Ending ending = client.awaitEnd(3);
+    stop = true;
+    ::shutdown(client.fd(), SHUT_RDWR);
+    sending.get();
+    const std::string progress = format("%.2f MiB of the chunk sent by then", static_cast<double>(sentByThen) / (1 << 20));
+    if (reply.head.empty())
+        return format("no reply within %.0f s (cap), ", cap) + progress + "; " + describe(ending, 3) + " that";
+    return describe(reply) + format(" at %.1f s, ", reply.at) + progress + "; " + describe(ending, 3) + " the reply";
+}
+
+std::string pausedBody(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    const std::string half(2 * 1024 * 1024, 'p');
+    RawClient client(server.port());
+    const auto start = Clock::now();
+    auto sending = std::async(std::launch::async, [&] {
+        client.send(post(kEcho, "Content-Type: application/octet-stream\r\nContent-Length: " + std::to_string(2 * half.size()) + "\r\n", half));
+        sleepSeconds(6);
+        client.send(half);
+    });
+    HttpReply reply = client.readReply(15);
+    const double at = secondsSince(start);
+    const Ending ending = client.awaitEnd(3);
+    ::shutdown(client.fd(), SHUT_RDWR);
+    sending.get();
+    return (reply.head.empty() ? std::string("no reply within 15 s") : describe(reply)) + format(" at %.1f s from the head", at)
+           + " (the pause ran from 0 s to 6 s); " + describe(ending, 3) + " the reply";
+}
+
+// A reply's say on the connection, and whether the connection then ends.
+std::string connectionHeaders(int port, const std::string& request, const std::string& then = "")
+{
+    RawClient client(port);
+    client.send(request);
+    auto sending = std::async(std::launch::async, [&] {
+        if (!then.empty())
+            client.send(then);
+    });
+    const HttpReply reply = client.readReply(10);
+    std::string text = describe(reply);
+    text += ", Connection: " + reply.header("Connection").value_or("(none)");
+    text += ", Keep-Alive: " + reply.header("Keep-Alive").value_or("(none)");
+    const HttpReply second = client.readReply(2);
+    if (!second.head.empty())
+        text += ", then " + describe(second);
+    text += "; " + describe(client.awaitEnd(6), 6) + " the reply";
+    ::shutdown(client.fd(), SHUT_RDWR);
+    sending.get();
+    return text;
+}
+
+std::string manyPartHeaders(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    std::string body = "--b\r\nContent-Disposition: form-data; name=\"f\"\r\n";
+    body.reserve(32 * 1024 * 1024);
+    for (int i = 0; i < 5'000'000; ++i)
+        body += "X: 1\r\n";
+    body += "\r\nv\r\n--b--\r\n";
+    RawClient client(server.port());
+    const auto start = Clock::now();
+    auto sending = std::async(std::launch::async, [&] {
+        client.send(post(kForm, "Content-Type: multipart/form-data; boundary=b\r\n" + withLength(body), body));
+    });
+    const HttpReply reply = client.readReply(60);
+    const double at = secondsSince(start);
+    ::shutdown(client.fd(), SHUT_RDWR);
+    sending.get();
+    return format("a body of %.1f MiB: ", static_cast<double>(body.size()) / (1 << 20))
+           + (reply.head.empty() ? std::string("no reply within 60 s (cap)") : describe(reply)) + format(" at %.1f s", at);
+}
+
+std::string slowHead(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    RawClient client(server.port());
+    client.send("GET " + kNext + " HTTP/1.1\r\n" + kHost);
+    const HttpReply reply = client.readReply(15);
+    if (reply.head.empty()) {
+        const Ending ending = client.awaitEnd(0.1);
+        return ending.closed ? format("cut with no reply at %.1f s", reply.at)
+                             : "no reply, still open at 15 s (cap)";
+    }
+    return describe(reply) + format(" at %.1f s", reply.at) + "; " + describe(client.awaitEnd(3), 3) + " the reply";
+}
+
+std::vector<Case> cases()
+{
+    const std::string next = get(kNext);
+    const std::string smuggled = get(kSmuggled);
+    auto conversation = [](std::string bytes, int replies, double wait) {
+        return [bytes, replies, wait](ServerProcess& server, const std::map<std::string, std::string>&) {
+            return converse(server.port(), bytes, replies, wait);
+        };
+    };
+    const std::string chunked = chunkedBody();
+    std::string query;
+    for (int i = 0; i <= 256; ++i)
+        query += (i ? "&f" : "f") + std::to_string(i) + "=1";
+    return {
+        {"1", "one GET of an 8 MiB avatar with 4,000 ranges \"bytes=-,-,...\" (an 8 KB header)",
+         registerAndUploadAvatar, avatarRanges},
+        {"2", "the same 4,000 ranges on the article list, no session, 64 clients that read nothing", nullptr,
+         listRangesSilently},
+        {"3", "64 POSTs at once, each a gzip Content-Encoding of a 40 MiB form", nullptr, gzipForms},
+        {"4", "32 plain 40 MiB urlencoded forms at once", nullptr, plainForms},
+        {"5", "129 clients sending 40 MiB bodies at 264 KiB/s; ten fresh GETs meanwhile", nullptr, slowBodies},
+        {"6", "Content-Length with Transfer-Encoding: chunked (a chunked \"hello\", its length as sent), a GET behind it",
+         nullptr, conversation(post(kEcho, withLength(chunked) + "Transfer-Encoding: chunked\r\n", chunked) + next, 2, 5)},
+        {"7a", "Content-Length: +5, \"hello\", a GET behind it", nullptr,
+         conversation(post(kEcho, "Content-Length: +5\r\n", "hello") + next, 2, 5)},
+        {"7b", "Content-Length: 5abc, \"hello\", a GET behind it", nullptr,
+         conversation(post(kEcho, "Content-Length: 5abc\r\n", "hello") + next, 2, 5)},
+        {"7c", "Content-Length: 5, 40, \"hello\", a GET behind it", nullptr,
+         conversation(post(kEcho, "Content-Length: 5, 40\r\n", "hello") + next, 2, 5)},
+        {"7d", "Content-Length: 5 and Content-Length: 40, \"hello\", a GET behind it", nullptr,
+         conversation(post(kEcho, "Content-Length: 5\r\nContent-Length: 40\r\n", "hello") + next, 2, 5)},
+        {"8", "Transfer-Encoding: identity, chunked with a Content-Length (a chunked \"hello\", its length as sent), a GET "
+              "behind it",
+         nullptr,
+         conversation(post(kEcho, "Transfer-Encoding: identity, chunked\r\n" + withLength(chunked), chunked) + next, 2, 5)},
+        {"9a", "a chunk size written 0x2800001 (40 MiB + 1), 64 KiB of its data in lines, then a byte every 200 ms", nullptr,
+         [](ServerProcess& server, const std::map<std::string, std::string>&) { return oversizedChunk(server, false); }},
+        {"9b", "a chunk size written 0x2800001 (40 MiB + 1), its data in lines as fast as the server reads", nullptr,
+         [](ServerProcess& server, const std::map<std::string, std::string>&) { return oversizedChunk(server, true); }},
+        {"10", "a POST with Range: nonsense whose body is a GET", nullptr,
+         conversation(post(kEcho, "Range: nonsense\r\n" + withLength(smuggled), smuggled), 2, 5)},
+        {"11", "a POST with no length and no body, a GET behind it", nullptr, conversation(post(kEcho, "") + next, 2, 8)},
+        {"12", "a chunked body \"hello\" with one trailer line, a GET behind it", nullptr,
+         conversation(post(kEcho, "Transfer-Encoding: chunked\r\n", "5\r\nhello\r\n0\r\nX-Trailer: 1\r\n\r\n") + next, 2,
+                      5)},
+        {"13", "a 4 MiB body that pauses 6 s halfway", nullptr, pausedBody},
+        {"14a", "a GET whose small body is a GET", nullptr,
+         [smuggled](ServerProcess& server, const std::map<std::string, std::string>&) {
+             return connectionHeaders(server.port(), get(kNext, withLength(smuggled)) + smuggled);
+         }},
+        {"14b", "a POST that declares 50,000,000 bytes (the body check's 413), 64 KiB sent", nullptr,
+         [](ServerProcess& server, const std::map<std::string, std::string>&) {
+             return connectionHeaders(server.port(), post(kForm, kUrlencoded + "Content-Length: 50000000\r\n"),
+                                      std::string(64 * 1024, 'a'));
+         }},
+        {"14c", "a GET with a query of 257 fields (414)", nullptr,
+         [query](ServerProcess& server, const std::map<std::string, std::string>&) {
+             return connectionHeaders(server.port(), get(kNext + "?" + query));
+         }},
+        {"15", "one multipart part with 5,000,000 header lines", nullptr, manyPartHeaders},
+        {"16", "a head that stops halfway (a request line and a Host line, then nothing)", nullptr, slowHead},
+    };
+}
+
+// One case, in the process that calls it: prints its line.
+void runCase(const Case& c, long capMiB)
+{
+    ::signal(SIGPIPE, SIG_IGN);
+    ServerProcess server;
+    std::string line = std::string(c.id) + " | " + c.what + " | ";
+    if (server.port() <= 0) {
+        auto death = server.death();
+        std::printf("%sthe server did not start%s\n", line.c_str(), death ? (": " + *death).c_str() : "");
+        return;
+    }
+    std::map<std::string, std::string> found;
+    if (c.prepare) {
+        const std::string failed = c.prepare(server, found);
+        if (!failed.empty()) {
+            std::printf("%scould not prepare: %s\n", line.c_str(), failed.c_str());
+            return;
+        }
+    }
+    const auto mark = server.ask("mark");
+    if (!mark) {
+        std::printf("%sthe server did not answer\n", line.c_str());
+        return;
+    }
+    const long before = std::atol(mark->c_str());
+    const bool hwmReset = mark->find("not-reset") == std::string::npos;
+    std::string seen, measured, received;
+    bool capped = false, quiet = true;
+    long peakSeen = 0;
+    {
+        Watchdog watchdog(server.pid(), before, capMiB * 1024);
+        seen = c.run(server, found);
+        quiet = server.settle();
+        capped = watchdog.capped();
+        peakSeen = watchdog.peakKiB();
+    }
+    if (auto figures = server.ask("measure")) {
+        long peak = 0, held = 0;
+        double cpu = 0;
+        std::istringstream(*figures) >> peak >> held >> cpu;
+        if (!hwmReset)
+            peak = peakSeen; // the one the probe saw, sampled every 20 ms
+        // Held memory means something only once the server has let go.
+        measured = "peak " + mib(peak) + (quiet ? ", held " : ", still at work 15 s after the clients left, holding ")
+                   + mib(held) + format(", server CPU %.2f s", cpu);
+        if (auto requests = server.ask("requests")) {
+            std::istringstream fields(*requests);
+            std::string count, entry;
+            std::getline(fields, count, '\t');
+            std::map<std::string, int> counts;
+            std::vector<std::string> order;
+            while (std::getline(fields, entry, '\t'))
+                if (counts[entry]++ == 0)
+                    order.push_back(entry);
+            std::size_t kept = 0;
+            for (const auto& [name, times] : counts)
+                kept += static_cast<std::size_t>(times);
+            received = "received " + count;
+            if (std::to_string(kept) != count)
+                received += " (" + std::to_string(kept) + " kept)";
+            if (kept)
+                received += ":";
+            for (const auto& name : order)
+                received += " " + (counts[name] > 1 ? std::to_string(counts[name]) + "x " : "") + name + ",";
+            if (received.ends_with(","))
+                received.pop_back();
+        }
+    } else {
+        for (int i = 0; i < 50 && !server.death(); ++i)
+            sleepSeconds(0.1);
+        auto death = server.death();
+        measured = (capped ? "killed by the probe past the cap of " + std::to_string(capMiB) + " MiB"
+                           : "died: " + death.value_or("no answer"))
+                   + "; peak seen " + mib(peakSeen);
+    }
+    std::printf("%s%s | %s | %s\n", line.c_str(), seen.c_str(), received.empty() ? "received: (unknown)" : received.c_str(),
+                measured.c_str());
+    std::fflush(stdout);
+}
+
+// Runs each case in a process group of its own, so that whatever it leaves
+// running ends with it.
+void runInChild(const Case& c, long capMiB)
+{
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setpgid(0, 0);
+        try {
+            runCase(c, capMiB);
+        } catch (const std::exception& error) {
+            std::printf("%s | %s | the probe failed: %s\n", c.id, c.what, error.what());
+        }
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    ::setpgid(child, child);
+    const auto start = Clock::now();
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (secondsSince(start) > 180) {
+            ::kill(-child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            std::printf("%s | %s | the probe gave up after 180 s\n", c.id, c.what);
+            break;
+        }
+        sleepSeconds(0.1);
+    }
+    if (WIFSIGNALED(status))
+        std::printf("%s | %s | the probe's client side died: %s\n", c.id, c.what, strsignal(WTERMSIG(status)));
+    // A server process the case left behind.
+    ::kill(-child, SIGKILL);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string row;
+    long capMiB = 12288;
+    bool list = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--list")
+            list = true;
+        else if (arg == "--row" && i + 1 < argc)
+            row = argv[++i];
+        else if (arg == "--cap-mb" && i + 1 < argc)
+            capMiB = std::atol(argv[++i]);
+        else {
+            std::fprintf(stderr, "usage: %s [--list] [--row N] [--cap-mb MIB]\n", argv[0]);
+            return 2;
+        }
+    }
+    const auto all = cases();
+    bool any = false;
+    for (const Case& c : all) {
+        const std::string id = c.id;
+        // "7" runs 7a to 7d; "7b" runs 7b alone.
+        const std::string number = id.substr(0, id.find_first_not_of("0123456789"));
+        if (!row.empty() && row != id && row != number)
+            continue;
+        any = true;
+        if (list)
+            std::printf("%-4s %s\n", c.id, c.what);
+        else
+            runInChild(c, capMiB);
+    }
+    if (!any) {
+        std::fprintf(stderr, "no row %s (--list lists them)\n", row.c_str());
+        return 2;
+    }
+    return 0;
+}
