@@ -579,8 +579,13 @@ bool BoundedHttpServer::Reactor::beginBody(const ConnectionPtr& connection)
     c.phase = Connection::Phase::Body;
     c.bodyStart = SteadyClock::now();
     c.bodyTaken = 0;
-    if (head.expectsContinue)
-        write(c.fd, "HTTP/1.1 100 Continue\r\n\r\n");
+    // Sent as the refusals are, at once and never waited on: a client that
+    // reads nothing must not hold the reading thread. One that misses it
+    // sends its body after its own wait.
+    if (head.expectsContinue) {
+        constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+        [[maybe_unused]] auto sent = ::send(c.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
+    }
     return true;
 }
 
