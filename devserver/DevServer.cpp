@@ -8,6 +8,7 @@
 
 #include "devserver/BoundedHttpServer.h"
 #include "devserver/MultipartForm.h"
+#include "devserver/RequestFraming.h"
 
 namespace devserver {
 
@@ -17,28 +18,17 @@ namespace {
 // still valid UTF-8, so that they reach the client's JSON reader.
 constexpr const char* kGarbage = "<html><body>Bad Gateway</body></html>{\"Code\":0,\"Data\":[{";
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Decodes a form or query component: '+' is a blank and %XX a byte; a stray
-// '%' is kept as it is.
-std::string decodeComponent(const std::string& text)
+// '%' is kept as it is. In a path, '+' is itself.
+std::string decodeComponent(const std::string& text, bool plusIsBlank = true)
 {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
+        if (plusIsBlank && text[i] == '+') {
             out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+        } else if (text[i] == '%' && i + 2 < text.size() && hexDigitValue(text[i + 1]) >= 0 && hexDigitValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexDigitValue(text[i + 1]) * 16 + hexDigitValue(text[i + 2]));
             i += 2;
         } else {
             out += text[i];
@@ -81,22 +71,6 @@ bool hasLongName(const RecordedRequest::Pairs& pairs)
                        [](const auto& pair) { return pair.first.size() > DevServer::kMaxNameBytes; });
 }
 
-// Decodes a path's %XX bytes; '+' and a stray '%' stay as they are.
-std::string decodePath(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 WireReply refusedReply(int status, std::string text)
 {
     WireReply reply;
@@ -127,7 +101,7 @@ std::variant<RecordedRequest, WireReply> recordOf(WireRequest& request)
     recorded.method = request.head.method;
     const std::string& target = request.head.target;
     const std::size_t mark = target.find('?');
-    recorded.path = decodePath(target.substr(0, mark));
+    recorded.path = decodeComponent(target.substr(0, mark), false);
     recorded.peerPort = request.peerPort;
     if (mark != std::string::npos)
         recorded.query = target.substr(mark + 1);

@@ -1,6 +1,7 @@
 #include "devserver/RequestFraming.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <strings.h>
 
@@ -43,7 +44,14 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-int hexDigit(char c)
+bool sameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+} // namespace
+
+int hexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -53,13 +61,6 @@ int hexDigit(char c)
         return c - 'A' + 10;
     return -1;
 }
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-} // namespace
 
 std::string RequestHead::value(const std::string& name) const
 {
@@ -158,8 +159,8 @@ void HeadReader::readRequestLine(const std::string& line)
     }
     if (version == "HTTP/1.1" || version == "HTTP/1.0") {
         head_.http10 = version == "HTTP/1.0";
-    } else if (version.size() == 8 && version.starts_with("HTTP/") && hexDigit(version[5]) >= 0 && version[5] <= '9'
-               && version[6] == '.' && hexDigit(version[7]) >= 0 && version[7] <= '9') {
+    } else if (version.size() == 8 && version.starts_with("HTTP/") && std::isdigit(static_cast<unsigned char>(version[5]))
+               && version[6] == '.' && std::isdigit(static_cast<unsigned char>(version[7]))) {
         refuse(505, "HTTP version not supported");
         return;
     } else {
@@ -299,7 +300,7 @@ void ChunkedBody::takeFraming(char byte)
     }
     switch (step_) {
     case Step::Size:
-        if (const int digit = hexDigit(byte); digit >= 0) {
+        if (const int digit = hexDigitValue(byte); digit >= 0) {
             chunkSize_ = chunkSize_ * 16 + static_cast<std::uint64_t>(digit);
             // Refused from its size, before a byte of the chunk comes.
             if (++sizeDigits_ > 16 || chunkSize_ > limit_)
