@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include <httplib.h>
 
 #include "devserver/DevServer.h"
 #include "platform/net/FormRequest.h"
+#include "platform/net/NetSettings.h"
 #include "platform/testing/Wait.h"
 #include "tests/server/ServerArrivals.h"
 #include "tests/server/ServerTest.h"
@@ -93,6 +96,54 @@ TEST_F(ReceivedNothingTest, ReadsFromItsMarkAndCannotPassOnWhatWasCleared)
     const auto result = receivedNothing(server, "/after", mark);
     EXPECT_FALSE(result);
     EXPECT_NE(std::string(result.message()).find("cannot tell"), std::string::npos) << result.message();
+}
+
+// A test that watches the requests itself adds its observer beside the one
+// the check reads: both are told every request, in the order added, a request
+// refused at connection too, so the check still fails on it; when the test's
+// observation goes, the check's stays.
+TEST_F(ReceivedNothingTest, ATestsOwnRequestObserverLeavesTheCheckSeeingEveryRequest)
+{
+    devserver::DevServer gone;
+    gone.start();
+    const std::string refused = gone.url("/refused");
+    gone.stop();
+    const std::size_t kept = platform::NetSettings::requestObserverCount();
+    ASSERT_GE(kept, 1u) << "the test environment's own observer";
+    std::mutex seenMutex;
+    std::vector<std::string> seen;
+    {
+        auto first = platform::NetSettings::addRequestObserver([&](const std::string& url) {
+            std::lock_guard lock(seenMutex);
+            seen.push_back("first " + url);
+        });
+        auto second = platform::NetSettings::addRequestObserver([&](const std::string& url) {
+            std::lock_guard lock(seenMutex);
+            seen.push_back("second " + url);
+        });
+        EXPECT_EQ(platform::NetSettings::requestObserverCount(), kept + 2);
+        const auto mark = markRequests(gone);
+        send(refused);
+        const auto result = receivedNothing(gone, "/refused", mark);
+        EXPECT_FALSE(result) << "a request refused at connection, with the test's own observers";
+        EXPECT_NE(std::string(result.message()).find(refused), std::string::npos) << result.message();
+        {
+            std::lock_guard lock(seenMutex);
+            EXPECT_EQ(seen, (std::vector<std::string>{"first " + refused, "second " + refused}));
+        }
+        first.remove();
+        EXPECT_FALSE(first.active());
+        send(url("/after-first"));
+        ASSERT_TRUE(platform::testing::waitForRequests());
+        std::lock_guard lock(seenMutex);
+        EXPECT_EQ(seen.back(), "second " + url("/after-first")) << "a removed observer hears no more";
+        EXPECT_EQ(seen.size(), 3u);
+    }
+    EXPECT_EQ(platform::NetSettings::requestObserverCount(), kept) << "the test's observations went with them";
+    const auto mark = markRequests(gone);
+    send(refused);
+    EXPECT_FALSE(receivedNothing(gone, "/refused", mark));
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 } // namespace
