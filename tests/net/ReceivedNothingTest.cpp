@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 #include <httplib.h>
 
 #include "devserver/DevServer.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
 #include "platform/net/FormRequest.h"
 #include "platform/net/NetSettings.h"
 #include "platform/testing/Wait.h"
@@ -96,6 +100,91 @@ TEST_F(ReceivedNothingTest, ReadsFromItsMarkAndCannotPassOnWhatWasCleared)
     const auto result = receivedNothing(server, "/after", mark);
     EXPECT_FALSE(result);
     EXPECT_NE(std::string(result.message()).find("cannot tell"), std::string::npos) << result.message();
+}
+
+// What the app sends after its own time is seen with no wait written before
+// the check: after a delay, a delay a delay set, a reply's delay, a
+// repeating timer's third tick, and a delay beside a timer that repeats for
+// ever; each case starts where the one before left the clock.
+TEST_F(ReceivedNothingTest, SeesWhatTheAppSendsAfterItsOwnTime)
+{
+    using platform::MainQueue;
+    using platform::Timer;
+    server.setReply("/late", 200, "{}");
+    server.setReply("/first", 200, "{}");
+    const auto late = [this] { send(url("/late"), "POST"); };
+    std::shared_ptr<Timer> carousel;
+    struct Case {
+        const char* name;
+        std::function<void()> schedule;
+    };
+    const Case cases[] = {
+        {"a delay", [&] { MainQueue::postAfter(1.0, late); }},
+        {"a delay a delay set", [&] { MainQueue::postAfter(2.0, [&] { MainQueue::postAfter(2.0, late); }); }},
+        {"a reply's delay",
+         [&] {
+             auto first = FormRequest::create(url("/first"));
+             first->onFinished = [&](FormRequest&) { MainQueue::postAfter(1.5, late); };
+             first->startAsynchronous();
+         }},
+        {"a repeating timer's third tick",
+         [&] {
+             auto ticks = std::make_shared<int>(0);
+             Timer::scheduled(1.0, true, [ticks, late] {
+                 if (++*ticks == 3)
+                     late();
+             });
+         }},
+        {"a delay beside a timer that repeats for ever",
+         [&] {
+             carousel = Timer::scheduled(3.0, true, [] {});
+             MainQueue::postAfter(8.0, late);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto mark = markRequests(server);
+        c.schedule();
+        const auto result = receivedNothing(server, "/late", mark);
+        EXPECT_FALSE(result);
+        EXPECT_NE(std::string(result.message()).find("POST /late"), std::string::npos) << result.message();
+        EXPECT_TRUE(receivedNothing(server, "/late", markRequests(server))) << "sent once";
+    }
+    carousel->invalidate();
+}
+
+// The check moves the clock only through the timers the app has set: not
+// at all without one, to the last one set, and, with a timer that repeats
+// for ever, to its last tick within kAppTimeHorizon. A delay beyond that is
+// not reached.
+TEST_F(ReceivedNothingTest, LetsTheAppsTimeRunThroughItsTimersAndNoFurtherThanTheHorizon)
+{
+    using platform::Clock;
+    using platform::MainQueue;
+    using platform::Timer;
+    server.setReply("/beyond", 200, "{}");
+    double start = Clock::now();
+    EXPECT_TRUE(receivedNothing(server, markRequests(server)));
+    EXPECT_EQ(Clock::now(), start) << "no timer, no time";
+
+    int fired = 0;
+    MainQueue::postAfter(0.5, [&] { ++fired; });
+    Timer::scheduled(2.5, false, [&] { ++fired; });
+    EXPECT_TRUE(receivedNothing(server, markRequests(server)));
+    EXPECT_EQ(fired, 2);
+    EXPECT_EQ(Clock::now(), start + 2.5) << "to the last timer set";
+
+    start = Clock::now();
+    int ticks = 0;
+    auto carousel = Timer::scheduled(3.0, true, [&] { ++ticks; });
+    MainQueue::postAfter(platform::testing::kAppTimeHorizon + 1, [this] { send(url("/beyond")); });
+    const auto mark = markRequests(server);
+    EXPECT_TRUE(receivedNothing(server, mark)) << "a delay beyond the horizon is not reached";
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(Clock::now(), start + 9.0) << "the last tick within the horizon";
+    carousel->invalidate();
+    Clock::advance(2.0);
+    EXPECT_FALSE(receivedNothing(server, "/beyond", mark));
 }
 
 // A test that watches the requests itself adds its observer beside the one
