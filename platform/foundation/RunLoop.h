@@ -53,6 +53,10 @@ public:
     // Drops all queued work and timers (between tests).
     void reset();
     std::size_t timerCount() const;
+    // The fire date of the earliest valid timer the current mode lets fire
+    // (a MainQueue::postAfter's too), on the clock's time; infinity when there
+    // is none. A test that lets the app's own time run steps to it.
+    double nextTimerDate() const;
 
 private:
     friend class Clock;
@@ -61,7 +65,6 @@ private:
     bool runOneTask();
     // Fires the earliest timer due at or before `limit` that the mode allows; answers whether one fired.
     bool fireOneDueTimer(double limit);
-    double nextTimerDate() const;
     void advanceVirtual(double target);
 
     mutable std::mutex mutex_;

@@ -1,7 +1,10 @@
 #include "platform/net/NetSettings.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <shared_mutex>
+#include <vector>
 
 namespace platform {
 
@@ -11,7 +14,11 @@ std::mutex mutex;
 std::string authorityFile;
 NetSettings::RedirectRuleMaker redirectRuleMaker;
 NetSettings::TimeoutScaleRule timeoutScaleRule;
-std::function<void(const std::string&)> requestObserver;
+// The request observers, by key, in the order added. Calls hold the lock
+// shared, so that a removal waits until no call of the observer is under way.
+std::shared_mutex observersMutex;
+std::vector<std::pair<unsigned long long, NetSettings::RequestObserver>> requestObservers;
+unsigned long long lastObserverKey = 0;
 NetSettings::ReplyRule replyRule;
 } // namespace
 
@@ -88,21 +95,44 @@ bool NetSettings::isReply(int status, std::string_view text)
     return !rule || rule(status, text);
 }
 
-void NetSettings::setRequestObserver(std::function<void(const std::string& url)> observer)
+NetSettings::RequestObservation NetSettings::addRequestObserver(RequestObserver observer)
 {
-    std::lock_guard lock(mutex);
-    requestObserver = std::move(observer);
+    if (!observer)
+        return {};
+    std::unique_lock lock(observersMutex);
+    requestObservers.emplace_back(++lastObserverKey, std::move(observer));
+    return RequestObservation(lastObserverKey);
+}
+
+std::size_t NetSettings::requestObserverCount()
+{
+    std::shared_lock lock(observersMutex);
+    return requestObservers.size();
 }
 
 void NetSettings::requestStarting(const std::string& url)
 {
-    std::function<void(const std::string&)> observer;
-    {
-        std::lock_guard lock(mutex);
-        observer = requestObserver;
-    }
-    if (observer)
+    std::shared_lock lock(observersMutex);
+    for (const auto& [key, observer] : requestObservers)
         observer(url);
+}
+
+NetSettings::RequestObservation& NetSettings::RequestObservation::operator=(RequestObservation&& other) noexcept
+{
+    if (this != &other) {
+        remove();
+        key_ = std::exchange(other.key_, 0);
+    }
+    return *this;
+}
+
+void NetSettings::RequestObservation::remove()
+{
+    if (key_ == 0)
+        return;
+    std::unique_lock lock(observersMutex);
+    std::erase_if(requestObservers, [key = key_](const auto& entry) { return entry.first == key; });
+    key_ = 0;
 }
 
 } // namespace platform

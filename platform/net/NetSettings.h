@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -54,9 +56,39 @@ public:
     // Told the address of every request as it starts, on the thread that
     // starts it, once its transfer is built (a request that cannot be built
     // sends nothing), so that a test sees what the app asks of a server that
-    // refuses every connection. None by default.
-    static void setRequestObserver(std::function<void(const std::string& url)> observer);
+    // refuses every connection. None by default. Observers are added beside
+    // each other, never in place of one: each is told every request, in the
+    // order they were added, so one a test adds for itself leaves the one the
+    // test environment keeps (StartedRequests, which receivedNothing reads)
+    // seeing every request too. The observation lasts as long as the handle
+    // addRequestObserver answers; an observer runs under a lock its removal
+    // waits for, so it neither starts a request nor adds or removes an observer.
+    using RequestObserver = std::function<void(const std::string& url)>;
+    class RequestObservation;
+    [[nodiscard]] static RequestObservation addRequestObserver(RequestObserver observer);
+    // How many observers there are.
+    static std::size_t requestObserverCount();
     static void requestStarting(const std::string& url);
+};
+
+// One observer of NetSettings::addRequestObserver: removed when this goes,
+// or at remove(), after every call of it under way has returned.
+class NetSettings::RequestObservation {
+public:
+    RequestObservation() = default;
+    RequestObservation(RequestObservation&& other) noexcept : key_(std::exchange(other.key_, 0)) {}
+    RequestObservation& operator=(RequestObservation&& other) noexcept;
+    RequestObservation(const RequestObservation&) = delete;
+    RequestObservation& operator=(const RequestObservation&) = delete;
+    ~RequestObservation() { remove(); }
+
+    void remove();
+    bool active() const { return key_ != 0; }
+
+private:
+    friend class NetSettings;
+    explicit RequestObservation(unsigned long long key) : key_(key) {}
+    unsigned long long key_ = 0;
 };
 
 } // namespace platform

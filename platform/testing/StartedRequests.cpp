@@ -21,7 +21,8 @@ void StartedRequests::install()
         std::lock_guard lock(startedMutex);
         startedUrls.clear();
     }
-    NetSettings::setRequestObserver([](const std::string& url) {
+    // Added once, and kept for the rest of the process beside any a test adds.
+    static const NetSettings::RequestObservation observation = NetSettings::addRequestObserver([](const std::string& url) {
         std::lock_guard lock(startedMutex);
         startedUrls.push_back(url);
     });

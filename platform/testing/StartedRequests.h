@@ -13,11 +13,12 @@ namespace platform::testing {
 // gave up on: each is here though no server received it. Redirects the
 // client follows are not; the address a request was started with is.
 //
-// The test environment installs it before every test; it is the process's
-// one request observer, so a test reads it instead of setting its own.
+// The test environment installs it before every test. It stays a request
+// observer whatever a test adds of its own (NetSettings::addRequestObserver
+// adds beside it, never in its place), so it sees every request of the test.
 class StartedRequests {
 public:
-    // Forgets what was started and becomes the request observer.
+    // Forgets what was started; the first call makes it a request observer, for the process.
     static void install();
     // How many requests were started since install(): a mark for since().
     static std::size_t count();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -157,4 +158,26 @@ TEST(RunLoopTest, WaitingGivesUpAtItsTimeOut)
     double start = Clock::monotonic();
     EXPECT_FALSE(RunLoop::main().runUntil([] { return false; }, 0.1));
     EXPECT_GE(Clock::monotonic() - start, 0.1);
+}
+
+// The earliest timer the mode lets fire, a postAfter among them; none, and
+// none but the waiting ones while tracking, is infinity.
+TEST(RunLoopTest, NextTimerDateIsTheEarliestTheModeLetsFire)
+{
+    auto& loop = RunLoop::main();
+    const double start = Clock::now();
+    EXPECT_EQ(loop.nextTimerDate(), std::numeric_limits<double>::infinity());
+    auto later = Timer::scheduled(3.0, false, [] {});
+    MainQueue::postAfter(2.0, [] {});
+    auto soon = Timer::scheduled(1.0, true, [] {});
+    EXPECT_EQ(loop.nextTimerDate(), start + 1.0);
+    soon->invalidate();
+    EXPECT_EQ(loop.nextTimerDate(), start + 2.0);
+    Clock::advance(2.0);
+    EXPECT_EQ(loop.nextTimerDate(), start + 3.0);
+    loop.setMode(RunLoopMode::Tracking);
+    EXPECT_EQ(loop.nextTimerDate(), std::numeric_limits<double>::infinity()) << "a default timer waits while tracking";
+    loop.setMode(RunLoopMode::Default);
+    later->invalidate();
+    EXPECT_EQ(loop.nextTimerDate(), std::numeric_limits<double>::infinity());
 }

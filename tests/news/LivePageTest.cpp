@@ -128,10 +128,11 @@ TEST_F(LivePageTest, TheFavouriteButtonFollowsTheServer)
         const auto mark = markRequests(app.server());
         tapFavourite(*page);
         EXPECT_EQ(app.server().requestsTo(c.before ? kRemovePath : kAddPath).size() > 0, true);
+        // The toast first: the check lets the app's time run, and the toast goes in a second.
+        EXPECT_EQ(app.ui().toastText(), c.toast);
         EXPECT_TRUE(receivedNothing(app.server(), c.before ? kAddPath : kRemovePath, mark));
         EXPECT_EQ(page->isCollected(), c.after);
         EXPECT_EQ(tinted(*page), c.after);
-        EXPECT_EQ(app.ui().toastText(), c.toast);
         if (c.before && std::string(c.removal) != "close") {
             auto removal = app.server().requestsTo(kRemovePath);
             ASSERT_EQ(removal.size(), 1u);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/Url.h"
 #include "platform/testing/StartedRequests.h"
@@ -48,11 +50,30 @@ bool startedTo(const std::string& started, const Url& server, const std::string&
     return path.empty() || text::percentDecode(address->path()) == path;
 }
 
+// Lets the app's own time run, as receivedNothing's header says: the work
+// under way done, the clock steps to the next timer the app has set, and
+// again, until none is left within kAppTimeHorizon of the start. Answers
+// false when the work under way did not end within `timeoutSeconds`.
+bool runAppTime(double timeoutSeconds)
+{
+    auto& loop = RunLoop::main();
+    const double end = Clock::now() + kAppTimeHorizon;
+    for (;;) {
+        if (!waitForRequests(timeoutSeconds))
+            return false;
+        const double next = loop.nextTimerDate();
+        if (!(next <= end))
+            return true;
+        // The virtual clock is moved on to it; on the real one, it is waited for.
+        loop.runFor(std::max(0.0, next - Clock::now()));
+    }
+}
+
 ::testing::AssertionResult nothingSince(const devserver::DevServer& server, const std::string& path,
                                         const RequestMark& mark, double timeoutSeconds)
 {
     const std::string what = path.empty() ? server.baseUrl() : path;
-    if (!waitForRequests(timeoutSeconds))
+    if (!runAppTime(timeoutSeconds))
         return ::testing::AssertionFailure() << "cannot tell whether anything reached " << what << ": the app's work was"
                                              << " still under way after " << slowed(timeoutSeconds) << " s";
     std::vector<std::string> started;

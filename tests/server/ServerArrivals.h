@@ -45,26 +45,54 @@ struct RequestMark {
 };
 RequestMark markRequests(const devserver::DevServer& server);
 
+// How far receivedNothing() lets the app's own time run past its start, at
+// most: see there.
+inline constexpr double kAppTimeHorizon = 10.0;
+
 // That no request to `path` of the server (to any path, without one) went out
 // since `mark`, answered or not; the message names what went instead:
 //     EXPECT_TRUE(receivedNothing(app.server(), "/api/Auth/CheckUserPWD", mark));
+// It needs no wait written before it: it lets the app's own time run first.
 //
-// Absence is read from two sides, neither of which depends on time. The
+// A request may go out after the app's own time: a delay (postAfter), a
+// timer, an animation's end (their durations run on the clock), or a reply
+// to one of those. So first, in steps, the work under way is waited for
+// (waitForRequests(), which also waits for the detached threads that may
+// start one, and the work the replies post), and the clock is moved on to the
+// next timer the app has set (RunLoop::nextTimerDate()), which fires it and
+// whatever falls due with it; then again, until no timer is left that falls
+// within kAppTimeHorizon (10 s) of the check's start, and the work under way
+// is done. On the real clock (the runner's) the same steps are waited for.
+//
+// Why 10 s is enough: every delay the app sets itself is at most 2 s (a
+// warning's 2 s, the review form's notice's 1.5 s, a toast's and a list's
+// reply or pull end of 1 s, the tip sent 0.75 s after its last look,
+// animations of at most 0.8 s, the channel editor's), and the launch advert
+// stays the whole seconds its reply says (the sample's 3 s): all of them, and
+// chains of a few, fire within it. A timer that repeats for ever (a
+// carousel's or a banner's turn every 3 s, a countdown's tick every second,
+// the code scanner's line) keeps the run going to 10 s: each ticks at least
+// three times on the way, so what a tick sends is seen. Only what lies
+// further is not reached, such as a countdown's end (the SMS code's after
+// 60 s, a sale's at its date). So the check moves the clock by up to 10 s: a
+// test reads what must still show at that moment (a toast, a countdown's
+// figure) before the check, or waits its own time after it.
+//
+// Absence is then read from two sides, neither of which depends on time. The
 // HTTP client tells every request it starts, synchronously on the thread that
 // starts it (StartedRequests), so once the run loop has settled and the work
-// under way is done (waitForRequests(), which also waits for the detached
-// threads that may start one), a request the app started to the server's
-// origin and path is among those, even one cancelled or timed out before it
-// arrived, or that will arrive only later. Whatever the app's requests did
-// reach (a redirect's next hop among them) the server kept before it
-// answered, so every request it kept since the mark, a 404's too, is read
-// as well; only a redirect's next hop that was cancelled on its way is seen
-// by neither. A marker request would be no barrier: on a connection of its
-// own it may be read before a request sent earlier on another.
+// under way is done, a request the app started to the server's origin and
+// path is among those, even one cancelled or timed out before it arrived, or
+// that will arrive only later. Whatever the app's requests did reach (a
+// redirect's next hop among them) the server kept before it answered, so
+// every request it kept since the mark, a 404's too, is read as well; only a
+// redirect's next hop that was cancelled on its way is seen by neither. A
+// marker request would be no barrier: on a connection of its own it may be
+// read before a request sent earlier on another.
 //
-// It fails when the work under way does not end within `timeoutSeconds`, and
-// when the server no longer keeps everything it received since the mark
-// (pushed out by later requests, or cleared): it could not tell then.
+// It fails when the work under way does not end within `timeoutSeconds` (at
+// any step), and when the server no longer keeps everything it received since
+// the mark (pushed out by later requests, or cleared): it could not tell then.
 ::testing::AssertionResult receivedNothing(const devserver::DevServer& server, const std::string& path,
                                            const RequestMark& mark, double timeoutSeconds = 10.0);
 ::testing::AssertionResult receivedNothing(const devserver::DevServer& server, const RequestMark& mark,

@@ -165,12 +165,13 @@ TEST_F(CoinCentreTest, SignInAnswers)
         EXPECT_TRUE(waitForRequests());
         EXPECT_EQ(app.server().requestsTo(kSignInPath).size(), 1u);
         EXPECT_EQ(app.server().requestsTo(kSignInPath)[0].query, "Token=T-1");
+        // The toast first: the check below lets the app's time run, and the toast goes in a second.
+        EXPECT_EQ(app.ui().toastText(), c.toast);
         if (c.todayAsks > 0) {
             EXPECT_EQ(app.server().requestsTo(kTodayPath).size(), c.todayAsks);
         } else {
             EXPECT_TRUE(receivedNothing(app.server(), kTodayPath, mark));
         }
-        EXPECT_EQ(app.ui().toastText(), c.toast);
         EXPECT_EQ(std::get<2>(shown(*centre)), c.signedIn);
         EXPECT_EQ(std::get<1>(shown(*centre)), c.signedIn ? "110" : "100");
         EXPECT_EQ(app.ui().alert() != nullptr, c.sessionEnds);
