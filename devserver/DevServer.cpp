@@ -9,6 +9,7 @@
 #include "devserver/BoundedHttpServer.h"
 #include "devserver/MultipartForm.h"
 #include "devserver/RequestFraming.h"
+#include "platform/foundation/Text.h"
 
 namespace devserver {
 
@@ -27,8 +28,8 @@ std::string decodeComponent(const std::string& text, bool plusIsBlank = true)
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (plusIsBlank && text[i] == '+') {
             out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && hexDigitValue(text[i + 1]) >= 0 && hexDigitValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexDigitValue(text[i + 1]) * 16 + hexDigitValue(text[i + 2]));
+        } else if (text[i] == '%' && i + 2 < text.size() && platform::text::hexDigit(text[i + 1]) >= 0 && platform::text::hexDigit(text[i + 2]) >= 0) {
+            out += static_cast<char>(platform::text::hexDigit(text[i + 1]) * 16 + platform::text::hexDigit(text[i + 2]));
             i += 2;
         } else {
             out += text[i];

@@ -1,9 +1,12 @@
 #include "devserver/RequestFraming.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
 #include <limits>
-#include <strings.h>
+
+#include "platform/foundation/Text.h"
 
 namespace devserver {
 
@@ -50,17 +53,6 @@ bool sameName(std::string_view a, std::string_view b)
 }
 
 } // namespace
-
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::string RequestHead::value(const std::string& name) const
 {
@@ -300,7 +292,7 @@ void ChunkedBody::takeFraming(char byte)
     }
     switch (step_) {
     case Step::Size:
-        if (const int digit = hexDigitValue(byte); digit >= 0) {
+        if (const int digit = platform::text::hexDigit(byte); digit >= 0) {
             chunkSize_ = chunkSize_ * 16 + static_cast<std::uint64_t>(digit);
             // Refused from its size, before a byte of the chunk comes.
             if (++sizeDigits_ > 16 || chunkSize_ > limit_)

@@ -9,9 +9,6 @@
 
 namespace devserver {
 
-// The value of a hex digit of either case, or -1.
-int hexDigitValue(char c);
-
 // What the door answers a request it does not take.
 struct Refusal {
     int status = 0;

@@ -54,17 +54,6 @@ std::string escapeExcept(std::string_view s, std::string_view kept)
     return out;
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::size_t utf16Length(std::string_view s)
@@ -205,6 +194,17 @@ std::string queryString(const std::vector<std::pair<std::string, std::string>>& 
 std::string escapeDisallowed(std::string_view s)
 {
     return escapeExcept(s, ":/?#[]@!$&'()*+,;=%~-._");
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }
 
 std::optional<std::string> percentDecode(std::string_view s)

@@ -67,6 +67,9 @@ std::string escapeDisallowed(std::string_view s);
 // A "+" stays a "+".
 std::optional<std::string> percentDecode(std::string_view s);
 
+// The value of a hex digit of either case, or -1.
+int hexDigit(char c);
+
 // ASCII case mapping; other bytes are left as they are.
 std::string toLower(std::string_view s);
 std::string toUpper(std::string_view s);
