@@ -38,6 +38,9 @@ constexpr std::size_t kReadPiece = 64 * 1024;
 constexpr std::size_t kLingerBytes = 1024 * 1024;
 // How often deadlines are looked at, at most this late.
 constexpr std::chrono::milliseconds kSweep{20};
+// How long new connections wait in the backlog when the process has no
+// descriptor (or memory) for one more.
+constexpr std::chrono::milliseconds kOutOfDescriptorsPause{100};
 
 const char* reasonOf(int status)
 {
@@ -291,6 +294,8 @@ private:
     ByteBudget budget_;
     std::atomic<std::size_t> open_{0};
     bool listening_ = true;
+    // When accepting again after the process ran out of descriptors.
+    SteadyClock::time_point listenAgainAt_;
     std::array<char, kReadPiece> buffer_;
     // The reading thread's own.
     std::unordered_map<int, ConnectionPtr> connections_;
@@ -395,7 +400,7 @@ void BoundedHttpServer::Reactor::run()
             }
         }
         takeBack();
-        if (!listening_ && open_ < kMaxConnections) {
+        if (!listening_ && open_ < kMaxConnections && SteadyClock::now() >= listenAgainAt_) {
             listening_ = true;
             watch(listen_, EPOLLIN, EPOLL_CTL_MOD);
         }
@@ -438,6 +443,7 @@ void BoundedHttpServer::Reactor::acceptAll()
             // a moment rather than wake this thread again and again.
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
                 listening_ = false;
+                listenAgainAt_ = SteadyClock::now() + kOutOfDescriptorsPause;
                 watch(listen_, 0, EPOLL_CTL_MOD);
             }
             return;
