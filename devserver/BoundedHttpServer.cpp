@@ -716,11 +716,7 @@ void BoundedHttpServer::Reactor::answer(const ConnectionPtr& connection)
     try {
         reply = handler_(c.request);
     } catch (const std::bad_alloc&) {
-        reply = WireReply{};
-        reply.status = 503;
-        reply.contentType = "text/plain; charset=utf-8";
-        reply.body = "the server is out of memory";
-        reply.closes = true;
+        reply = WireReply::refusal(503, "the server is out of memory");
     }
     // The body has been read and answered: its memory and its share go.
     std::string().swap(c.request.body);
@@ -772,11 +768,7 @@ bool BoundedHttpServer::Reactor::send(Connection& c, WireReply& reply, bool& kee
     // A reply counts against the budget for as long as it is being sent.
     std::size_t held = reply.send == WireReply::Send::Flood ? 0 : reply.body.size();
     if (!budget_.take(held)) {
-        reply = WireReply{};
-        reply.status = 503;
-        reply.contentType = "text/plain; charset=utf-8";
-        reply.body = "the server is busy; try again";
-        reply.closes = true;
+        reply = WireReply::refusal(503, "the server is busy; try again");
         held = 0;
     }
     struct Held {

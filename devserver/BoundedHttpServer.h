@@ -46,6 +46,18 @@ struct WireReply {
     bool floodDeclared = false;
     // The connection ends after this reply.
     bool closes = false;
+
+    // A refusal in a line of text, after which the connection ends: what
+    // follows the request on it is no request.
+    static WireReply refusal(int status, std::string text)
+    {
+        WireReply reply;
+        reply.status = status;
+        reply.contentType = "text/plain; charset=utf-8";
+        reply.body = std::move(text);
+        reply.closes = true;
+        return reply;
+    }
 };
 
 class ByteBudget;

@@ -23,13 +23,14 @@ constexpr const char* kGarbage = "<html><body>Bad Gateway</body></html>{\"Code\"
 // '%' is kept as it is. In a path, '+' is itself.
 std::string decodeComponent(const std::string& text, bool plusIsBlank = true)
 {
+    using platform::text::hexDigit;
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (plusIsBlank && text[i] == '+') {
             out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && platform::text::hexDigit(text[i + 1]) >= 0 && platform::text::hexDigit(text[i + 2]) >= 0) {
-            out += static_cast<char>(platform::text::hexDigit(text[i + 1]) * 16 + platform::text::hexDigit(text[i + 2]));
+        } else if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
             i += 2;
         } else {
             out += text[i];
@@ -72,24 +73,13 @@ bool hasLongName(const RecordedRequest::Pairs& pairs)
                        [](const auto& pair) { return pair.first.size() > DevServer::kMaxNameBytes; });
 }
 
-WireReply refusedReply(int status, std::string text)
-{
-    WireReply reply;
-    reply.status = status;
-    reply.contentType = "text/plain; charset=utf-8";
-    reply.body = std::move(text);
-    // The request was not taken: what follows it on the connection is no request.
-    reply.closes = true;
-    return reply;
-}
-
-WireReply wireReply(const Reply& reply)
+WireReply wireReply(Reply&& reply)
 {
     WireReply wire;
     wire.status = reply.status;
-    wire.contentType = reply.contentType;
-    wire.headers = reply.headers;
-    wire.body = reply.body;
+    wire.contentType = std::move(reply.contentType);
+    wire.headers = std::move(reply.headers);
+    wire.body = std::move(reply.body);
     return wire;
 }
 
@@ -107,10 +97,10 @@ std::variant<RecordedRequest, WireReply> recordOf(WireRequest& request)
     if (mark != std::string::npos)
         recorded.query = target.substr(mark + 1);
     if (hasMoreFieldsThan(recorded.query, DevServer::kMaxQueryFields))
-        return refusedReply(414, "request query too large");
+        return WireReply::refusal(414, "request query too large");
     recorded.queryParams = parsePairs(recorded.query);
     if (hasLongName(recorded.queryParams))
-        return refusedReply(414, "request query too large");
+        return WireReply::refusal(414, "request query too large");
     const std::string contentType = request.head.value("Content-Type");
     for (auto& header : request.head.headers)
         recorded.headers.push_back(std::move(header));
@@ -118,7 +108,7 @@ std::variant<RecordedRequest, WireReply> recordOf(WireRequest& request)
         auto read = MultipartForm::read(request.body, boundary,
                                         {DevServer::kMaxFormFields, DevServer::kMaxNameBytes});
         if (auto* refused = std::get_if<Refusal>(&read))
-            return refusedReply(refused->status, refused->status == 413 ? "request too large" : refused->text);
+            return WireReply::refusal(refused->status, refused->text);
         // Parts arrive in the order they were sent; a part with a file name is a file.
         for (FormPart& part : std::get<std::vector<FormPart>>(read)) {
             if (part.isFile)
@@ -130,14 +120,14 @@ std::variant<RecordedRequest, WireReply> recordOf(WireRequest& request)
         return recorded;
     }
     if (contentType.starts_with("multipart/form-data"))
-        return refusedReply(400, "a multipart body names its boundary");
+        return WireReply::refusal(400, "a multipart body names its boundary");
     recorded.body = std::move(request.body);
     if (contentType.starts_with("application/x-www-form-urlencoded")) {
         if (hasMoreFieldsThan(recorded.body, DevServer::kMaxFormFields))
-            return refusedReply(413, "request too large");
+            return WireReply::refusal(413, "request too large");
         recorded.formFields = parsePairs(recorded.body);
         if (hasLongName(recorded.formFields))
-            return refusedReply(413, "request too large");
+            return WireReply::refusal(413, "request too large");
     }
     return recorded;
 }
@@ -435,7 +425,7 @@ WireReply DevServer::serve(WireRequest& request)
     }
     if (faults.loseAnswer)
         return dropped;
-    WireReply wire = wireReply(reply);
+    WireReply wire = wireReply(std::move(reply));
     if (faults.closeMidBody) {
         wire.send = WireReply::Send::Half;
     } else if (faults.trickleSeconds > 0) {
@@ -449,7 +439,7 @@ WireReply DevServer::serveSteered(const RecordedRequest& recorded, const Steerin
 {
     Reply reply = answer(recorded);
     const Steer how = steering(recorded, reply);
-    WireReply wire = wireReply(reply);
+    WireReply wire = wireReply(std::move(reply));
     if ((how.delaySeconds > 0 && !pause(how.delaySeconds)) || how.drop)
         wire.send = WireReply::Send::Drop;
     else if (how.cutMidBody)
