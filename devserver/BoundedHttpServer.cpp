@@ -3,9 +3,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,18 +13,19 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
-#include <cstdio>
-#include <deque>
+#include <exception>
 #include <mutex>
 #include <new>
 #include <optional>
-#include <set>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
+#include "devserver/BodyMemory.h"
 #include "devserver/ByteBudget.h"
+#include "devserver/ReplyWriter.h"
+#include "devserver/WorkerPool.h"
 
 namespace devserver {
 
@@ -34,6 +35,9 @@ using SteadyClock = std::chrono::steady_clock;
 
 // What the reading thread takes from one socket at once.
 constexpr std::size_t kReadPiece = 64 * 1024;
+// What one connection's reply writes at a time, so that one fast reader never
+// keeps the others waiting.
+constexpr std::size_t kWritePiece = 256 * 1024;
 // How much of what a client still sends after a refusal is taken in and dropped.
 constexpr std::size_t kLingerBytes = 1024 * 1024;
 // How often deadlines are looked at, at most this late.
@@ -137,82 +141,95 @@ int peerPortOf(const sockaddr_storage& address)
 
 } // namespace
 
-// Threads for the requests being answered, started as requests need them
-// rather than all at once, up to a limit; the runner, which asks a few
-// things at a time, starts a few.
-class WorkerPool {
-public:
-    explicit WorkerPool(std::size_t limit)
-        : limit_(limit)
-    {
-    }
-    ~WorkerPool() { shutdown(); }
-
-    void enqueue(std::function<void()> job)
-    {
-        {
-            std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(job));
-            if (idle_ < jobs_.size() && threads_.size() < limit_ && !shutdown_)
-                threads_.emplace_back([this] { work(); });
-        }
-        wake_.notify_one();
-    }
-
-    // Runs the jobs already queued, then ends every thread.
-    void shutdown()
-    {
-        std::vector<std::thread> threads;
-        {
-            std::lock_guard lock(mutex_);
-            shutdown_ = true;
-            threads.swap(threads_);
-        }
-        wake_.notify_all();
-        for (auto& thread : threads)
-            thread.join();
-    }
-
-private:
-    void work()
-    {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            ++idle_;
-            wake_.wait(lock, [this] { return !jobs_.empty() || shutdown_; });
-            --idle_;
-            if (jobs_.empty())
-                return;
-            std::function<void()> job = std::move(jobs_.front());
-            jobs_.pop_front();
-            lock.unlock();
-            job();
-            lock.lock();
-        }
-    }
-
-    const std::size_t limit_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> jobs_;
-    std::vector<std::thread> threads_;
-    std::size_t idle_ = 0;
-    bool shutdown_ = false;
-};
-
 namespace {
 
+// How a reply goes out on the wire: whether it carries a body, how the body's
+// end is told, and whether the connection stays open after it.
+struct Framing {
+    bool withBody = true;
+    bool chunked = false;
+    bool keepAlive = true;
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+Framing frameOf(const RequestHead& request, const WireReply& reply, std::size_t served)
+{
+    Framing framing;
+    const int status = reply.status;
+    const bool noBodyStatus = (status >= 100 && status < 200) || status == 204 || status == 304;
+    framing.withBody = request.method != "HEAD" && !noBodyStatus;
+    framing.keepAlive = !reply.closes && !request.closes && reply.send != WireReply::Send::Half
+                        && served + 1 < BoundedHttpServer::kMaxRequestsPerConnection;
+    if (!reply.contentType.empty())
+        framing.headers.emplace_back("Content-Type", reply.contentType);
+    for (const auto& header : reply.headers)
+        framing.headers.push_back(header);
+    const bool unknownLength = reply.send == WireReply::Send::Flood && !reply.floodDeclared;
+    if (noBodyStatus) {
+        // Such a reply never has a body, nor says a length for one.
+    } else if (unknownLength && !request.http10) {
+        framing.chunked = true;
+        framing.headers.emplace_back("Transfer-Encoding", "chunked");
+    } else if (unknownLength) {
+        // A client that cannot read chunks reads the body to the connection's end.
+        framing.keepAlive = false;
+    } else {
+        const std::size_t length
+            = reply.send == WireReply::Send::Flood ? reply.floodBytes : reply.bodyBytes().size();
+        framing.headers.emplace_back("Content-Length", std::to_string(length));
+    }
+    if (!framing.keepAlive)
+        framing.headers.emplace_back("Connection", "close");
+    return framing;
+}
+
+// The connections the server holds open at most: kMaxConnections, within the
+// process's descriptors less a share kept for the rest of the process (the
+// app beside the stand-in opens files, databases and connections of its
+// own). The soft limit is first raised toward the hard one, as far as the
+// server needs, so that under a plain login's 1,024 it still takes its
+// connections, and an idle one still gives way to a new one before the
+// process runs out.
+std::size_t connectionBound()
+{
+    constexpr rlim_t kWanted = BoundedHttpServer::kMaxConnections * 2;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return BoundedHttpServer::kMaxConnections;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < kWanted) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? kWanted : std::min(kWanted, limit.rlim_max);
+        if (raised.rlim_cur > limit.rlim_cur && ::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    if (limit.rlim_cur == RLIM_INFINITY)
+        return BoundedHttpServer::kMaxConnections;
+    const auto descriptors = static_cast<std::size_t>(limit.rlim_cur);
+    const std::size_t kept = std::max<std::size_t>(descriptors / 4, 64);
+    return descriptors > kept + 1 ? std::min(BoundedHttpServer::kMaxConnections, descriptors - kept) : 1;
+}
+
+using SteadyTime = SteadyClock::time_point;
+
 // One client's connection. The reading thread owns it while it reads a head
-// or a body, or waits; a worker while it answers a request.
+// or a body, holds or writes a reply, or waits; a worker while it answers a
+// request.
 struct Connection {
-    enum class Phase { Idle, Head, Body, Answering, Lingering };
+    enum class Phase { Idle, Head, Body, Answering, Holding, Writing, Lingering };
+
+    explicit Connection(ByteBudget& budget)
+        : memory(budget)
+    {
+    }
 
     int fd = -1;
     int peerPort = 0;
     Phase phase = Phase::Head;
-    // When the phase's time is up (a body's is its own, below).
-    SteadyClock::time_point deadline;
-    SteadyClock::time_point bodyStart;
+    // When the phase's time is up: a head's, an idle connection's, a
+    // lingering one's; a reply's hold; a reply's writing without progress
+    // (a body's is its own, below).
+    SteadyTime deadline;
+    SteadyTime bodyStart;
     std::size_t bodyTaken = 0;
     std::size_t served = 0;
     // Bytes read and not yet taken: the rest of a piece, a request sent
@@ -222,11 +239,17 @@ struct Connection {
     std::optional<ChunkedBody> chunked;
     std::uint64_t bodyLeft = 0;
     WireRequest request;
-    // The budget held for the request's body.
-    std::size_t reserved = 0;
+    // What the body holds of the budget.
+    BodyMemory memory;
+    // The reply being held or written, and what it holds of the budget.
+    WireReply reply;
+    std::optional<ReplyWriter> writer;
+    std::size_t replyCounted = 0;
+    // While a trickle pauses: when its next byte is due.
+    std::optional<SteadyTime> wakeAt;
     std::size_t lingered = 0;
 
-    SteadyClock::time_point bodyDeadline() const
+    SteadyTime bodyDeadline() const
     {
         return bodyStart + BoundedHttpServer::kBodyGrace
                + std::chrono::milliseconds(bodyTaken * 1000 / BoundedHttpServer::kLeastBodyRate);
@@ -237,10 +260,10 @@ struct Connection {
 
 class BoundedHttpServer::Reactor {
 public:
-    Reactor(std::size_t maxBodyBytes, Handler handler)
+    Reactor(std::size_t maxBodyBytes, Handler handler, WorkerPool::ThreadStarter starter)
         : maxBodyBytes_(maxBodyBytes)
         , handler_(std::move(handler))
-        , pool_(kMaxThreads)
+        , pool_(kMaxThreads, std::move(starter))
         , budget_(kBytesInFlight)
     {
     }
@@ -256,20 +279,29 @@ public:
     int start(const std::string& address, int port);
     void stop();
     std::size_t bytesInFlight() const { return budget_.used(); }
+    std::size_t maxConnections() const { return maxConnections_; }
 
 private:
     using ConnectionPtr = std::shared_ptr<Connection>;
 
     void run();
+    void onEvent(const ConnectionPtr& connection, std::uint32_t events);
     void acceptAll();
+    bool closeOldestIdle();
     void read(const ConnectionPtr& connection);
     // Whether the reading thread still reads the connection: not once it is
-    // handed to a worker, whose it is from then on, nor once it is closed.
+    // handed to a worker, nor once it is closed.
     bool consume(const ConnectionPtr& connection);
     bool beginBody(const ConnectionPtr& connection);
-    void dispatch(const ConnectionPtr& connection);
+    bool takeBody(const ConnectionPtr& connection);
+    void dispatch(const ConnectionPtr& connection, void (Reactor::*work)(const ConnectionPtr&));
+    void startReply(const ConnectionPtr& connection);
+    void beginWriting(const ConnectionPtr& connection);
+    void flush(const ConnectionPtr& connection);
+    void endWriting(const ConnectionPtr& connection);
+    void readNext(const ConnectionPtr& connection);
     void refuse(const ConnectionPtr& connection, const Refusal& refusal);
-    void linger(Connection& connection);
+    void linger(const ConnectionPtr& connection);
     void close(const ConnectionPtr& connection);
     void sweep();
     void takeBack();
@@ -278,39 +310,36 @@ private:
 
     // On a worker.
     void answer(const ConnectionPtr& connection);
-    bool send(Connection& connection, WireReply& reply, bool& keepAlive);
-    bool write(int fd, std::string_view bytes);
-    bool pause(double seconds);
-    void release(Connection& connection);
-    void endAnswering(const ConnectionPtr& connection, bool keepAlive, bool dropped);
+    void answerAfterHold(const ConnectionPtr& connection);
+    WireReply replyOf(const std::function<WireReply()>& make);
+    void handBack(const ConnectionPtr& connection);
 
     const std::size_t maxBodyBytes_;
     const Handler handler_;
     int listen_ = -1;
     int epoll_ = -1;
     int wake_ = -1;
+    std::size_t maxConnections_ = kMaxConnections;
     std::thread thread_;
     WorkerPool pool_;
     ByteBudget budget_;
-    std::atomic<std::size_t> open_{0};
+    std::size_t open_ = 0;
     bool listening_ = true;
     // When accepting again after the process ran out of descriptors.
-    SteadyClock::time_point listenAgainAt_;
+    SteadyTime listenAgainAt_;
     std::array<char, kReadPiece> buffer_;
     // The reading thread's own.
     std::unordered_map<int, ConnectionPtr> connections_;
 
     std::mutex mutex_;
-    std::condition_variable stopping_;
     bool stopped_ = false;
     // Connections a worker has answered, for the reading thread to take back.
     std::vector<ConnectionPtr> returned_;
-    // The sockets of the connections being answered.
-    std::set<int> answering_;
 };
 
 int BoundedHttpServer::Reactor::start(const std::string& address, int port)
 {
+    maxConnections_ = connectionBound();
     sockaddr_in where{};
     where.sin_family = AF_INET;
     where.sin_port = htons(static_cast<uint16_t>(port));
@@ -335,7 +364,11 @@ int BoundedHttpServer::Reactor::start(const std::string& address, int port)
         return -1;
     watch(listen_, EPOLLIN, EPOLL_CTL_ADD);
     watch(wake_, EPOLLIN, EPOLL_CTL_ADD);
-    thread_ = std::thread([this] { run(); });
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        return -1;
+    }
     return ntohs(where.sin_port);
 }
 
@@ -346,11 +379,7 @@ void BoundedHttpServer::Reactor::stop()
         if (stopped_)
             return;
         stopped_ = true;
-        // A worker writing or reading wakes to a failure.
-        for (int fd : answering_)
-            ::shutdown(fd, SHUT_RDWR);
     }
-    stopping_.notify_all();
     if (thread_.joinable()) {
         wake();
         thread_.join();
@@ -396,11 +425,11 @@ void BoundedHttpServer::Reactor::run()
             } else if (auto found = connections_.find(fd); found != connections_.end()) {
                 // Held by value: closing it erases it from the map.
                 const ConnectionPtr connection = found->second;
-                read(connection);
+                onEvent(connection, events[i].events);
             }
         }
         takeBack();
-        if (!listening_ && open_ < kMaxConnections && SteadyClock::now() >= listenAgainAt_) {
+        if (!listening_ && open_ < maxConnections_ && SteadyClock::now() >= listenAgainAt_) {
             listening_ = true;
             watch(listen_, EPOLLIN, EPOLL_CTL_MOD);
         }
@@ -418,39 +447,72 @@ void BoundedHttpServer::Reactor::run()
     listen_ = -1;
 }
 
+void BoundedHttpServer::Reactor::onEvent(const ConnectionPtr& connection, std::uint32_t events)
+{
+    switch (connection->phase) {
+    case Connection::Phase::Writing:
+    case Connection::Phase::Holding:
+        // A client gone for good takes its reply with it.
+        if (events & (EPOLLERR | EPOLLHUP))
+            close(connection);
+        else if (connection->phase == Connection::Phase::Writing && (events & EPOLLOUT))
+            flush(connection);
+        return;
+    default:
+        read(connection);
+        return;
+    }
+}
+
+bool BoundedHttpServer::Reactor::closeOldestIdle()
+{
+    ConnectionPtr oldest;
+    for (auto& [fd, connection] : connections_)
+        if (connection->phase == Connection::Phase::Idle && (!oldest || connection->deadline < oldest->deadline))
+            oldest = connection;
+    if (!oldest)
+        return false;
+    close(oldest);
+    return true;
+}
+
 void BoundedHttpServer::Reactor::acceptAll()
 {
     for (;;) {
-        if (open_ >= kMaxConnections) {
-            // An idle kept-alive connection gives way to a new one; with none
-            // idle, the new one waits in the backlog.
-            ConnectionPtr oldest;
-            for (auto& [fd, connection] : connections_)
-                if (connection->phase == Connection::Phase::Idle && (!oldest || connection->deadline < oldest->deadline))
-                    oldest = connection;
-            if (!oldest) {
-                listening_ = false;
-                watch(listen_, 0, EPOLL_CTL_MOD);
-                return;
-            }
-            close(oldest);
+        // At the bound, an idle kept-alive connection gives way to a new one;
+        // with none idle, the new one waits in the backlog.
+        if (open_ >= maxConnections_ && !closeOldestIdle()) {
+            listening_ = false;
+            watch(listen_, 0, EPOLL_CTL_MOD);
+            return;
         }
         sockaddr_storage peer{};
         socklen_t length = sizeof peer;
         const int fd = ::accept4(listen_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
-            // Out of descriptors or memory: the new ones wait in the backlog
-            // a moment rather than wake this thread again and again.
-            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-                listening_ = false;
-                listenAgainAt_ = SteadyClock::now() + kOutOfDescriptorsPause;
-                watch(listen_, 0, EPOLL_CTL_MOD);
-            }
+            if (errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM)
+                return;
+            // Out of descriptors or memory before the bound (the rest of the
+            // process holds more than its share): an idle connection gives
+            // way, as at the bound; with none, the new ones wait in the
+            // backlog a moment rather than wake this thread again and again.
+            if (closeOldestIdle())
+                continue;
+            listening_ = false;
+            listenAgainAt_ = SteadyClock::now() + kOutOfDescriptorsPause;
+            watch(listen_, 0, EPOLL_CTL_MOD);
             return;
         }
         int yes = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-        auto connection = std::make_shared<Connection>();
+        ConnectionPtr connection;
+        try {
+            connection = std::make_shared<Connection>(budget_);
+            connections_[fd] = connection;
+        } catch (const std::bad_alloc&) {
+            ::close(fd);
+            return;
+        }
         connection->fd = fd;
         connection->peerPort = peerPortOf(peer);
         // The first request's head is timed from the connection's start: a
@@ -458,7 +520,6 @@ void BoundedHttpServer::Reactor::acceptAll()
         connection->phase = Connection::Phase::Head;
         connection->head.emplace();
         connection->deadline = SteadyClock::now() + kHeadTime;
-        connections_[fd] = connection;
         ++open_;
         watch(fd, EPOLLIN, EPOLL_CTL_ADD);
     }
@@ -527,29 +588,10 @@ bool BoundedHttpServer::Reactor::consume(const ConnectionPtr& connection)
                     return true;
             }
         } else if (c.phase == Connection::Phase::Body) {
-            if (c.chunked) {
-                const std::size_t used = c.chunked->take(c.pending.data(), c.pending.size(), c.request.body);
-                c.pending.erase(0, used);
-                c.bodyTaken = c.chunked->taken();
-                if (c.chunked->state() == ChunkedBody::State::Refused) {
-                    refuse(connection, c.chunked->refusal());
-                    return true;
-                }
-                if (c.chunked->state() == ChunkedBody::State::Ended) {
-                    dispatch(connection);
-                    return false;
-                }
-            } else {
-                const auto used = static_cast<std::size_t>(std::min<std::uint64_t>(c.pending.size(), c.bodyLeft));
-                c.request.body.append(c.pending, 0, used);
-                c.pending.erase(0, used);
-                c.bodyLeft -= used;
-                c.bodyTaken += used;
-                if (c.bodyLeft == 0) {
-                    dispatch(connection);
-                    return false;
-                }
-            }
+            if (!takeBody(connection))
+                return false;
+            if (c.phase != Connection::Phase::Body)
+                return true;
         } else {
             return c.phase == Connection::Phase::Lingering;
         }
@@ -562,50 +604,85 @@ bool BoundedHttpServer::Reactor::beginBody(const ConnectionPtr& connection)
     Connection& c = *connection;
     const RequestHead& head = c.request.head;
     if (!head.hasBody()) {
-        dispatch(connection);
+        dispatch(connection, &Reactor::answer);
         return false;
     }
     if (head.chunked) {
+        // The body's room is made as its data comes, never from a size line.
         c.chunked.emplace(maxBodyBytes_, [this, &c](std::size_t bytes) {
-            if (!budget_.take(bytes))
-                return false;
-            c.reserved += bytes;
-            return true;
+            return c.memory.makeRoom(c.request.body, bytes, maxBodyBytes_);
         });
-    } else {
-        // Refused before the client sends it, rather than grown past the budget.
-        if (!budget_.take(head.contentLength)) {
-            refuse(connection, {503, "the server is busy; try again"});
-            return true;
-        }
-        c.reserved = head.contentLength;
-        c.bodyLeft = head.contentLength;
-        c.request.body.reserve(head.contentLength);
     }
+    c.bodyLeft = head.contentLength;
     c.phase = Connection::Phase::Body;
     c.bodyStart = SteadyClock::now();
     c.bodyTaken = 0;
     // Sent as the refusals are, at once and never waited on: a client that
     // reads nothing must not hold the reading thread. One that misses it
-    // sends its body after its own wait.
-    if (head.expectsContinue) {
+    // sends its body after its own wait. An HTTP/1.0 client knows no 100
+    // Continue: it sends its body anyway, and is sent none.
+    if (head.expectsContinue && !head.http10) {
         constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
         [[maybe_unused]] auto sent = ::send(c.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
     }
     return true;
 }
 
-void BoundedHttpServer::Reactor::dispatch(const ConnectionPtr& connection)
+// Takes what has come of the body; whether the reading thread still reads the connection.
+bool BoundedHttpServer::Reactor::takeBody(const ConnectionPtr& connection)
 {
-    connection->phase = Connection::Phase::Answering;
-    connection->chunked.reset();
-    watch(connection->fd, 0, EPOLL_CTL_DEL);
-    connections_.erase(connection->fd);
-    {
-        std::lock_guard lock(mutex_);
-        answering_.insert(connection->fd);
+    Connection& c = *connection;
+    if (c.chunked) {
+        const std::size_t used = c.chunked->take(c.pending.data(), c.pending.size(), c.request.body);
+        c.pending.erase(0, used);
+        c.bodyTaken = c.chunked->taken();
+        if (c.chunked->state() == ChunkedBody::State::Refused) {
+            refuse(connection, c.chunked->refusal());
+            return true;
+        }
+        if (c.chunked->state() == ChunkedBody::State::Ended) {
+            dispatch(connection, &Reactor::answer);
+            return false;
+        }
+        return true;
     }
-    pool_.enqueue([this, connection] { answer(connection); });
+    const auto used = static_cast<std::size_t>(std::min<std::uint64_t>(c.pending.size(), c.bodyLeft));
+    // Room for what has come, within the budget: a body the budget cannot
+    // hold now is refused, never grown past it.
+    if (!c.memory.makeRoom(c.request.body, used, static_cast<std::size_t>(c.request.head.contentLength))) {
+        refuse(connection, {503, "the server is busy; try again"});
+        return true;
+    }
+    c.request.body.append(c.pending, 0, used);
+    c.pending.erase(0, used);
+    c.bodyLeft -= used;
+    c.bodyTaken += used;
+    if (c.bodyLeft == 0) {
+        dispatch(connection, &Reactor::answer);
+        return false;
+    }
+    return true;
+}
+
+void BoundedHttpServer::Reactor::dispatch(const ConnectionPtr& connection, void (Reactor::*work)(const ConnectionPtr&))
+{
+    Connection& c = *connection;
+    c.phase = Connection::Phase::Answering;
+    c.chunked.reset();
+    watch(c.fd, 0, EPOLL_CTL_DEL);
+    connections_.erase(c.fd);
+    bool queued = false;
+    try {
+        queued = pool_.enqueue([this, connection, work] { (this->*work)(connection); });
+    } catch (const std::bad_alloc&) {
+        queued = false;
+    }
+    if (queued)
+        return;
+    // No thread runs, and none can start: this one request is refused.
+    connections_[c.fd] = connection;
+    watch(c.fd, EPOLLIN, EPOLL_CTL_ADD);
+    refuse(connection, {503, "the server has no thread to answer now; try again"});
 }
 
 void BoundedHttpServer::Reactor::refuse(const ConnectionPtr& connection, const Refusal& refusal)
@@ -614,40 +691,41 @@ void BoundedHttpServer::Reactor::refuse(const ConnectionPtr& connection, const R
     // reply went out whole: it goes out at once.
     const std::string bytes = refusalBytes(refusal);
     [[maybe_unused]] auto sent = ::send(connection->fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    linger(*connection);
+    linger(connection);
 }
 
-void BoundedHttpServer::Reactor::linger(Connection& connection)
+void BoundedHttpServer::Reactor::linger(const ConnectionPtr& connection)
 {
     // What the client still sends is taken in and dropped for a while, so
     // that the client reads the reply before the close: a close with bytes
     // unread would reset the connection, the reply with it.
-    ::shutdown(connection.fd, SHUT_WR);
-    release(connection);
-    connection.phase = Connection::Phase::Lingering;
-    connection.deadline = SteadyClock::now() + kLinger;
-    connection.pending.clear();
-    connection.pending.shrink_to_fit();
-    connection.head.reset();
-    connection.chunked.reset();
-    connection.request = {};
-}
-
-void BoundedHttpServer::Reactor::release(Connection& connection)
-{
-    budget_.give(connection.reserved);
-    connection.reserved = 0;
+    Connection& c = *connection;
+    ::shutdown(c.fd, SHUT_WR);
+    c.memory.release();
+    c.phase = Connection::Phase::Lingering;
+    c.deadline = SteadyClock::now() + kLinger;
+    c.pending.clear();
+    c.pending.shrink_to_fit();
+    c.head.reset();
+    c.chunked.reset();
+    c.request = {};
+    watch(c.fd, EPOLLIN, EPOLL_CTL_MOD);
 }
 
 void BoundedHttpServer::Reactor::close(const ConnectionPtr& connection)
 {
-    if (connection->fd < 0)
+    Connection& c = *connection;
+    if (c.fd < 0)
         return;
-    watch(connection->fd, 0, EPOLL_CTL_DEL);
-    connections_.erase(connection->fd);
-    release(*connection);
-    ::close(connection->fd);
-    connection->fd = -1;
+    watch(c.fd, 0, EPOLL_CTL_DEL);
+    connections_.erase(c.fd);
+    c.memory.release();
+    c.writer.reset();
+    c.reply = {};
+    budget_.give(c.replyCounted);
+    c.replyCounted = 0;
+    ::close(c.fd);
+    c.fd = -1;
     --open_;
 }
 
@@ -656,12 +734,16 @@ void BoundedHttpServer::Reactor::sweep()
     const auto now = SteadyClock::now();
     std::vector<ConnectionPtr> due;
     for (auto& [fd, connection] : connections_) {
-        const bool late = connection->phase == Connection::Phase::Body ? now >= connection->bodyDeadline()
-                                                                       : now >= connection->deadline;
+        const Connection& c = *connection;
+        const bool late = c.phase == Connection::Phase::Body ? now >= c.bodyDeadline()
+                          : c.wakeAt                         ? now >= *c.wakeAt || now >= c.deadline
+                                                             : now >= c.deadline;
         if (late)
             due.push_back(connection);
     }
     for (auto& connection : due) {
+        if (connection->fd < 0)
+            continue;
         switch (connection->phase) {
         case Connection::Phase::Head:
             // A head that has begun is answered; a connection that said nothing just ends.
@@ -672,6 +754,17 @@ void BoundedHttpServer::Reactor::sweep()
             break;
         case Connection::Phase::Body:
             refuse(connection, {408, "request body too slow"});
+            break;
+        case Connection::Phase::Holding:
+            startReply(connection);
+            break;
+        case Connection::Phase::Writing:
+            // A trickle's next byte is due; else the client has taken nothing
+            // for kWriteTime, and its reply ends.
+            if (connection->wakeAt && now >= *connection->wakeAt)
+                flush(connection);
+            else
+                close(connection);
             break;
         default:
             close(connection);
@@ -692,19 +785,157 @@ void BoundedHttpServer::Reactor::takeBack()
     for (auto& connection : returned) {
         if (stopped) {
             ::close(connection->fd);
+            connection->fd = -1;
             --open_;
             continue;
         }
         connections_[connection->fd] = connection;
-        watch(connection->fd, EPOLLIN, EPOLL_CTL_ADD);
-        // A request sent before the last was answered is read at once.
-        if (connection->phase == Connection::Phase::Idle && !connection->pending.empty()) {
-            try {
-                consume(connection);
-            } catch (const std::bad_alloc&) {
-                refuse(connection, {503, "the server is out of memory"});
+        watch(connection->fd, 0, EPOLL_CTL_ADD);
+        startReply(connection);
+    }
+}
+
+void BoundedHttpServer::Reactor::startReply(const ConnectionPtr& connection)
+{
+    Connection& c = *connection;
+    if (c.reply.holdSeconds > 0) {
+        // Held on this thread's clock: the sweep takes it up when it is due.
+        c.phase = Connection::Phase::Holding;
+        c.deadline = SteadyClock::now()
+                     + std::chrono::duration_cast<SteadyClock::duration>(
+                         std::chrono::duration<double>(c.reply.holdSeconds));
+        c.reply.holdSeconds = 0;
+        return;
+    }
+    if (c.reply.then) {
+        dispatch(connection, &Reactor::answerAfterHold);
+        return;
+    }
+    beginWriting(connection);
+}
+
+void BoundedHttpServer::Reactor::beginWriting(const ConnectionPtr& connection)
+{
+    Connection& c = *connection;
+    if (c.reply.send == WireReply::Send::Drop) {
+        close(connection);
+        return;
+    }
+    try {
+        // A body made for this reply counts while it is sent, past what a
+        // small one holds; kept bytes are held anyway and count nothing.
+        const std::size_t made = c.reply.kept || c.reply.send == WireReply::Send::Flood ? 0 : c.reply.body.size();
+        const std::size_t counted = made > BodyMemory::kFreeBytes ? made : 0;
+        if (!budget_.take(counted))
+            c.reply = WireReply::refusal(503, "the server is busy; try again");
+        else
+            c.replyCounted = counted;
+        Framing framing = frameOf(c.request.head, c.reply, c.served);
+        const ReplyWriter::End end = c.reply.send == WireReply::Send::Half ? ReplyWriter::End::Drops
+                                     : framing.keepAlive                  ? ReplyWriter::End::KeptAlive
+                                                                          : ReplyWriter::End::Closes;
+        c.writer.emplace(replyHead(c.reply.status, framing.headers), std::move(c.reply), framing.withBody,
+                         framing.chunked, end);
+        c.reply = {};
+    } catch (const std::bad_alloc&) {
+        close(connection);
+        return;
+    }
+    c.phase = Connection::Phase::Writing;
+    c.deadline = SteadyClock::now() + kWriteTime;
+    flush(connection);
+}
+
+void BoundedHttpServer::Reactor::flush(const ConnectionPtr& connection)
+{
+    Connection& c = *connection;
+    c.wakeAt.reset();
+    for (std::size_t written = 0;;) {
+        const auto now = SteadyClock::now();
+        const std::string_view bytes = c.writer->ready(now);
+        // A reply that has ended lets its bytes go before this thread reads
+        // anything else, so a client that has read it never finds them held.
+        if (bytes.empty()) {
+            if (c.writer->ended()) {
+                endWriting(connection);
+                return;
             }
+            // A trickle's pause: nothing to watch until its next byte is due.
+            c.wakeAt = c.writer->pausedUntil();
+            c.deadline = *c.wakeAt + kWriteTime;
+            watch(c.fd, 0, EPOLL_CTL_MOD);
+            return;
         }
+        if (written >= kWritePiece)
+            break;
+        const ssize_t sent = ::send(c.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent > 0) {
+            c.writer->wrote(static_cast<std::size_t>(sent));
+            written += static_cast<std::size_t>(sent);
+            c.deadline = now + kWriteTime;
+            continue;
+        }
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        close(connection);
+        return;
+    }
+    // The socket is full, or this connection has had its turn.
+    watch(c.fd, EPOLLOUT, EPOLL_CTL_MOD);
+}
+
+void BoundedHttpServer::Reactor::endWriting(const ConnectionPtr& connection)
+{
+    Connection& c = *connection;
+    const ReplyWriter::End end = c.writer->end();
+    c.writer.reset();
+    budget_.give(c.replyCounted);
+    c.replyCounted = 0;
+    switch (end) {
+    case ReplyWriter::End::KeptAlive:
+        readNext(connection);
+        return;
+    case ReplyWriter::End::Closes:
+        // Closed after its reply: what the client sent after it is no request.
+        linger(connection);
+        return;
+    case ReplyWriter::End::Drops:
+        ::shutdown(c.fd, SHUT_RDWR);
+        close(connection);
+        return;
+    }
+}
+
+void BoundedHttpServer::Reactor::readNext(const ConnectionPtr& connection)
+{
+    Connection& c = *connection;
+    ++c.served;
+    c.request = {};
+    c.phase = Connection::Phase::Idle;
+    c.deadline = SteadyClock::now() + kKeptAliveTime;
+    watch(c.fd, EPOLLIN, EPOLL_CTL_MOD);
+    // A request sent before the last was answered is read at once.
+    if (!c.pending.empty()) {
+        try {
+            consume(connection);
+        } catch (const std::bad_alloc&) {
+            refuse(connection, {503, "the server is out of memory"});
+        }
+    }
+}
+
+WireReply BoundedHttpServer::Reactor::replyOf(const std::function<WireReply()>& make)
+{
+    try {
+        return make();
+    } catch (const std::bad_alloc&) {
+        return WireReply::refusal(503, "the server is out of memory");
+    } catch (const std::exception& error) {
+        return WireReply::refusal(500, std::string("the server failed to answer: ") + error.what());
+    } catch (...) {
+        return WireReply::refusal(500, "the server failed to answer");
     }
 }
 
@@ -712,168 +943,33 @@ void BoundedHttpServer::Reactor::answer(const ConnectionPtr& connection)
 {
     Connection& c = *connection;
     c.request.peerPort = c.peerPort;
-    WireReply reply;
-    try {
-        reply = handler_(c.request);
-    } catch (const std::bad_alloc&) {
-        reply = WireReply::refusal(503, "the server is out of memory");
-    }
+    c.reply = replyOf([&] { return handler_(c.request); });
     // The body has been read and answered: its memory and its share go.
     std::string().swap(c.request.body);
-    release(c);
-    bool keepAlive = false;
-    bool sent = false;
-    try {
-        sent = send(c, reply, keepAlive);
-    } catch (const std::bad_alloc&) {
-        sent = false;
-    }
-    endAnswering(connection, sent && keepAlive, !sent);
+    c.memory.release();
+    handBack(connection);
 }
 
-void BoundedHttpServer::Reactor::endAnswering(const ConnectionPtr& connection, bool keepAlive, bool dropped)
+void BoundedHttpServer::Reactor::answerAfterHold(const ConnectionPtr& connection)
 {
     Connection& c = *connection;
-    std::unique_lock lock(mutex_);
-    answering_.erase(c.fd);
-    if (stopped_ || dropped) {
-        lock.unlock();
-        ::shutdown(c.fd, SHUT_RDWR);
-        ::close(c.fd);
-        c.fd = -1;
-        --open_;
-        return;
+    const auto then = std::move(c.reply.then);
+    c.reply = replyOf(then);
+    handBack(connection);
+}
+
+void BoundedHttpServer::Reactor::handBack(const ConnectionPtr& connection)
+{
+    // Taken back by the reading thread; after stop(), closed there unanswered.
+    {
+        std::lock_guard lock(mutex_);
+        returned_.push_back(connection);
     }
-    c.request = {};
-    if (keepAlive) {
-        ++c.served;
-        c.phase = Connection::Phase::Idle;
-        c.deadline = SteadyClock::now() + kKeptAliveTime;
-    } else {
-        // Closed after its reply: what the client sent after it is no request.
-        ::shutdown(c.fd, SHUT_WR);
-        c.phase = Connection::Phase::Lingering;
-        c.deadline = SteadyClock::now() + kLinger;
-        c.pending.clear();
-    }
-    returned_.push_back(connection);
-    lock.unlock();
     wake();
 }
 
-bool BoundedHttpServer::Reactor::send(Connection& c, WireReply& reply, bool& keepAlive)
-{
-    if (reply.send == WireReply::Send::Drop)
-        return false;
-    // A reply counts against the budget for as long as it is being sent.
-    std::size_t held = reply.send == WireReply::Send::Flood ? 0 : reply.body.size();
-    if (!budget_.take(held)) {
-        reply = WireReply::refusal(503, "the server is busy; try again");
-        held = 0;
-    }
-    struct Held {
-        ByteBudget& budget;
-        std::size_t bytes;
-        ~Held() { budget.give(bytes); }
-    } hold{budget_, held};
-
-    const RequestHead& request = c.request.head;
-    keepAlive = !reply.closes && !request.closes && reply.send != WireReply::Send::Half
-                && c.served + 1 < kMaxRequestsPerConnection;
-    std::vector<std::pair<std::string, std::string>> headers;
-    if (!reply.contentType.empty())
-        headers.emplace_back("Content-Type", reply.contentType);
-    for (const auto& header : reply.headers)
-        headers.push_back(header);
-    if (reply.send == WireReply::Send::Flood && !reply.floodDeclared)
-        headers.emplace_back("Transfer-Encoding", "chunked");
-    else
-        headers.emplace_back("Content-Length", std::to_string(reply.send == WireReply::Send::Flood ? reply.floodBytes
-                                                                                                   : reply.body.size()));
-    if (!keepAlive)
-        headers.emplace_back("Connection", "close");
-    const std::string head = replyHead(reply.status, headers);
-    const bool withBody = request.method != "HEAD";
-
-    switch (reply.send) {
-    case WireReply::Send::Whole:
-        if (!withBody)
-            return write(c.fd, head);
-        if (reply.body.size() < 64 * 1024)
-            return write(c.fd, head + reply.body);
-        return write(c.fd, head) && write(c.fd, reply.body);
-    case WireReply::Send::Half:
-        // The length announces the whole body; the connection ends after half.
-        write(c.fd, head) && write(c.fd, std::string_view(reply.body).substr(0, reply.body.size() / 2));
-        return false;
-    case WireReply::Send::Trickle:
-        // Each byte goes out on its own, a pause before the next, so the reply
-        // always makes progress and never ends soon.
-        if (!write(c.fd, head))
-            return false;
-        for (std::size_t i = 0; withBody && i < reply.body.size(); ++i)
-            if (!write(c.fd, std::string_view(reply.body).substr(i, 1)) || !pause(reply.trickleSeconds))
-                return false;
-        return true;
-    case WireReply::Send::Flood: {
-        if (!write(c.fd, head))
-            return false;
-        static const std::string piece(64 * 1024, 'x');
-        for (std::size_t left = reply.floodBytes; withBody && left > 0;) {
-            const std::size_t size = std::min(left, piece.size());
-            std::string_view bytes(piece.data(), size);
-            if (!reply.floodDeclared) {
-                char line[32];
-                const int length = std::snprintf(line, sizeof line, "%zx\r\n", size);
-                if (!write(c.fd, std::string_view(line, static_cast<std::size_t>(length))) || !write(c.fd, bytes)
-                    || !write(c.fd, "\r\n"))
-                    return false;
-            } else if (!write(c.fd, bytes)) {
-                return false;
-            }
-            left -= size;
-        }
-        return reply.floodDeclared || !withBody || write(c.fd, "0\r\n\r\n");
-    }
-    case WireReply::Send::Drop:
-        break;
-    }
-    return false;
-}
-
-bool BoundedHttpServer::Reactor::write(int fd, std::string_view bytes)
-{
-    const auto writeTime = std::chrono::duration_cast<std::chrono::milliseconds>(kWriteTime);
-    for (std::size_t sent = 0; sent < bytes.size();) {
-        const ssize_t written = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (written > 0) {
-            sent += static_cast<std::size_t>(written);
-            continue;
-        }
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd entry{fd, POLLOUT, 0};
-            int ready;
-            do
-                ready = ::poll(&entry, 1, static_cast<int>(writeTime.count()));
-            while (ready < 0 && errno == EINTR);
-            if (ready > 0 && !(entry.revents & (POLLERR | POLLHUP | POLLNVAL)))
-                continue;
-        }
-        return false;
-    }
-    return true;
-}
-
-bool BoundedHttpServer::Reactor::pause(double seconds)
-{
-    std::unique_lock lock(mutex_);
-    return !stopping_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopped_; });
-}
-
-BoundedHttpServer::BoundedHttpServer(std::size_t maxBodyBytes, Handler handler)
-    : reactor_(std::make_unique<Reactor>(maxBodyBytes, std::move(handler)))
+BoundedHttpServer::BoundedHttpServer(std::size_t maxBodyBytes, Handler handler, ThreadStarter starter)
+    : reactor_(std::make_unique<Reactor>(maxBodyBytes, std::move(handler), std::move(starter)))
 {
 }
 
@@ -892,6 +988,11 @@ void BoundedHttpServer::stop()
 std::size_t BoundedHttpServer::bytesInFlight() const
 {
     return reactor_->bytesInFlight();
+}
+
+std::size_t BoundedHttpServer::maxConnections() const
+{
+    return reactor_->maxConnections();
 }
 
 } // namespace devserver

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -41,11 +43,24 @@ struct WireReply {
     std::string contentType = "application/json; charset=utf-8";
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    // Bytes the server keeps and shares (an uploaded picture), sent as they
+    // are in place of `body`: never copied for a reply, nor counted as bytes
+    // in flight, since they are held whether they are sent or not.
+    std::shared_ptr<const std::string> kept;
     double trickleSeconds = 0;
     std::size_t floodBytes = 0;
     bool floodDeclared = false;
     // The connection ends after this reply.
     bool closes = false;
+    // Held this long before a byte of it goes out, or before `then` is
+    // asked, on the reading thread's clock: a held reply holds no thread.
+    double holdSeconds = 0;
+    // Asked on one of the server's threads once the hold has ended, for the
+    // reply to send in place of this one.
+    std::function<WireReply()> then;
+
+    // The bytes the reply's body is made of.
+    std::string_view bodyBytes() const { return kept ? std::string_view(*kept) : std::string_view(body); }
 
     // A refusal in a line of text, after which the connection ends: what
     // follows the request on it is no request.
@@ -60,16 +75,18 @@ struct WireReply {
     }
 };
 
-class ByteBudget;
-class WorkerPool;
-
 // The stand-in's HTTP/1.1 server, which reads every byte a client sends
 // itself, once, strictly (RequestFraming.h), and bounds what one client, and
-// all of them together, can make it do:
+// all of them together, can make it do, without ever rationing a small
+// request:
 //
-// - one thread reads every connection's heads and bodies as they come, so a
-//   slow client holds no thread; a request read whole is answered on one of
-//   at most kMaxThreads threads, started as requests need them;
+// - one thread reads every connection's heads and bodies as they come, and
+//   holds and writes every reply as the socket takes it, so a slow client,
+//   one that reads nothing, and a reply held back hold no thread; a request
+//   read whole is answered on one of at most kMaxThreads threads, started as
+//   requests need them. A thread the process cannot start leaves the request
+//   for a thread already running, or, with none, refuses that one request
+//   503;
 // - a head must be whole within kHeadTime of the connection's start, or of
 //   its own first byte on a kept-alive connection; a head that has begun and
 //   comes too slowly is answered 408, a connection that says nothing is
@@ -81,13 +98,19 @@ class WorkerPool;
 //   a length has no body; a GET, HEAD or OPTIONS with one is refused 400, a
 //   request's Content-Encoding 415, an Expect other than 100-continue 417,
 //   another method 405. A Range is never acted on;
-// - every body and reply in flight, across all connections, shares
-//   kBytesInFlight: a body is counted from its declared length (a chunked
-//   one chunk by chunk) and a reply for as long as it is being sent; one
-//   that would pass it is answered 503 rather than grow;
-// - at most kMaxConnections are open at once: beyond them, an idle kept-alive
-//   connection is closed for a new one, and with none idle a new one waits
-//   to be accepted;
+// - the memory bodies and replies hold in flight, across all connections, is
+//   bounded by kBytesInFlight, counted as it is really held: a body as its
+//   bytes come (BodyMemory.h), never from what its head declares, and a reply
+//   made for the request while it is sent. The first 1 MiB of a body and a
+//   made reply within 1 MiB count nothing, so a request of the app's is
+//   answered whatever others hold; a larger one that the budget cannot hold
+//   now is answered 503. Kept bytes a reply shares (WireReply::kept) are
+//   sent from where they are kept, never copied, and count nothing;
+// - at most maxConnections() are open at once (kMaxConnections, within the
+//   process's descriptors less a share kept for the rest of the process):
+//   beyond them, or when the process has no descriptor for one more, an idle
+//   kept-alive connection is closed for a new one, and with none idle a new
+//   one waits to be accepted;
 // - whatever is refused is answered with its own status and "Connection:
 //   close", and its connection ends (taking in what the client still sends
 //   for up to kLinger first, so that the client reads the refusal): nothing
@@ -95,13 +118,17 @@ class WorkerPool;
 // - requests sent one after another without waiting are answered in order;
 //   a kept-alive connection waits for its next request at most
 //   kKeptAliveTime and serves at most kMaxRequestsPerConnection;
-// - a reply is written within kWriteTime of each piece's last progress,
-//   else the connection ends; a reply the handler trickles is never cut;
+// - a reply ends when its client has taken nothing of it for kWriteTime
+//   (its own connection's time, never anyone else's); a reply the handler
+//   trickles is never cut;
 // - a failure to allocate while reading or answering a request ends that
-//   request (503), never the process.
+//   request (503), never the process; so does a handler that throws (500).
 class BoundedHttpServer {
 public:
     using Handler = std::function<WireReply(WireRequest&)>;
+    // Starts a thread running its work, or throws std::system_error when the
+    // process cannot; a test hands one that runs out.
+    using ThreadStarter = std::function<std::thread(std::function<void()>)>;
 
     static constexpr std::size_t kMaxThreads = 128;
     static constexpr std::size_t kMaxConnections = 1024;
@@ -117,20 +144,24 @@ public:
 
     // A server that takes bodies of at most `maxBodyBytes` and answers each
     // request with `handler`, on the server's threads.
-    BoundedHttpServer(std::size_t maxBodyBytes, Handler handler);
+    BoundedHttpServer(std::size_t maxBodyBytes, Handler handler, ThreadStarter starter = {});
     ~BoundedHttpServer();
     BoundedHttpServer(const BoundedHttpServer&) = delete;
     BoundedHttpServer& operator=(const BoundedHttpServer&) = delete;
 
     // Binds `address` on `port` (a free one for 0), listens and serves until
-    // stop(); the port, or -1.
+    // stop(); the port, or -1. It may raise the process's soft limit of
+    // descriptors toward the hard one, as far as its connections need.
     int start(const std::string& address, int port);
     // Ends every connection, waits for the requests being answered, and
     // returns; a handler's reply after it is dropped.
     void stop();
 
-    // The bytes of bodies and replies in flight now.
+    // The bytes of bodies and replies in flight now, as the budget counts them.
     std::size_t bytesInFlight() const;
+    // The connections it holds open at most, as start() found the process's
+    // descriptors.
+    std::size_t maxConnections() const;
 
 private:
     class Reactor;

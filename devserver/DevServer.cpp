@@ -80,6 +80,7 @@ WireReply wireReply(Reply&& reply)
     wire.contentType = std::move(reply.contentType);
     wire.headers = std::move(reply.headers);
     wire.body = std::move(reply.body);
+    wire.kept = std::move(reply.kept);
     return wire;
 }
 
@@ -147,10 +148,6 @@ void DevServer::start(const std::string& address, int port)
         return;
     auto server = std::make_unique<BoundedHttpServer>(kMaxBodyBytes,
                                                       [this](WireRequest& request) { return serve(request); });
-    {
-        std::lock_guard lock(mutex_);
-        stopped_ = false;
-    }
     port = server->start(address, port);
     if (port <= 0)
         throw std::runtime_error("the stand-in server could not bind " + address);
@@ -163,13 +160,13 @@ void DevServer::stop()
 {
     if (!server_)
         return;
-    {
-        std::lock_guard lock(mutex_);
-        stopped_ = true;
-    }
-    stopping_.notify_all();
     server_->stop();
     server_.reset();
+}
+
+std::size_t DevServer::bytesInFlight() const
+{
+    return server_ ? server_->bytesInFlight() : 0;
 }
 
 std::string DevServer::baseUrl() const
@@ -394,9 +391,19 @@ WireReply DevServer::serve(WireRequest& request)
     }
     if (steering)
         return serveSteered(recorded, steering);
-    if (faults.delaySeconds > 0)
-        pause(faults.delaySeconds);
+    if (faults.delaySeconds > 0) {
+        // Held on the server's clock, holding no thread; the rest applies after.
+        WireReply held;
+        held.holdSeconds = faults.delaySeconds;
+        faults.delaySeconds = 0;
+        held.then = [this, kept, faults] { return serveFaults(*kept, faults); };
+        return held;
+    }
+    return serveFaults(recorded, faults);
+}
 
+WireReply DevServer::serveFaults(const RecordedRequest& recorded, const Faults& faults)
+{
     WireReply dropped;
     dropped.send = WireReply::Send::Drop;
     if (faults.closeConnection)
@@ -420,8 +427,10 @@ WireReply DevServer::serve(WireRequest& request)
         reply.body = kGarbage;
     } else {
         reply = answer(recorded);
-        if (faults.rewrite)
-            reply.body = faults.rewrite(reply.body);
+        if (faults.rewrite) {
+            reply.body = faults.rewrite(reply.text());
+            reply.kept.reset();
+        }
     }
     if (faults.loseAnswer)
         return dropped;
@@ -440,7 +449,10 @@ WireReply DevServer::serveSteered(const RecordedRequest& recorded, const Steerin
     Reply reply = answer(recorded);
     const Steer how = steering(recorded, reply);
     WireReply wire = wireReply(std::move(reply));
-    if ((how.delaySeconds > 0 && !pause(how.delaySeconds)) || how.drop)
+    // Held on the server's clock, holding no thread; a server that stops
+    // meanwhile drops it.
+    wire.holdSeconds = how.delaySeconds;
+    if (how.drop)
         wire.send = WireReply::Send::Drop;
     else if (how.cutMidBody)
         wire.send = WireReply::Send::Half;
@@ -499,12 +511,6 @@ Reply DevServer::answerOrThrow(const RecordedRequest& request)
         if (auto refusal = gate(request))
             return *refusal;
     return handler ? handler(request) : *sample;
-}
-
-bool DevServer::pause(double seconds)
-{
-    std::unique_lock lock(mutex_);
-    return !stopping_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopped_; });
 }
 
 } // namespace devserver

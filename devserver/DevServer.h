@@ -95,6 +95,8 @@ public:
     void stop();
 
     int port() const { return port_; }
+    // The bytes of bodies and replies in flight now, as the door's budget counts them.
+    std::size_t bytesInFlight() const;
     std::string baseUrl() const;
     std::string url(const std::string& path) const { return baseUrl() + path; }
 
@@ -182,6 +184,8 @@ private:
 
     WireReply serve(WireRequest& request);
     WireReply serveSteered(const RecordedRequest& recorded, const Steering& steering);
+    // The reply the path's faults make of the request, its delay past.
+    WireReply serveFaults(const RecordedRequest& recorded, const Faults& faults);
     Reply answer(const RecordedRequest& request);
     Reply answerOrThrow(const RecordedRequest& request);
     // The handler of the longest prefix of "METHOD /path" (the mutex held).
@@ -190,16 +194,12 @@ private:
     bool routed(const RecordedRequest& request) const;
     // Keeps the request, dropping the oldest beyond the count and the byte budget (the mutex held).
     void keep(std::shared_ptr<const RecordedRequest> request);
-    // Waits `seconds`, or less when the server stops meanwhile; false when it stopped.
-    bool pause(double seconds);
 
     std::unique_ptr<BoundedHttpServer> server_;
     std::string address_ = "127.0.0.1";
     int port_ = -1;
 
     mutable std::mutex mutex_;
-    std::condition_variable stopping_;
-    bool stopped_ = true;
     std::map<std::string, Handler> handlers_;
     std::map<std::string, Handler> prefixHandlers_;
     std::map<std::string, Reply> replies_;

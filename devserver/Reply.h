@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,12 @@ struct Reply {
     // Braced so that the common `Reply{status, body}` leaves it empty without a
     // missing-initializer warning.
     std::vector<std::pair<std::string, std::string>> headers{};
+    // Bytes the server keeps (an uploaded picture), sent as they are in place
+    // of `body`, shared by every request that reads them, never copied.
+    std::shared_ptr<const std::string> kept{};
+
+    // The reply's body as text, whichever holds it.
+    const std::string& text() const { return kept ? *kept : body; }
 };
 
 } // namespace devserver

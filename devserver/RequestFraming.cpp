@@ -254,6 +254,13 @@ std::size_t ChunkedBody::take(const char* bytes, std::size_t count, std::string&
     while (i < count && state_ == State::Reading) {
         if (step_ == Step::Data) {
             const auto run = static_cast<std::size_t>(std::min<std::uint64_t>(count - i, dataLeft_));
+            // Room is asked for the bytes that have come, never for what a
+            // size line declares: a client that declares much and sends
+            // little holds little.
+            if (reserve_ && !reserve_(run)) {
+                refuse(503, "the server is busy");
+                return i;
+            }
             data.append(bytes + i, run);
             i += run;
             taken_ += run;
@@ -347,8 +354,6 @@ void ChunkedBody::endSizeLine()
     } else if (taken_ + chunkSize_ + 2 > limit_) {
         // The chunk and its line end would pass the limit: refused before it is read.
         refuse(413, "request too large");
-    } else if (reserve_ && !reserve_(static_cast<std::size_t>(chunkSize_))) {
-        refuse(503, "the server is busy");
     } else {
         step_ = Step::Data;
         dataLeft_ = chunkSize_;

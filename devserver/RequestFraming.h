@@ -101,8 +101,9 @@ private:
 // and trailer with the data), so a body of tiny chunks is held too: a chunk
 // is refused 413 from its size line, before a byte of it is read, once its
 // size says the body would pass the limit; so is a size line or a trailer
-// over a head's bounds. Each chunk is also offered to `reserve` before its
-// data is read; a refusal there refuses the body 503.
+// over a head's bounds. The data is offered to `reserve` as it comes, before
+// it is appended, so what is reserved is what has come, never what a size
+// line declares; a refusal there refuses the body 503.
 class ChunkedBody {
 public:
     enum class State { Reading, Ended, Refused };

@@ -1,8 +1,10 @@
 #include "devserver/SampleUserCentre.h"
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -51,28 +53,37 @@ std::string avatarType(const std::string& bytes)
 }
 
 struct Avatar {
-    std::string bytes;
+    std::shared_ptr<const std::string> bytes;
     std::string contentType;
 };
 
 // The avatars uploaded while the server runs, by reader id, within one budget
 // of bytes for them all: an upload that would take the total over it is
 // refused, and no other reader's avatar is dropped to make room. A reader's
-// new avatar takes the place of the old one, whose bytes it frees.
+// new avatar takes the place of the old one, whose bytes it frees. An avatar
+// is served from its own bytes, shared with every reply that sends it, and
+// counts until the last of them has gone: a reply still being sent to a slow
+// reader holds what it sends, so replacing an avatar again and again while
+// clients read slowly never holds more than the budget.
 class UploadedAvatars {
 public:
     static constexpr std::size_t kBudget = 4 * kLargestAvatar;
 
     // False, keeping nothing, when the avatar does not fit the budget.
-    bool keep(const std::string& id, Avatar avatar)
+    bool keep(const std::string& id, const std::string& bytes, std::string contentType)
     {
         std::lock_guard lock(mutex_);
-        const auto kept = byId_.find(id);
-        const std::size_t freed = kept == byId_.end() ? 0 : kept->second.bytes.size();
-        if (bytes_ - freed + avatar.bytes.size() > kBudget)
-            return false;
-        bytes_ = bytes_ - freed + avatar.bytes.size();
-        byId_[id] = std::move(avatar);
+        if (*held_ + bytes.size() > kBudget) {
+            // What the reader's own avatar holds goes when it is replaced,
+            // unless replies still share it.
+            const auto kept = byId_.find(id);
+            const std::size_t freed = kept != byId_.end() && kept->second.bytes.use_count() == 1
+                                          ? kept->second.bytes->size()
+                                          : 0;
+            if (*held_ - freed + bytes.size() > kBudget)
+                return false;
+        }
+        byId_[id] = {shared(bytes), std::move(contentType)};
         return true;
     }
 
@@ -84,9 +95,21 @@ public:
     }
 
 private:
+    // The bytes, counted in the budget until the last share of them goes.
+    std::shared_ptr<const std::string> shared(const std::string& bytes)
+    {
+        auto copy = std::make_unique<std::string>(bytes);
+        const std::size_t size = copy->size();
+        *held_ += size;
+        return std::shared_ptr<const std::string>(copy.release(), [held = held_, size](const std::string* gone) {
+            *held -= size;
+            delete gone;
+        });
+    }
+
     mutable std::mutex mutex_;
     std::map<std::string, Avatar> byId_;
-    std::size_t bytes_ = 0;
+    std::shared_ptr<std::atomic<std::size_t>> held_ = std::make_shared<std::atomic<std::size_t>>(0);
 };
 
 std::string userCentreFile(const std::filesystem::path& file)
@@ -129,7 +152,7 @@ void SampleUserCentre::install(DevServer& server, const std::filesystem::path& f
             if (type.empty())
                 return userCentreRefusal(10003, "头像须为JPEG或PNG图片");
             // Served at the address the profile names, by the reader's "ID".
-            if (!avatars->keep(platform::json::textValue(platform::json::member(user->profile, "ID")), {file.bytes, type}))
+            if (!avatars->keep(platform::json::textValue(platform::json::member(user->profile, "ID")), file.bytes, type))
                 return userCentreRefusal(10004, "头像存储空间已满，暂不能上传");
             return userCentreRefusal(0, "头像上传成功");
         }
@@ -141,7 +164,7 @@ void SampleUserCentre::install(DevServer& server, const std::filesystem::path& f
         Reply reply;
         reply.contentType = "image/jpeg";
         if (auto uploaded = avatars->of(id)) {
-            reply.body = std::move(uploaded->bytes);
+            reply.kept = std::move(uploaded->bytes);
             reply.contentType = uploaded->contentType;
         } else {
             reply.body = userCentreFile(folder / "static" / "site" / "upload" / "news" / "thumb08.jpg");

@@ -156,14 +156,27 @@ TEST(RequestFramingTest, AChunkedBodyIsDecodedStrictlyAndRefusedAsSoonAsItsSizeI
         }
     }
 
-    // A chunk the budget cannot hold is refused before its data, 503.
-    ChunkedBody body(kLimit, [](std::size_t bytes) { return bytes <= 5; });
+    // Room is asked for the data as it comes, never for what a size line
+    // declares; data the budget cannot hold is refused before it is kept, 503.
+    std::size_t reserved = 0;
+    ChunkedBody body(kLimit, [&](std::size_t bytes) {
+        if (reserved + bytes > 7)
+            return false;
+        reserved += bytes;
+        return true;
+    });
     std::string data;
-    const std::string bytes = "5\r\nhello\r\n6\r\n";
-    body.take(bytes.data(), bytes.size(), data);
+    const std::string declared = "5\r\nhello\r\n50\r\n";
+    body.take(declared.data(), declared.size(), data);
+    EXPECT_EQ(body.state(), ChunkedBody::State::Reading);
+    EXPECT_EQ(reserved, 5u);
+    const std::string more = "ab";
+    body.take(more.data(), more.size(), data);
+    EXPECT_EQ(reserved, 7u);
+    body.take("c", 1, data);
     EXPECT_EQ(body.state(), ChunkedBody::State::Refused);
     EXPECT_EQ(body.refusal().status, 503);
-    EXPECT_EQ(data, "hello");
+    EXPECT_EQ(data, "helloab");
 }
 
 // A multipart form is read in order, its parts between their boundaries;

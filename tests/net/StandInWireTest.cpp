@@ -180,41 +180,4 @@ TEST_F(StandInWireTest, ABodyThatPausesWithinItsRateIsTaken)
     EXPECT_EQ(bodyOf(reply).size(), std::string("posted ").size() + 2 * half.size());
 }
 
-// Bodies in flight share one budget across every connection: with it taken
-// by bodies declared and not yet sent, one more is refused 503 before it is
-// sent, and the budget a client gives up when it goes is taken again.
-TEST_F(StandInWireTest, BodiesInFlightShareOneBudgetWhateverEachMayBe)
-{
-    const std::string declared = post("Content-Length: " + std::to_string(DevServer::kMaxBodyBytes)
-                                          + "\r\nExpect: 100-continue\r\n",
-                                      "");
-    const std::size_t fit = BoundedHttpServer::kBytesInFlight / DevServer::kMaxBodyBytes;
-    ASSERT_GE(fit, 1u);
-    std::vector<std::unique_ptr<RawClient>> waiting;
-    for (std::size_t i = 0; i < fit; ++i) {
-        SCOPED_TRACE(i);
-        waiting.push_back(std::make_unique<RawClient>(server.port()));
-        ASSERT_TRUE(waiting.back()->send(declared));
-        EXPECT_TRUE(waiting.back()->readReply(slowed(2)).starts_with("HTTP/1.1 100 Continue"));
-    }
-    RawClient over(server.port());
-    ASSERT_TRUE(over.send(declared));
-    const std::string refused = over.readReply(slowed(2));
-    EXPECT_TRUE(refused.starts_with("HTTP/1.1 503")) << refused.substr(0, 200);
-    EXPECT_NE(headOf(refused).find("\r\nConnection: close"), std::string::npos);
-    EXPECT_TRUE(over.closedWithin(slowed(5)));
-
-    waiting.pop_back();
-    // The reading thread sees the close within a moment; the budget is given back then.
-    bool taken = false;
-    for (int attempt = 0; attempt < 50 && !taken; ++attempt) {
-        RawClient again(server.port());
-        ASSERT_TRUE(again.send(declared));
-        taken = again.readReply(slowed(2)).starts_with("HTTP/1.1 100 Continue");
-        if (!taken)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    EXPECT_TRUE(taken);
-}
-
 } // namespace

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "devserver/ByteBudget.h"
+
+namespace devserver {
+
+// The memory one request body holds as its bytes come, within the budget
+// every body and reply in flight shares. Room is made as bytes arrive, never
+// for what a head or a size line declares, so a client that declares 40 MiB
+// and sends a little holds a little. The first kFreeBytes of a body are never
+// counted: a request the app sends (every one but an avatar's or a tip's
+// upload is far smaller) is taken whatever others hold, and since each
+// connection has one body at a time, what they hold is bounded by the
+// connections. Not thread-safe: a body is read by one thread at a time.
+class BodyMemory {
+public:
+    static constexpr std::size_t kFreeBytes = 1024 * 1024;
+
+    explicit BodyMemory(ByteBudget& budget)
+        : budget_(budget)
+    {
+    }
+    ~BodyMemory() { release(); }
+    BodyMemory(const BodyMemory&) = delete;
+    BodyMemory& operator=(const BodyMemory&) = delete;
+
+    // Makes room in `body` for `more` bytes, growing it ahead (twice its
+    // capacity at a time, never past `most`), and counts what it then holds
+    // past kFreeBytes; false, growing nothing, when the budget cannot hold it.
+    bool makeRoom(std::string& body, std::size_t more, std::size_t most)
+    {
+        const std::size_t needed = body.size() + more;
+        if (needed <= body.capacity())
+            return true;
+        const std::size_t target = std::max(needed, std::min(most, body.capacity() * 2));
+        const std::size_t counted = target > kFreeBytes ? target - kFreeBytes : 0;
+        if (counted > counted_) {
+            if (!budget_.take(counted - counted_))
+                return false;
+            counted_ = counted;
+        }
+        body.reserve(target);
+        return true;
+    }
+
+    // Gives back what the body counted, once its bytes are gone.
+    void release()
+    {
+        budget_.give(counted_);
+        counted_ = 0;
+    }
+
+    std::size_t counted() const { return counted_; }
+
+private:
+    ByteBudget& budget_;
+    std::size_t counted_ = 0;
+};
+
+} // namespace devserver
