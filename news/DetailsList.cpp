@@ -48,7 +48,14 @@ void DetailsList::setListAll(std::vector<std::shared_ptr<std::vector<std::string
     }
     for (std::size_t j = 0; j < more.size(); ++j)
         makeTile(more[j], ListItem::bottomSlot(j, mine.size()), false);
-    updateContentSize();
+
+    // Below the header: the rows of more channels (none still takes one row)
+    // and 50 points to spare. Taken for the channels as built, this reaches
+    // the last tile however the edits share them out: the two grids together
+    // never take more rows than they did at the start, plus one, and the
+    // spare row and margin cover that one.
+    const int moreRows = (static_cast<int>(more.size()) - 1) / 4;
+    setContentSize({width, ListItem::headerTop(mine.size()) + ListItem::kHeaderHeight + 20 + moreRows * 45 + 45 + 50});
 }
 
 std::shared_ptr<ListItem> DetailsList::makeTile(const std::string& name, const Rect& frame, bool inTop)
@@ -67,7 +74,6 @@ std::shared_ptr<ListItem> DetailsList::makeTile(const std::string& name, const R
         auto panel = std::static_pointer_cast<DetailsList>(weakPanel.lock());
         if (!panel)
             return;
-        panel->updateContentSize();
         if (panel->operationFormItemBlock) {
             auto block = panel->operationFormItemBlock;
             block(code, item, position);
@@ -97,13 +103,4 @@ void DetailsList::itemRespondFromListBarClickWithItemName(const std::string& nam
         tile->setTitleColor(theme);
         itemSelect = tile;
     }
-}
-
-void DetailsList::updateContentSize()
-{
-    // Below the header: the rows of more channels (none still takes one row)
-    // and 50 points to spare.
-    double width = platform::Device::screenSize().width;
-    double moreRows = (static_cast<int>(bottomView->size()) - 1) / 4;
-    setContentSize({width, ListItem::headerTop(topView->size()) + ListItem::kHeaderHeight + 20 + moreRows * 45 + 45 + 50});
 }

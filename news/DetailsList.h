@@ -12,7 +12,8 @@
 // ("点击添加频道") and a grid of more channels below it. It slides down over
 // the news pages; its owner places and wires it. Every change a tile makes
 // goes on at once through operationFormItemBlock, so the channel bar follows
-// each step; nothing is stored.
+// each step; nothing is stored. The content size is set once, when the panel
+// is built, and edits leave it (and so where the reader has scrolled) alone.
 class DetailsList : public platform::ScrollView {
 public:
     using ScrollView::ScrollView;
@@ -40,8 +41,6 @@ public:
 
 private:
     std::shared_ptr<ListItem> makeTile(const std::string& name, const platform::Rect& frame, bool inTop);
-    // The content grows and shrinks with the sections, so every tile stays reachable.
-    void updateContentSize();
 
     std::vector<std::shared_ptr<std::vector<std::string>>> listAll_;
 };

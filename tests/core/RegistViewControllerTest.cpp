@@ -13,6 +13,7 @@
 #include "core/RegistViewController.h"
 #include "core/StringUtils.h"
 #include "devserver/SampleRoutes.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
@@ -235,6 +236,10 @@ TEST_F(RegistFormTest, AGoodCodeRequestLocksTheSendButtonFor299Seconds)
     ASSERT_TRUE(form);
     fill(*form, "139&Phone=1", "9999", "", "");
     press(form->sendButton());
+    // The countdown starts as the reply comes in; the test clock stood still
+    // while the test waited for it.
+    const double started = platform::Clock::now();
+    const auto atSecond = [&](double second) { app.ui().wait(started + second - platform::Clock::now()); };
 
     auto sent = app.server().requestsTo(kCodePath);
     ASSERT_EQ(sent.size(), 1u);
@@ -249,14 +254,20 @@ TEST_F(RegistFormTest, AGoodCodeRequestLocksTheSendButtonFor299Seconds)
     EXPECT_TRUE(app.ui().shows("若      秒未收到验证码，请重新发送"));
     EXPECT_EQ(imageName(*sendButton), "notSendImg");
     expectNumberInTheSentencesBlanks(*form->countLabel());
-    app.ui().wait(298.5);
-    EXPECT_EQ(form->countLabel()->text(), "1");
-    // Locked: a tap sends nothing.
+    // Locked: a tap sends nothing. The check lets the app's time run (the
+    // countdown ticks on), so the end below is read against the clock.
     const auto locked = markRequests(app.server());
     app.ui().tap(sendButton);
     EXPECT_TRUE(receivedNothing(app.server(), kCodePath, locked));
 
-    app.ui().wait(0.5);
+    // Still locked half a second before the 299th second, open half a second after.
+    atSecond(298.5);
+    EXPECT_EQ(form->countLabel()->text(), "1");
+    EXPECT_TRUE(form->isCountingDown());
+    EXPECT_TRUE(app.ui().shows("若      秒未收到验证码，请重新发送"));
+    EXPECT_EQ(imageName(*sendButton), "notSendImg");
+    EXPECT_FALSE(sendButton->isUserInteractionEnabled());
+    atSecond(299.5);
     EXPECT_EQ(form->countLabel()->text(), "0");
     EXPECT_FALSE(form->isCountingDown());
     EXPECT_FALSE(app.ui().shows("若      秒未收到验证码，请重新发送"));

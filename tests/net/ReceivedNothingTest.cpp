@@ -235,4 +235,42 @@ TEST_F(ReceivedNothingTest, ATestsOwnRequestObserverLeavesTheCheckSeeingEveryReq
     EXPECT_EQ(seen.size(), 3u);
 }
 
+// An observation assigned over another takes its place: the observer it held
+// is removed at once, not left running unowned until the process ends, and the
+// one moved in goes on hearing; the observation moved from holds nothing.
+TEST_F(ReceivedNothingTest, AnObservationAssignedOverAnotherRemovesTheOthersObserver)
+{
+    server.setReply("/heard", 200, "{}");
+    const std::size_t kept = platform::NetSettings::requestObserverCount();
+    std::mutex seenMutex;
+    std::vector<std::string> seen;
+    auto observer = [&](std::string name) {
+        return [&, name](const std::string&) {
+            std::lock_guard lock(seenMutex);
+            seen.push_back(name);
+        };
+    };
+    {
+        auto replaced = platform::NetSettings::addRequestObserver(observer("replaced"));
+        auto replacing = platform::NetSettings::addRequestObserver(observer("replacing"));
+        ASSERT_EQ(platform::NetSettings::requestObserverCount(), kept + 2);
+
+        replaced = std::move(replacing);
+        EXPECT_TRUE(replaced.active());
+        EXPECT_FALSE(replacing.active());
+        EXPECT_EQ(platform::NetSettings::requestObserverCount(), kept + 1);
+        send(url("/heard"));
+        ASSERT_TRUE(platform::testing::waitForRequests());
+        {
+            std::lock_guard lock(seenMutex);
+            EXPECT_EQ(seen, std::vector<std::string>{"replacing"}) << "the replaced observer hears no more";
+        }
+    }
+    EXPECT_EQ(platform::NetSettings::requestObserverCount(), kept);
+    send(url("/heard"));
+    ASSERT_TRUE(platform::testing::waitForRequests());
+    std::lock_guard lock(seenMutex);
+    EXPECT_EQ(seen.size(), 1u);
+}
+
 } // namespace

@@ -44,21 +44,22 @@ Operation dragEnd(ChannelOperationCode code, const char* name, int position)
 }
 
 // The editor wired to a channel bar as the news home wires them, on a
-// 320-point screen: the panel open under the bar, the delete bar over it.
+// 320-point screen unless a test says otherwise: the panel open under the
+// bar down to the screen's foot, the delete bar over the bar.
 class ChannelEditorTest : public ::testing::Test {
 protected:
     static constexpr double kPanelTop = 99;
 
-    void build(const Titles& channels)
+    void build(const Titles& channels, Size screen = {320, 568})
     {
-        Device::setScreen({320, 568}, 2);
+        Device::setScreen(screen, 2);
         window = std::make_shared<Window>();
         window->makeKeyAndVisible();
         listTop = std::make_shared<Titles>(channels);
 
-        panel = std::make_shared<DetailsList>(Rect{0, kPanelTop, 320, 568 - kPanelTop});
+        panel = std::make_shared<DetailsList>(Rect{0, kPanelTop, screen.width, screen.height - kPanelTop});
         panel->setListAll({listTop, std::make_shared<Titles>()});
-        bar = std::make_shared<ListBar>(Rect{0, 64, 320, 35});
+        bar = std::make_shared<ListBar>(Rect{0, 64, screen.width, 35});
         bar->setVisibleItemList(listTop);
         deleteBar = std::make_shared<DeleteBar>(bar->frame());
         window->addSubview(panel);
@@ -298,28 +299,60 @@ TEST_F(ChannelEditorTest, RemovingAndAddingChannelsMovesTilesBetweenTheSections)
     expectTilesInPlace();
 }
 
-TEST_F(ChannelEditorTest, TheContentSizeFollowsTheSections)
+TEST_F(ChannelEditorTest, TheContentSizeIsSetOnceAndReachesEveryTileWhereverItMoves)
 {
     build(kSix);
     openEditor();
     ASSERT_TRUE(ui.tap("选 择"));
-    struct Step {
-        std::string moved;
-        double height; // header top + 30 + 20 + rows of more channels + 50
+    // Header top, header, 20, one row of more channels (none still takes one), 50.
+    const double built = 110 + 30 + 20 + 45 + 50;
+    ASSERT_DOUBLE_EQ(panel->contentSize().height, built);
+    // Every channel of mine, one by one, to more channels, and back.
+    auto expectEveryTileWithin = [&] {
+        expectTilesInPlace();
+        EXPECT_DOUBLE_EQ(panel->contentSize().height, built);
+        for (const auto& t : panel->allItems)
+            EXPECT_LE(t->frame().maxY(), built) << t->itemName();
     };
-    const Step steps[] = {
-        {"科技", 110 + 30 + 20 + 45 + 50},     // 5 of mine: a second row above the header
-        {"娱乐", 65 + 30 + 20 + 45 + 50},      // 4 of mine, 2 more
-        {"财经", 65 + 30 + 20 + 45 + 50},      // 3 of mine, 3 more
-        {"体育", 65 + 30 + 20 + 45 + 50},      // 2 of mine, 4 more
-        {"本地", 65 + 30 + 20 + 45 + 45 + 50}, // 1 of mine, 5 more: a second row below
+    for (const auto& name : kSix) {
+        SCOPED_TRACE(name + " to more channels");
+        ASSERT_TRUE(ui.tap(tile(name)));
+        expectEveryTileWithin();
+    }
+    for (const auto& name : kSix) {
+        SCOPED_TRACE(name + " back");
+        ASSERT_TRUE(ui.tap(tile(name)));
+        expectEveryTileWithin();
+    }
+}
+
+TEST_F(ChannelEditorTest, EditsLeaveAPanelScrolledToItsEndWhereItWas)
+{
+    // Forty channels on the news home's 375 x 667 screen: the panel, 568
+    // points high, scrolls 470 + 30 + 20 + 45 + 50 + 20 (the inset) - 568 = 67.
+    Titles forty;
+    for (int i = 1; i <= 40; ++i)
+        forty.push_back("频道" + std::to_string(i));
+    build(forty, {375, 667});
+    openEditor();
+    // A finger in the left margin, clear of the tiles, pushes the content up
+    // past its end; it settles back to the end.
+    auto scrollToTheEnd = [&] {
+        ASSERT_TRUE(ui.pan({5, 560}, {5, 110}));
+        Clock::advance(1);
     };
-    for (const auto& s : steps) {
-        SCOPED_TRACE(s.moved);
-        ASSERT_TRUE(ui.tap(tile(s.moved)));
-        EXPECT_DOUBLE_EQ(panel->contentSize().height, s.height);
+    scrollToTheEnd();
+    ASSERT_DOUBLE_EQ(panel->contentOffset().y, 67);
+
+    ASSERT_TRUE(ui.tap("选 择"));
+    for (const char* name : {"频道40", "频道39", "频道38", "频道37"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(ui.tap(tile(name)));
         expectTilesInPlace();
     }
-    // The last row of more channels stays within reach.
-    EXPECT_GE(panel->contentSize().height, (*panel->bottomView).back()->frame().maxY());
+    ASSERT_EQ(panel->bottomView->size(), 4u);
+    EXPECT_DOUBLE_EQ(panel->contentOffset().y, 67);
+    // The end is where it was: the shorter grids do not pull it up.
+    scrollToTheEnd();
+    EXPECT_DOUBLE_EQ(panel->contentOffset().y, 67);
 }

@@ -270,6 +270,75 @@ TEST_F(NewsListCellTest, BottomLineAndMarksByStyle)
     }
 }
 
+TEST_F(NewsListCellTest, NoRowShowsACountItWasNotGiven)
+{
+    // The count label draws a bordered frame even when empty, and the layout
+    // builds it with a placeholder no server sent: a row whose style writes no
+    // count must hide it. Every style, as the lists fill it and as the
+    // government window fills it (category in the count's place, live rows as
+    // in the lists), with a count or category and without one; and the grid
+    // row, which screens take unfilled.
+    struct Case {
+        const char* name;
+        std::string mediaType;
+        std::string type;
+        std::string typeValue;
+        int pictures; // 0: the bare site address
+    } cases[] = {
+        {"one picture", "1", "1", "4", 1},
+        {"no picture", "4", "1", "4", 0},
+        {"three pictures", "3", "1", "4", 3},
+        {"big video", "2", "2", "4", 1},
+        {"audio without a picture", "6", "1", "4", 0},
+        {"vote item", "1", "1", "15", 1},
+        {"tall live", "8", "8", "4", 1},
+        {"live of another type", "8", "1", "4", 1},
+        {"live item on a thumbnail", "8", "-8", "4", 1},
+        {"live topic", "8", "7", "4", 1},
+        {"topic", "1", "7", "4", 3},
+        {"unknown media type", "9", "1", "4", 1},
+    };
+    auto expectNoBlankCount = [](const NewsListCell& cell, const std::string& what) {
+        auto count = cell.newsComLab();
+        const bool inRow = count && count->superview();
+        if (inRow && shown(count)) {
+            EXPECT_NE(count->text(), "") << what << ": an empty bordered count";
+            EXPECT_NE(count->text(), "8888评论") << what << ": the layout's placeholder";
+        }
+    };
+    std::set<NewsListCell::Variant> styles;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool given : {true, false}) {
+            NewsListVO a = article();
+            a.newsMediaType = c.mediaType;
+            a.newsType = c.type;
+            a.newsTypeValue = c.typeValue;
+            a.newsImgUrl.clear();
+            for (int i = 0; i < c.pictures; ++i)
+                a.newsImgUrl.push_back(site() + "/p" + std::to_string(i) + ".jpg");
+            if (c.pictures == 0)
+                a.newsImgUrl = {site()};
+            a.newsCommentCount = given ? "150" : "0";
+            a.newsParentClassName = given ? "政务" : "";
+            const std::string what = given ? "with a count" : "without one";
+
+            styles.insert(NewsListCell::variantForArticle(a));
+            expectNoBlankCount(*cellFor(a), "list row " + what);
+
+            const auto govStyle = NewsListCell::variantByMediaType(a);
+            styles.insert(govStyle);
+            auto gov = NewsListCell::cellOfVariant(table, govStyle);
+            gov->fillGovWindowRow(a);
+            expectNoBlankCount(*gov, "government window row " + what);
+        }
+    }
+    styles.insert(NewsListCell::Empty);
+    expectNoBlankCount(*NewsListCell::cellOfVariant(table, NewsListCell::Empty), "grid row");
+    for (int variant = 0; variant < NewsListCell::kVariantCount; ++variant)
+        EXPECT_TRUE(styles.count(static_cast<NewsListCell::Variant>(variant))) << "style " << variant << " unchecked";
+}
+
 TEST_F(NewsListCellTest, TopicRowShowsItsMarkInTheTagSlotEvenAfterTheTagArrives)
 {
     server.setReply("/site/tag.png", 200, Image::filled(25, 13, Color::red())->pngData(), "image/png");

@@ -192,6 +192,15 @@ TEST_F(ExchangeRecordsTest, PagesOfFifteenAddUpAndAnEmptyPageIsPassedOver)
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->recordTitLab->text(), "物17");
     EXPECT_EQ(cell->recordPreLab->text(), "170");
+    // Every row, of either page, stands 130 points high in the table.
+    const auto table = screen->myRecordTableView();
+    const double top = table->rectForRowAtIndexPath({0, 0}).y;
+    for (int row : {0, 14, 15, 17}) {
+        SCOPED_TRACE(row);
+        const auto rect = table->rectForRowAtIndexPath({0, row});
+        EXPECT_EQ(rect.height, 130);
+        EXPECT_EQ(rect.y - top, row * 130.0);
+    }
 }
 
 TEST_F(ExchangeRecordsTest, RowsShowASecondAfterTheReplyAndAPullDownReplacesThemOnlyThen)

@@ -175,10 +175,12 @@ TEST_F(MineTest, WithoutASessionOnlyTheWeatherIsAskedAndNothingIsSaid)
     const auto mark = markRequests(app.server());
     auto tab = openTab();
     ASSERT_TRUE(tab);
-    EXPECT_TRUE(receivedNothing(app.server(), kProfilePath, mark));
-    EXPECT_EQ(app.server().requestCount(kWeatherPath), 1u);
+    // Read before the check below, which lets the app's time run: a toast
+    // would be gone by then.
     EXPECT_FALSE(app.ui().alert()) << "no session-ended prompt for a reader who never signed in";
     EXPECT_EQ(app.ui().overlayText(), "");
+    EXPECT_TRUE(receivedNothing(app.server(), kProfilePath, mark));
+    EXPECT_EQ(app.server().requestCount(kWeatherPath), 1u);
     EXPECT_EQ(label(tab->cell->nicknameLabel), "");
     EXPECT_EQ(label(tab->cell->commentsCountLabel()), "0");
     EXPECT_EQ(label(tab->cell->weatherLabel), "12℃~20℃");
@@ -504,8 +506,9 @@ TEST_F(MineTest, AnAvatarThatCannotBeWrittenIsNotUploaded)
     ASSERT_TRUE(platform::testing::handInPhoto(platform::Image::filled(20, 20, platform::Color::white())));
     app.ui().wait(platform::Transition::kDuration);
     settle();
-    EXPECT_TRUE(receivedNothing(app.server(), kUploadPath, mark));
+    // Nothing said, read before the check below lets the app's time run.
     EXPECT_TRUE(app.ui().overlayText().empty());
+    EXPECT_TRUE(receivedNothing(app.server(), kUploadPath, mark));
 }
 
 TEST_F(MineTest, AnInvitationShareReportsItsPlatformOnlyWhenShared)

@@ -263,11 +263,12 @@ TEST_F(SetMyViewControllerTest, FeedbackIsSentWithTheReaderAndTheTenantAndAnswer
     auto sent = received(kFeedbackPath);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].method, "POST");
-    EXPECT_EQ(sent[0].formValue("Uid"), "13800138000");
-    EXPECT_EQ(sent[0].formValue("Token"), kSettingsToken);
-    EXPECT_EQ(sent[0].formValue("Detail"), "夜间模式太暗");
-    EXPECT_EQ(sent[0].formValue("MobilePhone"), "13800138000");
-    EXPECT_EQ(sent[0].formValue("NewspaperGroupIdx"), "1");
+    // The whole form, in its order.
+    EXPECT_EQ(sent[0].formFields, (devserver::RecordedRequest::Pairs{{"Uid", "13800138000"},
+                                                                    {"Token", kSettingsToken},
+                                                                    {"Detail", "夜间模式太暗"},
+                                                                    {"MobilePhone", "13800138000"},
+                                                                    {"NewspaperGroupIdx", "1"}}));
     EXPECT_FALSE(feedbackPanel());
     // The server's words show whatever its code.
     EXPECT_EQ(app.ui().toastText(), "感谢您的反馈");
