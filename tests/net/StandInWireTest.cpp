@@ -78,6 +78,11 @@ TEST_F(StandInWireTest, WhatTheDoorRefusesIsAnsweredWithItsStatusAndNothingAfter
     const std::string multipart =
         "--b\r\nContent-Disposition: form-data; name=\"a\"\r\n" + partHead + "\r\n1\r\n--b--\r\n";
     const std::string gzipped = "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03";
+    // A method that takes no body, with a request for a body.
+    auto withBody = [](const std::string& method) {
+        return method + " /ping HTTP/1.1\r\n" + kHost + "Content-Length: " + std::to_string(kSmuggled.size()) + "\r\n\r\n"
+               + kSmuggled;
+    };
     struct Case {
         const char* name;
         std::string request;
@@ -93,8 +98,9 @@ TEST_F(StandInWireTest, WhatTheDoorRefusesIsAnsweredWithItsStatusAndNothingAfter
         {"chunks after identity alone", post("Transfer-Encoding: identity, chunked\r\n", "5\r\nhello\r\n0\r\n\r\n"), 501},
         {"a chunk size with a hex prefix", post("Transfer-Encoding: chunked\r\n", "0x2800001\r\n"), 400},
         {"a gzipped body", post("Content-Encoding: gzip\r\nContent-Length: 10\r\n", gzipped), 415},
-        {"a GET with a small body", "GET /ping HTTP/1.1\r\n" + kHost + "Content-Length: " + std::to_string(kSmuggled.size())
-                                        + "\r\n\r\n" + kSmuggled, 400},
+        {"a GET with a small body", withBody("GET"), 400},
+        {"a HEAD with a small body", withBody("HEAD"), 400},
+        {"an OPTIONS with a small body", withBody("OPTIONS"), 400},
         {"an expectation other than 100-continue", post("Expect: 200-ok\r\nContent-Length: 5\r\n", "hello"), 417},
         {"a folded header", post("Content-Length: 5\r\n X-Folded: 1\r\n", "hello"), 400},
         {"no Host", "POST /c HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello", 400},
@@ -162,6 +168,34 @@ TEST_F(StandInWireTest, WhatAClientMaySendIsReadOneWay)
         // The connection is still open for the next request.
         ASSERT_TRUE(client.send(get("/ping")));
         EXPECT_EQ(bodyOf(client.readReply(slowed(2))), "pong");
+    }
+}
+
+// A path and a query are decoded each by its own rule: '+' is a blank only in
+// a query, and an escaped byte is that byte in both.
+TEST_F(StandInWireTest, APathKeepsItsPlusWhereAQueryReadsABlank)
+{
+    struct Case {
+        const char* target;
+        const char* path;
+        const char* q;
+    };
+    const Case cases[] = {
+        {"/a+b?q=c+d", "/a+b", "c d"},
+        {"/a%2Bb?q=c%2Bd", "/a+b", "c+d"},
+        {"/a%20b?q=c%20d", "/a b", "c d"},
+    };
+    RawClient client(server.port());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        server.clearRequests();
+        ASSERT_TRUE(client.send(get(c.target)));
+        // Kept before it is answered.
+        ASSERT_FALSE(client.readReply(slowed(5)).empty());
+        const auto kept = server.requests();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].path, c.path);
+        EXPECT_EQ(kept[0].queryValue("q"), c.q);
     }
 }
 
