@@ -125,6 +125,8 @@ TEST(RequestFramingTest, AChunkedBodyIsDecodedStrictlyAndRefusedAsSoonAsItsSizeI
         {"a blank after the size", "5 \r\nhello\r\n", ChunkedBody::State::Refused, 400, 2},
         {"a bare line feed after the size", "5\nhello\r\n", ChunkedBody::State::Refused, 400, 2},
         {"data longer than its size", "2\r\nabc\r\n", ChunkedBody::State::Refused, 400, 6, "ab"},
+        // Not a last chunk, which is "0": a size line is one hex digit or more.
+        {"an empty size line after a chunk", "5\r\nhello\r\n\r\n\r\n", ChunkedBody::State::Refused, 400, 11, "hello"},
         {"a folded trailer", "0\r\nX: 1\r\n 2\r\n\r\n", ChunkedBody::State::Refused, 400, 13},
         {"a chunk declared over the limit", "65\r\n", ChunkedBody::State::Refused, 413, 2},
         {"a chunk over the limit with the one before", "10\r\n" + std::string(16, 'x') + "\r\n50\r\n",
