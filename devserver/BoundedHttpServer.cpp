@@ -25,6 +25,7 @@
 #include <unordered_map>
 
 #include "devserver/ByteBudget.h"
+#include "devserver/ReplyFraming.h"
 
 namespace devserver {
 
@@ -588,7 +589,7 @@ bool BoundedHttpServer::Reactor::beginBody(const ConnectionPtr& connection)
     // Sent as the refusals are, at once and never waited on: a client that
     // reads nothing must not hold the reading thread. One that misses it
     // sends its body after its own wait.
-    if (head.expectsContinue) {
+    if (ReplyFraming::sendsContinue(head)) {
         constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
         [[maybe_unused]] auto sent = ::send(c.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
     }
@@ -777,23 +778,27 @@ bool BoundedHttpServer::Reactor::send(Connection& c, WireReply& reply, bool& kee
         ~Held() { budget.give(bytes); }
     } hold{budget_, held};
 
-    const RequestHead& request = c.request.head;
-    keepAlive = !reply.closes && !request.closes && reply.send != WireReply::Send::Half
-                && c.served + 1 < kMaxRequestsPerConnection;
+    const bool flood = reply.send == WireReply::Send::Flood;
+    const ReplyFraming framing = ReplyFraming::of(
+        c.request.head, reply.status,
+        flood && !reply.floodDeclared ? std::nullopt
+                                      : std::optional<std::uint64_t>(flood ? reply.floodBytes : reply.body.size()),
+        reply.closes || reply.send == WireReply::Send::Half || c.served + 1 >= kMaxRequestsPerConnection);
+    keepAlive = framing.keepAlive;
     std::vector<std::pair<std::string, std::string>> headers;
     if (!reply.contentType.empty())
         headers.emplace_back("Content-Type", reply.contentType);
     for (const auto& header : reply.headers)
         headers.push_back(header);
-    if (reply.send == WireReply::Send::Flood && !reply.floodDeclared)
+    const bool chunked = framing.body == ReplyFraming::Body::Chunked;
+    if (chunked)
         headers.emplace_back("Transfer-Encoding", "chunked");
-    else
-        headers.emplace_back("Content-Length", std::to_string(reply.send == WireReply::Send::Flood ? reply.floodBytes
-                                                                                                   : reply.body.size()));
+    if (framing.contentLength)
+        headers.emplace_back("Content-Length", std::to_string(*framing.contentLength));
     if (!keepAlive)
         headers.emplace_back("Connection", "close");
     const std::string head = replyHead(reply.status, headers);
-    const bool withBody = request.method != "HEAD";
+    const bool withBody = framing.sendsBody();
 
     switch (reply.send) {
     case WireReply::Send::Whole:
@@ -804,7 +809,7 @@ bool BoundedHttpServer::Reactor::send(Connection& c, WireReply& reply, bool& kee
         return write(c.fd, head) && write(c.fd, reply.body);
     case WireReply::Send::Half:
         // The length announces the whole body; the connection ends after half.
-        write(c.fd, head) && write(c.fd, std::string_view(reply.body).substr(0, reply.body.size() / 2));
+        write(c.fd, head) && withBody && write(c.fd, std::string_view(reply.body).substr(0, reply.body.size() / 2));
         return false;
     case WireReply::Send::Trickle:
         // Each byte goes out on its own, a pause before the next, so the reply
@@ -822,7 +827,7 @@ bool BoundedHttpServer::Reactor::send(Connection& c, WireReply& reply, bool& kee
         for (std::size_t left = reply.floodBytes; withBody && left > 0;) {
             const std::size_t size = std::min(left, piece.size());
             std::string_view bytes(piece.data(), size);
-            if (!reply.floodDeclared) {
+            if (chunked) {
                 char line[32];
                 const int length = std::snprintf(line, sizeof line, "%zx\r\n", size);
                 if (!write(c.fd, std::string_view(line, static_cast<std::size_t>(length))) || !write(c.fd, bytes)
@@ -833,7 +838,7 @@ bool BoundedHttpServer::Reactor::send(Connection& c, WireReply& reply, bool& kee
             }
             left -= size;
         }
-        return reply.floodDeclared || !withBody || write(c.fd, "0\r\n\r\n");
+        return !chunked || write(c.fd, "0\r\n\r\n");
     }
     case WireReply::Send::Drop:
         break;

@@ -199,6 +199,64 @@ TEST_F(StandInWireTest, APathKeepsItsPlusWhereAQueryReadsABlank)
     }
 }
 
+// Every reply keeps HTTP's rules for its request and its status, however it
+// is sent: a HEAD's reply and a 204 carry no body, a 204 no length either,
+// and an HTTP/1.0 client is never told to continue nor sent chunks, which it
+// cannot read. A reply that leaves the connection open is followed on it by
+// the reply to one more request, so that any byte its framing left over
+// shows.
+TEST_F(StandInWireTest, EveryReplyKeepsHttpsRulesForItsRequestAndItsStatus)
+{
+    server.setReply("/cut", 200, std::string(4000, 'a'));
+    server.closeMidBody("/cut");
+    constexpr std::size_t kFlood = 100 * 1000;
+    server.flood("/flood", kFlood, false);
+    server.fail("/no-content", 204);
+    server.handle("DELETE", "/gone", [](const devserver::RecordedRequest&) { return devserver::Reply{204, ""}; });
+    struct Case {
+        const char* name;
+        std::string request;
+        int status;
+        std::vector<std::string> headers;
+        std::vector<std::string> absent;
+        std::string body;
+        bool keepsAlive;
+    };
+    const Case cases[] = {
+        {"a HEAD of a reply cut mid-body", "HEAD /cut HTTP/1.1\r\n" + kHost + "\r\n", 200, {"Content-Length: 4000"}, {}, "",
+         false},
+        {"an HTTP/1.0 request that expects 100-continue",
+         "POST /c HTTP/1.0\r\nContent-Length: 5\r\nExpect: 100-continue\r\n\r\nhello", 200, {"Connection: close"}, {},
+         "posted hello", false},
+        {"a reply of unknown length to HTTP/1.0", "GET /flood HTTP/1.0\r\n\r\n", 200, {"Connection: close"},
+         {"Transfer-Encoding", "Content-Length"}, std::string(kFlood, 'x'), false},
+        {"a 204 a fault makes of a reply with a body", get("/no-content"), 204, {}, {"Content-Length", "Transfer-Encoding"},
+         "", true},
+        {"a handler's empty 204", "DELETE /gone HTTP/1.1\r\n" + kHost + "\r\n", 204, {}, {"Content-Length"}, "", true},
+    };
+    const std::string last = "GET /ping HTTP/1.1\r\n" + kHost + "Connection: close\r\n\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawClient client(server.port());
+        ASSERT_TRUE(client.send(c.keepsAlive ? c.request + last : c.request));
+        const std::string bytes = client.readUntilClosed(slowed(10));
+        const std::string head = headOf(bytes) + "\r\n";
+        EXPECT_TRUE(head.starts_with("HTTP/1.1 " + std::to_string(c.status) + " ")) << head;
+        for (const std::string& header : c.headers)
+            EXPECT_NE(head.find("\r\n" + header + "\r\n"), std::string::npos) << header << " in\n" << head;
+        for (const std::string& name : c.absent)
+            EXPECT_EQ(head.find("\r\n" + name + ":"), std::string::npos) << name << " in\n" << head;
+        const std::string rest = bodyOf(bytes);
+        if (c.keepsAlive) {
+            EXPECT_TRUE(rest.starts_with(c.body + "HTTP/1.1 200 ")) << rest.substr(0, 200);
+            EXPECT_TRUE(rest.ends_with("\r\n\r\npong")) << rest.substr(0, 200);
+        } else {
+            EXPECT_EQ(rest.size(), c.body.size());
+            EXPECT_TRUE(rest == c.body) << rest.substr(0, 200);
+        }
+    }
+}
+
 // A body's time is its rate: one that stops for a while but keeps up the
 // least rate on the whole is taken.
 TEST_F(StandInWireTest, ABodyThatPausesWithinItsRateIsTaken)
