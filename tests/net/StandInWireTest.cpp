@@ -257,6 +257,22 @@ TEST_F(StandInWireTest, EveryReplyKeepsHttpsRulesForItsRequestAndItsStatus)
     }
 }
 
+// A request whose target is a whole address, as a client sends it to a proxy,
+// is answered as its path would be, and kept with the address's host.
+TEST_F(StandInWireTest, ARequestForAWholeAddressIsAnsweredAsItsPath)
+{
+    const std::string authority = "127.0.0.1:" + std::to_string(server.port());
+    RawClient client(server.port());
+    ASSERT_TRUE(client.send("GET http://" + authority + "/ping?q=1 HTTP/1.1\r\nHost: elsewhere.example\r\n\r\n"));
+    const std::string reply = client.readReply(slowed(5));
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 200")) << reply.substr(0, 200);
+    EXPECT_EQ(bodyOf(reply), "pong");
+    const auto kept = server.requestsTo("/ping");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].query, "q=1");
+    EXPECT_EQ(kept[0].header("Host"), authority);
+}
+
 // A body's time is its rate: one that stops for a while but keeps up the
 // least rate on the whole is taken.
 TEST_F(StandInWireTest, ABodyThatPausesWithinItsRateIsTaken)
