@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <variant>
 
@@ -71,6 +72,30 @@ bool hasLongName(const RecordedRequest::Pairs& pairs)
 {
     return std::any_of(pairs.begin(), pairs.end(),
                        [](const auto& pair) { return pair.first.size() > DevServer::kMaxNameBytes; });
+}
+
+// What a fault's own callback threw. The callback is a test's code, not the
+// server's: its request is answered 500 saying so, where letting it go on
+// would end the whole test program.
+struct CallbackThrew {
+    std::string text;
+};
+
+// Runs the callback a fault named `fault` was given; whatever it throws but a
+// failure to allocate (which ends the request 503, as anywhere) becomes a
+// CallbackThrew naming it.
+template <typename Call>
+decltype(auto) runCallback(const char* fault, Call&& call)
+{
+    try {
+        return call();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw CallbackThrew{std::string("the ") + fault + " callback threw: " + error.what()};
+    } catch (...) {
+        throw CallbackThrew{std::string("the ") + fault + " callback threw something that is no std::exception"};
+    }
 }
 
 WireReply wireReply(Reply&& reply)
@@ -145,8 +170,13 @@ void DevServer::start(const std::string& address, int port)
 {
     if (server_)
         return;
-    auto server = std::make_unique<BoundedHttpServer>(kMaxBodyBytes,
-                                                      [this](WireRequest& request) { return serve(request); });
+    auto server = std::make_unique<BoundedHttpServer>(kMaxBodyBytes, [this](WireRequest& request) {
+        try {
+            return serve(request);
+        } catch (const CallbackThrew& threw) {
+            return wireReply(Reply{500, threw.text, "text/plain; charset=utf-8"});
+        }
+    });
     {
         std::lock_guard lock(mutex_);
         stopped_ = false;
@@ -379,7 +409,7 @@ WireReply DevServer::serve(WireRequest& request)
             arrival = found->second;
     }
     if (arrival)
-        arrival(recorded);
+        runCallback("holdArrivals", [&] { arrival(recorded); });
     Faults faults;
     Steering steering;
     {
@@ -421,7 +451,7 @@ WireReply DevServer::serve(WireRequest& request)
     } else {
         reply = answer(recorded);
         if (faults.rewrite)
-            reply.body = faults.rewrite(reply.body);
+            reply.body = runCallback("rewriteBody", [&] { return faults.rewrite(reply.body); });
     }
     if (faults.loseAnswer)
         return dropped;
@@ -438,7 +468,7 @@ WireReply DevServer::serve(WireRequest& request)
 WireReply DevServer::serveSteered(const RecordedRequest& recorded, const Steering& steering)
 {
     Reply reply = answer(recorded);
-    const Steer how = steering(recorded, reply);
+    const Steer how = runCallback("steer", [&] { return steering(recorded, reply); });
     WireReply wire = wireReply(std::move(reply));
     if ((how.delaySeconds > 0 && !pause(how.delaySeconds)) || how.drop)
         wire.send = WireReply::Send::Drop;
