@@ -24,6 +24,7 @@
 
 #include "devserver/BodyMemory.h"
 #include "devserver/ByteBudget.h"
+#include "devserver/ReplyFraming.h"
 #include "devserver/ReplyWriter.h"
 #include "devserver/WorkerPool.h"
 
@@ -143,44 +144,21 @@ int peerPortOf(const sockaddr_storage& address)
 
 namespace {
 
-// How a reply goes out on the wire: whether it carries a body, how the body's
-// end is told, and whether the connection stays open after it.
-struct Framing {
-    bool withBody = true;
-    bool chunked = false;
-    bool keepAlive = true;
-    std::vector<std::pair<std::string, std::string>> headers;
-};
-
-Framing frameOf(const RequestHead& request, const WireReply& reply, std::size_t served)
+// The reply's head, as ReplyFraming has it for the request and the status.
+std::string headOf(const WireReply& reply, const ReplyFraming& framing)
 {
-    Framing framing;
-    const int status = reply.status;
-    const bool noBodyStatus = (status >= 100 && status < 200) || status == 204 || status == 304;
-    framing.withBody = request.method != "HEAD" && !noBodyStatus;
-    framing.keepAlive = !reply.closes && !request.closes && reply.send != WireReply::Send::Half
-                        && served + 1 < BoundedHttpServer::kMaxRequestsPerConnection;
+    std::vector<std::pair<std::string, std::string>> headers;
     if (!reply.contentType.empty())
-        framing.headers.emplace_back("Content-Type", reply.contentType);
+        headers.emplace_back("Content-Type", reply.contentType);
     for (const auto& header : reply.headers)
-        framing.headers.push_back(header);
-    const bool unknownLength = reply.send == WireReply::Send::Flood && !reply.floodDeclared;
-    if (noBodyStatus) {
-        // Such a reply never has a body, nor says a length for one.
-    } else if (unknownLength && !request.http10) {
-        framing.chunked = true;
-        framing.headers.emplace_back("Transfer-Encoding", "chunked");
-    } else if (unknownLength) {
-        // A client that cannot read chunks reads the body to the connection's end.
-        framing.keepAlive = false;
-    } else {
-        const std::size_t length
-            = reply.send == WireReply::Send::Flood ? reply.floodBytes : reply.bodyBytes().size();
-        framing.headers.emplace_back("Content-Length", std::to_string(length));
-    }
+        headers.push_back(header);
+    if (framing.body == ReplyFraming::Body::Chunked)
+        headers.emplace_back("Transfer-Encoding", "chunked");
+    if (framing.contentLength)
+        headers.emplace_back("Content-Length", std::to_string(*framing.contentLength));
     if (!framing.keepAlive)
-        framing.headers.emplace_back("Connection", "close");
-    return framing;
+        headers.emplace_back("Connection", "close");
+    return replyHead(reply.status, headers);
 }
 
 // The connections the server holds open at most: kMaxConnections, within the
@@ -287,7 +265,7 @@ private:
     void run();
     void onEvent(const ConnectionPtr& connection, std::uint32_t events);
     void acceptAll();
-    bool closeOldestIdle();
+    ConnectionPtr oldestIdle() const;
     void read(const ConnectionPtr& connection);
     // Whether the reading thread still reads the connection: not once it is
     // handed to a worker, nor once it is closed.
@@ -464,24 +442,23 @@ void BoundedHttpServer::Reactor::onEvent(const ConnectionPtr& connection, std::u
     }
 }
 
-bool BoundedHttpServer::Reactor::closeOldestIdle()
+BoundedHttpServer::Reactor::ConnectionPtr BoundedHttpServer::Reactor::oldestIdle() const
 {
     ConnectionPtr oldest;
-    for (auto& [fd, connection] : connections_)
+    for (const auto& [fd, connection] : connections_)
         if (connection->phase == Connection::Phase::Idle && (!oldest || connection->deadline < oldest->deadline))
             oldest = connection;
-    if (!oldest)
-        return false;
-    close(oldest);
-    return true;
+    return oldest;
 }
 
 void BoundedHttpServer::Reactor::acceptAll()
 {
     for (;;) {
-        // At the bound, an idle kept-alive connection gives way to a new one;
-        // with none idle, the new one waits in the backlog.
-        if (open_ >= maxConnections_ && !closeOldestIdle()) {
+        // At the bound, the idle kept-alive connection that has waited longest
+        // gives way to a new one, once one has come; with none idle, the new
+        // one waits in the backlog.
+        ConnectionPtr givesWay;
+        if (open_ >= maxConnections_ && !(givesWay = oldestIdle())) {
             listening_ = false;
             watch(listen_, 0, EPOLL_CTL_MOD);
             return;
@@ -496,13 +473,17 @@ void BoundedHttpServer::Reactor::acceptAll()
             // process holds more than its share): an idle connection gives
             // way, as at the bound; with none, the new ones wait in the
             // backlog a moment rather than wake this thread again and again.
-            if (closeOldestIdle())
+            if (auto idle = oldestIdle()) {
+                close(idle);
                 continue;
+            }
             listening_ = false;
             listenAgainAt_ = SteadyClock::now() + kOutOfDescriptorsPause;
             watch(listen_, 0, EPOLL_CTL_MOD);
             return;
         }
+        if (givesWay)
+            close(givesWay);
         int yes = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         ConnectionPtr connection;
@@ -619,9 +600,8 @@ bool BoundedHttpServer::Reactor::beginBody(const ConnectionPtr& connection)
     c.bodyTaken = 0;
     // Sent as the refusals are, at once and never waited on: a client that
     // reads nothing must not hold the reading thread. One that misses it
-    // sends its body after its own wait. An HTTP/1.0 client knows no 100
-    // Continue: it sends its body anyway, and is sent none.
-    if (head.expectsContinue && !head.http10) {
+    // sends its body after its own wait.
+    if (ReplyFraming::sendsContinue(head)) {
         constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
         [[maybe_unused]] auto sent = ::send(c.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
     }
@@ -830,12 +810,19 @@ void BoundedHttpServer::Reactor::beginWriting(const ConnectionPtr& connection)
             c.reply = WireReply::refusal(503, "the server is busy; try again");
         else
             c.replyCounted = counted;
-        Framing framing = frameOf(c.request.head, c.reply, c.served);
-        const ReplyWriter::End end = c.reply.send == WireReply::Send::Half ? ReplyWriter::End::Drops
-                                     : framing.keepAlive                  ? ReplyWriter::End::KeptAlive
-                                                                          : ReplyWriter::End::Closes;
-        c.writer.emplace(replyHead(c.reply.status, framing.headers), std::move(c.reply), framing.withBody,
-                         framing.chunked, end);
+        const WireReply& reply = c.reply;
+        const bool flood = reply.send == WireReply::Send::Flood;
+        const ReplyFraming framing = ReplyFraming::of(
+            c.request.head, reply.status,
+            flood && !reply.floodDeclared ? std::nullopt
+                                          : std::optional<std::uint64_t>(flood ? reply.floodBytes : reply.bodyBytes().size()),
+            reply.closes || reply.send == WireReply::Send::Half || c.served + 1 >= kMaxRequestsPerConnection);
+        const ReplyWriter::End end = reply.send == WireReply::Send::Half ? ReplyWriter::End::Drops
+                                     : framing.keepAlive                ? ReplyWriter::End::KeptAlive
+                                                                        : ReplyWriter::End::Closes;
+        std::string head = headOf(reply, framing);
+        c.writer.emplace(std::move(head), std::move(c.reply), framing.sendsBody(),
+                         framing.body == ReplyFraming::Body::Chunked, end);
         c.reply = {};
     } catch (const std::bad_alloc&) {
         close(connection);

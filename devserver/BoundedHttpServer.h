@@ -115,6 +115,11 @@ struct WireReply {
 //   close", and its connection ends (taking in what the client still sends
 //   for up to kLinger first, so that the client reads the refusal): nothing
 //   after a refused or unread body is ever read as a request;
+// - every reply, however it is sent (whole, cut, trickled, flooded), is
+//   framed by one rule (ReplyFraming.h): a HEAD's, a 1xx's, a 204's and a
+//   304's carries no body, one of unknown length goes chunked to HTTP/1.1 and
+//   until the connection's end to HTTP/1.0, and an HTTP/1.0 request is never
+//   told "100 Continue";
 // - requests sent one after another without waiting are answered in order;
 //   a kept-alive connection waits for its next request at most
 //   kKeptAliveTime and serves at most kMaxRequestsPerConnection;

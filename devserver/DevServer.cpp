@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <variant>
 
@@ -73,6 +74,30 @@ bool hasLongName(const RecordedRequest::Pairs& pairs)
                        [](const auto& pair) { return pair.first.size() > DevServer::kMaxNameBytes; });
 }
 
+// What a fault's own callback threw. The callback is a test's code, not the
+// server's: its request is answered 500 saying so, where letting it go on
+// would end the whole test program.
+struct CallbackThrew {
+    std::string text;
+};
+
+// Runs the callback a fault named `fault` was given; whatever it throws but a
+// failure to allocate (which ends the request 503, as anywhere) becomes a
+// CallbackThrew naming it.
+template <typename Call>
+decltype(auto) runCallback(const char* fault, Call&& call)
+{
+    try {
+        return call();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw CallbackThrew{std::string("the ") + fault + " callback threw: " + error.what()};
+    } catch (...) {
+        throw CallbackThrew{std::string("the ") + fault + " callback threw something that is no std::exception"};
+    }
+}
+
 WireReply wireReply(Reply&& reply)
 {
     WireReply wire;
@@ -82,6 +107,18 @@ WireReply wireReply(Reply&& reply)
     wire.body = std::move(reply.body);
     wire.kept = std::move(reply.kept);
     return wire;
+}
+
+// The reply `make` makes, or, when a fault's callback threw, a 500 saying so:
+// a test's own fault fails its test, never the process.
+template <typename Make>
+WireReply answeringCallbackFailures(Make&& make)
+{
+    try {
+        return make();
+    } catch (const CallbackThrew& threw) {
+        return wireReply(Reply{500, threw.text, "text/plain; charset=utf-8"});
+    }
 }
 
 // The request as the door read it, with its query, form fields and files, or
@@ -146,8 +183,8 @@ void DevServer::start(const std::string& address, int port)
 {
     if (server_)
         return;
-    auto server = std::make_unique<BoundedHttpServer>(kMaxBodyBytes,
-                                                      [this](WireRequest& request) { return serve(request); });
+    auto server = std::make_unique<BoundedHttpServer>(
+        kMaxBodyBytes, [this](WireRequest& request) { return answeringCallbackFailures([&] { return serve(request); }); });
     port = server->start(address, port);
     if (port <= 0)
         throw std::runtime_error("the stand-in server could not bind " + address);
@@ -376,7 +413,7 @@ WireReply DevServer::serve(WireRequest& request)
             arrival = found->second;
     }
     if (arrival)
-        arrival(recorded);
+        runCallback("holdArrivals", [&] { arrival(recorded); });
     Faults faults;
     Steering steering;
     {
@@ -396,7 +433,9 @@ WireReply DevServer::serve(WireRequest& request)
         WireReply held;
         held.holdSeconds = faults.delaySeconds;
         faults.delaySeconds = 0;
-        held.then = [this, kept, faults] { return serveFaults(*kept, faults); };
+        held.then = [this, kept, faults] {
+            return answeringCallbackFailures([&] { return serveFaults(*kept, faults); });
+        };
         return held;
     }
     return serveFaults(recorded, faults);
@@ -428,7 +467,7 @@ WireReply DevServer::serveFaults(const RecordedRequest& recorded, const Faults& 
     } else {
         reply = answer(recorded);
         if (faults.rewrite) {
-            reply.body = faults.rewrite(reply.text());
+            reply.body = runCallback("rewriteBody", [&] { return faults.rewrite(reply.text()); });
             reply.kept.reset();
         }
     }
@@ -447,7 +486,7 @@ WireReply DevServer::serveFaults(const RecordedRequest& recorded, const Faults& 
 WireReply DevServer::serveSteered(const RecordedRequest& recorded, const Steering& steering)
 {
     Reply reply = answer(recorded);
-    const Steer how = steering(recorded, reply);
+    const Steer how = runCallback("steer", [&] { return steering(recorded, reply); });
     WireReply wire = wireReply(std::move(reply));
     // Held on the server's clock, holding no thread; a server that stops
     // meanwhile drops it.

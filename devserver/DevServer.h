@@ -47,7 +47,10 @@ struct WireRequest;
 // path prefix for its method, the sample data; else 404. The gate, when one is
 // set, sees each request that a handler or the sample data would answer first,
 // and its refusal answers instead. A handler that throws is answered with a
-// refusal (Code kFailedCode and a Message), never with a server error.
+// refusal (Code kFailedCode and a Message), never with a server error; a
+// fault's own callback (rewriteBody's, steer's, holdArrivals') that throws is
+// the test's slip, and its request is answered 500 with a text naming the
+// callback and what it threw.
 // Everything here is thread-safe; handlers run on the server's threads.
 // A handler or steering replaced, or ended by clearFaults(), may still be
 // running for a request taken just before, until the server stops: it holds

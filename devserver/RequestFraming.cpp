@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 #include "platform/foundation/Text.h"
 
@@ -50,6 +52,73 @@ std::string_view trimmed(std::string_view text)
 bool sameName(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A host's byte in a URI (RFC 3986 §3.2.2): a name's or an IPv4 address's.
+bool isHostByte(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'))
+        return true;
+    return std::string_view("-._~%!$&'()*+,;=").find(c) != std::string_view::npos;
+}
+
+// An http URI's authority: a host that is not empty (RFC 9110 §4.2.1), a name
+// or an address, IPv6 in brackets, perhaps a port of digits; no user
+// information, which a recipient treats as an error (RFC 9110 §4.2.4).
+bool isAuthority(std::string_view authority)
+{
+    std::string_view port;
+    if (authority.starts_with('[')) {
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos || close == 1
+            || !std::all_of(authority.begin() + 1, authority.begin() + static_cast<std::ptrdiff_t>(close),
+                            [](char c) { return platform::text::hexDigit(c) >= 0 || c == ':' || c == '.'; }))
+            return false;
+        port = authority.substr(close + 1);
+        if (!port.empty() && port.front() != ':')
+            return false;
+    } else {
+        const std::size_t colon = authority.find(':');
+        const std::string_view host = authority.substr(0, colon);
+        if (host.empty() || !std::all_of(host.begin(), host.end(), isHostByte))
+            return false;
+        port = colon == std::string_view::npos ? std::string_view() : authority.substr(colon);
+    }
+    return port.empty() || std::all_of(port.begin() + 1, port.end(), isDigit);
+}
+
+// A target in the absolute form (RFC 9112 §3.2.2), which a server must take
+// though only a proxy's client sends it: its authority, and the origin form
+// of its path and query ("/" for an empty path).
+struct AbsoluteTarget {
+    std::string_view authority;
+    std::string origin;
+};
+
+std::optional<AbsoluteTarget> absoluteTarget(std::string_view target)
+{
+    const std::size_t schemeEnd = target.find("://");
+    if (schemeEnd == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view scheme = target.substr(0, schemeEnd);
+    if (!sameName(scheme, "http") && !sameName(scheme, "https"))
+        return std::nullopt;
+    const std::string_view rest = target.substr(schemeEnd + 3);
+    const std::size_t authorityEnd = rest.find_first_of("/?");
+    AbsoluteTarget absolute{rest.substr(0, authorityEnd), std::string()};
+    if (!isAuthority(absolute.authority))
+        return std::nullopt;
+    if (authorityEnd != std::string_view::npos)
+        absolute.origin = rest.substr(authorityEnd);
+    if (absolute.origin.empty() || absolute.origin.front() == '?')
+        absolute.origin.insert(0, "/");
+    return absolute;
 }
 
 } // namespace
@@ -140,14 +209,24 @@ void HeadReader::readRequestLine(const std::string& line)
         refuse(400, "a method is a token");
         return;
     }
-    // Only the origin form: a path from '/', with its query. A text's bytes
-    // beyond ASCII pass as they are, as a client that leaves them unescaped
-    // sends them; no blank or control character does.
-    if (target.empty() || target.front() != '/'
+    // A path from '/', with its query, or an http or https address with a
+    // host. A text's bytes beyond ASCII pass as they are, as a client that
+    // leaves them unescaped sends them; no blank or control character does.
+    if (target.empty()
         || !std::all_of(target.begin(), target.end(),
                         [](char c) { return static_cast<unsigned char>(c) > 0x20 && c != 0x7f; })) {
         refuse(400, "a target is a path without blanks or control characters");
         return;
+    }
+    std::string origin;
+    if (target.front() != '/') {
+        auto absolute = absoluteTarget(target);
+        if (!absolute) {
+            refuse(400, "a target is a path, or an http or https address with a host");
+            return;
+        }
+        authority_ = absolute->authority;
+        origin = std::move(absolute->origin);
     }
     if (version == "HTTP/1.1" || version == "HTTP/1.0") {
         head_.http10 = version == "HTTP/1.0";
@@ -160,7 +239,7 @@ void HeadReader::readRequestLine(const std::string& line)
         return;
     }
     head_.method = method;
-    head_.target = target;
+    head_.target = origin.empty() ? std::string(target) : std::move(origin);
 }
 
 void HeadReader::readField(const std::string& line)
@@ -191,6 +270,15 @@ void HeadReader::endHead()
     if (!head.http10 && head.count("Host") != 1) {
         refuse(400, "a request names its Host once");
         return;
+    }
+    if (!authority_.empty()) {
+        // An absolute target's authority is the request's host, whatever the Host says.
+        const auto host = std::find_if(head.headers.begin(), head.headers.end(),
+                                       [](const auto& header) { return sameName(header.first, "Host"); });
+        if (host != head.headers.end())
+            host->second = authority_;
+        else
+            head.headers.emplace_back("Host", authority_);
     }
     const std::size_t lengths = head.count("Content-Length");
     const std::size_t codings = head.count("Transfer-Encoding");

@@ -18,7 +18,9 @@ struct Refusal {
 // A request's head as the door read it, and what it says of the body.
 struct RequestHead {
     std::string method;
-    std::string target; // as sent: the path, then '?' and the query
+    // The path, then '?' and the query, as sent; of a target sent in the
+    // absolute form, its path and query, its authority the Host's value.
+    std::string target;
     bool http10 = false;
     std::vector<std::pair<std::string, std::string>> headers;
     std::uint64_t contentLength = 0;
@@ -39,9 +41,14 @@ struct RequestHead {
 // a NUL, a control character in a value, a line folded onto the one before
 // (or blanks before the first header), a header name that is not a token or
 // blanks before its colon are refused 400. A request line is a token method,
-// one blank, an origin-form target (no blank nor control character), one
-// blank, and HTTP/1.1 or HTTP/1.0 (another version 505). An HTTP/1.1 request
-// has exactly one Host. Content-Length is plain digits, given once;
+// one blank, a target without a blank or control character, one blank, and
+// HTTP/1.1 or HTTP/1.0 (another version 505). The target is the origin form (a
+// path from '/' and its query) or the absolute form (RFC 9112 §3.2.2) of an
+// http or https address whose host is not empty, without user information
+// ("http://host:port/path?query"), which is read as its origin form ("/" for
+// an empty path) with its authority as the request's Host, whatever the Host
+// header said; any other form is refused 400. An HTTP/1.1 request has exactly
+// one Host, in the absolute form too. Content-Length is plain digits, given once;
 // Transfer-Encoding is "chunked" alone (another coding 501), given once,
 // never beside a length nor in HTTP/1.0.
 //
@@ -90,6 +97,8 @@ private:
     std::size_t bytes_ = 0;
     std::size_t fieldLines_ = 0;
     bool sawRequestLine_ = false;
+    // An absolute target's host and port, which the Host takes.
+    std::string authority_;
 };
 
 // Decodes a chunked body as it arrives: each size line hex digits only,

@@ -40,7 +40,9 @@ Reading read(std::string_view bytes, std::size_t limit, std::size_t piece)
     reading.headStatus = head.refusal().status;
     if (head.state() == HeadReader::State::Ended) {
         const auto& parsed = head.head();
+        // An absolute target too is read as a path, its host the one Host.
         FUZZ_CHECK(!parsed.method.empty() && parsed.target.starts_with('/'));
+        FUZZ_CHECK(parsed.http10 || parsed.count("Host") == 1);
         FUZZ_CHECK(!(parsed.chunked && parsed.count("Content-Length") > 0));
     }
     bytes.remove_prefix(reading.headBytes);

@@ -35,6 +35,7 @@ TEST(RequestFramingTest, AHeadIsReadStrictlyAndRefusedAtTheByteThatShowsItsFault
     std::string manyLines;
     for (std::size_t i = 0; i < HeadReader::kMaxHeaderLines; ++i)
         manyLines += "X: 1\r\n";
+    auto line = [](const std::string& target) { return "GET " + target + " HTTP/1.1\r\n"; };
     struct Case {
         const char* name;
         std::string bytes;
@@ -54,7 +55,20 @@ TEST(RequestFramingTest, AHeadIsReadStrictlyAndRefusedAtTheByteThatShowsItsFault
         {"a blank before a header's colon", get + "X : a\r\n\r\n", 400, get.size() + 7},
         {"a control character in a value", get + "X: a\x01\r\n\r\n", 400, get.size() + 7},
         {"two blanks in the request line", "GET  / HTTP/1.1\r\nHost: a\r\n\r\n", 400, 17},
-        {"an absolute target", "GET http://a/ HTTP/1.1\r\nHost: a\r\n\r\n", 400, 24},
+        {"an absolute target", line("http://a/") + "Host: a\r\n\r\n", 0, 0},
+        {"an absolute target without a Host", line("http://a/") + "\r\n", 400, 0},
+        {"an absolute target of another scheme", line("ftp://a/") + "Host: a\r\n\r\n", 400, line("ftp://a/").size()},
+        {"an absolute target without its slashes", line("http:a/") + "Host: a\r\n\r\n", 400, line("http:a/").size()},
+        {"an absolute target without a host", line("http:///a") + "Host: a\r\n\r\n", 400, line("http:///a").size()},
+        {"an absolute target of a port alone", line("http://:80/") + "Host: a\r\n\r\n", 400, line("http://:80/").size()},
+        {"an absolute target with user information", line("http://u@a/") + "Host: a\r\n\r\n", 400,
+         line("http://u@a/").size()},
+        {"an absolute target with a port of letters", line("http://a:8o/") + "Host: a\r\n\r\n", 400,
+         line("http://a:8o/").size()},
+        {"an absolute target with an unclosed bracket", line("http://[::1/") + "Host: a\r\n\r\n", 400,
+         line("http://[::1/").size()},
+        {"an asterisk", "OPTIONS * HTTP/1.1\r\nHost: a\r\n\r\n", 400, 20},
+        {"an authority alone", line("a:80") + "Host: a\r\n\r\n", 400, line("a:80").size()},
         {"another HTTP version", "GET / HTTP/2.0\r\nHost: a\r\n\r\n", 505, 16},
         {"no version", "GET /\r\nHost: a\r\n\r\n", 400, 7},
         {"no Host", "GET / HTTP/1.1\r\n\r\n", 400, 0},
@@ -99,6 +113,36 @@ TEST(RequestFramingTest, AHeadIsReadStrictlyAndRefusedAtTheByteThatShowsItsFault
     EXPECT_TRUE(read.expectsContinue);
 }
 
+// A target in the absolute form is read as the rest of the server reads any:
+// its path and query in the origin form, its authority the request's Host,
+// whatever the Host header said.
+TEST(RequestFramingTest, AnAbsoluteTargetIsReadAsItsPathWithItsAuthorityAsTheHost)
+{
+    struct Case {
+        std::string head;
+        const char* target;
+        const char* host;
+    };
+    const Case cases[] = {
+        {"GET http://a/p?q=1 HTTP/1.1\r\nHost: b\r\n\r\n", "/p?q=1", "a"},
+        {"GET HTTP://127.0.0.1:8080 HTTP/1.1\r\nHost: b\r\n\r\n", "/", "127.0.0.1:8080"},
+        {"GET http://a?q=1 HTTP/1.1\r\nHost: b\r\n\r\n", "/?q=1", "a"},
+        {"GET https://[::1]:9/x%20y HTTP/1.1\r\nHost: b\r\n\r\n", "/x%20y", "[::1]:9"},
+        {"GET http://a.b-c:/p/http://d HTTP/1.1\r\nHost: b\r\n\r\n", "/p/http://d", "a.b-c:"},
+        {"GET http://a/p HTTP/1.0\r\n\r\n", "/p", "a"},
+        {"GET /p HTTP/1.1\r\nHost: b\r\n\r\n", "/p", "b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.head);
+        HeadReader reader;
+        reader.take(c.head.data(), c.head.size());
+        ASSERT_EQ(reader.state(), HeadReader::State::Ended) << reader.refusal().text;
+        EXPECT_EQ(reader.head().target, c.target);
+        EXPECT_EQ(reader.head().count("Host"), 1u);
+        EXPECT_EQ(reader.head().value("Host"), c.host);
+    }
+}
+
 // A chunked body is decoded one way, held to its limit framing and all, and
 // a chunk is refused from its size line, before its data.
 TEST(RequestFramingTest, AChunkedBodyIsDecodedStrictlyAndRefusedAsSoonAsItsSizeIsKnownToPassTheLimit)
@@ -125,6 +169,8 @@ TEST(RequestFramingTest, AChunkedBodyIsDecodedStrictlyAndRefusedAsSoonAsItsSizeI
         {"a blank after the size", "5 \r\nhello\r\n", ChunkedBody::State::Refused, 400, 2},
         {"a bare line feed after the size", "5\nhello\r\n", ChunkedBody::State::Refused, 400, 2},
         {"data longer than its size", "2\r\nabc\r\n", ChunkedBody::State::Refused, 400, 6, "ab"},
+        // Not a last chunk, which is "0": a size line is one hex digit or more.
+        {"an empty size line after a chunk", "5\r\nhello\r\n\r\n\r\n", ChunkedBody::State::Refused, 400, 11, "hello"},
         {"a folded trailer", "0\r\nX: 1\r\n 2\r\n\r\n", ChunkedBody::State::Refused, 400, 13},
         {"a chunk declared over the limit", "65\r\n", ChunkedBody::State::Refused, 413, 2},
         {"a chunk over the limit with the one before", "10\r\n" + std::string(16, 'x') + "\r\n50\r\n",

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -10,8 +11,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <future>
+#include <iterator>
+#include <optional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -394,6 +396,51 @@ TEST_F(StandInBoundsTest, SlowBodiesAreRefusedAtTheirDeadlineAndGiveTheirThreads
     EXPECT_EQ(server.requestCount("/upload"), 0u);
 }
 
+// A body's share of the byte budget goes back once its request is answered,
+// while its connection stays open for the next: a kept-alive client that
+// sends large bodies one after another holds none of them.
+TEST(StandInBudgetTest, ABodysShareOfTheBudgetGoesBackOnceItIsAnsweredOnAKeptAliveConnection)
+{
+    BoundedHttpServer server(DevServer::kMaxBodyBytes, [](devserver::WireRequest& request) {
+        devserver::WireReply reply;
+        reply.body = std::to_string(request.body.size());
+        return reply;
+    });
+    const int port = server.start("127.0.0.1", 0);
+    ASSERT_GT(port, 0);
+    // Large enough to count against the budget however small bodies are counted.
+    const std::string body(2 * 1024 * 1024 + 7, 'b');
+    struct Case {
+        const char* name;
+        std::string headers;
+        std::string sent;
+    };
+    const Case cases[] = {
+        {"a declared length", "Content-Length: " + std::to_string(body.size()) + "\r\n", body},
+        {"chunks", "Transfer-Encoding: chunked\r\n",
+         hex(body.size() / 2) + "\r\n" + body.substr(0, body.size() / 2) + "\r\n" + hex(body.size() - body.size() / 2)
+             + "\r\n" + body.substr(body.size() / 2) + "\r\n0\r\n\r\n"},
+    };
+    RawClient client(port);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sending = std::async(std::launch::async, [&] {
+            return client.send("POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\n" + c.headers + "\r\n" + c.sent);
+        });
+        const std::string reply = client.readReply(slowed(10));
+        ASSERT_TRUE(sending.get());
+        EXPECT_TRUE(answered(reply)) << reply.substr(0, 100);
+        EXPECT_TRUE(reply.ends_with("\r\n\r\n" + std::to_string(body.size()))) << reply.substr(0, 200);
+        EXPECT_EQ(reply.find("Connection: close"), std::string::npos);
+        EXPECT_TRUE(platform::testing::waitFor([&] { return server.bytesInFlight() == 0; }))
+            << server.bytesInFlight() << " bytes still held";
+    }
+    // The budget went back with the connection still open.
+    ASSERT_TRUE(client.send(get("/ping")));
+    EXPECT_TRUE(answered(client.readReply(slowed(5))));
+    server.stop();
+}
+
 // A head over its bounds is refused as soon as it passes them, while the
 // client is still sending it: the server never holds more of it than a
 // bound. A head at every bound is taken.
@@ -485,6 +532,24 @@ TEST_F(StandInBoundsTest, PipelinedRequestsAreAnsweredInOrder)
     }
 }
 
+// A kept-alive connection's next head has its own head time from its first
+// byte, not what was left of the idle connection's time: a head begun late in
+// the idle time and finished past it is taken.
+TEST_F(StandInBoundsTest, AHeadBegunLateInTheIdleTimeHasItsOwnHeadTime)
+{
+    RawClient client(server.port());
+    ASSERT_TRUE(client.send(get("/ping")));
+    ASSERT_TRUE(answered(client.readReply(slowed(5))));
+    const auto idleSince = Clock::now();
+    // A second before the idle time runs out, and a second before the head's own.
+    std::this_thread::sleep_until(idleSince + BoundedHttpServer::kKeptAliveTime - std::chrono::seconds(1));
+    ASSERT_TRUE(client.send("GET /ping HTTP/1.1\r\n"));
+    std::this_thread::sleep_for(BoundedHttpServer::kHeadTime - std::chrono::seconds(1));
+    ASSERT_TRUE(client.send("Host: 127.0.0.1\r\n\r\n"));
+    const std::string reply = client.readReply(slowed(5));
+    EXPECT_TRUE(answered(reply)) << reply.substr(0, 100);
+}
+
 // A kept-alive connection's next head is timed from its own first byte, not
 // from the connection's first request: a request that comes after the head
 // time has passed since the first is taken whole.
@@ -498,6 +563,114 @@ TEST_F(StandInBoundsTest, AKeptAliveConnectionsNextHeadIsTimedFromItsOwnStart)
     std::this_thread::sleep_until(start + BoundedHttpServer::kHeadTime + std::chrono::milliseconds(300));
     ASSERT_TRUE(client.send(get("/ping")));
     EXPECT_TRUE(answered(client.readReply(slowed(5))));
+}
+
+// The most connections the server holds open at once.
+std::size_t connectionLimit()
+{
+    return BoundedHttpServer::kMaxConnections;
+}
+
+// This process's soft descriptor limit raised toward its hard limit for as
+// long as it lives, so that a test can hold both ends of every connection
+// the server takes.
+class DescriptorRoom {
+public:
+    explicit DescriptorRoom(rlim_t needed)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &before_);
+        rlimit raised = before_;
+        if (raised.rlim_cur != RLIM_INFINITY && raised.rlim_cur < needed) {
+            raised.rlim_cur = raised.rlim_max == RLIM_INFINITY ? needed : std::min(needed, raised.rlim_max);
+            ::setrlimit(RLIMIT_NOFILE, &raised);
+        }
+        rlimit now{};
+        ::getrlimit(RLIMIT_NOFILE, &now);
+        room_ = now.rlim_cur;
+        enough_ = now.rlim_cur == RLIM_INFINITY || now.rlim_cur >= needed;
+    }
+    ~DescriptorRoom() { ::setrlimit(RLIMIT_NOFILE, &before_); }
+    DescriptorRoom(const DescriptorRoom&) = delete;
+    DescriptorRoom& operator=(const DescriptorRoom&) = delete;
+
+    bool enough() const { return enough_; }
+    rlim_t room() const { return room_; }
+
+private:
+    rlimit before_{};
+    rlim_t room_ = 0;
+    bool enough_ = false;
+};
+
+// A server with every connection it takes open: the room is made before it
+// starts, so that a limit read from the process's descriptors sees it.
+class StandInConnectionLimitTest : public StandInBoundsTest {
+protected:
+    // Both ends of each connection and one more, and the program's own.
+    static constexpr rlim_t kSpare = 256;
+
+    void SetUp() override
+    {
+        room.emplace(2 * (connectionLimit() + 1) + kSpare);
+        StandInBoundsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        StandInBoundsTest::TearDown();
+        room.reset();
+    }
+
+    std::optional<DescriptorRoom> room;
+};
+
+// At the connection limit, the idle kept-alive connection that has waited
+// longest gives way to a new one: the one just used is still open and
+// answers. Only if no idle connection timed out on its own meanwhile does it
+// show which gave way, so a machine too slow to open them all in time skips.
+TEST_F(StandInConnectionLimitTest, AtTheLimitTheLongestIdleConnectionGivesWayToANewOne)
+{
+    if (!room->enough())
+        GTEST_SKIP() << "descriptors for " << connectionLimit() << " connections at both ends need "
+                     << 2 * (connectionLimit() + 1) + kSpare << "; this process may open " << room->room();
+    const auto firstSent = Clock::now();
+    RawClient oldest(server.port());
+    ASSERT_TRUE(oldest.send(get("/ping")));
+    ASSERT_TRUE(answered(oldest.readReply(slowed(5))));
+    // A few at a time, so that the listener's backlog never overflows and
+    // delays a connect by a retransmission.
+    constexpr std::size_t kBatch = 64;
+    std::vector<std::unique_ptr<RawClient>> between;
+    while (between.size() < connectionLimit() - 2) {
+        const std::size_t from = between.size();
+        while (between.size() < std::min(from + kBatch, connectionLimit() - 2)) {
+            between.push_back(std::make_unique<RawClient>(server.port()));
+            ASSERT_TRUE(between.back()->send(get("/ping")));
+        }
+        for (std::size_t i = from; i < between.size(); ++i)
+            ASSERT_TRUE(answered(between[i]->readReply(slowed(5)))) << i;
+    }
+    RawClient newest(server.port());
+    ASSERT_TRUE(newest.send(get("/ping")));
+    ASSERT_TRUE(answered(newest.readReply(slowed(5))));
+
+    RawClient fresh(server.port());
+    ASSERT_TRUE(fresh.send(get("/ping")));
+    ASSERT_TRUE(answered(fresh.readReply(slowed(5))));
+    // Every idle connection's time runs out after its reply, which came after firstSent.
+    if (Clock::now() >= firstSent + BoundedHttpServer::kKeptAliveTime)
+        GTEST_SKIP() << "opening " << connectionLimit() << " connections took " << secondsSince(firstSent)
+                     << " s, past the keep-alive time: the first could have ended on its own";
+    EXPECT_TRUE(oldest.closedWithin(slowed(1)));
+    // The connections used last are all still open, the newest and the last
+    // batch alike: whichever of them the server had taken back as idle when
+    // the fresh one came, none gave way.
+    std::vector<RawClient*> latest{&newest};
+    for (std::size_t i = between.size() - std::min(kBatch, between.size()); i < between.size(); ++i)
+        latest.push_back(between[i].get());
+    for (RawClient* client : latest) {
+        ASSERT_TRUE(client->send(get("/ping")));
+        EXPECT_TRUE(answered(client->readReply(slowed(5)))) << "a connection used last gave way";
+    }
 }
 
 // Fields of a query or a form are taken up to their count and their names up

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -173,6 +175,56 @@ TEST_F(StandInFaultsTest, ARequestHeldAtItsArrivalIsTakenInAfterLaterOnesEvenWhe
     plain->startSynchronous();
     EXPECT_EQ(plain->responseString(), "sample");
     EXPECT_EQ(seen->load(), 2);
+}
+
+// A fault's own callback that throws fails the request it was called for,
+// answered 500 with a text that names the callback and what it threw, never
+// the test program: the server goes on answering.
+TEST_F(StandInFaultsTest, AFaultsCallbackThatThrowsAnswersItsRequest500NamingIt)
+{
+    using devserver::DevServer;
+    struct Case {
+        const char* fault;
+        const char* thrown;
+        std::function<void(DevServer&, const std::string&)> install;
+    };
+    const Case cases[] = {
+        {"rewriteBody", "no body to rewrite",
+         [](DevServer& server, const std::string& path) {
+             server.rewriteBody(path, [](const std::string&) -> std::string {
+                 throw std::runtime_error("no body to rewrite");
+             });
+         }},
+        {"steer", "no way to steer",
+         [](DevServer& server, const std::string& path) {
+             server.steer(path, [](const devserver::RecordedRequest&, devserver::Reply&) -> DevServer::Steer {
+                 throw std::out_of_range("no way to steer");
+             });
+         }},
+        {"holdArrivals", "no arrival expected",
+         [](DevServer& server, const std::string& path) {
+             server.holdArrivals(path, [](const devserver::RecordedRequest&) {
+                 throw std::logic_error("no arrival expected");
+             });
+         }},
+    };
+    server.setReply("/ping", 200, "pong");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const std::string path = std::string("/broken-") + c.fault;
+        server.setReply(path, 200, "fine");
+        c.install(server, path);
+        auto broken = FormRequest::create(url(path));
+        broken->startSynchronous();
+        EXPECT_EQ(broken->responseStatusCode(), 500);
+        const std::string text = broken->responseString();
+        EXPECT_NE(text.find(std::string(c.fault) + " callback threw"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.thrown), std::string::npos) << text;
+
+        auto after = FormRequest::create(url("/ping"));
+        after->startSynchronous();
+        EXPECT_EQ(after->responseString(), "pong");
+    }
 }
 
 } // namespace

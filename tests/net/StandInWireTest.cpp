@@ -78,6 +78,11 @@ TEST_F(StandInWireTest, WhatTheDoorRefusesIsAnsweredWithItsStatusAndNothingAfter
     const std::string multipart =
         "--b\r\nContent-Disposition: form-data; name=\"a\"\r\n" + partHead + "\r\n1\r\n--b--\r\n";
     const std::string gzipped = "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03";
+    // A method that takes no body, with a request for a body.
+    auto withBody = [](const std::string& method) {
+        return method + " /ping HTTP/1.1\r\n" + kHost + "Content-Length: " + std::to_string(kSmuggled.size()) + "\r\n\r\n"
+               + kSmuggled;
+    };
     struct Case {
         const char* name;
         std::string request;
@@ -93,8 +98,9 @@ TEST_F(StandInWireTest, WhatTheDoorRefusesIsAnsweredWithItsStatusAndNothingAfter
         {"chunks after identity alone", post("Transfer-Encoding: identity, chunked\r\n", "5\r\nhello\r\n0\r\n\r\n"), 501},
         {"a chunk size with a hex prefix", post("Transfer-Encoding: chunked\r\n", "0x2800001\r\n"), 400},
         {"a gzipped body", post("Content-Encoding: gzip\r\nContent-Length: 10\r\n", gzipped), 415},
-        {"a GET with a small body", "GET /ping HTTP/1.1\r\n" + kHost + "Content-Length: " + std::to_string(kSmuggled.size())
-                                        + "\r\n\r\n" + kSmuggled, 400},
+        {"a GET with a small body", withBody("GET"), 400},
+        {"a HEAD with a small body", withBody("HEAD"), 400},
+        {"an OPTIONS with a small body", withBody("OPTIONS"), 400},
         {"an expectation other than 100-continue", post("Expect: 200-ok\r\nContent-Length: 5\r\n", "hello"), 417},
         {"a folded header", post("Content-Length: 5\r\n X-Folded: 1\r\n", "hello"), 400},
         {"no Host", "POST /c HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello", 400},
@@ -163,6 +169,108 @@ TEST_F(StandInWireTest, WhatAClientMaySendIsReadOneWay)
         ASSERT_TRUE(client.send(get("/ping")));
         EXPECT_EQ(bodyOf(client.readReply(slowed(2))), "pong");
     }
+}
+
+// A path and a query are decoded each by its own rule: '+' is a blank only in
+// a query, and an escaped byte is that byte in both.
+TEST_F(StandInWireTest, APathKeepsItsPlusWhereAQueryReadsABlank)
+{
+    struct Case {
+        const char* target;
+        const char* path;
+        const char* q;
+    };
+    const Case cases[] = {
+        {"/a+b?q=c+d", "/a+b", "c d"},
+        {"/a%2Bb?q=c%2Bd", "/a+b", "c+d"},
+        {"/a%20b?q=c%20d", "/a b", "c d"},
+    };
+    RawClient client(server.port());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        server.clearRequests();
+        ASSERT_TRUE(client.send(get(c.target)));
+        // Kept before it is answered.
+        ASSERT_FALSE(client.readReply(slowed(5)).empty());
+        const auto kept = server.requests();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].path, c.path);
+        EXPECT_EQ(kept[0].queryValue("q"), c.q);
+    }
+}
+
+// Every reply keeps HTTP's rules for its request and its status, however it
+// is sent: a HEAD's reply and a 204 carry no body, a 204 no length either,
+// and an HTTP/1.0 client is never told to continue nor sent chunks, which it
+// cannot read. A reply that leaves the connection open is followed on it by
+// the reply to one more request, so that any byte its framing left over
+// shows.
+TEST_F(StandInWireTest, EveryReplyKeepsHttpsRulesForItsRequestAndItsStatus)
+{
+    server.setReply("/cut", 200, std::string(4000, 'a'));
+    server.closeMidBody("/cut");
+    constexpr std::size_t kFlood = 100 * 1000;
+    server.flood("/flood", kFlood, false);
+    server.fail("/no-content", 204);
+    server.handle("DELETE", "/gone", [](const devserver::RecordedRequest&) { return devserver::Reply{204, ""}; });
+    struct Case {
+        const char* name;
+        std::string request;
+        int status;
+        std::vector<std::string> headers;
+        std::vector<std::string> absent;
+        std::string body;
+        bool keepsAlive;
+    };
+    const Case cases[] = {
+        {"a HEAD of a reply cut mid-body", "HEAD /cut HTTP/1.1\r\n" + kHost + "\r\n", 200, {"Content-Length: 4000"}, {}, "",
+         false},
+        {"an HTTP/1.0 request that expects 100-continue",
+         "POST /c HTTP/1.0\r\nContent-Length: 5\r\nExpect: 100-continue\r\n\r\nhello", 200, {"Connection: close"}, {},
+         "posted hello", false},
+        {"a reply of unknown length to HTTP/1.0", "GET /flood HTTP/1.0\r\n\r\n", 200, {"Connection: close"},
+         {"Transfer-Encoding", "Content-Length"}, std::string(kFlood, 'x'), false},
+        {"a 204 a fault makes of a reply with a body", get("/no-content"), 204, {}, {"Content-Length", "Transfer-Encoding"},
+         "", true},
+        {"a handler's empty 204", "DELETE /gone HTTP/1.1\r\n" + kHost + "\r\n", 204, {}, {"Content-Length"}, "", true},
+    };
+    const std::string last = "GET /ping HTTP/1.1\r\n" + kHost + "Connection: close\r\n\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawClient client(server.port());
+        ASSERT_TRUE(client.send(c.keepsAlive ? c.request + last : c.request));
+        const std::string bytes = client.readUntilClosed(slowed(10));
+        const std::string head = headOf(bytes) + "\r\n";
+        EXPECT_TRUE(head.starts_with("HTTP/1.1 " + std::to_string(c.status) + " ")) << head;
+        for (const std::string& header : c.headers)
+            EXPECT_NE(head.find("\r\n" + header + "\r\n"), std::string::npos) << header << " in\n" << head;
+        for (const std::string& name : c.absent)
+            EXPECT_EQ(head.find("\r\n" + name + ":"), std::string::npos) << name << " in\n" << head;
+        const std::string rest = bodyOf(bytes);
+        if (c.keepsAlive) {
+            EXPECT_TRUE(rest.starts_with(c.body + "HTTP/1.1 200 ")) << rest.substr(0, 200);
+            EXPECT_TRUE(rest.ends_with("\r\n\r\npong")) << rest.substr(0, 200);
+        } else {
+            EXPECT_EQ(rest.size(), c.body.size());
+            EXPECT_TRUE(rest == c.body) << rest.substr(0, 200);
+        }
+    }
+}
+
+// A request whose target is a whole address, as a client sends it to a proxy,
+// is answered as its path would be, and kept with the address's host.
+TEST_F(StandInWireTest, ARequestForAWholeAddressIsAnsweredAsItsPath)
+{
+    const std::string authority = "127.0.0.1:" + std::to_string(server.port());
+    RawClient client(server.port());
+    ASSERT_TRUE(client.send("GET http://" + authority + "/ping?q=1 HTTP/1.1\r\nHost: elsewhere.example\r\n\r\n"));
+    const std::string reply = client.readReply(slowed(5));
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 200")) << reply.substr(0, 200);
+    EXPECT_EQ(bodyOf(reply), "pong");
+    const auto kept = server.requestsTo("/ping");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].query, "q=1");
+    EXPECT_EQ(kept[0].header("Host"), authority);
 }
 
 // A body's time is its rate: one that stops for a while but keeps up the

@@ -90,6 +90,24 @@ std::string RawClient::readReply(double seconds)
     return reply;
 }
 
+std::string RawClient::readUntilClosed(double seconds)
+{
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    std::string bytes = std::move(pending_);
+    pending_.clear();
+    for (;;) {
+        const int wait = millisecondsUntil(deadline);
+        pollfd entry{socket_, POLLIN, 0};
+        if (wait <= 0 || ::poll(&entry, 1, wait) <= 0)
+            return bytes;
+        char buffer[4096];
+        const ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
 bool RawClient::closedWithin(double seconds)
 {
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));

@@ -23,6 +23,10 @@ public:
     // after it (the replies to requests sent at once) waits for the next call.
     std::string readReply(double seconds);
 
+    // Everything the server sends until it ends the connection or `seconds`
+    // pass: a reply whose end is the connection's, or what follows a reply.
+    std::string readUntilClosed(double seconds);
+
     // Whether the server ends the connection within `seconds`, whatever it
     // sent before.
     bool closedWithin(double seconds);
