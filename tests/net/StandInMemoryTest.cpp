@@ -122,23 +122,31 @@ TEST_F(StandInMemoryTest, ABodyHoldsWhatHasComeNotWhatItsHeadDeclares)
     EXPECT_TRUE(budgetUsedWithin(0));
 }
 
-// With the budget really held by large bodies, another large one is refused
-// 503 when its bytes would pass it, while a small request is answered as if
-// no one else were there; once a large body goes, its share is taken again.
+// With the budget really held by large bodies to its last byte, another
+// large one is refused 503 as its bytes come, while a small request is
+// answered as if no one else were there; once a large body goes, its share
+// is taken again.
 TEST_F(StandInMemoryTest, LargeBodiesShareTheBudgetAndSmallRequestsAreNeverRefusedForIt)
 {
-    const std::size_t large = DevServer::kMaxBodyBytes;
-    const std::string almost(large - 1, 'a');
+    const std::size_t total = BoundedHttpServer::kBytesInFlight;
+    // Whole but for their last byte, so each holds its body for as long as the
+    // test needs: bodies of the largest size while they fit, then one that
+    // takes what is left.
     std::vector<std::unique_ptr<RawClient>> holding;
-    // Whole but for their last byte, so each holds its body for as long as the test needs.
-    while (server.bytesInFlight() + large <= BoundedHttpServer::kBytesInFlight) {
+    auto hold = [&](std::size_t declared) {
+        const std::size_t before = server.bytesInFlight();
         holding.push_back(std::make_unique<RawClient>(server.port()));
-        ASSERT_TRUE(holding.back()->send(post(large) + almost));
-        const std::size_t expected = holding.size() * (large - BodyMemory::kFreeBytes);
-        ASSERT_TRUE(eventually([&] { return server.bytesInFlight() >= expected; }, slowed(10)));
-    }
+        ASSERT_TRUE(holding.back()->send(post(declared) + std::string(declared - 1, 'a')));
+        ASSERT_TRUE(eventually([&] { return server.bytesInFlight() >= before + declared - BodyMemory::kFreeBytes; },
+                               slowed(10)));
+    };
+    while (server.bytesInFlight() + DevServer::kMaxBodyBytes - BodyMemory::kFreeBytes <= total)
+        hold(DevServer::kMaxBodyBytes);
+    hold(total - server.bytesInFlight() + BodyMemory::kFreeBytes);
+    ASSERT_EQ(server.bytesInFlight(), total);
+
     RawClient over(server.port());
-    auto sending = std::async(std::launch::async, [&] { over.send(post(large) + almost + "a"); });
+    auto sending = std::async(std::launch::async, [&] { over.send(post(8 * kMiB) + std::string(8 * kMiB, 'o')); });
     const std::string refused = over.readReply(slowed(20));
     sending.get();
     EXPECT_EQ(statusOf(refused), "HTTP/1.1 503 Service Unavailable");
@@ -146,7 +154,7 @@ TEST_F(StandInMemoryTest, LargeBodiesShareTheBudgetAndSmallRequestsAreNeverRefus
 
     expectSmallRequestsAnswered();
 
-    holding.pop_back();
+    holding.erase(holding.begin());
     RawClient again(server.port());
     auto sendingAgain = std::async(std::launch::async, [&] { again.send(post(8 * kMiB) + std::string(8 * kMiB, 'b')); });
     EXPECT_EQ(statusOf(again.readReply(slowed(20))), "HTTP/1.1 200 OK");
