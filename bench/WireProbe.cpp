@@ -26,7 +26,7 @@
 // Build and run it from a release build (sanitizers distort memory):
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/release --target wire_probe
-//   build/release/bench/wire_probe            every case, about six minutes
+//   build/release/bench/wire_probe            every case, about ten minutes
 //   build/release/bench/wire_probe --list     the cases
 //   build/release/bench/wire_probe --row 7    the cases of one row (7a to 7d)
 //   build/release/bench/wire_probe --cap-mb N kills a server that grows past N MiB
