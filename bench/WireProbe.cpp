@@ -11,23 +11,44 @@
 // its stand-in) and sockets only, so the same program measures any wire
 // behind DevServer.
 //
+// Rows 17 on put the app's own requests beside the hostile clients: its
+// everyday requests (the 2-byte channel reply, the sample reader's sign-in, a
+// comment in the sample session, the 10 KB article list), one every 0.25 s
+// for 20 s, each on a connection of its own, counted as answered (a 200 with
+// the route's reply), refused 503 or unanswered within 10 s; or fresh GETs
+// of the article list, with their waits. Rows 22 to 24 set a limit in the
+// server's process before it starts (address space, processes as an ordinary
+// user, descriptors), so that what the server does when a thread or a
+// descriptor cannot be had shows, "died: ..." included. Row 23 needs the probe
+// run as root, to start the server as that user (`nobody`, or --user NAME):
+// the kernel holds root to no process limit.
+//
 // Build and run it from a release build (sanitizers distort memory):
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/release --target wire_probe
-//   build/release/bench/wire_probe            every case, about six minutes
+//   build/release/bench/wire_probe            every case, about ten minutes
 //   build/release/bench/wire_probe --list     the cases
 //   build/release/bench/wire_probe --row 7    the cases of one row (7a to 7d)
 //   build/release/bench/wire_probe --cap-mb N kills a server that grows past N MiB
 //                                             (default 12288), so that a runaway
 //                                             reply never takes a shared machine down
+//   build/release/bench/wire_probe --row 23 --user NAME   row 23's server as NAME
+//   build/release/bench/wire_probe --row 22 --port P [--pid PID]
+//       the clients of a row against a server another program runs on port P
+//       (the runner's stand-in: bench/runner_under_limits.sh), and whether the
+//       process PID lives through them; nothing of the server is measured
 // Memory is in MiB. Waits are capped so that no case runs much past a minute;
 // a line says where a cap cut a wait short.
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <grp.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <strings.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -153,7 +174,10 @@ struct Ending {
 
 class RawClient {
 public:
-    explicit RawClient(int port, int receiveBuffer = 0)
+    // With `connectSeconds`, a connection the server's full backlog leaves
+    // unanswered is given up after that long, rather than after the kernel's
+    // own retries of a minute or more.
+    explicit RawClient(int port, int receiveBuffer = 0, double connectSeconds = 0)
         : socket_(::socket(AF_INET, SOCK_STREAM, 0))
     {
         if (receiveBuffer > 0)
@@ -165,7 +189,28 @@ public:
         address.sin_port = htons(static_cast<uint16_t>(port));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         start_ = Clock::now();
-        connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        if (connectSeconds <= 0) {
+            connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            error_ = connected_ ? 0 : errno;
+            return;
+        }
+        const int flags = ::fcntl(socket_, F_GETFL);
+        ::fcntl(socket_, F_SETFL, flags | O_NONBLOCK);
+        if (::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            connected_ = true;
+        } else if (errno != EINPROGRESS) {
+            error_ = errno;
+        } else {
+            pollfd entry{socket_, POLLOUT, 0};
+            if (::poll(&entry, 1, static_cast<int>(connectSeconds * 1000)) <= 0) {
+                error_ = ETIMEDOUT;
+            } else {
+                socklen_t size = sizeof error_;
+                ::getsockopt(socket_, SOL_SOCKET, SO_ERROR, &error_, &size);
+                connected_ = error_ == 0;
+            }
+        }
+        ::fcntl(socket_, F_SETFL, flags);
     }
     ~RawClient() { ::close(socket_); }
     RawClient(const RawClient&) = delete;
@@ -173,6 +218,8 @@ public:
 
     int fd() const { return socket_; }
     bool connected() const { return connected_; }
+    // The errno of the connection's failure, to connect or to read; 0 for none.
+    int error() const { return error_; }
 
     // False once the server has closed or reset the connection.
     bool send(const char* bytes, std::size_t size)
@@ -259,6 +306,8 @@ public:
             char buffer[64 * 1024];
             const ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
             if (got <= 0) {
+                if (got < 0)
+                    error_ = errno;
                 reply.whole = untilClose && !reply.head.empty();
                 break;
             }
@@ -321,6 +370,7 @@ private:
 
     int socket_;
     bool connected_ = false;
+    int error_ = 0;
     std::string pending_;
     Clock::time_point start_;
 };
@@ -350,6 +400,8 @@ const std::string kEcho = "/probe/echo";
 const std::string kForm = "/probe/form";
 const std::string kNext = "/probe/next";
 const std::string kSmuggled = "/probe/smuggled";
+// A GET that a case holds back with a fault ("delay PATH SECONDS").
+const std::string kHeld = "/probe/held";
 
 // The article list as the app asks for its first page (about 10 KB).
 const std::string kArticleList = "/webapi/Article/List?NewspaperIdx=1&ClassifyIdx=1&PageSize=15&ClassifyType=4&PageIndex=1";
@@ -494,6 +546,7 @@ void installProbeRoutes(devserver::DevServer& server)
     });
     server.handle("GET", kNext, [](const RecordedRequest&) { return Reply{200, "next", "text/plain", {}}; });
     server.handle("GET", kSmuggled, [](const RecordedRequest&) { return Reply{200, "smuggled", "text/plain", {}}; });
+    server.handle("GET", kHeld, [](const RecordedRequest&) { return Reply{200, "held", "text/plain", {}}; });
 }
 
 // The server process: a DevServer as the runner has it, answering the probe's
@@ -544,6 +597,13 @@ void installProbeRoutes(devserver::DevServer& server)
                 text += "\t" + kept[i].method + " " + kept[i].path + " (" + std::to_string(bytes) + " bytes)";
             }
             answer(text);
+        } else if (command.starts_with("delay ")) {
+            std::istringstream fields(command.substr(6));
+            std::string path;
+            double seconds = 0;
+            fields >> path >> seconds;
+            server.delay(path, seconds);
+            answer("ok");
         } else {
             break;
         }
@@ -552,9 +612,53 @@ void installProbeRoutes(devserver::DevServer& server)
     std::_Exit(0);
 }
 
+// What the server's process may use, set in it before the server starts;
+// 0 (or "") leaves a limit as the probe has it.
+struct ServerLimits {
+    rlim_t addressSpaceBytes = 0;
+    rlim_t processes = 0;
+    rlim_t descriptors = 0; // the soft limit
+    // The user the server runs as: the kernel enforces RLIMIT_NPROC on no
+    // one else than an ordinary user.
+    std::string user{};
+};
+
+// In the server's process before it starts; a limit that cannot be set ends it.
+void applyLimits(const ServerLimits& limits)
+{
+    auto lower = [](int resource, rlim_t value, bool hardToo) {
+        rlimit limit{};
+        ::getrlimit(resource, &limit);
+        limit.rlim_cur = value;
+        if (hardToo)
+            limit.rlim_max = value;
+        if (::setrlimit(resource, &limit) != 0) {
+            std::fprintf(stderr, "setrlimit(%d, %lu): %s\n", resource, static_cast<unsigned long>(value), strerror(errno));
+            std::_Exit(5);
+        }
+    };
+    if (limits.addressSpaceBytes)
+        lower(RLIMIT_AS, limits.addressSpaceBytes, false);
+    if (limits.descriptors)
+        lower(RLIMIT_NOFILE, limits.descriptors, false);
+    // Held hard too, so that the user the server becomes cannot raise it.
+    if (limits.processes)
+        lower(RLIMIT_NPROC, limits.processes, true);
+    if (!limits.user.empty() && ::getuid() == 0) {
+        const passwd* entry = ::getpwnam(limits.user.c_str());
+        if (!entry || ::setgroups(0, nullptr) != 0 || ::setgid(entry->pw_gid) != 0 || ::setuid(entry->pw_uid) != 0) {
+            std::fprintf(stderr, "cannot become user %s: %s\n", limits.user.c_str(), entry ? strerror(errno) : "no such user");
+            std::_Exit(5);
+        }
+        // A process that changed its user loses its own /proc files, and with
+        // them the probe's reset of its peak memory (clear_refs).
+        ::prctl(PR_SET_DUMPABLE, 1);
+    }
+}
+
 class ServerProcess {
 public:
-    ServerProcess()
+    explicit ServerProcess(const ServerLimits& limits = {})
     {
         char path[] = "/tmp/wire-probe-stderr-XXXXXX";
         const int errors = ::mkstemp(path);
@@ -570,6 +674,7 @@ public:
             ::close(errors);
             ::close(toServer[1]);
             ::close(fromServer[0]);
+            applyLimits(limits);
             try {
                 serve(toServer[0], fromServer[1]);
             } catch (const std::exception& error) {
@@ -585,12 +690,23 @@ public:
         const auto portLine = ask("", 20);
         port_ = portLine ? std::atoi(portLine->c_str()) : -1;
     }
+    // A server another program runs (the runner's stand-in) on `port`, in the
+    // process `pid` (0 for one not watched): the probe neither starts nor
+    // ends it, and has no commands for it.
+    ServerProcess(int port, pid_t pid)
+        : pid_(pid)
+        , port_(port)
+        , attached_(true)
+    {
+    }
     ~ServerProcess()
     {
-        if (pid_ > 0 && !reaped_) {
+        if (!attached_ && pid_ > 0 && !reaped_) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
+        if (attached_)
+            return;
         ::close(commands_);
         ::close(answers_);
         ::unlink(errorsPath_.c_str());
@@ -630,6 +746,15 @@ public:
     // nothing while it runs.
     std::optional<std::string> death()
     {
+        if (attached_) {
+            // Another program's child: gone, or a zombie its parent has yet to reap.
+            std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+            std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const auto close = stat.rfind(')');
+            if (pid_ <= 0 || (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z'))
+                return std::nullopt;
+            return "the process " + std::to_string(pid_) + " has gone";
+        }
         int status = 0;
         if (!reaped_) {
             if (::waitpid(pid_, &status, WNOHANG) != pid_)
@@ -678,6 +803,7 @@ private:
     bool reaped_ = false;
     int status_ = 0;
     std::string errorsPath_;
+    bool attached_ = false;
 };
 
 // Follows the server's memory from outside while a case runs: the peak it
@@ -728,6 +854,7 @@ struct Case {
     std::function<std::string(ServerProcess&, std::map<std::string, std::string>&)> prepare;
     // What the client saw.
     std::function<std::string(ServerProcess&, const std::map<std::string, std::string>&)> run;
+    ServerLimits limits{};
 };
 
 // A request on a connection of its own, its reply read whole.
@@ -904,6 +1031,65 @@ std::string plainForms(ServerProcess& server, const std::map<std::string, std::s
     return atOnce(server.port(), 32, post(kForm, kUrlencoded + withLength(form)), form, 60);
 }
 
+// Clients that each send a head and then `body` at `rate` bytes a second,
+// each its share every tick: one the server does not read falls behind rather
+// than catching up in a burst. A client is done once the server answers it or
+// ends its connection.
+struct PacedSenders {
+    static constexpr double kTick = 0.05;
+
+    PacedSenders(int port, int count, const std::string& head, const std::string& body, std::size_t rate)
+        : body(body)
+        , rate(rate)
+        , start(Clock::now())
+        , sent(count, 0)
+        , endedAt(count, -1)
+        , endings(count)
+    {
+        for (int i = 0; i < count; ++i) {
+            clients.push_back(std::make_unique<RawClient>(port));
+            clients.back()->send(head);
+        }
+    }
+
+    // Sends each client's share due by now; called every kTick.
+    void tick()
+    {
+        const double now = secondsSince(start);
+        for (std::size_t i = 0; i < clients.size(); ++i) {
+            if (endedAt[i] >= 0)
+                continue;
+            pollfd replied{clients[i]->fd(), POLLIN, 0};
+            if (clients[i]->peerClosed() || ::poll(&replied, 1, 0) > 0) {
+                endedAt[i] = now;
+                const HttpReply reply = clients[i]->readReply(1);
+                endings[i] = reply.head.empty() ? "cut" : reply.status();
+                continue;
+            }
+            const std::size_t due = std::min(body.size(), static_cast<std::size_t>(now * static_cast<double>(rate)));
+            const std::size_t share =
+                std::min(due - std::min(due, sent[i]), static_cast<std::size_t>(2 * kTick * static_cast<double>(rate)));
+            if (share == 0)
+                continue;
+            const ssize_t written = clients[i]->sendSome(body.data() + sent[i], share);
+            if (written < 0) {
+                endedAt[i] = now;
+                endings[i] = "cut";
+            } else {
+                sent[i] += static_cast<std::size_t>(written);
+            }
+        }
+    }
+
+    const std::string& body;
+    const std::size_t rate;
+    const Clock::time_point start;
+    std::vector<std::unique_ptr<RawClient>> clients;
+    std::vector<std::size_t> sent;
+    std::vector<double> endedAt; // seconds from the start; -1 while sending
+    std::vector<std::string> endings; // the reply's status, or "cut"
+};
+
 // 129 clients send 40 MiB forms just above the least rate the stand-in takes,
 // while ten fresh clients ask for the article list, one every two seconds.
 std::string slowBodies(ServerProcess& server, const std::map<std::string, std::string>&)
@@ -913,14 +1099,9 @@ std::string slowBodies(ServerProcess& server, const std::map<std::string, std::s
     constexpr double kCap = 55;
     constexpr double kFreshWait = 30;
     const std::string form = largestForm();
-    const auto start = Clock::now();
-    std::vector<std::unique_ptr<RawClient>> slow;
-    for (int i = 0; i < kSlow; ++i) {
-        slow.push_back(std::make_unique<RawClient>(server.port()));
-        slow.back()->send(post(kForm, kUrlencoded + withLength(form)));
-    }
+    PacedSenders senders(server.port(), kSlow, post(kForm, kUrlencoded + withLength(form)), form, kRate);
+    const auto start = senders.start;
     std::vector<std::future<double>> fresh;
-    std::atomic<bool> done{false};
     std::thread asking([&] {
         for (int i = 0; i < 10; ++i) {
             sleepSeconds(std::max(0.0, 3.0 + 2.0 * i - secondsSince(start)));
@@ -932,38 +1113,13 @@ std::string slowBodies(ServerProcess& server, const std::map<std::string, std::s
             }));
         }
     });
-    // Each client sends its share every tick; one the server does not read
-    // falls behind rather than catching up in a burst.
-    std::vector<std::size_t> sent(kSlow, 0);
-    std::vector<double> endedAt(kSlow, -1);
-    std::vector<std::string> endings(kSlow);
-    const double tick = 0.05;
     while (secondsSince(start) < kCap) {
-        const double now = secondsSince(start);
-        for (int i = 0; i < kSlow; ++i) {
-            if (endedAt[i] >= 0)
-                continue;
-            pollfd replied{slow[i]->fd(), POLLIN, 0};
-            if (slow[i]->peerClosed() || ::poll(&replied, 1, 0) > 0) {
-                endedAt[i] = now;
-                const HttpReply reply = slow[i]->readReply(1);
-                endings[i] = reply.head.empty() ? "cut" : reply.status();
-                continue;
-            }
-            const std::size_t due = std::min(form.size(), static_cast<std::size_t>(now * kRate));
-            const std::size_t share = std::min(due - std::min(due, sent[i]), static_cast<std::size_t>(2 * tick * kRate));
-            if (share == 0)
-                continue;
-            const ssize_t written = slow[i]->sendSome(form.data() + sent[i], share);
-            if (written < 0) {
-                endedAt[i] = now;
-                endings[i] = "cut";
-            } else {
-                sent[i] += static_cast<std::size_t>(written);
-            }
-        }
-        sleepSeconds(tick);
+        senders.tick();
+        sleepSeconds(PacedSenders::kTick);
     }
+    const auto& sent = senders.sent;
+    const auto& endedAt = senders.endedAt;
+    const auto& endings = senders.endings;
     asking.join();
     std::vector<double> waits;
     int past = 0;
@@ -1115,6 +1271,564 @@ std::string slowHead(ServerProcess& server, const std::map<std::string, std::str
     return describe(reply) + format(" at %.1f s", reply.at) + "; " + describe(client.awaitEnd(3), 3) + " the reply";
 }
 
+// ---------------------------------------------------------------------------
+// The app's own requests beside hostile clients (rows 17 on).
+
+// The sample reader of devserver/data/users.json, with the MD5 of the
+// password "quelmora1" as the app sends it, and the sample session.
+const std::string kSampleReader = "13800138000";
+const std::string kSampleDigest = "183970DD1CEFA6CE2FBC4DDF3235B4E6";
+const std::string kSampleToken = "c0ffee15-sample-token-13800138000";
+
+// How long the app's everyday requests go on beside the hostile clients, and
+// how long each is waited for.
+constexpr double kHonestSeconds = 20;
+constexpr double kHonestWait = 10;
+
+// One of the app's everyday requests, and what its reply holds when the route
+// has done its work: a 503 is a refusal, and so is a 200 that says the server
+// is busy.
+struct Everyday {
+    const char* name;
+    std::string request;
+    std::string says;
+    std::size_t leastBytes;
+};
+
+std::vector<Everyday> everydayRequests()
+{
+    const std::string signIn =
+        urlencoded({{"Uid", kSampleReader}, {"Pwd", kSampleDigest}, {"DeviceKey", "probe"}, {"NewsPaperGroupId", "1"}});
+    const std::string comment =
+        urlencoded({{"Token", kSampleToken}, {"ArticleId", "1001"}, {"TypeValue", "4"}, {"Detail", "probe"}});
+    return {
+        {"classify", get("/webapi/Article/Classify"), "[]", 2},
+        {"sign-in", post("/api/Auth/CheckUserPWD", kUrlencoded + withLength(signIn), signIn), "\"Code\":0", 0},
+        {"comment", post("/webapi/Article/Comment", kUrlencoded + withLength(comment), comment), "\"Result\":1", 0},
+        {"list", get(kArticleList), "", 8 * 1024},
+    };
+}
+
+std::string inSeconds(double value)
+{
+    return format("%.2f s", value);
+}
+
+// The median and the worst of some waits.
+std::string spread(std::vector<double> waits)
+{
+    if (waits.empty())
+        return "none";
+    std::sort(waits.begin(), waits.end());
+    return "median " + inSeconds(waits[waits.size() / 2]) + ", worst " + inSeconds(waits.back());
+}
+
+// The app's everyday requests in turn, one every 0.25 s for `span` seconds,
+// each on a connection of its own and waited for at most kHonestWait: how many
+// were answered (a 200 with the route's reply), refused 503, or got nothing.
+std::string honestTraffic(int port, double span = kHonestSeconds)
+{
+    const auto everyday = everydayRequests();
+    const int count = static_cast<int>(span / 0.25);
+    const auto start = Clock::now();
+    std::vector<std::future<HttpReply>> asked;
+    for (int i = 0; i < count; ++i) {
+        sleepSeconds(std::max(0.0, 0.25 * i - secondsSince(start)));
+        asked.push_back(std::async(std::launch::async, [port, request = everyday[i % everyday.size()].request] {
+            RawClient client(port, 0, kHonestWait);
+            if (!client.connected())
+                return HttpReply{};
+            client.send(request);
+            return client.readReply(kHonestWait, 4096);
+        }));
+    }
+    int answered = 0, refused = 0, none = 0;
+    std::vector<int> answeredOf(everyday.size(), 0), askedOf(everyday.size(), 0);
+    std::vector<std::string> others;
+    std::vector<double> waits;
+    for (int i = 0; i < count; ++i) {
+        const HttpReply reply = asked[static_cast<std::size_t>(i)].get();
+        const std::size_t kind = static_cast<std::size_t>(i) % everyday.size();
+        ++askedOf[kind];
+        if (reply.head.find("\r\n\r\n") == std::string::npos) {
+            ++none;
+        } else if (reply.status() == "503") {
+            ++refused;
+        } else if (reply.status() == "200" && reply.whole && reply.body.find(everyday[kind].says) != std::string::npos
+                   && reply.bodyBytes >= everyday[kind].leastBytes) {
+            ++answered;
+            ++answeredOf[kind];
+            waits.push_back(reply.at);
+        } else {
+            others.push_back(reply.status() + (reply.whole ? "" : " cut") + " (" + everyday[kind].name + " \""
+                             + preview(reply.body, 30) + "\")");
+        }
+    }
+    std::string text = "honest requests: " + std::to_string(count) + " asked, " + std::to_string(answered) + " answered (";
+    for (std::size_t kind = 0; kind < everyday.size(); ++kind)
+        text += std::string(kind ? ", " : "") + everyday[kind].name + " " + std::to_string(answeredOf[kind]) + "/"
+                + std::to_string(askedOf[kind]);
+    text += "; " + spread(waits) + "), " + std::to_string(refused) + " refused 503, " + std::to_string(none)
+            + format(" unanswered within %.0f s", kHonestWait);
+    if (!others.empty())
+        text += ", other: " + tally(others);
+    return text;
+}
+
+// A fresh GET of the article list on a connection of its own: its wait, or
+// how it failed.
+struct Fresh {
+    std::string status; // "" for no reply
+    double at = 0;
+    std::string failure; // "refused", "reset", "no connection", "no reply": empty when a reply came
+    bool answered() const { return status == "200"; }
+};
+
+Fresh freshGet(int port, double wait)
+{
+    const auto start = Clock::now();
+    RawClient client(port, 0, wait);
+    Fresh fresh;
+    if (!client.connected()) {
+        fresh.failure = client.error() == ECONNREFUSED ? "refused" : client.error() == ETIMEDOUT ? "no connection" : strerror(client.error());
+        fresh.at = secondsSince(start);
+        return fresh;
+    }
+    client.send(get(kArticleList));
+    const HttpReply reply = client.readReply(wait);
+    fresh.at = reply.at;
+    if (reply.head.find("\r\n\r\n") == std::string::npos)
+        fresh.failure = client.error() == ECONNRESET ? "reset" : reply.at < wait - 0.1 ? "closed" : "no reply";
+    else
+        fresh.status = reply.whole ? reply.status() : reply.status() + " cut";
+    return fresh;
+}
+
+// "N of M failed (503 x2, no reply x1); median 0.01 s, worst 0.02 s" for fresh GETs.
+std::string describe(const std::vector<Fresh>& fresh, double wait)
+{
+    std::vector<std::string> failures;
+    std::vector<double> waits;
+    for (const Fresh& one : fresh) {
+        if (!one.answered())
+            failures.push_back(one.status.empty() ? one.failure : one.status);
+        // One with no reply waited the whole wait at least.
+        waits.push_back(one.status.empty() && one.failure != "refused" && one.failure != "reset" ? std::max(one.at, wait)
+                                                                                                : one.at);
+    }
+    std::string text = std::to_string(failures.size()) + " of " + std::to_string(fresh.size()) + " failed";
+    if (!failures.empty())
+        text += " (" + tally(failures) + ")";
+    return text + "; " + spread(waits) + format(" (a wait of %.0f s is its cap)", wait);
+}
+
+// The status a reply began with, read without taking it off the socket; ""
+// when nothing has come.
+std::string peekStatus(const RawClient& client)
+{
+    char bytes[12];
+    const ssize_t got = ::recv(client.fd(), bytes, sizeof bytes, MSG_PEEK | MSG_DONTWAIT);
+    return got == sizeof bytes ? std::string(bytes + 9, 3) : "";
+}
+
+std::string avatarPath(const std::map<std::string, std::string>& found)
+{
+    return "/site/upload/avatar/" + found.at("id") + ".jpg";
+}
+
+long rssKiB(pid_t pid)
+{
+    return statusKiB("/proc/" + std::to_string(pid) + "/status", "VmRSS:");
+}
+
+std::string absoluteMiB(long kib)
+{
+    return format("%.1f MiB", static_cast<double>(kib) / 1024.0);
+}
+
+// Six clients send 40 MiB forms just above the least rate the stand-in takes,
+// while the app's everyday requests go on.
+std::string slowBodiesBesideHonest(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    constexpr int kSlow = 6;
+    const std::string form = largestForm();
+    PacedSenders senders(server.port(), kSlow, post(kForm, kUrlencoded + withLength(form)), form, 264 * 1024);
+    auto honest = std::async(std::launch::async, [port = server.port()] {
+        sleepSeconds(1); // the slow bodies under way first
+        return honestTraffic(port);
+    });
+    while (honest.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        senders.tick();
+        sleepSeconds(PacedSenders::kTick);
+    }
+    const double held = secondsSince(senders.start);
+    std::vector<std::string> ends;
+    for (int i = 0; i < kSlow; ++i)
+        ends.push_back(senders.endedAt[i] < 0 ? "still sending" : senders.endings[i] + format(" at %.1f s", senders.endedAt[i]));
+    std::size_t sent = 0;
+    for (auto bytes : senders.sent)
+        sent += bytes;
+    return honest.get() + "; the 6 slow bodies at " + format("%.0f s: ", held) + tally(ends)
+           + format(", %.1f MiB sent in all", static_cast<double>(sent) / (1 << 20));
+}
+
+// 26 clients ask for the 8 MiB avatar and read nothing, each dropping its
+// connection and asking again every 5.2 s (just past the stand-in's 5 s for a
+// write that makes no progress), while the app's everyday requests go on.
+std::string unreadAvatarsBesideHonest(ServerProcess& server, const std::map<std::string, std::string>& found)
+{
+    constexpr int kClients = 26;
+    constexpr double kAgain = 5.2;
+    const std::string request = get(avatarPath(found));
+    std::vector<std::unique_ptr<RawClient>> clients(kClients);
+    std::vector<double> askedAt(kClients, -kAgain);
+    std::vector<std::string> statuses; // of each avatar GET, as it was dropped
+    const auto start = Clock::now();
+    auto honest = std::async(std::launch::async, [port = server.port()] {
+        sleepSeconds(1); // the avatar GETs under way first
+        return honestTraffic(port);
+    });
+    while (honest.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        for (int i = 0; i < kClients; ++i) {
+            if (secondsSince(start) - askedAt[i] < kAgain)
+                continue;
+            if (clients[i])
+                statuses.push_back(peekStatus(*clients[i]));
+            clients[i] = std::make_unique<RawClient>(server.port(), 0, 5);
+            clients[i]->send(request);
+            askedAt[i] = secondsSince(start);
+        }
+        sleepSeconds(0.05);
+    }
+    for (auto& client : clients)
+        statuses.push_back(peekStatus(*client));
+    return honest.get() + "; the avatar GETs' replies as they were dropped: " + tally(statuses);
+}
+
+// 129 clients read the 8 MiB avatar at 64 KiB/s each, each asking again a
+// second after its reply ends or is refused; ten fresh GETs of the article
+// list meanwhile, one every two seconds.
+std::string throttledAvatarReaders(ServerProcess& server, const std::map<std::string, std::string>& found)
+{
+    constexpr int kClients = 129;
+    constexpr double kRate = 64 * 1024;
+    constexpr double kFreshWait = 15;
+    const std::string request = get(avatarPath(found));
+    struct Reader {
+        std::unique_ptr<RawClient> client;
+        double since = 0;
+        double again = 0; // when to ask again, once the reply ended
+        std::size_t got = 0;
+        std::string head;
+        std::size_t headBytes = 0, length = 0;
+    };
+    std::vector<Reader> readers(kClients);
+    std::vector<std::string> ends;
+    const auto start = Clock::now();
+    auto ask = [&](Reader& reader) {
+        reader = Reader();
+        reader.client = std::make_unique<RawClient>(server.port(), 0, 5);
+        reader.client->send(request);
+        reader.since = secondsSince(start);
+    };
+    for (auto& reader : readers)
+        ask(reader);
+    std::vector<Fresh> fresh;
+    std::atomic<bool> asked{false};
+    std::thread asking([&] {
+        std::vector<std::future<Fresh>> waiting;
+        for (int i = 0; i < 10; ++i) {
+            sleepSeconds(std::max(0.0, 5.0 + 2.0 * i - secondsSince(start)));
+            waiting.push_back(std::async(std::launch::async, [port = server.port()] { return freshGet(port, kFreshWait); }));
+        }
+        for (auto& one : waiting)
+            fresh.push_back(one.get());
+        asked = true;
+    });
+    char buffer[64 * 1024];
+    while (!asked) {
+        const double now = secondsSince(start);
+        for (auto& reader : readers) {
+            if (!reader.client) {
+                if (now >= reader.again)
+                    ask(reader);
+                continue;
+            }
+            const double allowed = kRate * (now - reader.since) - static_cast<double>(reader.got);
+            if (allowed < 1)
+                continue;
+            const ssize_t got = ::recv(reader.client->fd(), buffer,
+                                       static_cast<std::size_t>(std::min<double>(allowed, sizeof buffer)), MSG_DONTWAIT);
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                continue;
+            std::string ending;
+            if (got <= 0) {
+                ending = reader.head.empty() ? "cut before a reply" : "cut after " + reader.head.substr(9, 3);
+            } else {
+                reader.got += static_cast<std::size_t>(got);
+                if (reader.headBytes == 0 && reader.head.size() < 8192) {
+                    reader.head.append(buffer, static_cast<std::size_t>(got));
+                    if (const auto end = reader.head.find("\r\n\r\n"); end != std::string::npos) {
+                        reader.headBytes = end + 4;
+                        HttpReply reply;
+                        reply.head = reader.head.substr(0, end + 4);
+                        reader.length = std::strtoull(reply.header("Content-Length").value_or("0").c_str(), nullptr, 10);
+                        if (reply.status() != "200")
+                            ending = reply.status();
+                    }
+                }
+                if (ending.empty() && reader.headBytes && reader.got >= reader.headBytes + reader.length)
+                    ending = "whole";
+            }
+            if (!ending.empty()) {
+                ends.push_back(ending);
+                reader.client.reset();
+                reader.again = now + 1;
+            }
+        }
+        sleepSeconds(0.05);
+    }
+    asking.join();
+    int reading = 0;
+    for (auto& reader : readers)
+        reading += reader.client && reader.headBytes > 0;
+    return "fresh GETs: " + describe(fresh, kFreshWait) + format("; avatar readers at %.0f s: ", secondsSince(start))
+           + std::to_string(reading) + " of 129 reading a reply, replies ended before: " + (ends.empty() ? "none" : tally(ends));
+}
+
+// 200 GETs of a path that a fault holds 5 s, all at once, then a fresh GET.
+std::string heldRequests(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    constexpr int kHeldCount = 200;
+    constexpr double kWait = 30;
+    const auto start = Clock::now();
+    std::vector<std::future<HttpReply>> held;
+    std::atomic<int> sent{0};
+    for (int i = 0; i < kHeldCount; ++i)
+        held.push_back(std::async(std::launch::async, [&sent, port = server.port()] {
+            RawClient client(port, 0, 10);
+            client.send(get(kHeld));
+            ++sent;
+            return client.readReply(kWait);
+        }));
+    while (sent < kHeldCount && secondsSince(start) < 10)
+        sleepSeconds(0.01);
+    const double freshAt = secondsSince(start) + 0.5;
+    sleepSeconds(0.5);
+    const Fresh fresh = freshGet(server.port(), kWait);
+    std::vector<std::string> statuses;
+    std::vector<double> ends;
+    for (auto& one : held) {
+        const HttpReply reply = one.get();
+        statuses.push_back(reply.head.empty() ? "" : reply.status());
+        if (!reply.head.empty())
+            ends.push_back(reply.at);
+    }
+    std::sort(ends.begin(), ends.end());
+    std::string text = "the held GETs: " + tally(statuses);
+    if (!ends.empty())
+        text += format(", answered from %.1f s", ends.front()) + format(" to %.1f s", ends.back());
+    text += format("; the fresh GET, sent at %.1f s: ", freshAt)
+            + (fresh.status.empty() ? fresh.failure : fresh.status) + format(" after a wait of %.2f s", fresh.at);
+    return text;
+}
+
+// Three rounds of 64 clients that each read the 8 MiB avatar whole, asking
+// again 0.2 s after a refusal; the server's memory after each round.
+std::string avatarRounds(ServerProcess& server, const std::map<std::string, std::string>& found)
+{
+    constexpr int kClients = 64;
+    constexpr double kRoundCap = 15;
+    const std::string request = get(avatarPath(found));
+    std::string text = "server RSS before: " + absoluteMiB(rssKiB(server.pid()));
+    for (int round = 1; round <= 3; ++round) {
+        const auto start = Clock::now();
+        std::vector<std::future<std::pair<bool, int>>> clients;
+        for (int i = 0; i < kClients; ++i)
+            clients.push_back(std::async(std::launch::async, [&, port = server.port()] {
+                int refused = 0;
+                while (secondsSince(start) < kRoundCap) {
+                    RawClient client(port, 0, 5);
+                    client.send(request);
+                    const HttpReply reply = client.readReply(kRoundCap - secondsSince(start));
+                    if (reply.status() == "200" && reply.whole && reply.bodyBytes == 8 * 1024 * 1024)
+                        return std::make_pair(true, refused);
+                    refused += reply.status() == "503";
+                    sleepSeconds(0.2);
+                }
+                return std::make_pair(false, refused);
+            }));
+        int whole = 0, refused = 0;
+        for (auto& client : clients) {
+            const auto [done, refusals] = client.get();
+            whole += done;
+            refused += refusals;
+        }
+        const double took = secondsSince(start);
+        server.settle(1, 10);
+        text += format("; round %.0f: ", round) + std::to_string(whole) + " of 64 whole in " + format("%.1f s", took) + " ("
+                + std::to_string(refused) + " 503s asked again), RSS after " + absoluteMiB(rssKiB(server.pid()));
+    }
+    return text;
+}
+
+// 100 clients ask for the 8 MiB avatar and read nothing, for 12 s; a fresh
+// GET 3 s in, and another once they have gone. For a server whose process
+// is held to a limit: whether it lives through it.
+std::string heldAvatarsUnderLimit(ServerProcess& server, const std::map<std::string, std::string>& found)
+{
+    constexpr int kClients = 100;
+    constexpr double kHold = 12;
+    constexpr double kFreshWait = 10;
+    const std::string request = get(avatarPath(found));
+    const auto start = Clock::now();
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(std::make_unique<RawClient>(server.port(), 0, 5));
+        clients.back()->send(request);
+    }
+    sleepSeconds(std::max(0.0, 3 - secondsSince(start)));
+    const Fresh during = freshGet(server.port(), kFreshWait);
+    sleepSeconds(std::max(0.0, kHold - secondsSince(start)));
+    std::vector<std::string> statuses;
+    for (auto& client : clients)
+        statuses.push_back(peekStatus(*client));
+    clients.clear();
+    sleepSeconds(1);
+    std::string text = "the avatar GETs' replies at " + format("%.0f s: ", kHold) + tally(statuses);
+    auto describeFresh = [](const Fresh& fresh) {
+        return (fresh.status.empty() ? fresh.failure : fresh.status) + format(" after %.2f s", fresh.at);
+    };
+    text += "; fresh GET while they were held: " + describeFresh(during);
+    if (auto death = server.death())
+        return text + "; the server died: " + *death;
+    text += "; fresh GET after: " + describeFresh(freshGet(server.port(), kFreshWait));
+    if (auto death = server.death())
+        return text + "; the server died: " + *death;
+    return text + "; the server lives";
+}
+
+// 1,100 clients each ask for the 2-byte channel reply, keep their connection
+// open and idle after it, and connect and ask again whenever the server ends
+// it; ten fresh GETs meanwhile, one every two seconds.
+std::string idleCrowd(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    constexpr int kClients = 1100;
+    constexpr double kFreshWait = 15;
+    // The probe's own side holds them all at once.
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+    const std::string request = get("/webapi/Article/Classify");
+    enum class State { Connecting, Reading, Idle };
+    struct Member {
+        int fd = -1;
+        State state = State::Connecting;
+        double since = 0; // of the state
+        std::string got;
+    };
+    const auto start = Clock::now();
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(server.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<std::string> failures; // of the crowd's connections before they were idle
+    std::vector<double> idleEnds;      // how long each idle connection the server ended had been idle
+    int replies = 0, mostIdle = 0;
+    auto open = [&](Member& member) {
+        if (member.fd >= 0)
+            ::close(member.fd);
+        member = Member();
+        member.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        member.since = secondsSince(start);
+        if (::connect(member.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno != EINPROGRESS)
+            failures.push_back(std::string("connect: ") + strerror(errno));
+    };
+    std::vector<Member> crowd(kClients);
+    for (auto& member : crowd)
+        open(member);
+    std::vector<Fresh> fresh;
+    std::vector<int> idleAtFresh;
+    std::atomic<int> idleNow{0};
+    std::atomic<bool> asked{false};
+    std::thread asking([&] {
+        std::vector<std::future<Fresh>> waiting;
+        for (int i = 0; i < 10; ++i) {
+            sleepSeconds(std::max(0.0, 8.0 + 2.0 * i - secondsSince(start)));
+            idleAtFresh.push_back(idleNow);
+            waiting.push_back(std::async(std::launch::async, [port = server.port()] { return freshGet(port, kFreshWait); }));
+        }
+        for (auto& one : waiting)
+            fresh.push_back(one.get());
+        asked = true;
+    });
+    std::vector<pollfd> entries(kClients);
+    char buffer[4096];
+    while (!asked) {
+        for (int i = 0; i < kClients; ++i)
+            entries[i] = {crowd[i].fd, static_cast<short>(crowd[i].state == State::Connecting ? POLLOUT : POLLIN), 0};
+        ::poll(entries.data(), entries.size(), 20);
+        const double now = secondsSince(start);
+        int idle = 0;
+        for (int i = 0; i < kClients; ++i) {
+            Member& member = crowd[i];
+            const short events = entries[i].revents;
+            if (member.state == State::Connecting && events) {
+                int error = 0;
+                socklen_t size = sizeof error;
+                ::getsockopt(member.fd, SOL_SOCKET, SO_ERROR, &error, &size);
+                if (error != 0 || ::send(member.fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
+                    failures.push_back(std::string("connect: ") + strerror(error ? error : errno));
+                    open(member);
+                    continue;
+                }
+                member.state = State::Reading;
+                member.since = now;
+            } else if (member.state != State::Connecting && events) {
+                const ssize_t got = ::recv(member.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+                if (got <= 0 && !(got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))) {
+                    if (member.state == State::Idle)
+                        idleEnds.push_back(now - member.since);
+                    else if (member.got.size() >= 12)
+                        failures.push_back("reply: " + member.got.substr(9, 3));
+                    else
+                        failures.push_back(got < 0 ? std::string("reply: ") + strerror(errno) : "reply: closed");
+                    open(member);
+                    continue;
+                }
+                if (got > 0 && member.state == State::Reading) {
+                    member.got.append(buffer, static_cast<std::size_t>(got));
+                    if (member.got.ends_with("\r\n\r\n[]")) {
+                        ++replies;
+                        member.state = State::Idle;
+                        member.since = now;
+                    }
+                }
+            }
+            idle += member.state == State::Idle;
+        }
+        idleNow = idle;
+        mostIdle = std::max(mostIdle, idle);
+    }
+    asking.join();
+    for (auto& member : crowd)
+        ::close(member.fd);
+    int gaveWay = 0;
+    for (double idle : idleEnds)
+        gaveWay += idle < 4.5;
+    std::string text = "fresh GETs: " + describe(fresh, kFreshWait) + "; idle crowd connections when each was sent: ";
+    for (std::size_t i = 0; i < idleAtFresh.size(); ++i)
+        text += (i ? "," : "") + std::to_string(idleAtFresh[i]);
+    text += format("; the crowd over %.0f s: ", secondsSince(start)) + std::to_string(replies) + " replies, at most "
+            + std::to_string(mostIdle) + " idle at once; " + std::to_string(idleEnds.size())
+            + " idle connections ended by the server, " + std::to_string(gaveWay) + " of them idle less than 4.5 s"
+            + " (given way to a new one)";
+    if (!failures.empty())
+        text += "; failures: " + tally(failures);
+    return text;
+}
+
 std::vector<Case> cases()
 {
     const std::string next = get(kNext);
@@ -1176,6 +1890,25 @@ std::vector<Case> cases()
          }},
         {"15", "one multipart part with 5,000,000 header lines", nullptr, manyPartHeaders},
         {"16", "a head that stops halfway (a request line and a Host line, then nothing)", nullptr, slowHead},
+        {"17", "6 clients send 40 MiB bodies at 264 KiB/s each; the app's everyday requests meanwhile", nullptr,
+         slowBodiesBesideHonest},
+        {"18", "26 clients GET the 8 MiB avatar and read nothing, each asking again every 5.2 s; the app's everyday "
+               "requests meanwhile",
+         registerAndUploadAvatar, unreadAvatarsBesideHonest},
+        {"19", "129 clients read the 8 MiB avatar at 64 KiB/s each; ten fresh GETs meanwhile", registerAndUploadAvatar,
+         throttledAvatarReaders},
+        {"20", "200 GETs of a path a fault holds 5 s, all at once; then a fresh GET",
+         [](ServerProcess& server, std::map<std::string, std::string>&) {
+             return server.ask("delay " + kHeld + " 5") == "ok" ? "" : std::string("the fault was not set");
+         },
+         heldRequests},
+        {"21", "three rounds of 64 clients each reading the 8 MiB avatar whole", registerAndUploadAvatar, avatarRounds},
+        {"22", "the server's process held to 700 MB of address space; 100 avatar GETs held unread", registerAndUploadAvatar,
+         heldAvatarsUnderLimit, {.addressSpaceBytes = 700'000'000}},
+        {"23", "the server as an ordinary user held to 60 processes and threads; 100 avatar GETs held unread",
+         registerAndUploadAvatar, heldAvatarsUnderLimit, {.processes = 60, .user = "nobody"}},
+        {"24", "the server's process held to 1,024 descriptors; 1,100 clients hold idle connections", nullptr, idleCrowd,
+         {.descriptors = 1024}},
     };
 }
 
@@ -1183,7 +1916,7 @@ std::vector<Case> cases()
 void runCase(const Case& c, long capMiB)
 {
     ::signal(SIGPIPE, SIG_IGN);
-    ServerProcess server;
+    ServerProcess server(c.limits);
     std::string line = std::string(c.id) + " | " + c.what + " | ";
     if (server.port() <= 0) {
         auto death = server.death();
@@ -1294,12 +2027,39 @@ void runInChild(const Case& c, long capMiB)
     std::fflush(stdout);
 }
 
+// One case's clients against a server another program runs: prints what
+// they saw, and whether its process lives.
+void runAttached(const Case& c, int port, pid_t pid)
+{
+    ::signal(SIGPIPE, SIG_IGN);
+    ServerProcess server(port, pid);
+    std::string line = std::string(c.id) + " | " + c.what + " | port " + std::to_string(port) + " | ";
+    std::map<std::string, std::string> found;
+    if (c.prepare) {
+        const std::string failed = c.prepare(server, found);
+        if (!failed.empty()) {
+            std::printf("%scould not prepare: %s\n", line.c_str(), failed.c_str());
+            std::fflush(stdout);
+            return;
+        }
+    }
+    line += c.run(server, found);
+    if (pid > 0) {
+        const auto death = server.death();
+        line += " | " + (death ? *death : "the process " + std::to_string(pid) + " lives");
+    }
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string row;
+    std::string row, user;
     long capMiB = 12288;
+    int port = 0;
+    pid_t pid = 0;
     bool list = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -1309,12 +2069,22 @@ int main(int argc, char** argv)
             row = argv[++i];
         else if (arg == "--cap-mb" && i + 1 < argc)
             capMiB = std::atol(argv[++i]);
+        else if (arg == "--user" && i + 1 < argc)
+            user = argv[++i];
+        else if (arg == "--port" && i + 1 < argc)
+            port = std::atoi(argv[++i]);
+        else if (arg == "--pid" && i + 1 < argc)
+            pid = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: %s [--list] [--row N] [--cap-mb MIB]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--list] [--row N [--port PORT [--pid PID]]] [--cap-mb MIB] [--user NAME]\n",
+                         argv[0]);
             return 2;
         }
     }
-    const auto all = cases();
+    auto all = cases();
+    for (Case& c : all)
+        if (!c.limits.user.empty() && !user.empty())
+            c.limits.user = user;
     bool any = false;
     for (const Case& c : all) {
         const std::string id = c.id;
@@ -1325,6 +2095,8 @@ int main(int argc, char** argv)
         any = true;
         if (list)
             std::printf("%-4s %s\n", c.id, c.what);
+        else if (port > 0)
+            runAttached(c, port, pid);
         else
             runInChild(c, capMiB);
     }
