@@ -41,6 +41,8 @@ constexpr std::size_t kReadPiece = 64 * 1024;
 constexpr std::size_t kWritePiece = 256 * 1024;
 // How much of what a client still sends after a refusal is taken in and dropped.
 constexpr std::size_t kLingerBytes = 1024 * 1024;
+// How many connections are accepted before the others are read again.
+constexpr int kAcceptsAtOnce = 64;
 // How often deadlines are looked at, at most this late.
 constexpr std::chrono::milliseconds kSweep{20};
 // How long new connections wait in the backlog when the process has no
@@ -453,7 +455,9 @@ BoundedHttpServer::Reactor::ConnectionPtr BoundedHttpServer::Reactor::oldestIdle
 
 void BoundedHttpServer::Reactor::acceptAll()
 {
-    for (;;) {
+    // A few at a time, so that clients that connect again as fast as they are
+    // closed never keep this thread from reading the connections it has.
+    for (int accepted = 0; accepted < kAcceptsAtOnce; ++accepted) {
         // At the bound, the idle kept-alive connection that has waited longest
         // gives way to a new one, once one has come; with none idle, the new
         // one waits in the backlog.
