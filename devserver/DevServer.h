@@ -114,7 +114,9 @@ public:
     void loadSampleData(const std::filesystem::path& folder);
 
     // Faults of one path, applied before anything else answers it. A delay
-    // holds the reply back and then lets the rest apply.
+    // holds the reply back and then lets the rest apply; it is held on the
+    // server's own clock, as a steering's delay and a trickle are, and holds
+    // none of the server's threads meanwhile.
     void delay(const std::string& path, double seconds);
     void fail(const std::string& path, int status);
     void closeConnection(const std::string& path);
