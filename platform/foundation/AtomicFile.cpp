@@ -84,4 +84,21 @@ std::optional<std::string> AtomicFile::read(const std::filesystem::path& path, s
     return contents;
 }
 
+bool AtomicFile::mayPassLater(const std::error_code& failure)
+{
+    if (failure.category() != std::generic_category())
+        return false;
+    switch (failure.value()) {
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM:
+    case ENOBUFS:
+    case EAGAIN:
+    case EINTR:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace platform

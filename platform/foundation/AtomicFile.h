@@ -29,6 +29,9 @@ public:
     // not there, which stays so, unlike a read that failed for a moment (too
     // many files open) and may pass when it is tried again.
     static std::optional<std::string> read(const std::filesystem::path& path, std::error_code* failure = nullptr);
+    // Whether a read that failed so may pass when tried again: the process or
+    // the system out of descriptors or memory for a moment.
+    static bool mayPassLater(const std::error_code& failure);
 };
 
 } // namespace platform
