@@ -48,41 +48,63 @@ public:
     // The record of the article `id`, or null.
     nlohmann::json record(const std::string& id, const std::string& baseUrl)
     {
+        std::lock_guard lock(mutex_);
         load(baseUrl);
         auto found = records_.find(id);
         return found == records_.end() ? nlohmann::json(nullptr) : found->second;
     }
 
-    nlohmann::json body(const std::string& id) const { return json::member(bodies_, id); }
+    nlohmann::json body(const std::string& id) const
+    {
+        std::lock_guard lock(mutex_);
+        return json::member(bodies_, id);
+    }
     const std::filesystem::path& folder() const { return folder_; }
 
 private:
+    // Read whole once and kept for the run. A shelf not read whole (a folder
+    // not listed, a file not opened: the server out of descriptors with many
+    // connections open) is not kept, and the next request reads it again,
+    // rather than every article page of the run going without its record.
+    // With mutex_ held.
     void load(const std::string& baseUrl)
     {
-        std::call_once(loaded_, [this, &baseUrl] {
-            std::vector<std::filesystem::path> files;
-            std::error_code error;
-            for (auto it = std::filesystem::recursive_directory_iterator(folder_, error);
-                 !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-                if (it->is_directory() && it->path().filename() == "static")
-                    it.disable_recursion_pending();
-                else if (it->is_regular_file() && it->path().extension() == ".json")
-                    files.push_back(it->path());
-            }
-            // The first record of an id, files in name order, wins.
-            std::sort(files.begin(), files.end());
-            for (const auto& file : files)
-                collect(sample::readJson(file, baseUrl));
-            bodies_ = sample::readJson(folder_ / "articles" / "bodies.json", baseUrl);
-        });
+        if (loaded_)
+            return;
+        std::vector<std::filesystem::path> files;
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(folder_, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            if (it->is_directory() && it->path().filename() == "static")
+                it.disable_recursion_pending();
+            else if (it->is_regular_file() && it->path().extension() == ".json")
+                files.push_back(it->path());
+        }
+        if (error)
+            return;
+        // The first record of an id, files in name order, wins.
+        std::sort(files.begin(), files.end());
+        std::map<std::string, nlohmann::json> records;
+        for (const auto& file : files) {
+            const auto text = SampleData::readText(file, baseUrl);
+            if (!text)
+                return;
+            collect(json::parse(*text).value_or(nullptr), records);
+        }
+        const auto bodies = SampleData::readText(folder_ / "articles" / "bodies.json", baseUrl);
+        if (!bodies)
+            return;
+        records_ = std::move(records);
+        bodies_ = json::parse(*bodies).value_or(nullptr);
+        loaded_ = true;
     }
 
     // Every object of `value` whose "Url" is the article page of its own "Id".
-    void collect(const nlohmann::json& value)
+    static void collect(const nlohmann::json& value, std::map<std::string, nlohmann::json>& records)
     {
         if (value.is_array()) {
             for (const auto& item : value)
-                collect(item);
+                collect(item, records);
             return;
         }
         if (!value.is_object())
@@ -92,13 +114,14 @@ private:
         const std::string page = std::string(kArticlePagePath) + "?Id=";
         const auto at = url.find(page);
         if (!id.empty() && at != std::string::npos && url.substr(at + page.size()) == id)
-            records_.try_emplace(id, value);
+            records.try_emplace(id, value);
         for (const auto& [key, member] : value.items())
-            collect(member);
+            collect(member, records);
     }
 
     std::filesystem::path folder_;
-    std::once_flag loaded_;
+    mutable std::mutex mutex_;
+    bool loaded_ = false;
     std::map<std::string, nlohmann::json> records_;
     nlohmann::json bodies_;
 };

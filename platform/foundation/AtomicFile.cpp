@@ -2,8 +2,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,16 +54,51 @@ bool AtomicFile::write(const std::filesystem::path& path, std::string_view conte
     return true;
 }
 
-std::optional<std::string> AtomicFile::read(const std::filesystem::path& path)
+std::optional<std::string> AtomicFile::read(const std::filesystem::path& path, std::error_code* failure)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    auto failed = [failure](int code) -> std::optional<std::string> {
+        if (failure)
+            *failure = std::error_code(code, std::generic_category());
         return std::nullopt;
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return contents.str();
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return failed(errno);
+    std::string contents;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            contents.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int code = errno;
+            ::close(fd);
+            return failed(code);
+        }
+    }
+    ::close(fd);
+    if (failure)
+        failure->clear();
+    return contents;
+}
+
+bool AtomicFile::mayPassLater(const std::error_code& failure)
+{
+    if (failure.category() != std::generic_category())
+        return false;
+    switch (failure.value()) {
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM:
+    case ENOBUFS:
+    case EAGAIN:
+    case EINTR:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include <sys/types.h>
 
@@ -23,8 +24,14 @@ public:
     static bool write(const std::filesystem::path& path, std::string_view contents, mode_t mode,
                       bool durable = true);
 
-    // The whole file, or nothing when it does not exist or cannot be read.
-    static std::optional<std::string> read(const std::filesystem::path& path);
+    // The whole file, or nothing when it does not exist or cannot be read;
+    // `failure` then says why: no_such_file_or_directory for a file that is
+    // not there, which stays so, unlike a read that failed for a moment (too
+    // many files open) and may pass when it is tried again.
+    static std::optional<std::string> read(const std::filesystem::path& path, std::error_code* failure = nullptr);
+    // Whether a read that failed so may pass when tried again: the process or
+    // the system out of descriptors or memory for a moment.
+    static bool mayPassLater(const std::error_code& failure);
 };
 
 } // namespace platform

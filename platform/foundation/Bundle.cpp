@@ -46,7 +46,10 @@ std::filesystem::path Bundle::pathForResource(std::string_view name, std::string
 std::string Bundle::localizedString(std::string_view key)
 {
     // The table is read once per bundle folder; a test that points the bundle
-    // elsewhere gets that folder's table.
+    // elsewhere gets that folder's table. A read that failed (the process out
+    // of descriptors for a moment) is not kept, so the next text reads the
+    // table again rather than every text of the run showing its key; a file
+    // read whole but unusable is kept as an empty table.
     static std::mutex mutex;
     static std::filesystem::path tableFolder;
     static nlohmann::json table;
@@ -56,7 +59,10 @@ std::string Bundle::localizedString(std::string_view key)
     if (folder != tableFolder || table.is_null()) {
         std::optional<std::string> text = AtomicFile::read(folder / "Localizable.json");
         std::optional<nlohmann::json> parsed = text ? json::parse(*text) : std::nullopt;
-        table = parsed && parsed->is_object() ? std::move(*parsed) : nlohmann::json::object();
+        if (!text)
+            table = nullptr;
+        else
+            table = parsed && parsed->is_object() ? std::move(*parsed) : nlohmann::json::object();
         tableFolder = folder;
     }
     const nlohmann::json& value = json::member(table, key);

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <mutex>
+#include <utility>
 
 #include "platform/foundation/AppPaths.h"
 #include "platform/foundation/AtomicFile.h"
@@ -14,6 +15,7 @@ namespace {
 struct State {
     std::mutex mutex;
     bool loaded = false;
+    bool toldUnread = false;
     nlohmann::json file = nlohmann::json::object();
     nlohmann::json overrides = nlohmann::json::object();
     nlohmann::json merged = nlohmann::json::object();
@@ -36,12 +38,17 @@ void loadLocked(State& s)
     std::filesystem::path path = AppPaths::resources() / "settings.json";
     s.file = nlohmann::json::object();
     std::optional<std::string> text = AtomicFile::read(path);
+    // A read that failed (the process out of descriptors for a moment) is not
+    // kept: the next need reads the file again, rather than the run going on
+    // without a server address. A file read whole but unusable stays so.
+    s.loaded = text.has_value();
     std::optional<nlohmann::json> parsed = text ? json::parse(*text) : std::nullopt;
     if (parsed && parsed->is_object())
         s.file = std::move(*parsed);
-    else
-        std::cerr << "quelmora: the settings file " << path << " is missing or is not a JSON object\n";
-    s.loaded = true;
+    else if (text)
+        std::cerr << "quelmora: the settings file " << path << " is not a JSON object\n";
+    else if (!std::exchange(s.toldUnread, true))
+        std::cerr << "quelmora: the settings file " << path << " is missing or cannot be read\n";
     merge(s);
 }
 
@@ -94,6 +101,7 @@ void Settings::reset()
     s.file = nlohmann::json::object();
     s.merged = nlohmann::json::object();
     s.loaded = false;
+    s.toldUnread = false;
 }
 
 } // namespace platform

@@ -14,15 +14,19 @@ namespace platform {
 class Settings {
 public:
     // The setting's text (a number gives its decimal text); the empty text
-    // when the key is unknown. Loads the bundle's file on first use.
+    // when the key is unknown. Loads the bundle's file on first use, and at
+    // each use after a read of it that failed (too many files open), until
+    // one succeeds.
     static std::string value(std::string_view key);
 
     // Every setting, overrides applied; the reference is valid until the
-    // next load, override or reset.
+    // next load (which a use makes while the file cannot be read), override
+    // or reset.
     static const nlohmann::json& all();
 
     // Reads settings.json from the bundle again. A missing or broken file is
-    // reported on stderr and leaves only the overrides.
+    // reported on stderr (one that cannot be read, once) and leaves only the
+    // overrides.
     static void load();
 
     // Merges the members of `object` over the settings; a later override of a

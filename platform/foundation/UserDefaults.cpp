@@ -123,23 +123,41 @@ void UserDefaults::ensureLoadedLocked() const
 
 void UserDefaults::loadLocked() const
 {
-    loaded_ = true;
-    values_ = nlohmann::json::object();
     std::filesystem::path path = filePath();
-    std::optional<std::string> text = AtomicFile::read(path);
-    if (!text)
-        return;
-    std::optional<nlohmann::json> parsed = json::parse(*text);
-    std::optional<nlohmann::json> decoded = parsed && parsed->is_object() ? decode(*parsed) : std::nullopt;
-    if (!decoded || !decoded->is_object()) {
-        setAside(path);
-        return;
+    std::error_code failure;
+    std::optional<std::string> text = AtomicFile::read(path, &failure);
+    // Not read for a moment (too many files open): memory holds only the
+    // changes made since, the next use reads again, and nothing is written
+    // over the file until it has been read, as it holds what memory lacks.
+    loaded_ = text || !AtomicFile::mayPassLater(failure);
+    values_ = nlohmann::json::object();
+    if (text) {
+        std::optional<nlohmann::json> parsed = json::parse(*text);
+        std::optional<nlohmann::json> decoded = parsed && parsed->is_object() ? decode(*parsed) : std::nullopt;
+        if (decoded && decoded->is_object())
+            values_ = std::move(*decoded);
+        else
+            setAside(path);
     }
-    values_ = std::move(*decoded);
+    for (const auto& [key, value] : unreadChanges_.items()) {
+        if (value.is_null())
+            values_.erase(key);
+        else
+            values_[key] = value;
+    }
+    if (loaded_)
+        unreadChanges_ = nlohmann::json::object();
 }
 
 bool UserDefaults::saveLocked()
 {
+    // Not over a file not read yet: the write waits, as a failed one does, for
+    // the next change or synchronize() (each of which reads first).
+    if (!loaded_) {
+        pending_ = false;
+        dirty_ = true;
+        return false;
+    }
     // Invalid UTF-8 in a stored text is written as U+FFFD rather than refused.
     std::string text = encode(values_).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     pending_ = false;
@@ -177,14 +195,17 @@ void UserDefaults::setObject(std::string_view key, const nlohmann::json& value)
     bool removing = value.is_null() || value.is_discarded();
     auto found = values_.find(key);
     // A change that changes nothing costs no write: the file already holds it
-    // (unless an earlier write failed, which this one then repeats).
+    // (unless an earlier write failed, which this one then repeats). While the
+    // file is unread, memory cannot tell.
     bool unchanged = removing ? found == values_.end() : (found != values_.end() && *found == value);
-    if (unchanged && !dirty_)
+    if (unchanged && !dirty_ && loaded_)
         return;
     if (removing)
         values_.erase(std::string(key));
     else
         values_[std::string(key)] = value;
+    if (!loaded_)
+        unreadChanges_[std::string(key)] = removing ? nlohmann::json(nullptr) : value;
     if (!dirty_)
         pendingPath_ = filePath();
     dirty_ = true;
@@ -274,6 +295,9 @@ void UserDefaults::reload()
         saveLocked();
     dirty_ = false;
     pending_ = false;
+    // As at an exit, changes that could not be written (their file never
+    // read) go; they belong to the file before the reload.
+    unreadChanges_ = nlohmann::json::object();
     loadLocked();
 }
 

@@ -25,7 +25,10 @@ namespace platform {
 // then. A file that cannot be read back (corrupt or truncated) is renamed
 // aside as defaults.json.corrupt (mode 0600, in place of an older copy: only
 // the newest is kept), reported once on stderr, and the app goes on with empty
-// defaults.
+// defaults. A file that could not be read for a moment (the process out of
+// descriptors) is read again at the next use, and is never written over
+// before it has been read: the changes made meanwhile are laid over what it
+// holds then, and written with the next change or synchronize().
 class UserDefaults {
 public:
     static UserDefaults& standard();
@@ -73,8 +76,13 @@ private:
     std::filesystem::path filePath() const;
 
     mutable std::mutex mutex_;
+    // The file has been read (or there is none): false also after a read that
+    // failed for a moment, so that the next use reads again.
     mutable bool loaded_ = false;
     mutable nlohmann::json values_ = nlohmann::json::object();
+    // The changes made while the file could not be read, by key (a removal
+    // as null), laid over what it holds once it is read.
+    mutable nlohmann::json unreadChanges_ = nlohmann::json::object();
     // The file lacks a change (not written yet, or its write failed).
     bool dirty_ = false;
     // A change waits for the end of the turn; a failed write does not, so that

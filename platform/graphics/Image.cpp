@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "platform/foundation/AppPaths.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/JpegCodec.h"
 #include "platform/graphics/PngCodec.h"
@@ -77,22 +77,16 @@ struct Bundle {
     }
 };
 
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 bool hasImageExtension(const std::string& name)
 {
     auto ext = std::filesystem::path(name).extension().string();
     return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
 }
 
-// The file for a bundle name and the scale its name implies, or nothing.
-std::shared_ptr<Image> loadBundleImage(const std::filesystem::path& directory, const std::string& name)
+// The file for a bundle name and the scale its name implies, or nothing;
+// `unread` when a file of the name is there but could not be read (too many
+// files open), which a later ask may read.
+std::shared_ptr<Image> loadBundleImage(const std::filesystem::path& directory, const std::string& name, bool& unread)
 {
     std::string base = name;
     std::vector<std::string> extensions{".png", ".jpg"};
@@ -107,7 +101,14 @@ std::shared_ptr<Image> loadBundleImage(const std::filesystem::path& directory, c
             std::error_code ec;
             if (!std::filesystem::is_regular_file(path, ec))
                 continue;
-            if (auto decoded = Image::decode(readFile(path)))
+            // Not the next file instead: a plain picture in place of the
+            // double-density one would be kept for the run.
+            const std::optional<std::string> bytes = AtomicFile::read(path);
+            if (!bytes) {
+                unread = true;
+                return nullptr;
+            }
+            if (auto decoded = Image::decode(*bytes))
                 return std::make_shared<Image>(cairo_surface_reference(decoded->surface()), scale,
                                                ImageOrientation::Up);
         }
@@ -204,12 +205,12 @@ PixelSize Image::pictureSize() const
 
 std::shared_ptr<Image> Image::contentsOfFile(const std::string& path)
 {
-    return decode(readFile(path));
+    return decode(AtomicFile::read(path).value_or(std::string()));
 }
 
 std::shared_ptr<Image> Image::contentsOfFile(const std::string& path, PixelSize shown)
 {
-    return decode(readFile(path), shown);
+    return decode(AtomicFile::read(path).value_or(std::string()), shown);
 }
 
 std::shared_ptr<Image> Image::named(const std::string& name)
@@ -219,21 +220,25 @@ std::shared_ptr<Image> Image::named(const std::string& name)
     std::function<void(const std::string&)> observer;
     {
         std::lock_guard lock(bundle.mutex);
+        bool unread = false;
         if (auto it = bundle.cache.find(name); it != bundle.cache.end()) {
             image = it->second;
         } else {
             // Bundle names are flat; a name that climbs out of the folder finds nothing.
             bool safe = !name.empty() && name.find("..") == std::string::npos && name.find('/') == std::string::npos;
             if (safe)
-                image = loadBundleImage(bundle.directory, name);
+                image = loadBundleImage(bundle.directory, name, unread);
             if (!image) {
                 image = filled(16, 16, Color::white(0.8));
                 image->placeholder_ = true;
             }
             image->name_ = name;
-            bundle.cache.emplace(name, image);
+            // A picture the bundle has but that could not be read now is not
+            // kept as a placeholder: the next ask reads it again.
+            if (!unread)
+                bundle.cache.emplace(name, image);
         }
-        if (image->placeholder_)
+        if (image->placeholder_ && !unread)
             observer = bundle.missingNameObserver;
     }
     if (observer)

@@ -63,11 +63,14 @@ public:
     // A picture of the app bundle's images folder, by name with or without its
     // extension; a double-density file (name@2x.png) is preferred. A name the
     // bundle lacks gives a small grey placeholder so a screen still shows.
-    // The same name gives the same image object.
+    // The same name gives the same image object; a picture the bundle has but
+    // that could not be read (too many files open) gives a placeholder that
+    // is not kept, and the next ask reads it again.
     static std::shared_ptr<Image> named(const std::string& name);
     // Where named() looks; by default the bundle's "images" folder.
     static void setBundleImagesDirectory(const std::string& directory);
-    // Told the name each time named() hands out a placeholder, outside its
+    // Told the name each time named() hands out a placeholder for a name the
+    // bundle lacks (not for a picture that could not be read), outside its
     // lock; the test harness fails the test that asked, so no screen can bring
     // a grey square back unnoticed. None by default.
     static void setMissingNameObserver(std::function<void(const std::string& name)> observer);

@@ -1,5 +1,7 @@
 #include "platform/net/ImageDecodeQueue.h"
 
+#include <openssl/crypto.h>
+
 namespace platform {
 
 ImageDecodeQueue& ImageDecodeQueue::shared()
@@ -7,6 +9,16 @@ ImageDecodeQueue& ImageDecodeQueue::shared()
     // Never destroyed, so a thread that posts while the process exits still
     // finds it; its threads stop with the other statics.
     static ImageDecodeQueue* const queue = new ImageDecodeQueue;
+    // The jobs use OpenSSL (the disk cache names its files by a digest), which
+    // cleans up at exit from a handler it registers as it starts, and exit runs
+    // handlers last registered first. Left to start on a picture thread, it
+    // would clean up before the stopper below joins the threads: a job still
+    // under way would use it after its cleanup, and the error queue its start
+    // made for that thread, which the thread's end frees only while OpenSSL is
+    // up, would be left behind. Started here, before the stopper, it cleans up
+    // after the threads have gone.
+    static const int openSslStarted = OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
+    (void)openSslStarted;
     static const struct Stopper {
         ~Stopper() { queue->stop(); }
     } stopper;

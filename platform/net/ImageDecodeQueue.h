@@ -13,8 +13,9 @@ namespace platform {
 // the web images, so that the main thread never waits on a file or a decoder.
 // Jobs run in the order posted, a few at a time. The threads are stopped and
 // joined as the process exits, before the statics made earlier (the image
-// cache) go: a job running then finishes, the jobs still waiting are dropped,
-// and a job posted after that is dropped unrun. Safe to use from any thread.
+// cache) go and before OpenSSL cleans up: a job running then finishes, the
+// jobs still waiting are dropped, and a job posted after that is dropped
+// unrun. Safe to use from any thread.
 class ImageDecodeQueue {
 public:
     // How many jobs run at once at most.

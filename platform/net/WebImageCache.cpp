@@ -161,7 +161,11 @@ void WebImageCache::indexDisk()
     diskIndex_.clear();
     for (const auto& file : listed)
         diskIndex_.add(file.name, file.cost);
-    indexedFolder_ = folder;
+    // A folder that could not be listed now (too many files open) is listed
+    // at the next write, rather than its files going uncounted for the run and
+    // the cache passing its size; one that is not there yet has none.
+    if (!ec || ec == std::errc::no_such_file_or_directory)
+        indexedFolder_ = folder;
 }
 
 void WebImageCache::remember(const std::string& url, const std::shared_ptr<Image>& image)

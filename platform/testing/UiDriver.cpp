@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <sstream>
 
 #include "platform/device/MapAnnotationView.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
@@ -330,32 +331,49 @@ std::string shownPictureName(const View& view)
         image = imageView->image();
     return image ? image->name() : std::string();
 }
+
+// The captions of tools/pictures/pictures.json by picture name; nothing when
+// the file could not be read.
+std::optional<std::map<std::string, std::string>> readPictureCaptions()
+{
+    const std::optional<std::string> text = AtomicFile::read(QUELMORA_PICTURE_TABLE);
+    if (!text)
+        return std::nullopt;
+    std::map<std::string, std::string> table;
+    auto parsed = json::parse(*text);
+    if (!parsed)
+        return table;
+    const auto& pictures = json::member(*parsed, "pictures");
+    if (!pictures.is_array())
+        return table;
+    for (const auto& picture : pictures) {
+        const auto& name = json::member(picture, "name");
+        const auto& caption = json::member(picture, "caption");
+        if (name.is_string() && caption.is_string() && !caption.get<std::string>().empty())
+            table[name.get<std::string>()] = caption.get<std::string>();
+    }
+    return table;
+}
 } // namespace
 
 std::string UiDriver::pictureCaption(const std::string& pictureName)
 {
-    static const std::map<std::string, std::string> captions = [] {
-        std::map<std::string, std::string> table;
-        std::ifstream in(QUELMORA_PICTURE_TABLE);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto parsed = json::parse(text);
-        if (!parsed)
-            return table;
-        const auto& pictures = json::member(*parsed, "pictures");
-        if (!pictures.is_array())
-            return table;
-        for (const auto& picture : pictures) {
-            const auto& name = json::member(picture, "name");
-            const auto& caption = json::member(picture, "caption");
-            if (name.is_string() && caption.is_string() && !caption.get<std::string>().empty())
-                table[name.get<std::string>()] = caption.get<std::string>();
-        }
-        return table;
-    }();
+    // Read at the first need and kept for the run. A read that failed (the
+    // process out of descriptors for a moment, with many connections open) is
+    // not kept: the next need reads again, where a table left empty would have
+    // every later `tap` by a caption miss its button. A file read whole but
+    // unusable stays so, and is kept as the empty table it gives.
+    static std::mutex mutex;
+    static std::optional<std::map<std::string, std::string>> captions;
     if (pictureName.empty())
         return {};
-    auto at = captions.find(pictureName);
-    return at == captions.end() ? std::string() : at->second;
+    std::lock_guard lock(mutex);
+    if (!captions)
+        captions = readPictureCaptions();
+    if (!captions)
+        return {};
+    auto at = captions->find(pictureName);
+    return at == captions->end() ? std::string() : at->second;
 }
 
 std::optional<UiDriver::TapSpot> UiDriver::tapSpot(const std::string& text) const

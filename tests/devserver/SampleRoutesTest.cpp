@@ -15,7 +15,9 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PaymentNotices.h"
 #include "platform/net/FormRequest.h"
+#include "tests/server/RawClient.h"
 #include "tests/server/ServerTest.h"
+#include "platform/testing/OutOfDescriptors.h"
 #include "platform/testing/TempHome.h"
 #include "platform/ui/HtmlDigest.h"
 
@@ -524,6 +526,55 @@ protected:
     static constexpr const char* kSummary = "<script>alert(1)</script>";
     platform::testing::TempHome home;
 };
+
+// The shelf of articles is read whole at the first page asked for, and kept.
+// One not read whole, a file missing at first or one the server could not
+// open for a moment (out of descriptors, as with many connections open), is
+// read again at the next request, rather than every page of the run going
+// without its record.
+TEST_F(SampleArticleTextTest, AShelfNotReadWholeIsReadAgainAtTheNextRequest)
+{
+    const std::string title = "&lt;b&gt;A&amp;B&lt;/b&gt;";
+    const std::string body = "&lt;script&gt;alert(1)&lt;/script&gt;";
+    const std::string ask = "GET /ui/Article/Detail.html?Id=8 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const auto folder = home.path() / "data";
+    const auto bodies = folder / "articles" / "bodies.json";
+    const auto aside = home.path() / "bodies.json";
+    for (bool outOfDescriptors : {false, true}) {
+        SCOPED_TRACE(outOfDescriptors ? "out of descriptors" : "a file missing at first");
+        // A server of the row's own, whose shelf no request has read yet.
+        devserver::DevServer fresh;
+        devserver::SampleArticles::install(fresh, folder);
+        fresh.start();
+        // The first request goes on a connection the server took before, as
+        // one made while out of descriptors could not be.
+        platform::testing::RawClient first(fresh.port());
+        ASSERT_TRUE(first.send("GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+        ASSERT_NE(first.readReply(5).find("404"), std::string::npos);
+        if (outOfDescriptors) {
+            platform::testing::OutOfDescriptors none;
+            ASSERT_TRUE(none.holds());
+            ASSERT_TRUE(first.send(ask));
+            EXPECT_EQ(first.readReply(5).find(title), std::string::npos);
+        } else {
+            std::filesystem::rename(bodies, aside);
+            ASSERT_TRUE(first.send(ask));
+            EXPECT_EQ(first.readReply(5).find(title), std::string::npos);
+            std::filesystem::rename(aside, bodies);
+        }
+        auto request = FormRequest::create(fresh.url("/ui/Article/Detail.html?Id=8"));
+        request->startSynchronous();
+        EXPECT_EQ(request->responseStatusCode(), 200);
+        EXPECT_NE(request->responseString().find(title), std::string::npos);
+        EXPECT_NE(request->responseString().find(body), std::string::npos);
+        // Kept: a file gone once read takes nothing away.
+        std::filesystem::rename(bodies, aside);
+        auto again = FormRequest::create(fresh.url("/ui/Article/Detail.html?Id=8"));
+        again->startSynchronous();
+        EXPECT_NE(again->responseString().find(body), std::string::npos);
+        std::filesystem::rename(aside, bodies);
+    }
+}
 
 TEST_F(SampleArticleTextTest, RecordTextGoesIntoThePageAsTextNeverAsMarkup)
 {

@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 
 #include "platform/foundation/AppPaths.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Settings.h"
+#include "platform/testing/OutOfDescriptors.h"
 #include "platform/testing/TempHome.h"
 
 using namespace platform;
@@ -152,6 +154,49 @@ TEST_F(OwnBundle, LocalizedStringsFallBackToTheKeyAndFollowTheSettings)
     EXPECT_EQ(Bundle::localizedString("Odd"), "x${");
     Settings::setOverrides({{"CmsApiBaseUrl", "http://127.0.0.1:4321/api/"}});
     EXPECT_EQ(Bundle::localizedString("Info"), "http://127.0.0.1:4321/api/Info/");
+}
+
+// A bundle table is read at its first need and kept, but a read that failed
+// is not: the file missing at first, or there but not to be opened for a
+// moment (the process out of descriptors), is read at the next need, and what
+// was read then stays though the file goes.
+TEST_F(OwnBundle, ATableThatFailedToReadIsReadAtTheNextNeedAndThenKept)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* text;
+        std::function<std::string()> ask;
+        const char* unread;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"settings", "settings.json", R"({"A": "file"})", [] { return Settings::value("A"); }, "", "file"},
+        {"localized texts", "Localizable.json", R"({"Title": "新闻推送"})",
+         [] { return Bundle::localizedString("Title"); }, "Title", "新闻推送"},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        for (bool outOfDescriptors : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (outOfDescriptors ? ", out of descriptors" : ", missing at first"));
+            const fs::path folder = bundle_ / std::to_string(round++);
+            fs::create_directories(folder);
+            ::setenv("QUELMORA_RESOURCES", folder.c_str(), 1);
+            Settings::reset();
+            if (outOfDescriptors) {
+                writeFile(folder / c.file, c.text);
+                platform::testing::OutOfDescriptors none;
+                ASSERT_TRUE(none.holds());
+                EXPECT_EQ(c.ask(), c.unread);
+            } else {
+                EXPECT_EQ(c.ask(), c.unread);
+                writeFile(folder / c.file, c.text);
+            }
+            EXPECT_EQ(c.ask(), c.read);
+            fs::remove(folder / c.file);
+            EXPECT_EQ(c.ask(), c.read);
+        }
+    }
 }
 
 TEST_F(OwnBundle, PathForResourceFindsOnlyExistingFiles)

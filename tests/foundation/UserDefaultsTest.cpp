@@ -13,6 +13,7 @@
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/OutOfDescriptors.h"
 #include "platform/testing/TempHome.h"
 
 using namespace platform;
@@ -238,6 +239,36 @@ TEST_F(UserDefaultsTest, FailedWriteKeepsValuesInMemoryUntilSynchronizeSucceeds)
     EXPECT_TRUE(defaults_.synchronize());
     defaults_.reload();
     EXPECT_EQ(defaults_.stringForKey("OrderId"), "42");
+}
+
+// A start that could not read the file for a moment (the process out of
+// descriptors) reads it at the next use, and never writes over it before:
+// what the file held survives, and the changes made meanwhile are laid over it.
+TEST_F(UserDefaultsTest, AFileThatCouldNotBeReadIsReadAtTheNextUseAndNeverWrittenOverUnread)
+{
+    defaults_.setString("loginToken", "abc");
+    defaults_.setString("UUID", "u-1");
+    ASSERT_TRUE(defaults_.synchronize());
+    {
+        platform::testing::OutOfDescriptors none;
+        ASSERT_TRUE(none.holds());
+        defaults_.reload();
+        defaults_.removeObject("UUID");
+        defaults_.setString("Launch", "second");
+    }
+    // The end of the turn, with descriptors again, writes nothing over the unread file.
+    RunLoop::main().drain();
+    std::ifstream written(file());
+    EXPECT_EQ(json::parse(written), (json{{"loginToken", "abc"}, {"UUID", "u-1"}}));
+
+    EXPECT_EQ(defaults_.stringForKey("loginToken"), "abc");
+    EXPECT_EQ(defaults_.stringForKey("Launch"), "second");
+    EXPECT_EQ(defaults_.stringForKey("UUID"), std::nullopt);
+    EXPECT_TRUE(defaults_.synchronize());
+    defaults_.reload();
+    EXPECT_EQ(defaults_.object("loginToken"), "abc");
+    EXPECT_EQ(defaults_.object("Launch"), "second");
+    EXPECT_EQ(defaults_.keys().size(), 2u);
 }
 
 TEST(Base64Test, RoundTripsAndRejectsMalformedText)

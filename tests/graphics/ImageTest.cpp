@@ -12,6 +12,7 @@
 #include "platform/foundation/AppPaths.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ImageContext.h"
+#include "platform/testing/OutOfDescriptors.h"
 
 using namespace platform;
 
@@ -213,4 +214,36 @@ TEST(ImageTest, NamedImagesComeFromTheBundleOrAsAPlaceholder)
 
     Image::setBundleImagesDirectory((AppPaths::resources() / "images").string());
     std::filesystem::remove_all(dir);
+}
+
+// A bundle picture that is there but could not be read for a moment (the
+// process out of descriptors) shows as a placeholder that is not kept and not
+// told as missing: the next ask reads the picture, double density and all,
+// and keeps it.
+TEST(ImageTest, ABundlePictureThatCouldNotBeReadIsReadAtTheNextAsk)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("quelmora-unread-images-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "icon@2x.png", std::ios::binary) << Image::filled(8, 6, Color::black())->pngData();
+    std::ofstream(dir / "icon.png", std::ios::binary) << Image::filled(2, 2, Color::black())->pngData();
+    Image::setBundleImagesDirectory(dir.string());
+    std::vector<std::string> toldMissing;
+    Image::setMissingNameObserver([&toldMissing](const std::string& name) { toldMissing.push_back(name); });
+
+    std::shared_ptr<Image> unread;
+    {
+        platform::testing::OutOfDescriptors none;
+        ASSERT_TRUE(none.holds());
+        unread = Image::named("icon");
+    }
+    EXPECT_TRUE(unread->isPlaceholder());
+    auto icon = Image::named("icon");
+    EXPECT_FALSE(icon->isPlaceholder());
+    EXPECT_EQ(icon->scale(), 2);
+    EXPECT_EQ(icon->size(), (Size{4, 3}));
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(Image::named("icon"), icon);
+    EXPECT_TRUE(toldMissing.empty());
+
+    Image::setBundleImagesDirectory((AppPaths::resources() / "images").string());
 }

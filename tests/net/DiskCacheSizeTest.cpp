@@ -3,12 +3,14 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/Image.h"
 #include "platform/net/WebImageCache.h"
+#include "platform/testing/OutOfDescriptors.h"
 #include "platform/testing/TempHome.h"
 
 using platform::WebImageCache;
@@ -89,4 +91,33 @@ TEST(DiskCacheSizeTest, FilesOfSeveralAndPartBlocksKeepTheDiskTheyTakeWithinTheS
     const auto folder = readCacheFolder();
     EXPECT_LE(folder.blockBytes, cache.maxDiskBytes());
     EXPECT_EQ(folder.lengths, (std::multiset<std::uintmax_t>{e, f}));
+}
+
+// The folder is listed at the first write of a run. A listing that failed (the
+// process out of descriptors for a moment) is made again at the next write, so
+// the files of earlier runs still count towards the size.
+TEST(DiskCacheSizeTest, AFolderThatCouldNotBeListedIsListedAtTheNextWrite)
+{
+    platform::testing::TempHome home;
+    MaxDiskBytesKept kept;
+    auto& cache = WebImageCache::shared();
+    cache.setMaxDiskBytes(4 * kBlock);
+    namespace fs = std::filesystem;
+    fs::create_directories(cache.diskPath());
+    const auto earlier = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"0123456789abcdef0123456789abcdef", "fedcba9876543210fedcba9876543210",
+                             "00112233445566778899aabbccddeeff"}) {
+        std::ofstream(cache.diskPath() / name, std::ios::binary) << std::string(kBlock, 'x');
+        fs::last_write_time(cache.diskPath() / name, earlier);
+    }
+    const auto picture = platform::Image::filled(2, 2, platform::Color::red());
+    {
+        platform::testing::OutOfDescriptors none;
+        ASSERT_TRUE(none.holds());
+        cache.store("http://pictures.example/unwritten.png", picture, std::string(kBlock, 'y'));
+    }
+    cache.store("http://pictures.example/written.png", picture, std::string(2 * kBlock, 'z'));
+    const auto folder = readCacheFolder();
+    EXPECT_LE(folder.blockBytes, cache.maxDiskBytes());
+    EXPECT_EQ(folder.lengths, (std::multiset<std::uintmax_t>{kBlock, kBlock, 2 * kBlock}));
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include "platform/foundation/RunLoop.h"
@@ -64,4 +67,26 @@ TEST(ProcessExitTest, APictureJobUnderWayAtExitFinishesBeforeTheProcessEnds)
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "job finished, 0 pictures in memory");
+}
+
+// OpenSSL cleans up at exit from a handler it registers as it starts, and the
+// picture jobs use it (the disk cache names its files by a digest). Where a
+// picture job is the process's first use of it (tests/tools/PictureThreadExit.cpp),
+// its cleanup must still come after the picture threads are joined: the
+// thread, ending then, gets the same digest as before, and under
+// LeakSanitizer the error queue OpenSSL made for that thread goes with the
+// thread instead of being reported at exit.
+TEST(ProcessExitTest, APictureThreadThatStartedOpenSslStillHasItAsItEnds)
+{
+    std::string printed;
+    int status = -1;
+    if (FILE* out = ::popen(QUELMORA_PICTURE_THREAD_EXIT, "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, out))
+            printed += line;
+        status = ::pclose(out);
+    }
+    const std::string digest = "6e433fb20a7c4888bb799dc5020af277"; // MD5 of "first-picture"
+    EXPECT_EQ(printed, "first: " + digest + "\nas it ends: " + digest + "\n");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }

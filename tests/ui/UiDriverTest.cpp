@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/Clock.h"
+#include "platform/testing/OutOfDescriptors.h"
 #include "platform/testing/UiDriver.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/BarButtonItem.h"
@@ -315,4 +318,25 @@ TEST(UiDriverTest, ATapIsTakenByWhatOneTapOfOneFingerSetsOffAndByAViewThatActsOn
     ASSERT_TRUE(ui.tap("备注：", &takesTaps));
     EXPECT_FALSE(takesTaps);
     EXPECT_TRUE(field->isFirstResponder());
+}
+
+// The table of picture captions is read at its first need. A read that failed,
+// the process out of descriptors for a moment, is not kept: the next need
+// reads it again, rather than `tap 登  录` missing its button for the rest of
+// the run. In a process of its own, so that the table is read there first.
+TEST(UiDriverTest, APictureCaptionTableThatFailedToReadIsReadAgainAtTheNextNeed)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string whileOut = "(not out of descriptors)";
+            {
+                platform::testing::OutOfDescriptors none;
+                if (none.holds())
+                    whileOut = UiDriver::pictureCaption("logInImg");
+            }
+            std::fprintf(stderr, "[%s] then [%s]\n", whileOut.c_str(), UiDriver::pictureCaption("logInImg").c_str());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "\\[\\] then \\[登 录\\]");
 }
