@@ -111,6 +111,22 @@ protected:
         return a;
     }
 
+    // The plain article with a style's codes and `pictures` pictures (0: the bare site address).
+    NewsListVO articleWithCodes(const std::string& mediaType, const std::string& type, const std::string& typeValue,
+                                int pictures) const
+    {
+        NewsListVO a = article();
+        a.newsMediaType = mediaType;
+        a.newsType = type;
+        a.newsTypeValue = typeValue;
+        a.newsImgUrl.clear();
+        for (int i = 0; i < pictures; ++i)
+            a.newsImgUrl.push_back(site() + "/p" + std::to_string(i) + ".jpg");
+        if (pictures == 0)
+            a.newsImgUrl = {site()};
+        return a;
+    }
+
     std::shared_ptr<NewsListCell> cellFor(const NewsListVO& a) { return NewsListCell::cellForArticle(table, a); }
 
     TableView table{Rect{0, 0, 375, 667}};
@@ -199,15 +215,7 @@ TEST_F(NewsListCellTest, StyleAndHeightFollowTheArticlesCodes)
         {"codes as text with blanks", " 3", "7x", "15.0", 3, NewsListCell::VoteBanner, 85},
     };
     for (const auto& c : cases) {
-        NewsListVO a = article();
-        a.newsMediaType = c.mediaType;
-        a.newsType = c.type;
-        a.newsTypeValue = c.typeValue;
-        a.newsImgUrl.clear();
-        for (int i = 0; i < c.pictures; ++i)
-            a.newsImgUrl.push_back(site() + "/p" + std::to_string(i) + ".jpg");
-        if (c.pictures == 0)
-            a.newsImgUrl = {site()};
+        const NewsListVO a = articleWithCodes(c.mediaType, c.type, c.typeValue, c.pictures);
         EXPECT_EQ(NewsListCell::variantForArticle(a), c.variant) << c.name;
         EXPECT_EQ(NewsListCell::heightForArticle(a), c.height) << c.name;
         auto cell = cellFor(a);
@@ -310,15 +318,7 @@ TEST_F(NewsListCellTest, NoRowShowsACountItWasNotGiven)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const bool given : {true, false}) {
-            NewsListVO a = article();
-            a.newsMediaType = c.mediaType;
-            a.newsType = c.type;
-            a.newsTypeValue = c.typeValue;
-            a.newsImgUrl.clear();
-            for (int i = 0; i < c.pictures; ++i)
-                a.newsImgUrl.push_back(site() + "/p" + std::to_string(i) + ".jpg");
-            if (c.pictures == 0)
-                a.newsImgUrl = {site()};
+            NewsListVO a = articleWithCodes(c.mediaType, c.type, c.typeValue, c.pictures);
             a.newsCommentCount = given ? "150" : "0";
             a.newsParentClassName = given ? "政务" : "";
             const std::string what = given ? "with a count" : "without one";
