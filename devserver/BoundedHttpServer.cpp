@@ -121,16 +121,19 @@ std::string replyHead(int status, const std::vector<std::pair<std::string, std::
     return head + "\r\n";
 }
 
-std::string refusalBytes(const Refusal& refusal)
+// A refusal in a line of text, framed by the same rule as every other reply:
+// `request` is the head it refuses, as far as it was read (none yet: an
+// empty one), so a HEAD refused is sent no text.
+std::string refusalBytes(const Refusal& refusal, const RequestHead& request)
 {
-    std::vector<std::pair<std::string, std::string>> headers{
-        {"Content-Type", "text/plain; charset=utf-8"},
-        {"Content-Length", std::to_string(refusal.text.size())},
-        {"Connection", "close"},
-    };
+    const ReplyFraming framing = ReplyFraming::of(request, refusal.status, refusal.text.size(), true);
+    std::vector<std::pair<std::string, std::string>> headers{{"Content-Type", "text/plain; charset=utf-8"}};
+    if (framing.contentLength)
+        headers.emplace_back("Content-Length", std::to_string(*framing.contentLength));
+    headers.emplace_back("Connection", "close");
     if (refusal.status == 405)
         headers.emplace_back("Allow", "GET, HEAD, POST, PUT, PATCH, DELETE, OPTIONS");
-    return replyHead(refusal.status, headers) + refusal.text;
+    return replyHead(refusal.status, headers) + (framing.sendsBody() ? refusal.text : std::string());
 }
 
 int peerPortOf(const sockaddr_storage& address)
@@ -673,7 +676,7 @@ void BoundedHttpServer::Reactor::refuse(const ConnectionPtr& connection, const R
 {
     // A refusal is small and the socket has sent nothing else since the last
     // reply went out whole: it goes out at once.
-    const std::string bytes = refusalBytes(refusal);
+    const std::string bytes = refusalBytes(refusal, connection->request.head);
     [[maybe_unused]] auto sent = ::send(connection->fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     linger(connection);
 }

@@ -233,6 +233,8 @@ TEST_F(StandInWireTest, EveryReplyKeepsHttpsRulesForItsRequestAndItsStatus)
         {"a 204 a fault makes of a reply with a body", get("/no-content"), 204, {}, {"Content-Length", "Transfer-Encoding"},
          "", true},
         {"a handler's empty 204", "DELETE /gone HTTP/1.1\r\n" + kHost + "\r\n", 204, {}, {"Content-Length"}, "", true},
+        {"a HEAD the door refuses", "HEAD /ping HTTP/1.1\r\n" + kHost + "Content-Length: 3\r\n\r\nabc", 400,
+         {"Connection: close"}, {}, "", false},
     };
     const std::string last = "GET /ping HTTP/1.1\r\n" + kHost + "Connection: close\r\n\r\n";
     for (const Case& c : cases) {
