@@ -121,20 +121,6 @@ std::string replyHead(int status, const std::vector<std::pair<std::string, std::
     return head + "\r\n";
 }
 
-// A refusal in a line of text, framed by the same rule as every other reply:
-// `request` is the head it refuses, as far as it was read (none yet: an
-// empty one), so a HEAD refused is sent no text.
-std::string refusalBytes(const Refusal& refusal, const RequestHead& request)
-{
-    const ReplyFraming framing = ReplyFraming::of(request, refusal.status, refusal.text.size(), true);
-    std::vector<std::pair<std::string, std::string>> headers{{"Content-Type", "text/plain; charset=utf-8"}};
-    if (framing.contentLength)
-        headers.emplace_back("Content-Length", std::to_string(*framing.contentLength));
-    headers.emplace_back("Connection", "close");
-    if (refusal.status == 405)
-        headers.emplace_back("Allow", "GET, HEAD, POST, PUT, PATCH, DELETE, OPTIONS");
-    return replyHead(refusal.status, headers) + (framing.sendsBody() ? refusal.text : std::string());
-}
 
 int peerPortOf(const sockaddr_storage& address)
 {
@@ -164,6 +150,18 @@ std::string headOf(const WireReply& reply, const ReplyFraming& framing)
     if (!framing.keepAlive)
         headers.emplace_back("Connection", "close");
     return replyHead(reply.status, headers);
+}
+
+// A refusal in a line of text, framed by the same rule as every other reply:
+// `request` is the head it refuses, as far as it was read (none yet: an
+// empty one), so a HEAD refused is sent no text.
+std::string refusalBytes(const Refusal& refusal, const RequestHead& request)
+{
+    WireReply reply = WireReply::refusal(refusal.status, refusal.text);
+    if (refusal.status == 405)
+        reply.headers.emplace_back("Allow", "GET, HEAD, POST, PUT, PATCH, DELETE, OPTIONS");
+    const ReplyFraming framing = ReplyFraming::of(request, reply.status, reply.body.size(), reply.closes);
+    return headOf(reply, framing) + (framing.sendsBody() ? reply.body : std::string());
 }
 
 // The connections the server holds open at most: kMaxConnections, within the
