@@ -28,6 +28,7 @@ using devserver::BoundedHttpServer;
 using devserver::DevServer;
 using platform::testing::RawClient;
 using platform::testing::slowed;
+using platform::testing::waitFor;
 
 // Named, as the unity build puts this file beside others with helpers of the same names.
 namespace stand_in_memory {
@@ -57,19 +58,6 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Polls `condition` until it holds, at most `seconds`: what the reading
-// thread does with bytes a client sent comes a moment later.
-bool eventually(const std::function<bool()>& condition, double seconds)
-{
-    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition()) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 class StandInMemoryTest : public platform::testing::ServerTest {
 protected:
     void SetUp() override
@@ -83,7 +71,7 @@ protected:
 
     bool budgetUsedWithin(std::size_t most) const
     {
-        return eventually([&] { return server.bytesInFlight() <= most; }, slowed(5));
+        return waitFor([&] { return server.bytesInFlight() <= most; }, 5);
     }
 
     // A small request of each kind the app sends: a GET, and a POST with a form.
@@ -115,7 +103,7 @@ TEST_F(StandInMemoryTest, ABodyHoldsWhatHasComeNotWhatItsHeadDeclares)
         ASSERT_TRUE(declaring.back()->send(sent));
     }
     // Each holds its 2 MiB and the room grown ahead of them, far from 40 MiB.
-    EXPECT_TRUE(eventually([&] { return server.bytesInFlight() > 0; }, slowed(5)));
+    EXPECT_TRUE(waitFor([&] { return server.bytesInFlight() > 0; }, 5));
     EXPECT_LE(server.bytesInFlight(), clients * 4 * kMiB);
     expectSmallRequestsAnswered();
     declaring.clear();
@@ -137,8 +125,7 @@ TEST_F(StandInMemoryTest, LargeBodiesShareTheBudgetAndSmallRequestsAreNeverRefus
         const std::size_t before = server.bytesInFlight();
         holding.push_back(std::make_unique<RawClient>(server.port()));
         ASSERT_TRUE(holding.back()->send(post(declared) + std::string(declared - 1, 'a')));
-        ASSERT_TRUE(eventually([&] { return server.bytesInFlight() >= before + declared - BodyMemory::kFreeBytes; },
-                               slowed(10)));
+        ASSERT_TRUE(waitFor([&] { return server.bytesInFlight() >= before + declared - BodyMemory::kFreeBytes; }, 10));
     };
     while (server.bytesInFlight() + DevServer::kMaxBodyBytes - BodyMemory::kFreeBytes <= total)
         hold(DevServer::kMaxBodyBytes);
@@ -177,13 +164,15 @@ TEST_F(StandInMemoryTest, KeptBytesAreSentSharedAndAReaderThatDoesNotReadHoldsNo
         stalled.push_back(std::make_unique<RawClient>(server.port()));
         ASSERT_TRUE(stalled.back()->send(get("/picture")));
     }
-    ASSERT_TRUE(eventually([&] { return server.requestCount("/picture") == stalled.size(); }, slowed(10)));
+    ASSERT_TRUE(waitFor([&] { return server.requestCount("/picture") == stalled.size(); }, 10));
     EXPECT_EQ(server.bytesInFlight(), 0u);
     const auto start = Clock::now();
     RawClient fresh(server.port());
     ASSERT_TRUE(fresh.send(get("/ping")));
     EXPECT_EQ(statusOf(fresh.readReply(slowed(8))), "HTTP/1.1 200 OK");
-    EXPECT_LT(secondsSince(start), slowed(2));
+    // Before any stalled reply's own time runs out: a server whose threads
+    // those readers held would answer it only once one of them gave up.
+    EXPECT_LT(secondsSince(start), slowed(std::chrono::duration<double>(BoundedHttpServer::kWriteTime).count()));
     // The one that reads gets the whole picture.
     RawClient reader(server.port());
     ASSERT_TRUE(reader.send(get("/picture")));
@@ -201,7 +190,7 @@ TEST_F(StandInMemoryTest, AMadeReplyCountsWhileItIsSent)
     RawClient stalled(server.port());
     ASSERT_TRUE(stalled.send(get("/report")));
     // More than the socket's buffers take at once, so the reply is still being sent.
-    EXPECT_TRUE(eventually([&] { return server.bytesInFlight() >= 32 * kMiB; }, slowed(5)));
+    EXPECT_TRUE(waitFor([&] { return server.bytesInFlight() >= 32 * kMiB; }, 5));
     const std::string reply = stalled.readReply(slowed(10));
     EXPECT_EQ(statusOf(reply), "HTTP/1.1 200 OK");
     EXPECT_TRUE(budgetUsedWithin(0));
@@ -237,8 +226,10 @@ TEST(StandInThreadsTest, AThreadThatCannotStartEndsOneRequestAtMost)
         std::mutex mutex;
         std::condition_variable opened;
         bool open = false;
+        std::atomic<bool> held{false};
         BoundedHttpServer server(1024, [&](devserver::WireRequest& request) {
             if (request.head.target == "/gate") {
+                held = true;
                 std::unique_lock lock(mutex);
                 opened.wait(lock, [&] { return open; });
             }
@@ -253,7 +244,8 @@ TEST(StandInThreadsTest, AThreadThatCannotStartEndsOneRequestAtMost)
         ASSERT_TRUE(first.send(get("/gate")));
         RawClient second(port);
         ASSERT_TRUE(second.send(get("/next")));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (c.threads > 0)
+            EXPECT_TRUE(waitFor([&] { return held.load(); }));
         {
             std::lock_guard lock(mutex);
             open = true;
