@@ -11,14 +11,16 @@ namespace devserver {
 // The memory one request body holds as its bytes come, within the budget
 // every body and reply in flight shares. Room is made as bytes arrive, never
 // for what a head or a size line declares, so a client that declares 40 MiB
-// and sends a little holds a little. The first kFreeBytes of a body are never
-// counted: a request the app sends (every one but an avatar's or a tip's
-// upload is far smaller) is taken whatever others hold, and since each
-// connection has one body at a time, what they hold is bounded by the
-// connections. Not thread-safe: a body is read by one thread at a time.
+// and sends a little holds a little; and what is counted is what was
+// allocated, the room made past the bytes too. The first kFreeBytes of a body
+// are never counted: a request the app sends (every one but an avatar's or a
+// tip's upload is far smaller) is taken whatever others hold, and since each
+// connection has one body at a time, what bodies hold uncounted is at most
+// kFreeBytes a connection. Not thread-safe: a body is read by one thread at a
+// time.
 class BodyMemory {
 public:
-    static constexpr std::size_t kFreeBytes = 1024 * 1024;
+    static constexpr std::size_t kFreeBytes = 128 * 1024;
 
     explicit BodyMemory(ByteBudget& budget)
         : budget_(budget)
@@ -43,7 +45,13 @@ public:
                 return false;
             counted_ = counted;
         }
-        body.reserve(target);
+        // Grown into a string of its own, which the library allocates at the
+        // size asked: reserve() on the body itself would round a growth of
+        // less than twice up to twice its capacity, past what was counted.
+        std::string grown;
+        grown.reserve(target);
+        grown.append(body);
+        body.swap(grown);
         return true;
     }
 

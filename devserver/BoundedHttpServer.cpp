@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -22,10 +24,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "devserver/AcceptPolicy.h"
 #include "devserver/BodyMemory.h"
 #include "devserver/ByteBudget.h"
+#include "devserver/DoorConnection.h"
 #include "devserver/ReplyFraming.h"
-#include "devserver/ReplyWriter.h"
+#include "devserver/TimerSet.h"
 #include "devserver/WorkerPool.h"
 
 namespace devserver {
@@ -43,8 +47,16 @@ constexpr std::size_t kWritePiece = 256 * 1024;
 constexpr std::size_t kLingerBytes = 1024 * 1024;
 // How many connections are accepted before the others are read again.
 constexpr int kAcceptsAtOnce = 64;
-// How often deadlines are looked at, at most this late.
-constexpr std::chrono::milliseconds kSweep{20};
+// A made reply up to this size counts nothing, as the first part of a body:
+// every reply the app asks for is answered whatever others hold, and since a
+// connection holds one reply at a time, what replies hold uncounted is at
+// most this much a connection.
+constexpr std::size_t kFreeReplyBytes = 128 * 1024;
+// Allocations from this size on are mapped apart and go back to the system
+// when freed, rather than stay in the allocator's heaps for good.
+constexpr int kMappedFrom = 128 * 1024;
+// How long after memory was let go the allocator's heaps are trimmed.
+constexpr std::chrono::seconds kTrimAfter{1};
 // How long new connections wait in the backlog when the process has no
 // descriptor (or memory) for one more.
 constexpr std::chrono::milliseconds kOutOfDescriptorsPause{100};
@@ -191,54 +203,47 @@ std::size_t connectionBound()
 }
 
 using SteadyTime = SteadyClock::time_point;
+using Connection = DoorConnection;
+using Phase = DoorConnection::Phase;
+using Owner = DoorConnection::Owner;
 
-// One client's connection. The reading thread owns it while it reads a head
-// or a body, holds or writes a reply, or waits; a worker while it answers a
-// request.
-struct Connection {
-    enum class Phase { Idle, Head, Body, Answering, Holding, Writing, Lingering };
+// How many descriptors the table of connections has room for: any the
+// process may open, within reason.
+std::size_t descriptorTableSize()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 65536;
+    return std::min<std::size_t>(static_cast<std::size_t>(limit.rlim_cur), 65536);
+}
 
-    explicit Connection(ByteBudget& budget)
-        : memory(budget)
-    {
-    }
+// What a reply made for its request holds of memory.
+std::size_t madeBytes(const WireReply& reply)
+{
+    return reply.kept || reply.send == WireReply::Send::Flood ? 0 : reply.body.size();
+}
 
-    int fd = -1;
-    int peerPort = 0;
-    Phase phase = Phase::Head;
-    // When the phase's time is up: a head's, an idle connection's, a
-    // lingering one's; a reply's hold; a reply's writing without progress
-    // (a body's is its own, below).
-    SteadyTime deadline;
-    SteadyTime bodyStart;
-    std::size_t bodyTaken = 0;
-    std::size_t served = 0;
-    // Bytes read and not yet taken: the rest of a piece, a request sent
-    // before the last was answered.
-    std::string pending;
-    std::optional<HeadReader> head;
-    std::optional<ChunkedBody> chunked;
-    std::uint64_t bodyLeft = 0;
-    WireRequest request;
-    // What the body holds of the budget.
-    BodyMemory memory;
-    // The reply being held or written, and what it holds of the budget.
-    WireReply reply;
-    std::optional<ReplyWriter> writer;
-    std::size_t replyCounted = 0;
-    // While a trickle pauses: when its next byte is due.
-    std::optional<SteadyTime> wakeAt;
-    std::size_t lingered = 0;
+// Whether a reply goes out as it is, at once: the thread that made it may
+// begin writing it.
+bool goesAtOnce(const WireReply& reply)
+{
+    return reply.holdSeconds <= 0 && !reply.then && reply.send == WireReply::Send::Whole;
+}
 
-    SteadyTime bodyDeadline() const
-    {
-        return bodyStart + BoundedHttpServer::kBodyGrace
-               + std::chrono::milliseconds(bodyTaken * 1000 / BoundedHttpServer::kLeastBodyRate);
-    }
-};
+SteadyClock::duration secondsOf(double seconds)
+{
+    return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
+}
 
 } // namespace
 
+// The door's event loop. One thread reads every connection and holds, times
+// and writes what a thread does not: a connection is the loop's but while a
+// thread answers its request (DoorConnection::Owner). Its jobs have a place
+// each: a connection's phases (DoorConnection.h, changed only by enter()),
+// its deadlines (one TimerSet, which sets the loop's wait), what it writes
+// (its ConnectionWriter), which connections are taken (AcceptPolicy), and
+// the threads (WorkerPool).
 class BoundedHttpServer::Reactor {
 public:
     Reactor(std::size_t maxBodyBytes, Handler handler, WorkerPool::ThreadStarter starter)
@@ -260,67 +265,109 @@ public:
     int start(const std::string& address, int port);
     void stop();
     std::size_t bytesInFlight() const { return budget_.used(); }
-    std::size_t maxConnections() const { return maxConnections_; }
+    std::size_t maxConnections() const { return policy_ ? policy_->bound() : kMaxConnections; }
 
 private:
     using ConnectionPtr = std::shared_ptr<Connection>;
+    using Work = void (Reactor::*)(const ConnectionPtr&);
 
+    // The loop.
     void run();
-    void onEvent(const ConnectionPtr& connection, std::uint32_t events);
-    void acceptAll();
-    ConnectionPtr oldestIdle() const;
+    int waitTime(SteadyTime now) const;
+    void onEvent(int fd, std::uint32_t events);
+    void onTimer(TimerEntry* entry, SteadyTime now);
+    void runPosted();
+    void acceptSome();
+    void updateListening(SteadyTime now);
+    void post(const ConnectionPtr& connection);
+    // Runs one step of a connection's work; a failure to allocate ends the
+    // connection, never the loop.
+    template <typename Step>
+    void guarded(const ConnectionPtr& connection, Step step);
+
+    // A connection's phases.
+    void enter(Connection& c, Phase phase, SteadyTime due = {});
+    void rearm(Connection& c);
+    void progress(const ConnectionPtr& connection);
     void read(const ConnectionPtr& connection);
-    // Whether the reading thread still reads the connection: not once it is
-    // handed to a worker, nor once it is closed.
-    bool consume(const ConnectionPtr& connection);
-    bool beginBody(const ConnectionPtr& connection);
-    bool takeBody(const ConnectionPtr& connection);
-    void dispatch(const ConnectionPtr& connection, void (Reactor::*work)(const ConnectionPtr&));
+    enum class Taken { More, Request, Left };
+    Taken consume(const ConnectionPtr& connection, const char* bytes, std::size_t count, std::size_t& used);
+    Taken beginBody(const ConnectionPtr& connection);
+    Taken takeBody(const ConnectionPtr& connection, const char* bytes, std::size_t count, std::size_t& used);
+    bool reading(const Connection& c) const;
+    void dispatch(const ConnectionPtr& connection, Work work);
     void startReply(const ConnectionPtr& connection);
     void beginWriting(const ConnectionPtr& connection);
-    void flush(const ConnectionPtr& connection);
-    void endWriting(const ConnectionPtr& connection);
+    void write(const ConnectionPtr& connection);
+    void written(const ConnectionPtr& connection);
     void readNext(const ConnectionPtr& connection);
     void refuse(const ConnectionPtr& connection, const Refusal& refusal);
+    void dropRequest(Connection& c);
     void linger(const ConnectionPtr& connection);
-    void close(const ConnectionPtr& connection);
-    void sweep();
+    void close(ConnectionPtr connection);
+    Owner ownerOf(const Connection& c);
     void takeBack();
-    void watch(int fd, std::uint32_t events, int operation);
+    void resume(const ConnectionPtr& connection, std::uint32_t missed);
     void wake();
 
-    // On a worker.
+    // Either side: made ready to write, framed by the rule every reply is.
+    void prepareWriter(Connection& c);
+
+    // On a thread.
     void answer(const ConnectionPtr& connection);
     void answerAfterHold(const ConnectionPtr& connection);
+    void deliver(const ConnectionPtr& connection, WireReply reply);
     WireReply replyOf(const std::function<WireReply()>& make);
-    void handBack(const ConnectionPtr& connection);
+    void handBack(const ConnectionPtr& connection, bool wakeLoop);
 
     const std::size_t maxBodyBytes_;
     const Handler handler_;
     int listen_ = -1;
     int epoll_ = -1;
     int wake_ = -1;
-    std::size_t maxConnections_ = kMaxConnections;
     std::thread thread_;
     WorkerPool pool_;
     ByteBudget budget_;
-    std::size_t open_ = 0;
+
+    // The loop's own.
+    std::optional<AcceptPolicy> policy_;
+    std::optional<TimerSet> timers_;
+    // The connections by descriptor.
+    std::vector<ConnectionPtr> connections_;
+    // Connections to handle again in the next turn (a fast one had its share).
+    std::vector<ConnectionPtr> posted_;
+    TimerEntry listenTimer_;
+    TimerEntry trimTimer_;
     bool listening_ = true;
-    // When accepting again after the process ran out of descriptors.
-    SteadyTime listenAgainAt_;
     std::array<char, kReadPiece> buffer_;
-    // The reading thread's own.
-    std::unordered_map<int, ConnectionPtr> connections_;
+
+    // Memory was let go since the heaps were last trimmed.
+    std::atomic<bool> trimWanted_{false};
+    std::atomic<bool> stopping_{false};
 
     std::mutex mutex_;
     bool stopped_ = false;
-    // Connections a worker has answered, for the reading thread to take back.
-    std::vector<ConnectionPtr> returned_;
+    // Whether the loop reads the listener (a copy for threads handing back).
+    bool loopListens_ = true;
+    // Connections a thread has answered, for the loop to take back, as a
+    // list through the connections themselves: handing one back allocates
+    // nothing, so it cannot fail.
+    ConnectionPtr returnedFirst_;
+    Connection* returnedLast_ = nullptr;
 };
 
 int BoundedHttpServer::Reactor::start(const std::string& address, int port)
 {
-    maxConnections_ = connectionBound();
+    policy_.emplace(connectionBound());
+    timers_.emplace(policy_->bound() + 8);
+    connections_.resize(descriptorTableSize());
+    posted_.reserve(policy_->bound() + 8);
+    // Memory a burst of bodies took goes back when they end: the allocator
+    // would otherwise raise its threshold for mapping apart to the largest
+    // block freed, and keep every later body of that size in its heaps.
+    static std::once_flag mapped;
+    std::call_once(mapped, [] { ::mallopt(M_MMAP_THRESHOLD, kMappedFrom); });
+
     sockaddr_in where{};
     where.sin_family = AF_INET;
     where.sin_port = htons(static_cast<uint16_t>(port));
@@ -343,8 +390,12 @@ int BoundedHttpServer::Reactor::start(const std::string& address, int port)
     wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (epoll_ < 0 || wake_ < 0)
         return -1;
-    watch(listen_, EPOLLIN, EPOLL_CTL_ADD);
-    watch(wake_, EPOLLIN, EPOLL_CTL_ADD);
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = listen_;
+    ::epoll_ctl(epoll_, EPOLL_CTL_ADD, listen_, &event);
+    event.data.fd = wake_;
+    ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &event);
     try {
         thread_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {
@@ -361,20 +412,15 @@ void BoundedHttpServer::Reactor::stop()
             return;
         stopped_ = true;
     }
+    stopping_ = true;
     if (thread_.joinable()) {
         wake();
         thread_.join();
     }
+    // The threads end, answering what they have; what they hand back
+    // meanwhile is closed here, once none is left to hand back more.
     pool_.shutdown();
     takeBack();
-}
-
-void BoundedHttpServer::Reactor::watch(int fd, std::uint32_t events, int operation)
-{
-    epoll_event event{};
-    event.events = events;
-    event.data.fd = fd;
-    ::epoll_ctl(epoll_, operation, fd, &event);
 }
 
 void BoundedHttpServer::Reactor::wake()
@@ -383,413 +429,601 @@ void BoundedHttpServer::Reactor::wake()
     [[maybe_unused]] auto written = ::write(wake_, &one, sizeof one);
 }
 
+template <typename Step>
+void BoundedHttpServer::Reactor::guarded(const ConnectionPtr& connection, Step step)
+{
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        // Out of memory ends this one connection's request.
+        if (ownerOf(*connection) == Owner::Loop)
+            close(connection);
+    }
+}
+
+Owner BoundedHttpServer::Reactor::ownerOf(const Connection& c)
+{
+    std::lock_guard lock(mutex_);
+    return c.owner;
+}
+
+int BoundedHttpServer::Reactor::waitTime(SteadyTime now) const
+{
+    if (!posted_.empty())
+        return 0;
+    const TimerEntry* first = timers_->earliest();
+    if (!first)
+        return -1;
+    if (first->due <= now)
+        return 0;
+    // Rounded up: a wait that ends early only turns the loop for nothing.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(first->due - now).count();
+    return static_cast<int>(std::min<long long>(left, 24LL * 3600 * 1000));
+}
+
 void BoundedHttpServer::Reactor::run()
 {
     std::array<epoll_event, 64> events;
-    auto lastSweep = SteadyClock::now();
     for (;;) {
-        // With nothing to time, it sleeps until a client or a worker wakes it.
-        const int timeout = connections_.empty() && listening_ ? -1 : static_cast<int>(kSweep.count());
-        const int ready = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), timeout);
+        const auto before = SteadyClock::now();
+        timespec wait{};
+        const TimerEntry* first = timers_->earliest();
+        timespec* waitFor = nullptr;
+        if (!posted_.empty()) {
+            waitFor = &wait;
+        } else if (first) {
+            // To the nanosecond, so that a trickle of a byte a millisecond
+            // keeps its pace.
+            const auto left = std::max(first->due - before, SteadyClock::duration::zero());
+            const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+            wait.tv_sec = nanos / 1000000000;
+            wait.tv_nsec = nanos % 1000000000;
+            waitFor = &wait;
+        }
+        int ready = ::epoll_pwait2(epoll_, events.data(), static_cast<int>(events.size()), waitFor, nullptr);
+        if (ready < 0 && errno == ENOSYS)
+            ready = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), waitTime(before));
         {
             std::lock_guard lock(mutex_);
             if (stopped_)
                 break;
         }
+        takeBack();
         for (int i = 0; i < ready; ++i) {
             const int fd = events[i].data.fd;
             if (fd == listen_) {
-                acceptAll();
+                acceptSome();
             } else if (fd == wake_) {
                 std::uint64_t count;
                 [[maybe_unused]] auto got = ::read(wake_, &count, sizeof count);
-            } else if (auto found = connections_.find(fd); found != connections_.end()) {
-                // Held by value: closing it erases it from the map.
-                const ConnectionPtr connection = found->second;
-                onEvent(connection, events[i].events);
+            } else {
+                onEvent(fd, events[i].events);
             }
         }
-        takeBack();
-        if (!listening_ && open_ < maxConnections_ && SteadyClock::now() >= listenAgainAt_) {
-            listening_ = true;
-            watch(listen_, EPOLLIN, EPOLL_CTL_MOD);
+        runPosted();
+        const auto now = SteadyClock::now();
+        while (TimerEntry* due = timers_->takeDue(now))
+            onTimer(due, now);
+        if (trimWanted_.exchange(false) && !trimTimer_.scheduled()) {
+            try {
+                timers_->schedule(trimTimer_, now + kTrimAfter);
+            } catch (const std::bad_alloc&) {
+            }
         }
-        if (SteadyClock::now() - lastSweep >= kSweep) {
-            sweep();
-            lastSweep = SteadyClock::now();
-        }
+        updateListening(now);
     }
-    std::vector<ConnectionPtr> all;
-    for (auto& [fd, connection] : connections_)
-        all.push_back(connection);
-    for (auto& connection : all)
-        close(connection);
+    // What the threads hold comes back after they end (stop()).
+    for (auto& connection : connections_) {
+        if (!connection)
+            continue;
+        bool ours;
+        {
+            std::lock_guard lock(mutex_);
+            ours = connection->owner == Owner::Loop;
+        }
+        if (ours)
+            close(ConnectionPtr(connection));
+    }
+    takeBack();
     ::close(listen_);
     listen_ = -1;
 }
 
-void BoundedHttpServer::Reactor::onEvent(const ConnectionPtr& connection, std::uint32_t events)
+void BoundedHttpServer::Reactor::updateListening(SteadyTime now)
 {
-    switch (connection->phase) {
-    case Connection::Phase::Writing:
-    case Connection::Phase::Holding:
-        // A client gone for good takes its reply with it.
-        if (events & (EPOLLERR | EPOLLHUP))
-            close(connection);
-        else if (connection->phase == Connection::Phase::Writing && (events & EPOLLOUT))
-            flush(connection);
+    const bool wanted = policy_->accepts(now);
+    if (!wanted && policy_->pausedUntil() > now && !listenTimer_.scheduled()) {
+        try {
+            timers_->schedule(listenTimer_, policy_->pausedUntil());
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    if (wanted == listening_)
         return;
-    default:
-        read(connection);
+    listening_ = wanted;
+    {
+        std::lock_guard lock(mutex_);
+        loopListens_ = wanted;
+    }
+    epoll_event event{};
+    event.events = wanted ? static_cast<std::uint32_t>(EPOLLIN) : 0U;
+    event.data.fd = listen_;
+    ::epoll_ctl(epoll_, EPOLL_CTL_MOD, listen_, &event);
+}
+
+void BoundedHttpServer::Reactor::post(const ConnectionPtr& connection)
+{
+    if (connection->posted)
         return;
+    connection->posted = true;
+    posted_.push_back(connection);
+}
+
+void BoundedHttpServer::Reactor::runPosted()
+{
+    std::vector<ConnectionPtr> now;
+    now.swap(posted_);
+    posted_.reserve(now.capacity());
+    for (auto& connection : now) {
+        connection->posted = false;
+        if (connection->fd >= 0 && ownerOf(*connection) == Owner::Loop)
+            guarded(connection, [&] { progress(connection); });
     }
 }
 
-BoundedHttpServer::Reactor::ConnectionPtr BoundedHttpServer::Reactor::oldestIdle() const
+void BoundedHttpServer::Reactor::onEvent(int fd, std::uint32_t events)
 {
-    ConnectionPtr oldest;
-    for (const auto& [fd, connection] : connections_)
-        if (connection->phase == Connection::Phase::Idle && (!oldest || connection->deadline < oldest->deadline))
-            oldest = connection;
-    return oldest;
+    if (fd < 0 || static_cast<std::size_t>(fd) >= connections_.size() || !connections_[fd])
+        return;
+    // Held by value: closing it takes it out of the table.
+    const ConnectionPtr connection = connections_[fd];
+    Connection& c = *connection;
+    Owner owner;
+    {
+        std::lock_guard lock(mutex_);
+        owner = c.owner;
+        if (owner == Owner::Thread) {
+            // Edge-triggered: an event a thread's connection cannot take now
+            // is kept for when it comes back, or it would be lost.
+            c.missedEvents |= events;
+            return;
+        }
+    }
+    if (owner == Owner::Returned)
+        takeBack();
+    if (c.fd < 0)
+        return;
+    guarded(connection, [&] { resume(connection, events); });
 }
 
-void BoundedHttpServer::Reactor::acceptAll()
+void BoundedHttpServer::Reactor::resume(const ConnectionPtr& connection, std::uint32_t events)
+{
+    Connection& c = *connection;
+    if (events & EPOLLERR) {
+        close(connection);
+        return;
+    }
+    if (events & (EPOLLIN | EPOLLHUP | EPOLLRDHUP))
+        c.readable = true;
+    if (events & EPOLLOUT)
+        c.writable = true;
+    // A client gone for good takes its reply with it.
+    if ((events & EPOLLHUP) && (c.phase == Phase::Writing || c.phase == Phase::Holding)) {
+        close(connection);
+        return;
+    }
+    progress(connection);
+}
+
+void BoundedHttpServer::Reactor::progress(const ConnectionPtr& connection)
+{
+    Connection& c = *connection;
+    if (c.writer.pending() && c.writable && c.phase != Phase::Holding)
+        write(connection);
+    if (c.fd >= 0 && c.owner == Owner::Loop && reading(c) && (c.readable || !c.pending.empty()))
+        read(connection);
+}
+
+bool BoundedHttpServer::Reactor::reading(const Connection& c) const
+{
+    return c.phase == Phase::Waiting || c.phase == Phase::Head || c.phase == Phase::Body
+           || c.phase == Phase::Lingering;
+}
+
+void BoundedHttpServer::Reactor::enter(Connection& c, Phase phase, SteadyTime due)
+{
+    if (c.phase == Phase::Waiting && phase != Phase::Waiting)
+        policy_->notWaiting(c);
+    c.phase = phase;
+    c.phaseDue = due;
+    if (phase == Phase::Waiting)
+        policy_->waiting(c);
+    rearm(c);
+}
+
+void BoundedHttpServer::Reactor::rearm(Connection& c)
+{
+    std::optional<SteadyTime> due;
+    switch (c.phase) {
+    case Phase::Body: due = c.pace.due(); break;
+    case Phase::Writing: break;
+    default: due = c.phaseDue; break;
+    }
+    // What waits to go is timed but while the reply is held or made.
+    if (c.writer.pending() && c.phase != Phase::Holding && c.phase != Phase::Answering) {
+        SteadyTime writeDue = c.writeDue;
+        if (auto paused = c.writer.pausedUntil())
+            writeDue = std::min(writeDue, *paused);
+        due = due ? std::min(*due, writeDue) : writeDue;
+    }
+    if (due)
+        timers_->schedule(c, *due);
+    else
+        timers_->cancel(c);
+}
+
+void BoundedHttpServer::Reactor::onTimer(TimerEntry* entry, SteadyTime now)
+{
+    if (entry == &listenTimer_)
+        return;
+    if (entry == &trimTimer_) {
+        // Memory let go by bodies and replies goes back to the system.
+        ::malloc_trim(0);
+        return;
+    }
+    Connection& timed = *static_cast<Connection*>(entry);
+    if (timed.fd < 0 || !connections_[timed.fd])
+        return;
+    const ConnectionPtr connection = connections_[timed.fd];
+    Connection& c = *connection;
+    Owner owner;
+    {
+        std::lock_guard lock(mutex_);
+        owner = c.owner;
+    }
+    if (owner == Owner::Thread) {
+        // Its next deadline is no earlier than a kept-alive wait from now.
+        guarded(connection, [&] { timers_->schedule(c, now + kKeptAliveTime); });
+        return;
+    }
+    if (owner == Owner::Returned) {
+        takeBack();
+        return;
+    }
+    guarded(connection, [&] {
+        if (c.writer.pending() && c.phase != Phase::Holding && c.phase != Phase::Answering) {
+            if (auto paused = c.writer.pausedUntil(); paused && now >= *paused) {
+                write(connection);
+                return;
+            }
+            if (now >= c.writeDue) {
+                // The client has taken nothing of what goes out for kWriteTime.
+                close(connection);
+                return;
+            }
+        }
+        switch (c.phase) {
+        case Phase::Waiting:
+            if (now >= c.phaseDue) {
+                close(connection);
+                return;
+            }
+            break;
+        case Phase::Head:
+            if (now >= c.phaseDue) {
+                refuse(connection, {408, "request head too slow"});
+                return;
+            }
+            break;
+        case Phase::Body:
+            if (now >= c.pace.due()) {
+                refuse(connection, {408, "request body too slow"});
+                return;
+            }
+            break;
+        case Phase::Holding:
+            if (now >= c.phaseDue) {
+                startReply(connection);
+                return;
+            }
+            break;
+        case Phase::Lingering:
+            if (now >= c.phaseDue) {
+                close(connection);
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        rearm(c);
+    });
+}
+
+void BoundedHttpServer::Reactor::acceptSome()
 {
     // A few at a time, so that clients that connect again as fast as they are
     // closed never keep this thread from reading the connections it has.
+    const auto now = SteadyClock::now();
     for (int accepted = 0; accepted < kAcceptsAtOnce; ++accepted) {
-        // At the bound, the idle kept-alive connection that has waited longest
-        // gives way to a new one, once one has come; with none idle, the new
-        // one waits in the backlog.
-        ConnectionPtr givesWay;
-        if (open_ >= maxConnections_ && !(givesWay = oldestIdle())) {
-            listening_ = false;
-            watch(listen_, 0, EPOLL_CTL_MOD);
+        if (!policy_->accepts(now))
             return;
-        }
         sockaddr_storage peer{};
         socklen_t length = sizeof peer;
         const int fd = ::accept4(listen_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
             if (errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM)
                 return;
             // Out of descriptors or memory before the bound (the rest of the
-            // process holds more than its share): an idle connection gives
-            // way, as at the bound; with none, the new ones wait in the
-            // backlog a moment rather than wake this thread again and again.
-            if (auto idle = oldestIdle()) {
-                close(idle);
+            // process holds more than its share): one that waits gives way,
+            // as at the bound; with none, the new ones wait in the backlog a
+            // moment rather than wake this thread again and again.
+            if (DoorConnection* waiting = policy_->givesWay()) {
+                close(connections_[waiting->fd]);
                 continue;
             }
-            listening_ = false;
-            listenAgainAt_ = SteadyClock::now() + kOutOfDescriptorsPause;
-            watch(listen_, 0, EPOLL_CTL_MOD);
+            policy_->pauseUntil(now + kOutOfDescriptorsPause);
             return;
         }
-        if (givesWay)
-            close(givesWay);
+        // At the bound, the connection that has waited longest for a byte
+        // gives way, now that a new one has come.
+        if (policy_->full()) {
+            if (DoorConnection* waiting = policy_->givesWay())
+                close(connections_[waiting->fd]);
+        }
+        if (static_cast<std::size_t>(fd) >= connections_.size()) {
+            ::close(fd);
+            continue;
+        }
         int yes = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         ConnectionPtr connection;
         try {
             connection = std::make_shared<Connection>(budget_);
-            connections_[fd] = connection;
         } catch (const std::bad_alloc&) {
             ::close(fd);
             return;
         }
+        // Edge-triggered, once for its life: what it can do is kept on the
+        // connection (readable, writable), and no request costs a change here.
+        epoll_event event{};
+        event.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+        event.data.fd = fd;
+        if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) {
+            ::close(fd);
+            continue;
+        }
         connection->fd = fd;
         connection->peerPort = peerPortOf(peer);
+        connection->acceptedAt = now;
+        connections_[fd] = connection;
+        policy_->opened();
         // The first request's head is timed from the connection's start: a
         // client that connects and says nothing is held no longer than a slow one.
-        connection->phase = Connection::Phase::Head;
-        connection->head.emplace();
-        connection->deadline = SteadyClock::now() + kHeadTime;
-        ++open_;
-        watch(fd, EPOLLIN, EPOLL_CTL_ADD);
+        guarded(connection, [&] { enter(*connection, Phase::Waiting, now + kHeadTime); });
     }
 }
 
 void BoundedHttpServer::Reactor::read(const ConnectionPtr& connection)
 {
+    Connection& c = *connection;
+    // A request sent before the last was answered is read first.
+    if (!c.pending.empty()) {
+        std::size_t used = 0;
+        const Taken taken = consume(connection, c.pending.data(), c.pending.size(), used);
+        if (c.fd < 0)
+            return;
+        if (taken == Taken::Left) {
+            std::string().swap(c.pending);
+            return;
+        }
+        c.pending.erase(0, used);
+        if (c.pending.empty())
+            std::string().swap(c.pending);
+        if (taken == Taken::Request) {
+            dispatch(connection, &Reactor::answer);
+            return;
+        }
+    }
     // A few pieces at a time, so that one fast client never keeps the others waiting.
     for (int piece = 0; piece < 4; ++piece) {
-        const ssize_t got = ::recv(connection->fd, buffer_.data(), buffer_.size(), 0);
+        if (!c.readable)
+            return;
+        const ssize_t got = ::recv(c.fd, buffer_.data(), buffer_.size(), 0);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            c.readable = false;
             return;
+        }
         if (got <= 0) {
             close(connection);
             return;
         }
-        if (connection->phase == Connection::Phase::Lingering) {
-            connection->lingered += static_cast<std::size_t>(got);
-            if (connection->lingered > kLingerBytes) {
-                close(connection);
-                return;
-            }
-            continue;
-        }
-        bool reading = true;
-        try {
-            connection->pending.append(buffer_.data(), static_cast<std::size_t>(got));
-            reading = consume(connection);
-        } catch (const std::bad_alloc&) {
-            refuse(connection, {503, "the server is out of memory"});
-        }
-        if (!reading)
+        // A short read took all there was; more wakes the loop again.
+        if (static_cast<std::size_t>(got) < buffer_.size())
+            c.readable = false;
+        std::size_t used = 0;
+        const Taken taken = consume(connection, buffer_.data(), static_cast<std::size_t>(got), used);
+        if (c.fd < 0 || taken == Taken::Left)
             return;
+        if (taken == Taken::Request) {
+            // What came after the request is the next one's, read once this is answered.
+            c.pending.append(buffer_.data() + used, static_cast<std::size_t>(got) - used);
+            dispatch(connection, &Reactor::answer);
+            return;
+        }
     }
+    if (c.readable)
+        post(connection);
 }
 
-bool BoundedHttpServer::Reactor::consume(const ConnectionPtr& connection)
+BoundedHttpServer::Reactor::Taken BoundedHttpServer::Reactor::consume(const ConnectionPtr& connection,
+                                                                        const char* bytes, std::size_t count,
+                                                                        std::size_t& used)
 {
     Connection& c = *connection;
-    while (!c.pending.empty()) {
-        if (c.phase == Connection::Phase::Idle) {
-            // A kept-alive connection's next head is timed from its own first byte.
-            c.phase = Connection::Phase::Head;
+    while (used < count) {
+        switch (c.phase) {
+        case Phase::Waiting: {
+            // The first byte of a head: a kept-alive connection's next head
+            // is timed from it, a new one's from the connection's start.
+            const auto now = SteadyClock::now();
             c.head.emplace();
-            c.deadline = SteadyClock::now() + kHeadTime;
+            enter(c, Phase::Head, c.fresh ? c.acceptedAt + kHeadTime : now + kHeadTime);
+            break;
         }
-        if (c.phase == Connection::Phase::Head) {
-            const std::size_t used = c.head->take(c.pending.data(), c.pending.size());
-            c.pending.erase(0, used);
+        case Phase::Head: {
+            used += c.head->take(bytes + used, count - used);
             if (c.head->state() == HeadReader::State::Refused) {
                 refuse(connection, c.head->refusal());
-                return true;
+                return Taken::Left;
             }
             if (c.head->state() == HeadReader::State::Ended) {
                 c.request.head = std::move(c.head->head());
                 c.head.reset();
                 if (auto refusal = screen(c.request.head, maxBodyBytes_)) {
                     refuse(connection, *refusal);
-                    return true;
+                    return Taken::Left;
                 }
-                if (!beginBody(connection))
-                    return false;
-                if (c.phase != Connection::Phase::Body)
-                    return true;
+                const Taken taken = beginBody(connection);
+                if (taken != Taken::More)
+                    return taken;
             }
-        } else if (c.phase == Connection::Phase::Body) {
-            if (!takeBody(connection))
-                return false;
-            if (c.phase != Connection::Phase::Body)
-                return true;
-        } else {
-            return c.phase == Connection::Phase::Lingering;
+            break;
+        }
+        case Phase::Body: {
+            const Taken taken = takeBody(connection, bytes + used, count - used, used);
+            if (taken != Taken::More)
+                return taken;
+            break;
+        }
+        case Phase::Lingering:
+            c.lingered += count - used;
+            used = count;
+            if (c.lingered > kLingerBytes) {
+                close(connection);
+                return Taken::Left;
+            }
+            return Taken::More;
+        default:
+            return Taken::Left;
         }
     }
-    return true;
+    return Taken::More;
 }
 
-bool BoundedHttpServer::Reactor::beginBody(const ConnectionPtr& connection)
+BoundedHttpServer::Reactor::Taken BoundedHttpServer::Reactor::beginBody(const ConnectionPtr& connection)
 {
     Connection& c = *connection;
     const RequestHead& head = c.request.head;
-    if (!head.hasBody()) {
-        dispatch(connection, &Reactor::answer);
-        return false;
-    }
+    if (!head.hasBody())
+        return Taken::Request;
     if (head.chunked) {
         // The body's room is made as its data comes, never from a size line.
-        c.chunked.emplace(maxBodyBytes_, [this, &c](std::size_t bytes) {
+        c.chunked.emplace(maxBodyBytes_, [&c, this](std::size_t bytes) {
             return c.memory.makeRoom(c.request.body, bytes, maxBodyBytes_);
         });
     }
     c.bodyLeft = head.contentLength;
-    c.phase = Connection::Phase::Body;
-    c.bodyStart = SteadyClock::now();
-    c.bodyTaken = 0;
-    // Sent as the refusals are, at once and never waited on: a client that
-    // reads nothing must not hold the reading thread. One that misses it
-    // sends its body after its own wait.
+    const auto now = SteadyClock::now();
+    c.pace.start(now);
+    enter(c, Phase::Body);
+    // Goes out through the connection's writer, as everything does: whole,
+    // and before the reply, however full the socket is.
     if (ReplyFraming::sendsContinue(head)) {
-        constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-        [[maybe_unused]] auto sent = ::send(c.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
+        c.writer.say("HTTP/1.1 100 Continue\r\n\r\n");
+        c.writeDue = now + kWriteTime;
+        if (c.writable)
+            write(connection);
+        else
+            rearm(c);
+        if (c.fd < 0)
+            return Taken::Left;
     }
-    return true;
+    return Taken::More;
 }
 
-// Takes what has come of the body; whether the reading thread still reads the connection.
-bool BoundedHttpServer::Reactor::takeBody(const ConnectionPtr& connection)
+// Takes what has come of the body.
+BoundedHttpServer::Reactor::Taken BoundedHttpServer::Reactor::takeBody(const ConnectionPtr& connection,
+                                                                         const char* bytes, std::size_t count,
+                                                                         std::size_t& used)
 {
     Connection& c = *connection;
+    const auto now = SteadyClock::now();
     if (c.chunked) {
-        const std::size_t used = c.chunked->take(c.pending.data(), c.pending.size(), c.request.body);
-        c.pending.erase(0, used);
-        c.bodyTaken = c.chunked->taken();
+        const std::size_t before = c.chunked->taken();
+        used += c.chunked->take(bytes, count, c.request.body);
+        c.pace.took(c.chunked->taken() - before, now);
         if (c.chunked->state() == ChunkedBody::State::Refused) {
             refuse(connection, c.chunked->refusal());
-            return true;
+            return Taken::Left;
         }
-        if (c.chunked->state() == ChunkedBody::State::Ended) {
-            dispatch(connection, &Reactor::answer);
-            return false;
-        }
-        return true;
+        if (c.chunked->state() == ChunkedBody::State::Ended)
+            return Taken::Request;
+        rearm(c);
+        return Taken::More;
     }
-    const auto used = static_cast<std::size_t>(std::min<std::uint64_t>(c.pending.size(), c.bodyLeft));
+    const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(count, c.bodyLeft));
     // Room for what has come, within the budget: a body the budget cannot
     // hold now is refused, never grown past it.
-    if (!c.memory.makeRoom(c.request.body, used, static_cast<std::size_t>(c.request.head.contentLength))) {
+    if (!c.memory.makeRoom(c.request.body, take, static_cast<std::size_t>(c.request.head.contentLength))) {
         refuse(connection, {503, "the server is busy; try again"});
-        return true;
+        return Taken::Left;
     }
-    c.request.body.append(c.pending, 0, used);
-    c.pending.erase(0, used);
-    c.bodyLeft -= used;
-    c.bodyTaken += used;
-    if (c.bodyLeft == 0) {
-        dispatch(connection, &Reactor::answer);
-        return false;
-    }
-    return true;
+    c.request.body.append(bytes, take);
+    used += take;
+    c.bodyLeft -= take;
+    if (c.bodyLeft == 0)
+        return Taken::Request;
+    c.pace.took(take, now);
+    rearm(c);
+    return Taken::More;
 }
 
-void BoundedHttpServer::Reactor::dispatch(const ConnectionPtr& connection, void (Reactor::*work)(const ConnectionPtr&))
+void BoundedHttpServer::Reactor::dispatch(const ConnectionPtr& connection, Work work)
 {
     Connection& c = *connection;
-    c.phase = Connection::Phase::Answering;
     c.chunked.reset();
-    watch(c.fd, 0, EPOLL_CTL_DEL);
-    connections_.erase(c.fd);
+    // While a thread has it, its timer only checks, no earlier than its next
+    // kept-alive wait could end, that it has come back: a thread that has
+    // written its reply hands it back without waking the loop.
+    enter(c, Phase::Answering, SteadyClock::now() + kKeptAliveTime);
+    {
+        std::lock_guard lock(mutex_);
+        c.owner = Owner::Thread;
+    }
     bool queued = false;
     try {
-        queued = pool_.enqueue([this, connection, work] { (this->*work)(connection); });
+        queued = pool_.enqueue([this, connection, work] { (this->*work)(connection); },
+                               [this, connection] {
+                                   deliver(connection,
+                                           WireReply::refusal(503, "the server holds too many requests to answer "
+                                                                   "this one now; try again"));
+                               });
     } catch (const std::bad_alloc&) {
         queued = false;
     }
     if (queued)
         return;
-    // No thread runs, and none can start: this one request is refused.
-    connections_[c.fd] = connection;
-    watch(c.fd, EPOLLIN, EPOLL_CTL_ADD);
-    refuse(connection, {503, "the server has no thread to answer now; try again"});
-}
-
-void BoundedHttpServer::Reactor::refuse(const ConnectionPtr& connection, const Refusal& refusal)
-{
-    // A refusal is small and the socket has sent nothing else since the last
-    // reply went out whole: it goes out at once.
-    const std::string bytes = refusalBytes(refusal, connection->request.head);
-    [[maybe_unused]] auto sent = ::send(connection->fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    linger(connection);
-}
-
-void BoundedHttpServer::Reactor::linger(const ConnectionPtr& connection)
-{
-    // What the client still sends is taken in and dropped for a while, so
-    // that the client reads the reply before the close: a close with bytes
-    // unread would reset the connection, the reply with it.
-    Connection& c = *connection;
-    ::shutdown(c.fd, SHUT_WR);
-    c.memory.release();
-    c.phase = Connection::Phase::Lingering;
-    c.deadline = SteadyClock::now() + kLinger;
-    c.pending.clear();
-    c.pending.shrink_to_fit();
-    c.head.reset();
-    c.chunked.reset();
-    c.request = {};
-    watch(c.fd, EPOLLIN, EPOLL_CTL_MOD);
-}
-
-void BoundedHttpServer::Reactor::close(const ConnectionPtr& connection)
-{
-    Connection& c = *connection;
-    if (c.fd < 0)
-        return;
-    watch(c.fd, 0, EPOLL_CTL_DEL);
-    connections_.erase(c.fd);
-    c.memory.release();
-    c.writer.reset();
-    c.reply = {};
-    budget_.give(c.replyCounted);
-    c.replyCounted = 0;
-    ::close(c.fd);
-    c.fd = -1;
-    --open_;
-}
-
-void BoundedHttpServer::Reactor::sweep()
-{
-    const auto now = SteadyClock::now();
-    std::vector<ConnectionPtr> due;
-    for (auto& [fd, connection] : connections_) {
-        const Connection& c = *connection;
-        const bool late = c.phase == Connection::Phase::Body ? now >= c.bodyDeadline()
-                          : c.wakeAt                         ? now >= *c.wakeAt || now >= c.deadline
-                                                             : now >= c.deadline;
-        if (late)
-            due.push_back(connection);
-    }
-    for (auto& connection : due) {
-        if (connection->fd < 0)
-            continue;
-        switch (connection->phase) {
-        case Connection::Phase::Head:
-            // A head that has begun is answered; a connection that said nothing just ends.
-            if (connection->head && connection->head->started())
-                refuse(connection, {408, "request head too slow"});
-            else
-                close(connection);
-            break;
-        case Connection::Phase::Body:
-            refuse(connection, {408, "request body too slow"});
-            break;
-        case Connection::Phase::Holding:
-            startReply(connection);
-            break;
-        case Connection::Phase::Writing:
-            // A trickle's next byte is due; else the client has taken nothing
-            // for kWriteTime, and its reply ends.
-            if (connection->wakeAt && now >= *connection->wakeAt)
-                flush(connection);
-            else
-                close(connection);
-            break;
-        default:
-            close(connection);
-            break;
-        }
-    }
-}
-
-void BoundedHttpServer::Reactor::takeBack()
-{
-    std::vector<ConnectionPtr> returned;
-    bool stopped;
     {
         std::lock_guard lock(mutex_);
-        returned.swap(returned_);
-        stopped = stopped_;
+        c.owner = Owner::Loop;
     }
-    for (auto& connection : returned) {
-        if (stopped) {
-            ::close(connection->fd);
-            connection->fd = -1;
-            --open_;
-            continue;
-        }
-        connections_[connection->fd] = connection;
-        watch(connection->fd, 0, EPOLL_CTL_ADD);
-        startReply(connection);
-    }
+    // No thread runs, and none can start: this one request is refused.
+    refuse(connection, {503, "the server has no thread to answer now; try again"});
 }
 
 void BoundedHttpServer::Reactor::startReply(const ConnectionPtr& connection)
 {
     Connection& c = *connection;
     if (c.reply.holdSeconds > 0) {
-        // Held on this thread's clock: the sweep takes it up when it is due.
-        c.phase = Connection::Phase::Holding;
-        c.deadline = SteadyClock::now()
-                     + std::chrono::duration_cast<SteadyClock::duration>(
-                         std::chrono::duration<double>(c.reply.holdSeconds));
+        // Held on this thread's clock: its timer takes it up when it is due.
+        const auto until = SteadyClock::now() + secondsOf(c.reply.holdSeconds);
         c.reply.holdSeconds = 0;
+        enter(c, Phase::Holding, until);
         return;
     }
     if (c.reply.then) {
@@ -799,6 +1033,24 @@ void BoundedHttpServer::Reactor::startReply(const ConnectionPtr& connection)
     beginWriting(connection);
 }
 
+void BoundedHttpServer::Reactor::prepareWriter(Connection& c)
+{
+    const WireReply& reply = c.reply;
+    const bool flood = reply.send == WireReply::Send::Flood;
+    const ReplyFraming framing = ReplyFraming::of(
+        c.request.head, reply.status,
+        flood && !reply.floodDeclared ? std::nullopt
+                                      : std::optional<std::uint64_t>(flood ? reply.floodBytes : reply.bodyBytes().size()),
+        reply.closes || reply.send == WireReply::Send::Half || c.served + 1 >= kMaxRequestsPerConnection);
+    const ReplyWriter::End end = reply.send == WireReply::Send::Half ? ReplyWriter::End::Drops
+                                 : framing.keepAlive                ? ReplyWriter::End::KeptAlive
+                                                                    : ReplyWriter::End::Closes;
+    std::string head = headOf(reply, framing);
+    c.writer.reply(std::move(head), std::move(c.reply), framing.sendsBody(),
+                   framing.body == ReplyFraming::Body::Chunked, end);
+    c.reply = {};
+}
+
 void BoundedHttpServer::Reactor::beginWriting(const ConnectionPtr& connection)
 {
     Connection& c = *connection;
@@ -806,84 +1058,59 @@ void BoundedHttpServer::Reactor::beginWriting(const ConnectionPtr& connection)
         close(connection);
         return;
     }
-    try {
-        // A body made for this reply counts while it is sent, past what a
-        // small one holds; kept bytes are held anyway and count nothing.
-        const std::size_t made = c.reply.kept || c.reply.send == WireReply::Send::Flood ? 0 : c.reply.body.size();
-        const std::size_t counted = made > BodyMemory::kFreeBytes ? made : 0;
-        if (!budget_.take(counted))
-            c.reply = WireReply::refusal(503, "the server is busy; try again");
+    prepareWriter(c);
+    c.writeDue = SteadyClock::now() + kWriteTime;
+    enter(c, Phase::Writing);
+    if (c.writable)
+        write(connection);
+}
+
+void BoundedHttpServer::Reactor::write(const ConnectionPtr& connection)
+{
+    Connection& c = *connection;
+    std::size_t sent = 0;
+    const auto now = SteadyClock::now();
+    const ConnectionWriter::Result result = c.writer.flush(c.fd, now, kWritePiece, sent);
+    // The client takes what goes: the reply has its time again.
+    if (sent > 0)
+        c.writeDue = now + kWriteTime;
+    switch (result) {
+    case ConnectionWriter::Result::Done:
+        written(connection);
+        return;
+    case ConnectionWriter::Result::Blocked:
+        c.writable = false;
+        break;
+    case ConnectionWriter::Result::Paused:
+        // A trickle's pause is the reply's, not the client's: its time runs from the pause's end.
+        c.writeDue = *c.writer.pausedUntil() + kWriteTime;
+        break;
+    case ConnectionWriter::Result::Turn:
+        post(connection);
+        break;
+    case ConnectionWriter::Result::Failed:
+        close(connection);
+        return;
+    }
+    rearm(c);
+}
+
+void BoundedHttpServer::Reactor::written(const ConnectionPtr& connection)
+{
+    Connection& c = *connection;
+    if (!c.writer.hasReply()) {
+        // What the door said itself has gone: after a refusal the connection
+        // ends; after a "100 Continue" the body is read on.
+        if (c.phase == Phase::Writing)
+            linger(connection);
         else
-            c.replyCounted = counted;
-        const WireReply& reply = c.reply;
-        const bool flood = reply.send == WireReply::Send::Flood;
-        const ReplyFraming framing = ReplyFraming::of(
-            c.request.head, reply.status,
-            flood && !reply.floodDeclared ? std::nullopt
-                                          : std::optional<std::uint64_t>(flood ? reply.floodBytes : reply.bodyBytes().size()),
-            reply.closes || reply.send == WireReply::Send::Half || c.served + 1 >= kMaxRequestsPerConnection);
-        const ReplyWriter::End end = reply.send == WireReply::Send::Half ? ReplyWriter::End::Drops
-                                     : framing.keepAlive                ? ReplyWriter::End::KeptAlive
-                                                                        : ReplyWriter::End::Closes;
-        std::string head = headOf(reply, framing);
-        c.writer.emplace(std::move(head), std::move(c.reply), framing.sendsBody(),
-                         framing.body == ReplyFraming::Body::Chunked, end);
-        c.reply = {};
-    } catch (const std::bad_alloc&) {
-        close(connection);
+            rearm(c);
         return;
     }
-    c.phase = Connection::Phase::Writing;
-    c.deadline = SteadyClock::now() + kWriteTime;
-    flush(connection);
-}
-
-void BoundedHttpServer::Reactor::flush(const ConnectionPtr& connection)
-{
-    Connection& c = *connection;
-    c.wakeAt.reset();
-    for (std::size_t written = 0;;) {
-        const auto now = SteadyClock::now();
-        const std::string_view bytes = c.writer->ready(now);
-        // A reply that has ended lets its bytes go before this thread reads
-        // anything else, so a client that has read it never finds them held.
-        if (bytes.empty()) {
-            if (c.writer->ended()) {
-                endWriting(connection);
-                return;
-            }
-            // A trickle's pause: nothing to watch until its next byte is due.
-            c.wakeAt = c.writer->pausedUntil();
-            c.deadline = *c.wakeAt + kWriteTime;
-            watch(c.fd, 0, EPOLL_CTL_MOD);
-            return;
-        }
-        if (written >= kWritePiece)
-            break;
-        const ssize_t sent = ::send(c.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent > 0) {
-            c.writer->wrote(static_cast<std::size_t>(sent));
-            written += static_cast<std::size_t>(sent);
-            c.deadline = now + kWriteTime;
-            continue;
-        }
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            break;
-        close(connection);
-        return;
-    }
-    // The socket is full, or this connection has had its turn.
-    watch(c.fd, EPOLLOUT, EPOLL_CTL_MOD);
-}
-
-void BoundedHttpServer::Reactor::endWriting(const ConnectionPtr& connection)
-{
-    Connection& c = *connection;
-    const ReplyWriter::End end = c.writer->end();
-    c.writer.reset();
+    const ReplyWriter::End end = c.writer.takeEnd();
     budget_.give(c.replyCounted);
+    if (c.replyCounted > 0)
+        trimWanted_ = true;
     c.replyCounted = 0;
     switch (end) {
     case ReplyWriter::End::KeptAlive:
@@ -904,18 +1131,143 @@ void BoundedHttpServer::Reactor::readNext(const ConnectionPtr& connection)
 {
     Connection& c = *connection;
     ++c.served;
+    c.fresh = false;
+    // Nothing of the last request frames the next, nor its refusal.
     c.request = {};
-    c.phase = Connection::Phase::Idle;
-    c.deadline = SteadyClock::now() + kKeptAliveTime;
-    watch(c.fd, EPOLLIN, EPOLL_CTL_MOD);
-    // A request sent before the last was answered is read at once.
-    if (!c.pending.empty()) {
-        try {
-            consume(connection);
-        } catch (const std::bad_alloc&) {
-            refuse(connection, {503, "the server is out of memory"});
-        }
+    enter(c, Phase::Waiting, SteadyClock::now() + kKeptAliveTime);
+    if (c.readable || !c.pending.empty())
+        read(connection);
+}
+
+void BoundedHttpServer::Reactor::dropRequest(Connection& c)
+{
+    if (c.memory.counted() > 0 || c.request.body.capacity() > BodyMemory::kFreeBytes)
+        trimWanted_ = true;
+    c.memory.release();
+    std::string().swap(c.pending);
+    c.head.reset();
+    c.chunked.reset();
+    std::string().swap(c.request.body);
+}
+
+void BoundedHttpServer::Reactor::refuse(const ConnectionPtr& connection, const Refusal& refusal)
+{
+    Connection& c = *connection;
+    // Framed by the head it refuses, as far as it was read (a HEAD refused is
+    // sent no text), and written as every reply is: whole, after whatever
+    // went before it, as the socket takes it.
+    const std::string bytes = refusalBytes(refusal, c.request.head);
+    dropRequest(c);
+    c.writer.say(bytes);
+    c.writeDue = SteadyClock::now() + kWriteTime;
+    enter(c, Phase::Writing);
+    if (c.writable)
+        write(connection);
+}
+
+void BoundedHttpServer::Reactor::linger(const ConnectionPtr& connection)
+{
+    // The end goes to the client at once; what it still sends is taken in
+    // and dropped for a while, so that it reads the reply before the close:
+    // a close with bytes unread would reset the connection, the reply with it.
+    Connection& c = *connection;
+    ::shutdown(c.fd, SHUT_WR);
+    dropRequest(c);
+    c.request = {};
+    enter(c, Phase::Lingering, SteadyClock::now() + kLinger);
+    if (c.readable)
+        read(connection);
+}
+
+void BoundedHttpServer::Reactor::close(ConnectionPtr connection)
+{
+    if (!connection)
+        return;
+    Connection& c = *connection;
+    if (c.fd < 0)
+        return;
+    if (timers_)
+        timers_->cancel(c);
+    if (policy_) {
+        policy_->notWaiting(c);
+        policy_->closed();
     }
+    dropRequest(c);
+    c.writer.clear();
+    c.reply = {};
+    budget_.give(c.replyCounted);
+    c.replyCounted = 0;
+    trimWanted_ = true;
+    const int fd = c.fd;
+    c.fd = -1;
+    ::close(fd);
+    if (static_cast<std::size_t>(fd) < connections_.size() && connections_[fd] == connection)
+        connections_[fd].reset();
+}
+
+void BoundedHttpServer::Reactor::takeBack()
+{
+    ConnectionPtr next;
+    bool stopped;
+    {
+        std::lock_guard lock(mutex_);
+        next = std::move(returnedFirst_);
+        returnedLast_ = nullptr;
+        stopped = stopped_;
+        for (Connection* c = next.get(); c; c = c->nextReturned.get())
+            c->owner = Owner::Loop;
+    }
+    while (next) {
+        ConnectionPtr connection = std::move(next);
+        next = std::move(connection->nextReturned);
+        std::uint32_t missed = connection->missedEvents;
+        connection->missedEvents = 0;
+        if (stopped) {
+            close(connection);
+            continue;
+        }
+        guarded(connection, [&] {
+            Connection& c = *connection;
+            if (missed & EPOLLERR) {
+                close(connection);
+                return;
+            }
+            if (missed & (EPOLLIN | EPOLLHUP | EPOLLRDHUP))
+                c.readable = true;
+            if (missed & EPOLLOUT)
+                c.writable = true;
+            if (!c.writer.hasReply()) {
+                startReply(connection);
+                return;
+            }
+            // The thread that answered began writing the reply; the loop
+            // writes what is left, or reads the next request.
+            enter(c, Phase::Writing);
+            if (!c.writer.pending())
+                written(connection);
+            else if (c.writable)
+                write(connection);
+        });
+    }
+}
+
+void BoundedHttpServer::Reactor::handBack(const ConnectionPtr& connection, bool wakeLoop)
+{
+    Connection& c = *connection;
+    {
+        std::lock_guard lock(mutex_);
+        c.owner = Owner::Returned;
+        if (returnedLast_)
+            returnedLast_->nextReturned = connection;
+        else
+            returnedFirst_ = connection;
+        returnedLast_ = &c;
+        // The loop must act at once when the connection missed an event, or
+        // when the loop has stopped listening for want of one that waits.
+        wakeLoop = wakeLoop || c.missedEvents != 0 || !loopListens_ || stopped_;
+    }
+    if (wakeLoop)
+        wake();
 }
 
 WireReply BoundedHttpServer::Reactor::replyOf(const std::function<WireReply()>& make)
@@ -935,31 +1287,58 @@ void BoundedHttpServer::Reactor::answer(const ConnectionPtr& connection)
 {
     Connection& c = *connection;
     c.request.peerPort = c.peerPort;
-    c.reply = replyOf([&] { return handler_(c.request); });
-    // The body has been read and answered: its memory and its share go.
-    std::string().swap(c.request.body);
-    c.memory.release();
-    handBack(connection);
+    WireReply reply = replyOf([&] { return handler_(c.request); });
+    deliver(connection, std::move(reply));
 }
 
 void BoundedHttpServer::Reactor::answerAfterHold(const ConnectionPtr& connection)
 {
     Connection& c = *connection;
     const auto then = std::move(c.reply.then);
-    c.reply = replyOf(then);
-    handBack(connection);
+    c.reply = {};
+    deliver(connection, replyOf(then));
 }
 
-void BoundedHttpServer::Reactor::handBack(const ConnectionPtr& connection)
+void BoundedHttpServer::Reactor::deliver(const ConnectionPtr& connection, WireReply reply)
 {
-    // Taken back by the reading thread; after stop(), closed there unanswered.
-    {
-        std::lock_guard lock(mutex_);
-        returned_.push_back(connection);
+    Connection& c = *connection;
+    // The body has been read and answered: its memory and its share go.
+    if (c.memory.counted() > 0 || c.request.body.capacity() > BodyMemory::kFreeBytes)
+        trimWanted_ = true;
+    std::string().swap(c.request.body);
+    c.memory.release();
+    // A reply made for its request counts from when it is made, past what a
+    // small one holds; kept bytes are held anyway and count nothing.
+    const std::size_t made = madeBytes(reply);
+    if (made > kFreeReplyBytes && c.replyCounted == 0) {
+        if (budget_.take(made))
+            c.replyCounted = made;
+        else
+            reply = WireReply::refusal(503, "the server is busy; try again");
     }
-    wake();
+    c.reply = std::move(reply);
+    bool quietly = false;
+    if (goesAtOnce(c.reply) && !stopping_) {
+        try {
+            // Written here, through the connection's one writer, as far as
+            // the socket takes it now: a reply the client reads at once costs
+            // the loop nothing.
+            prepareWriter(c);
+            std::size_t sent = 0;
+            const auto result = c.writer.flush(c.fd, SteadyClock::now(), SIZE_MAX, sent);
+            c.writeDue = SteadyClock::now() + kWriteTime;
+            if (result == ConnectionWriter::Result::Blocked)
+                c.writable = false;
+            quietly = result == ConnectionWriter::Result::Done && c.pending.empty() && !c.readable
+                      && c.writer.replyEnd() == ReplyWriter::End::KeptAlive;
+        } catch (const std::bad_alloc&) {
+            // Out of memory ends this one request: the loop drops the connection.
+            c.writer.clear();
+            c.reply.send = WireReply::Send::Drop;
+        }
+    }
+    handBack(connection, !quietly);
 }
-
 BoundedHttpServer::BoundedHttpServer(std::size_t maxBodyBytes, Handler handler, ThreadStarter starter)
     : reactor_(std::make_unique<Reactor>(maxBodyBytes, std::move(handler), std::move(starter)))
 {

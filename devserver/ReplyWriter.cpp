@@ -39,8 +39,23 @@ std::string_view ReplyWriter::ready(Clock::time_point now)
     return current_;
 }
 
+std::string_view ReplyWriter::following() const
+{
+    const bool wholeBody = reply_.send == WireReply::Send::Whole || reply_.send == WireReply::Send::Half;
+    if (step_ == Step::Body && wholeBody && !current_.empty())
+        return body_;
+    return {};
+}
+
 void ReplyWriter::wrote(std::size_t count)
 {
+    const std::size_t first = std::min(count, current_.size());
+    current_.remove_prefix(first);
+    count -= first;
+    if (count == 0)
+        return;
+    // The head went whole and the body after it (following()).
+    next(Clock::time_point{});
     current_.remove_prefix(std::min(count, current_.size()));
 }
 

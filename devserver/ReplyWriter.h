@@ -38,7 +38,11 @@ public:
     // The bytes to write now: empty when the reply has ended, or while a
     // trickle pauses (until pausedUntil()).
     std::string_view ready(Clock::time_point now);
-    // `count` bytes of ready() have been written.
+    // What follows ready() at once, to go out in the same write: a whole
+    // body after its head; empty when nothing follows without a pause.
+    std::string_view following() const;
+    // `count` bytes of ready() (and of following(), past ready()'s end) have
+    // been written.
     void wrote(std::size_t count);
     bool ended() const { return ended_; }
     // When a trickle's pause ends, while ready() is empty for it.

@@ -30,6 +30,7 @@ public:
     // Queues the job; false, queueing nothing, when no thread runs to take it
     // and none could be started.
     bool enqueue(std::function<void()> job);
+    bool enqueue(std::function<void()> job, std::function<void()>) { return enqueue(std::move(job)); }
     // Runs the jobs already queued, then ends every thread.
     void shutdown();
     std::size_t threads() const;

@@ -275,19 +275,43 @@ TEST_F(StandInWireTest, ARequestForAWholeAddressIsAnsweredAsItsPath)
     EXPECT_EQ(kept[0].header("Host"), authority);
 }
 
-// A body's time is its rate: one that stops for a while but keeps up the
-// least rate on the whole is taken.
-TEST_F(StandInWireTest, ABodyThatPausesWithinItsRateIsTaken)
+// A body's time is its rate over any few seconds, not on average since it
+// began: one that pauses within the grace is taken, one that stops longer is
+// answered 408 a few seconds after its last byte, whatever it sent before
+// (two MiB would have earned it 8 s on average).
+TEST_F(StandInWireTest, ABodyThatStopsEndsSoonAfterItsLastByteWhateverItSentBefore)
 {
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds pause;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"a pause within the grace", std::chrono::milliseconds(500), "HTTP/1.1 200"},
+        {"a stop", std::chrono::milliseconds(0), "HTTP/1.1 408"},
+    };
     const std::string half(2 * 1024 * 1024, 'a');
-    RawClient client(server.port());
-    ASSERT_TRUE(client.send(post("Content-Length: " + std::to_string(2 * half.size()) + "\r\n", half)));
-    // Two MiB earn 8 s beyond the grace; the pause takes 6.
-    std::this_thread::sleep_for(std::chrono::seconds(6));
-    ASSERT_TRUE(client.send(half));
-    const std::string reply = client.readReply(slowed(10));
-    EXPECT_TRUE(reply.starts_with("HTTP/1.1 200")) << reply.substr(0, 200);
-    EXPECT_EQ(bodyOf(reply).size(), std::string("posted ").size() + 2 * half.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawClient client(server.port());
+        ASSERT_TRUE(client.send(post("Content-Length: " + std::to_string(2 * half.size()) + "\r\n", half)));
+        if (c.pause.count() > 0) {
+            std::this_thread::sleep_for(c.pause);
+            ASSERT_TRUE(client.send(half));
+        }
+        // A stopped body is answered within its grace of its last byte, long
+        // before the 8 s its bytes would have earned on average.
+        const auto sent = std::chrono::steady_clock::now();
+        const std::string reply = client.readReply(slowed(30));
+        EXPECT_TRUE(reply.starts_with(c.status)) << reply.substr(0, 200);
+        if (c.pause.count() == 0) {
+            EXPECT_LT(std::chrono::steady_clock::now() - sent,
+                      BoundedHttpServer::kBodyGrace + std::chrono::milliseconds(
+                          2 * half.size() * 1000 / BoundedHttpServer::kLeastBodyRate) / 2);
+        } else {
+            EXPECT_EQ(bodyOf(reply).size(), std::string("posted ").size() + 2 * half.size());
+        }
+    }
 }
 
 } // namespace
