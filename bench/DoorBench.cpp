@@ -555,8 +555,9 @@ void printCallsPerGet(const std::string& summary, int requests)
         if (fields.size() < 2 || fields.front().find_first_not_of("0123456789") != std::string::npos)
             continue;
         const double calls = std::atof(fields.front().c_str());
-        const std::string errors = fields.size() == 3 ? "  (" + fields[1] + " failed)" : "";
-        std::printf("  %-16s %7.2f%s\n", fields.back().c_str(), calls / requests, errors.c_str());
+        const std::string errors = fields.size() == 3 ? ", " + fields[1] + " failed" : "";
+        std::printf("  %-16s %6.2f a GET  (%s calls%s)\n", fields.back().c_str(), calls / requests,
+                    fields.front().c_str(), errors.c_str());
     }
 }
 
