@@ -230,6 +230,28 @@ bool goesAtOnce(const WireReply& reply)
     return reply.holdSeconds <= 0 && !reply.then && reply.send == WireReply::Send::Whole;
 }
 
+// Lets a reply's memory go without making anything: a new reply would
+// allocate its content type, and a close must not fail.
+void letGo(WireReply& reply)
+{
+    std::string().swap(reply.body);
+    std::vector<std::pair<std::string, std::string>>().swap(reply.headers);
+    reply.kept.reset();
+    reply.then = nullptr;
+    reply.holdSeconds = 0;
+}
+
+// A refusal, or none when there is no memory to make one: its connection is
+// then dropped.
+std::optional<WireReply> refusalOf(int status, const char* text) noexcept
+{
+    try {
+        return WireReply::refusal(status, text);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
 SteadyClock::duration secondsOf(double seconds)
 {
     return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
@@ -316,8 +338,8 @@ private:
     // On a thread.
     void answer(const ConnectionPtr& connection);
     void answerAfterHold(const ConnectionPtr& connection);
-    void deliver(const ConnectionPtr& connection, WireReply reply);
-    WireReply replyOf(const std::function<WireReply()>& make);
+    void deliver(const ConnectionPtr& connection, std::optional<WireReply> reply);
+    std::optional<WireReply> replyOf(const std::function<WireReply()>& make) noexcept;
     void handBack(const ConnectionPtr& connection, bool wakeLoop);
 
     const std::size_t maxBodyBytes_;
@@ -336,6 +358,7 @@ private:
     std::vector<ConnectionPtr> connections_;
     // Connections to handle again in the next turn (a fast one had its share).
     std::vector<ConnectionPtr> posted_;
+    std::vector<ConnectionPtr> running_;
     TimerEntry listenTimer_;
     TimerEntry trimTimer_;
     bool listening_ = true;
@@ -362,6 +385,7 @@ int BoundedHttpServer::Reactor::start(const std::string& address, int port)
     timers_.emplace(policy_->bound() + 8);
     connections_.resize(descriptorTableSize());
     posted_.reserve(policy_->bound() + 8);
+    running_.reserve(policy_->bound() + 8);
     // Memory a burst of bodies took goes back when they end: the allocator
     // would otherwise raise its threshold for mapping apart to the largest
     // block freed, and keep every later body of that size in its heaps.
@@ -561,14 +585,14 @@ void BoundedHttpServer::Reactor::post(const ConnectionPtr& connection)
 
 void BoundedHttpServer::Reactor::runPosted()
 {
-    std::vector<ConnectionPtr> now;
-    now.swap(posted_);
-    posted_.reserve(now.capacity());
-    for (auto& connection : now) {
+    // Two lists with their room made at the start, swapped: a turn allocates nothing.
+    running_.swap(posted_);
+    for (auto& connection : running_) {
         connection->posted = false;
         if (connection->fd >= 0 && ownerOf(*connection) == Owner::Loop)
             guarded(connection, [&] { progress(connection); });
     }
+    running_.clear();
 }
 
 void BoundedHttpServer::Reactor::onEvent(int fd, std::uint32_t events)
@@ -999,9 +1023,8 @@ void BoundedHttpServer::Reactor::dispatch(const ConnectionPtr& connection, Work 
     try {
         queued = pool_.enqueue([this, connection, work] { (this->*work)(connection); },
                                [this, connection] {
-                                   deliver(connection,
-                                           WireReply::refusal(503, "the server holds too many requests to answer "
-                                                                   "this one now; try again"));
+                                   deliver(connection, refusalOf(503, "the server holds too many requests to "
+                                                                      "answer this one now; try again"));
                                });
     } catch (const std::bad_alloc&) {
         queued = false;
@@ -1048,7 +1071,7 @@ void BoundedHttpServer::Reactor::prepareWriter(Connection& c)
     std::string head = headOf(reply, framing);
     c.writer.reply(std::move(head), std::move(c.reply), framing.sendsBody(),
                    framing.body == ReplyFraming::Body::Chunked, end);
-    c.reply = {};
+    letGo(c.reply);
 }
 
 void BoundedHttpServer::Reactor::beginWriting(const ConnectionPtr& connection)
@@ -1181,11 +1204,14 @@ void BoundedHttpServer::Reactor::linger(const ConnectionPtr& connection)
 
 void BoundedHttpServer::Reactor::close(ConnectionPtr connection)
 {
+    // Allocates nothing, so that it always ends what it ends.
     if (!connection)
         return;
     Connection& c = *connection;
     if (c.fd < 0)
         return;
+    const int fd = c.fd;
+    c.fd = -1;
     if (timers_)
         timers_->cancel(c);
     if (policy_) {
@@ -1194,12 +1220,10 @@ void BoundedHttpServer::Reactor::close(ConnectionPtr connection)
     }
     dropRequest(c);
     c.writer.clear();
-    c.reply = {};
+    letGo(c.reply);
     budget_.give(c.replyCounted);
     c.replyCounted = 0;
     trimWanted_ = true;
-    const int fd = c.fd;
-    c.fd = -1;
     ::close(fd);
     if (static_cast<std::size_t>(fd) < connections_.size() && connections_[fd] == connection)
         connections_[fd].reset();
@@ -1228,7 +1252,7 @@ void BoundedHttpServer::Reactor::takeBack()
         }
         guarded(connection, [&] {
             Connection& c = *connection;
-            if (missed & EPOLLERR) {
+            if ((missed & EPOLLERR) || c.dropReply) {
                 close(connection);
                 return;
             }
@@ -1270,16 +1294,20 @@ void BoundedHttpServer::Reactor::handBack(const ConnectionPtr& connection, bool 
         wake();
 }
 
-WireReply BoundedHttpServer::Reactor::replyOf(const std::function<WireReply()>& make)
+std::optional<WireReply> BoundedHttpServer::Reactor::replyOf(const std::function<WireReply()>& make) noexcept
 {
     try {
         return make();
     } catch (const std::bad_alloc&) {
-        return WireReply::refusal(503, "the server is out of memory");
+        return refusalOf(503, "the server is out of memory");
     } catch (const std::exception& error) {
-        return WireReply::refusal(500, std::string("the server failed to answer: ") + error.what());
+        try {
+            return WireReply::refusal(500, std::string("the server failed to answer: ") + error.what());
+        } catch (const std::bad_alloc&) {
+            return std::nullopt;
+        }
     } catch (...) {
-        return WireReply::refusal(500, "the server failed to answer");
+        return refusalOf(500, "the server failed to answer");
     }
 }
 
@@ -1287,19 +1315,18 @@ void BoundedHttpServer::Reactor::answer(const ConnectionPtr& connection)
 {
     Connection& c = *connection;
     c.request.peerPort = c.peerPort;
-    WireReply reply = replyOf([&] { return handler_(c.request); });
-    deliver(connection, std::move(reply));
+    deliver(connection, replyOf([&] { return handler_(c.request); }));
 }
 
 void BoundedHttpServer::Reactor::answerAfterHold(const ConnectionPtr& connection)
 {
     Connection& c = *connection;
     const auto then = std::move(c.reply.then);
-    c.reply = {};
+    letGo(c.reply);
     deliver(connection, replyOf(then));
 }
 
-void BoundedHttpServer::Reactor::deliver(const ConnectionPtr& connection, WireReply reply)
+void BoundedHttpServer::Reactor::deliver(const ConnectionPtr& connection, std::optional<WireReply> reply)
 {
     Connection& c = *connection;
     // The body has been read and answered: its memory and its share go.
@@ -1309,14 +1336,20 @@ void BoundedHttpServer::Reactor::deliver(const ConnectionPtr& connection, WireRe
     c.memory.release();
     // A reply made for its request counts from when it is made, past what a
     // small one holds; kept bytes are held anyway and count nothing.
-    const std::size_t made = madeBytes(reply);
+    const std::size_t made = reply ? madeBytes(*reply) : 0;
     if (made > kFreeReplyBytes && c.replyCounted == 0) {
         if (budget_.take(made))
             c.replyCounted = made;
         else
-            reply = WireReply::refusal(503, "the server is busy; try again");
+            reply = refusalOf(503, "the server is busy; try again");
     }
-    c.reply = std::move(reply);
+    if (!reply) {
+        // No memory even to refuse: the connection ends, and only it.
+        c.dropReply = true;
+        handBack(connection, true);
+        return;
+    }
+    c.reply = std::move(*reply);
     bool quietly = false;
     if (goesAtOnce(c.reply) && !stopping_) {
         try {
@@ -1334,7 +1367,7 @@ void BoundedHttpServer::Reactor::deliver(const ConnectionPtr& connection, WireRe
         } catch (const std::bad_alloc&) {
             // Out of memory ends this one request: the loop drops the connection.
             c.writer.clear();
-            c.reply.send = WireReply::Send::Drop;
+            c.dropReply = true;
         }
     }
     handBack(connection, !quietly);

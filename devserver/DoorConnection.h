@@ -104,6 +104,8 @@ struct DoorConnection : TimerEntry, WaitingLink {
     // The reply being held, and the budget a made one holds from when it is made.
     WireReply reply;
     std::size_t replyCounted = 0;
+    // No reply could be made (out of memory): the connection ends.
+    bool dropReply = false;
     ConnectionWriter writer;
     std::size_t lingered = 0;
 
