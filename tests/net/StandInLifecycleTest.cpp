@@ -96,10 +96,15 @@ public:
         return connected_ && ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
     }
 
-    // Reads one reply at `bytesPerSecond` until its body has come whole as
-    // its head declares, the server ends the connection, or `limit` seconds
-    // pass; whether it came whole.
-    bool readWhole(std::size_t bytesPerSecond, double limit)
+    struct Read {
+        std::size_t taken = 0;
+        // As the reply's head declares it; npos until the head has come.
+        std::size_t whole = std::string::npos;
+    };
+
+    // Reads one reply at `bytesPerSecond` until it has come whole, the
+    // server ends the connection, or `limit` seconds pass.
+    Read readReply(std::size_t bytesPerSecond, double limit)
     {
         const auto start = Clock::now();
         std::string head;
@@ -117,17 +122,19 @@ public:
                 continue;
             const ssize_t got = ::recv(socket_, piece, std::min(sizeof piece, allowed - taken), 0);
             if (got <= 0)
-                return false;
+                break;
             taken += static_cast<std::size_t>(got);
             if (whole == std::string::npos) {
                 head.append(piece, static_cast<std::size_t>(got));
                 const auto end = head.find("\r\n\r\n");
                 const auto length = head.find("\r\nContent-Length: ");
-                if (end != std::string::npos && length != std::string::npos && length < end)
+                if (end != std::string::npos && (length == std::string::npos || length > end))
+                    break;
+                if (end != std::string::npos)
                     whole = end + 4 + std::strtoull(head.c_str() + length + 18, nullptr, 10);
             }
         }
-        return taken == whole;
+        return {taken, whole};
     }
 
 private:
@@ -148,7 +155,8 @@ TEST_F(StandInLifecycleTest, AReplyReadSlowlyButSteadilyArrivesWhole)
     server.flood("/large", size, true);
     SteadyReader reader(server.port());
     ASSERT_TRUE(reader.send(get("/large")));
-    EXPECT_TRUE(reader.readWhole(kRate, slowed(3.0 * static_cast<double>(size) / kRate)));
+    const auto read = reader.readReply(kRate, slowed(3.0 * static_cast<double>(size) / kRate));
+    EXPECT_EQ(read.taken, read.whole) << "of a reply of " << size << " bytes";
 }
 
 // stop() ends every connection, those whose answer a thread hands back while
