@@ -93,7 +93,8 @@ public:
 
     bool send(const std::string& bytes)
     {
-        return connected_ && ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+        return connected_
+               && ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
     }
 
     struct Read {
@@ -112,7 +113,8 @@ public:
         std::size_t whole = std::string::npos;
         char piece[16 * 1024];
         while (taken < whole && seconds(Clock::now() - start) < limit) {
-            const auto allowed = static_cast<std::size_t>(seconds(Clock::now() - start) * static_cast<double>(bytesPerSecond));
+            const double since = seconds(Clock::now() - start);
+            const auto allowed = static_cast<std::size_t>(since * static_cast<double>(bytesPerSecond));
             if (taken >= allowed) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 continue;
@@ -150,8 +152,8 @@ TEST_F(StandInLifecycleTest, AReplyReadSlowlyButSteadilyArrivesWhole)
     constexpr std::size_t kRate = 4 * kMiB;
     // The server still writes for two seconds past kWriteTime, however much
     // of the reply the socket's buffers take off its hands.
-    const std::size_t size = kRate * (std::chrono::duration_cast<std::chrono::seconds>(BoundedHttpServer::kWriteTime).count() + 2)
-                             + largestSendBuffer() + 2 * SteadyReader::kBuffer;
+    const auto writeTime = std::chrono::duration_cast<std::chrono::seconds>(BoundedHttpServer::kWriteTime).count();
+    const std::size_t size = kRate * (writeTime + 2) + largestSendBuffer() + 2 * SteadyReader::kBuffer;
     server.flood("/large", size, true);
     SteadyReader reader(server.port());
     ASSERT_TRUE(reader.send(get("/large")));
@@ -203,7 +205,8 @@ TEST(StandInStopTest, AConnectionAnsweredDuringTheStopIsClosed)
         stopping.get();
         EXPECT_TRUE(client.closedWithin(slowed(5)));
     }
-    EXPECT_TRUE(waitFor([&] { return openDescriptors() <= before; })) << openDescriptors() << " open, " << before << " before";
+    EXPECT_TRUE(waitFor([&] { return openDescriptors() <= before; }))
+        << openDescriptors() << " open, " << before << " before";
 }
 
 // Sends a piece every 20 ms until told to stop or the server hangs up: a

@@ -289,12 +289,11 @@ TEST_F(StandInWireTest, ARefusalOnAKeptAliveConnectionIsFramedByTheHeadItRefuses
                 ASSERT_TRUE(client.send(c.next));
             const std::string refusal = client.readUntilClosed(slowed(5));
             EXPECT_TRUE(refusal.starts_with("HTTP/1.1 " + std::to_string(c.status) + " ")) << refusal;
-            const std::string length = "\r\nContent-Length: ";
-            const auto at = headOf(refusal).find(length);
-            ASSERT_NE(at, std::string::npos) << refusal;
             const std::string text = bodyOf(refusal);
             EXPECT_FALSE(text.empty()) << refusal;
-            EXPECT_EQ(std::to_string(text.size()), refusal.substr(at + length.size(), refusal.find("\r\n", at + 2) - at - length.size()));
+            const std::string refusalHead = headOf(refusal) + "\r\n";
+            EXPECT_NE(refusalHead.find("\r\nContent-Length: " + std::to_string(text.size()) + "\r\n"), std::string::npos)
+                << refusal;
         }
     }
 }
