@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -528,20 +531,50 @@ protected:
 };
 
 // The shelf of articles is read whole at the first page asked for, and kept.
-// One not read whole, a file missing at first or one the server could not
-// open for a moment (out of descriptors, as with many connections open), is
-// read again at the next request, rather than every page of the run going
-// without its record.
+// One not read whole, a file missing at first, one listed that could not be
+// opened, or all of them unopened for a moment (the server out of
+// descriptors, as with many connections open), is read again at the next
+// request, rather than every page of the run going without its records.
 TEST_F(SampleArticleTextTest, AShelfNotReadWholeIsReadAgainAtTheNextRequest)
 {
+    namespace fs = std::filesystem;
     const std::string title = "&lt;b&gt;A&amp;B&lt;/b&gt;";
     const std::string body = "&lt;script&gt;alert(1)&lt;/script&gt;";
     const std::string ask = "GET /ui/Article/Detail.html?Id=8 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     const auto folder = home.path() / "data";
     const auto bodies = folder / "articles" / "bodies.json";
-    const auto aside = home.path() / "bodies.json";
-    for (bool outOfDescriptors : {false, true}) {
-        SCOPED_TRACE(outOfDescriptors ? "out of descriptors" : "a file missing at first");
+    const auto list = folder / "lists" / "channel-1.json";
+    const auto aside = home.path() / "aside.json";
+    struct Case {
+        const char* name;
+        // Spoils the folder for the first request; false where this machine cannot.
+        std::function<bool()> spoil;
+        std::function<void()> mend;
+        // Whether every machine the tests run on can spoil it so.
+        bool everywhere;
+    };
+    std::optional<platform::testing::OutOfDescriptors> none;
+    const Case cases[] = {
+        {"a file missing at first", [&] { fs::rename(bodies, aside); return true; }, [&] { fs::rename(aside, bodies); },
+         true},
+        {"a listed file that cannot be opened",
+         [&] {
+             // Listed as a file, and refused to every reader, root too, whom
+             // no file's permissions stop: a kernel setting that may only be
+             // written.
+             fs::rename(list, aside);
+             fs::create_symlink("/proc/sys/vm/drop_caches", list);
+             return fs::is_regular_file(list) && !std::ifstream(list);
+         },
+         [&] {
+             fs::remove(list);
+             fs::rename(aside, list);
+         },
+         false},
+        {"out of descriptors", [&] { return none.emplace().holds(); }, [&] { none.reset(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         // A server of the row's own, whose shelf no request has read yet.
         devserver::DevServer fresh;
         devserver::SampleArticles::install(fresh, folder);
@@ -551,16 +584,16 @@ TEST_F(SampleArticleTextTest, AShelfNotReadWholeIsReadAgainAtTheNextRequest)
         platform::testing::RawClient first(fresh.port());
         ASSERT_TRUE(first.send("GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
         ASSERT_NE(first.readReply(5).find("404"), std::string::npos);
-        if (outOfDescriptors) {
-            platform::testing::OutOfDescriptors none;
-            ASSERT_TRUE(none.holds());
+        const bool spoiled = c.spoil();
+        if (spoiled) {
             ASSERT_TRUE(first.send(ask));
             EXPECT_EQ(first.readReply(5).find(title), std::string::npos);
-        } else {
-            std::filesystem::rename(bodies, aside);
-            ASSERT_TRUE(first.send(ask));
-            EXPECT_EQ(first.readReply(5).find(title), std::string::npos);
-            std::filesystem::rename(aside, bodies);
+        }
+        c.mend();
+        if (!spoiled) {
+            EXPECT_FALSE(c.everywhere) << "could not spoil the folder";
+            std::cerr << "[  SKIPPED ] " << c.name << ": not on this machine\n";
+            continue;
         }
         auto request = FormRequest::create(fresh.url("/ui/Article/Detail.html?Id=8"));
         request->startSynchronous();
@@ -568,11 +601,11 @@ TEST_F(SampleArticleTextTest, AShelfNotReadWholeIsReadAgainAtTheNextRequest)
         EXPECT_NE(request->responseString().find(title), std::string::npos);
         EXPECT_NE(request->responseString().find(body), std::string::npos);
         // Kept: a file gone once read takes nothing away.
-        std::filesystem::rename(bodies, aside);
+        fs::rename(bodies, aside);
         auto again = FormRequest::create(fresh.url("/ui/Article/Detail.html?Id=8"));
         again->startSynchronous();
         EXPECT_NE(again->responseString().find(body), std::string::npos);
-        std::filesystem::rename(aside, bodies);
+        fs::rename(aside, bodies);
     }
 }
 

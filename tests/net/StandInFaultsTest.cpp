@@ -179,29 +179,37 @@ TEST_F(StandInFaultsTest, ARequestHeldAtItsArrivalIsTakenInAfterLaterOnesEvenWhe
 
 // A fault's own callback that throws fails the request it was called for,
 // answered 500 with a text that names the callback and what it threw, never
-// the test program: the server goes on answering.
+// the test program: the server goes on answering. A delay changes nothing of
+// it: the rest of the path's faults, asked once the hold has ended, answer
+// as they would have at once.
 TEST_F(StandInFaultsTest, AFaultsCallbackThatThrowsAnswersItsRequest500NamingIt)
 {
     using devserver::DevServer;
     struct Case {
+        const char* name;
         const char* fault;
         const char* thrown;
         std::function<void(DevServer&, const std::string&)> install;
     };
+    auto throwingRewrite = [](DevServer& server, const std::string& path) {
+        server.rewriteBody(path, [](const std::string&) -> std::string {
+            throw std::runtime_error("no body to rewrite");
+        });
+    };
     const Case cases[] = {
-        {"rewriteBody", "no body to rewrite",
-         [](DevServer& server, const std::string& path) {
-             server.rewriteBody(path, [](const std::string&) -> std::string {
-                 throw std::runtime_error("no body to rewrite");
-             });
+        {"rewriteBody", "rewriteBody", "no body to rewrite", throwingRewrite},
+        {"rewriteBody after a delay", "rewriteBody", "no body to rewrite",
+         [throwingRewrite](DevServer& server, const std::string& path) {
+             server.delay(path, 0.05);
+             throwingRewrite(server, path);
          }},
-        {"steer", "no way to steer",
+        {"steer", "steer", "no way to steer",
          [](DevServer& server, const std::string& path) {
              server.steer(path, [](const devserver::RecordedRequest&, devserver::Reply&) -> DevServer::Steer {
                  throw std::out_of_range("no way to steer");
              });
          }},
-        {"holdArrivals", "no arrival expected",
+        {"holdArrivals", "holdArrivals", "no arrival expected",
          [](DevServer& server, const std::string& path) {
              server.holdArrivals(path, [](const devserver::RecordedRequest&) {
                  throw std::logic_error("no arrival expected");
@@ -209,9 +217,10 @@ TEST_F(StandInFaultsTest, AFaultsCallbackThatThrowsAnswersItsRequest500NamingIt)
          }},
     };
     server.setReply("/ping", 200, "pong");
+    int row = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.fault);
-        const std::string path = std::string("/broken-") + c.fault;
+        SCOPED_TRACE(c.name);
+        const std::string path = "/broken-" + std::to_string(row++);
         server.setReply(path, 200, "fine");
         c.install(server, path);
         auto broken = FormRequest::create(url(path));

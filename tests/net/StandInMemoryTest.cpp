@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,9 +9,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -196,6 +199,36 @@ TEST_F(StandInMemoryTest, AMadeReplyCountsWhileItIsSent)
     EXPECT_TRUE(budgetUsedWithin(0));
 }
 
+// A body's share is counted as its bytes come and given back once it has
+// been answered, once: the next body on a kept-alive connection counts again
+// from nothing, and what one connection gives back never takes what another
+// connection's body holds.
+TEST_F(StandInMemoryTest, EachBodyOnAKeptAliveConnectionCountsAndIsGivenBackOnce)
+{
+    constexpr std::size_t kDeclared = 4 * kMiB;
+    const std::size_t share = kDeclared - BodyMemory::kFreeBytes;
+    // Another connection's body, whole but for its last byte, held throughout.
+    RawClient other(server.port());
+    ASSERT_TRUE(other.send(post(kDeclared) + std::string(kDeclared - 1, 'o')));
+    ASSERT_TRUE(waitFor([&] { return server.bytesInFlight() >= share; }, 10));
+    const std::size_t held = server.bytesInFlight();
+
+    RawClient client(server.port());
+    for (int body = 1; body <= 2; ++body) {
+        SCOPED_TRACE("body " + std::to_string(body));
+        ASSERT_TRUE(client.send(post(kDeclared) + std::string(kDeclared - 1, 'a')));
+        EXPECT_TRUE(waitFor([&] { return server.bytesInFlight() >= held + share; }, 10))
+            << server.bytesInFlight() << " in flight";
+        ASSERT_TRUE(client.send("a"));
+        EXPECT_EQ(statusOf(client.readReply(slowed(10))), "HTTP/1.1 200 OK");
+        EXPECT_TRUE(waitFor([&] { return server.bytesInFlight() == held; }))
+            << server.bytesInFlight() << " in flight, the other body holding " << held;
+    }
+    ASSERT_TRUE(other.send("o"));
+    EXPECT_EQ(statusOf(other.readReply(slowed(10))), "HTTP/1.1 200 OK");
+    EXPECT_TRUE(budgetUsedWithin(0));
+}
+
 // Starts threads for a server's answers until `allowed` have started, and
 // then fails as a process out of threads does.
 BoundedHttpServer::ThreadStarter startingAtMost(std::size_t allowed)
@@ -261,16 +294,104 @@ TEST(StandInThreadsTest, AThreadThatCannotStartEndsOneRequestAtMost)
     }
 }
 
-// Writes `value` whole to a pipe, as the forked server below reports.
-void report(int fd, long value)
-{
-    [[maybe_unused]] auto written = ::write(fd, &value, sizeof value);
-}
+// A process forked from this one, that tells this one what it found through
+// a pipe, a number at a time, and waits for its word to go on. The parent
+// holds only its own ends of the pipes, so that a child that ends early (an
+// exit, a crash, a sanitizer that refuses to fork a process with threads)
+// ends the parent's wait with it, and the test fails naming how it ended
+// instead of hanging until its time-out.
+class ForkedChild {
+public:
+    // Runs `work` in the child, which then exits 0.
+    explicit ForkedChild(const std::function<void(ForkedChild&)>& work)
+    {
+        if (::pipe(toParent_) != 0 || ::pipe(toChild_) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            closeEnd(toParent_[0]);
+            closeEnd(toChild_[1]);
+            work(*this);
+            ::_exit(0);
+        }
+        closeEnd(toParent_[1]);
+        closeEnd(toChild_[0]);
+    }
+    ~ForkedChild()
+    {
+        for (int* end : {&toParent_[0], &toParent_[1], &toChild_[0], &toChild_[1]})
+            closeEnd(*end);
+        if (pid_ > 0 && !status_) {
+            ::kill(pid_, SIGKILL);
+            ended();
+        }
+    }
+    ForkedChild(const ForkedChild&) = delete;
+    ForkedChild& operator=(const ForkedChild&) = delete;
 
-long awaitReport(int fd)
+    bool started() const { return pid_ > 0; }
+
+    // In the child.
+    void report(long value)
+    {
+        [[maybe_unused]] auto written = ::write(toParent_[1], &value, sizeof value);
+    }
+    void awaitParent()
+    {
+        char word;
+        [[maybe_unused]] auto got = ::read(toChild_[0], &word, 1);
+    }
+
+    // In the parent: the child's next number, or nothing once it has ended.
+    std::optional<long> awaitReport()
+    {
+        long value = 0;
+        if (::read(toParent_[0], &value, sizeof value) != sizeof value)
+            return std::nullopt;
+        return value;
+    }
+    void letGo()
+    {
+        const char word = 1;
+        [[maybe_unused]] auto written = ::write(toChild_[1], &word, 1);
+    }
+    // How the child ended, once it has: "exited with 0", "killed by signal 11".
+    std::string ended()
+    {
+        if (!status_) {
+            int status = 0;
+            if (::waitpid(pid_, &status, 0) != pid_)
+                return "not waited for";
+            status_ = status;
+        }
+        if (WIFEXITED(*status_))
+            return "exited with " + std::to_string(WEXITSTATUS(*status_));
+        if (WIFSIGNALED(*status_))
+            return "killed by signal " + std::to_string(WTERMSIG(*status_));
+        return "ended with status " + std::to_string(*status_);
+    }
+
+private:
+    static void closeEnd(int& end)
+    {
+        if (end >= 0)
+            ::close(end);
+        end = -1;
+    }
+
+    pid_t pid_ = -1;
+    int toParent_[2] = {-1, -1};
+    int toChild_[2] = {-1, -1};
+    std::optional<int> status_;
+};
+
+BoundedHttpServer::Handler pong()
 {
-    long value = -1;
-    return ::read(fd, &value, sizeof value) == sizeof value ? value : -1;
+    return [](devserver::WireRequest&) {
+        devserver::WireReply reply;
+        reply.body = "pong";
+        return reply;
+    };
 }
 
 // The server keeps a share of the process's descriptors for the rest of the
@@ -280,25 +401,15 @@ TEST(StandInDescriptorsTest, TheConnectionBoundLeavesTheProcessDescriptorsOfItsO
 {
     constexpr rlim_t kLimit = 256;
     constexpr int kClients = 300;
-    int toParent[2];
-    int toChild[2];
-    ASSERT_EQ(::pipe(toParent), 0);
-    ASSERT_EQ(::pipe(toChild), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    ForkedChild child([](ForkedChild& self) {
         // The server's process, its hard limit lowered too, so that nothing can raise it.
         rlimit limit{kLimit, kLimit};
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
             ::_exit(2);
-        BoundedHttpServer server(1024, [](devserver::WireRequest&) {
-            devserver::WireReply reply;
-            reply.body = "pong";
-            return reply;
-        });
-        report(toParent[1], server.start("127.0.0.1", 0));
-        report(toParent[1], static_cast<long>(server.maxConnections()));
-        awaitReport(toChild[0]);
+        BoundedHttpServer server(1024, pong());
+        self.report(server.start("127.0.0.1", 0));
+        self.report(static_cast<long>(server.maxConnections()));
+        self.awaitParent();
         // The rest of the process opens files with the clients all there.
         std::vector<int> files;
         for (int i = 0; i < 32; ++i)
@@ -306,32 +417,67 @@ TEST(StandInDescriptorsTest, TheConnectionBoundLeavesTheProcessDescriptorsOfItsO
         long opened = 0;
         for (int fd : files)
             opened += fd >= 0 ? 1 : 0;
-        report(toParent[1], opened);
-        awaitReport(toChild[0]);
+        self.report(opened);
+        self.awaitParent();
         ::_exit(0);
-    }
-    const long port = awaitReport(toParent[0]);
-    const long bound = awaitReport(toParent[0]);
-    ASSERT_GT(port, 0);
-    EXPECT_GT(bound, 0);
-    EXPECT_LE(bound + 64, static_cast<long>(kLimit));
+    });
+    ASSERT_TRUE(child.started());
+    const auto port = child.awaitReport();
+    const auto bound = child.awaitReport();
+    ASSERT_TRUE(port && bound) << "the server's process " << child.ended();
+    ASSERT_GT(*port, 0);
+    EXPECT_GT(*bound, 0);
+    EXPECT_LE(*bound + 64, static_cast<long>(kLimit));
     // More clients than the bound, one after another, each left idle after its reply.
     std::vector<std::unique_ptr<RawClient>> idle;
     int answered = 0;
     for (int i = 0; i < kClients; ++i) {
-        idle.push_back(std::make_unique<RawClient>(static_cast<int>(port)));
+        idle.push_back(std::make_unique<RawClient>(static_cast<int>(*port)));
         if (idle.back()->send(get("/ping")) && statusOf(idle.back()->readReply(slowed(5))) == "HTTP/1.1 200 OK")
             ++answered;
     }
     EXPECT_EQ(answered, kClients);
-    report(toChild[1], 1);
-    EXPECT_EQ(awaitReport(toParent[0]), 32);
-    report(toChild[1], 1);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]})
-        ::close(fd);
+    child.letGo();
+    const auto opened = child.awaitReport();
+    ASSERT_TRUE(opened) << "the server's process " << child.ended();
+    EXPECT_EQ(*opened, 32);
+    child.letGo();
+    EXPECT_EQ(child.ended(), "exited with 0");
+}
+
+// Under a soft descriptor limit below what the server needs and a hard one
+// above it, as a plain login has, the server raises the soft limit and holds
+// all its connections.
+TEST(StandInDescriptorsTest, TheSoftLimitIsRaisedTowardTheHardOneForTheConnections)
+{
+    constexpr rlim_t kSoft = 1024;
+    constexpr rlim_t kHard = 4096;
+    rlimit now{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &now), 0);
+    if (now.rlim_max != RLIM_INFINITY && now.rlim_max < kHard)
+        GTEST_SKIP() << "this process may not have " << kHard << " descriptors";
+    ForkedChild child([](ForkedChild& self) {
+        rlimit limit{kSoft, kHard};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            ::_exit(2);
+        BoundedHttpServer server(1024, pong());
+        self.report(server.start("127.0.0.1", 0));
+        self.report(static_cast<long>(server.maxConnections()));
+        rlimit raised{};
+        ::getrlimit(RLIMIT_NOFILE, &raised);
+        self.report(static_cast<long>(raised.rlim_cur));
+        server.stop();
+    });
+    ASSERT_TRUE(child.started());
+    const auto port = child.awaitReport();
+    const auto bound = child.awaitReport();
+    const auto soft = child.awaitReport();
+    ASSERT_TRUE(port && bound && soft) << "the server's process " << child.ended();
+    EXPECT_GT(*port, 0);
+    EXPECT_EQ(*bound, static_cast<long>(BoundedHttpServer::kMaxConnections));
+    EXPECT_GT(*soft, static_cast<long>(kSoft));
+    EXPECT_LE(*soft, static_cast<long>(kHard));
+    EXPECT_EQ(child.ended(), "exited with 0");
 }
 
 } // namespace stand_in_memory

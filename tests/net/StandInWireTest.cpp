@@ -259,6 +259,45 @@ TEST_F(StandInWireTest, EveryReplyKeepsHttpsRulesForItsRequestAndItsStatus)
     }
 }
 
+// A kept-alive connection reads each request afresh: a refusal of the next
+// head is framed by that head, never by the request answered before it, so
+// after a HEAD (whose reply is sent no body) the refusal still has its text.
+// The next head comes both with the HEAD and after its reply.
+TEST_F(StandInWireTest, ARefusalOnAKeptAliveConnectionIsFramedByTheHeadItRefuses)
+{
+    struct Case {
+        const char* name;
+        std::string next;
+        int status;
+    };
+    const Case cases[] = {
+        {"a malformed request line", "GET\r\n\r\n", 400},
+        {"a header line over its bound",
+         "GET /ping HTTP/1.1\r\n" + kHost + "X-Long: " + std::string(devserver::HeadReader::kMaxLineBytes, 'a') + "\r\n\r\n",
+         431},
+    };
+    const std::string head = "HEAD /ping HTTP/1.1\r\n" + kHost + "\r\n";
+    for (const Case& c : cases) {
+        for (const bool together : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (together ? ", sent with the HEAD" : ", sent after the HEAD's reply"));
+            RawClient client(server.port());
+            ASSERT_TRUE(client.send(together ? head + c.next : head));
+            const std::string answered = client.readHead(slowed(5));
+            EXPECT_TRUE(answered.starts_with("HTTP/1.1 200 ")) << answered;
+            EXPECT_EQ(answered.find("Connection: close"), std::string::npos) << answered;
+            if (!together)
+                ASSERT_TRUE(client.send(c.next));
+            const std::string refusal = client.readUntilClosed(slowed(5));
+            EXPECT_TRUE(refusal.starts_with("HTTP/1.1 " + std::to_string(c.status) + " ")) << refusal;
+            const std::string text = bodyOf(refusal);
+            EXPECT_FALSE(text.empty()) << refusal;
+            const std::string refusalHead = headOf(refusal) + "\r\n";
+            EXPECT_NE(refusalHead.find("\r\nContent-Length: " + std::to_string(text.size()) + "\r\n"), std::string::npos)
+                << refusal;
+        }
+    }
+}
+
 // A request whose target is a whole address, as a client sends it to a proxy,
 // is answered as its path would be, and kept with the address's host.
 TEST_F(StandInWireTest, ARequestForAWholeAddressIsAnsweredAsItsPath)

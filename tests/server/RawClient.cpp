@@ -90,6 +90,28 @@ std::string RawClient::readReply(double seconds)
     return reply;
 }
 
+std::string RawClient::readHead(double seconds)
+{
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    std::string bytes = std::move(pending_);
+    pending_.clear();
+    while (bytes.find("\r\n\r\n") == std::string::npos) {
+        const int wait = millisecondsUntil(deadline);
+        pollfd entry{socket_, POLLIN, 0};
+        if (wait <= 0 || ::poll(&entry, 1, wait) <= 0)
+            return bytes;
+        char buffer[4096];
+        const ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    const std::size_t end = bytes.find("\r\n\r\n") + 4;
+    pending_ = bytes.substr(end);
+    bytes.resize(end);
+    return bytes;
+}
+
 std::string RawClient::readUntilClosed(double seconds)
 {
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));

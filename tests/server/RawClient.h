@@ -23,6 +23,11 @@ public:
     // after it (the replies to requests sent at once) waits for the next call.
     std::string readReply(double seconds);
 
+    // One reply's head alone, as a HEAD's reply is, or what came before the
+    // server closed or `seconds` passed; what came after it waits for the
+    // next call.
+    std::string readHead(double seconds);
+
     // Everything the server sends until it ends the connection or `seconds`
     // pass: a reply whose end is the connection's, or what follows a reply.
     std::string readUntilClosed(double seconds);
