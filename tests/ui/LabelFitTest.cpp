@@ -51,7 +51,7 @@ TEST(LabelFitTest, AShrinkingLabelDrawsItsWholeTextWithinItsWidth)
         {"山茶油礼盒子们", Font::system(13), TextAlignment::Center, 67.25, 20, 0},
         {"Tea & Oil Gifts", Font::system(13), TextAlignment::Center, 67.25, 20, 0},
         {"霁川山茶油🎁礼盒", Font::system(13), TextAlignment::Center, 67.25, 20, 0},
-        {"努力加载中...", Font::boldSystem(40), TextAlignment::Center, 96, 50, 0},
+        {"Loading...", Font::boldSystem(40), TextAlignment::Center, 96, 50, 0},
         {"全长二十四公里，设站十八座", Font::system(17), TextAlignment::Left, 120, 21, 0},
         // Within its minimum scale a label shrinks as far as it must.
         {"已售1234567", Font::system(15), TextAlignment::Right, 80.38, 18, 0.9},
