@@ -6,8 +6,9 @@ namespace devserver {
 
 nlohmann::json BaseUrlOverrides::pointingAt(const std::string& baseUrl)
 {
+    const nlohmann::json settings = platform::Settings::all();
     nlohmann::json overrides = nlohmann::json::object();
-    for (const auto& [key, value] : platform::Settings::all().items()) {
+    for (const auto& [key, value] : settings.items()) {
         if (!value.is_string())
             continue;
         const std::string& address = value.get_ref<const std::string&>();

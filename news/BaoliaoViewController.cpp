@@ -295,6 +295,9 @@ void BaoliaoViewController::delayDoAction()
     const fs::path archive = documentFolderPath() / kArchiveName;
     if (!imageArray.empty()) {
         // Every photo file and the archive must be whole, or nothing is sent.
+        // The reader is then told "报料失败!" and keeps the form, as after a
+        // failed send, rather than seeing the overlay just go: a tip that
+        // silently did not go would pass for sent.
         auto written = writePhotos();
         if (written)
             submission.photoPaths = std::move(*written);

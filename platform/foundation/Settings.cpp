@@ -68,7 +68,7 @@ std::string Settings::value(std::string_view key)
     return json::textValue(json::member(s.merged, key));
 }
 
-const nlohmann::json& Settings::all()
+nlohmann::json Settings::all()
 {
     State& s = state();
     std::lock_guard lock(s.mutex);

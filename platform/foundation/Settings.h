@@ -19,10 +19,12 @@ public:
     // one succeeds.
     static std::string value(std::string_view key);
 
-    // Every setting, overrides applied; the reference is valid until the
-    // next load (which a use makes while the file cannot be read), override
-    // or reset.
-    static const nlohmann::json& all();
+    // Every setting, overrides applied, as they are now: a copy, which a later
+    // load (which any use makes while the file cannot be read, from any
+    // thread), override or reset leaves as it was. Hold it in a variable of
+    // its own before walking it: a member reached through the temporary ends
+    // with the statement.
+    static nlohmann::json all();
 
     // Reads settings.json from the bundle again. A missing or broken file is
     // reported on stderr (one that cannot be read, once) and leaves only the

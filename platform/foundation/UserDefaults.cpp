@@ -78,22 +78,33 @@ std::optional<nlohmann::json> decode(const nlohmann::json& stored)
 // Keeps the unreadable file as the one copy beside it, in place of an older
 // copy: such a file may hold a session or a password, so copies must neither
 // pile up nor be readable by anyone but the owner.
-void setAside(const std::filesystem::path& path)
+void setAside(const std::filesystem::path& path, const std::string& why)
 {
     std::filesystem::path aside = path;
     aside += ".corrupt";
     std::error_code error;
+    // A folder is not renamed over as a file is: an older copy that is one goes first.
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(aside, error)))
+        std::filesystem::remove_all(aside, error);
     std::filesystem::rename(path, aside, error);
-    if (!error)
-        std::filesystem::permissions(aside, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::replace, error);
+    if (error) {
+        // Still there, so the next write, a rename into the same folder, fails as well.
+        std::cerr << "quelmora: the user defaults file " << path << " could not be read (" << why
+                  << ") nor set aside (" << error.message() << "); the app starts with empty defaults\n";
+        return;
+    }
+    const bool folder = std::filesystem::is_directory(std::filesystem::symlink_status(aside, error));
+    std::filesystem::permissions(aside,
+                                 folder ? std::filesystem::perms::owner_all
+                                        : std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, error);
     // Numbered copies that earlier versions left.
     const std::string numbered = path.filename().string() + ".corrupt-";
     for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), error))
         if (entry.path().filename().string().starts_with(numbered))
             std::filesystem::remove(entry.path(), error);
-    std::cerr << "quelmora: the user defaults file " << path << " could not be read; it was kept as " << aside
-              << " and the app starts with empty defaults\n";
+    std::cerr << "quelmora: the user defaults file " << path << " could not be read (" << why << "); it was kept as "
+              << aside << " and the app starts with empty defaults\n";
 }
 
 } // namespace
@@ -131,13 +142,18 @@ void UserDefaults::loadLocked() const
     // over the file until it has been read, as it holds what memory lacks.
     loaded_ = text || !AtomicFile::mayPassLater(failure);
     values_ = nlohmann::json::object();
+    // There but never to be read (no permission, an I/O error, a folder in its
+    // place): what it holds is not known, so it is kept aside like a corrupt
+    // one rather than written over by the next change.
+    if (!text && loaded_ && failure != std::errc::no_such_file_or_directory)
+        setAside(path, failure.message());
     if (text) {
         std::optional<nlohmann::json> parsed = json::parse(*text);
         std::optional<nlohmann::json> decoded = parsed && parsed->is_object() ? decode(*parsed) : std::nullopt;
         if (decoded && decoded->is_object())
             values_ = std::move(*decoded);
         else
-            setAside(path);
+            setAside(path, "it is not a defaults file");
     }
     for (const auto& [key, value] : unreadChanges_.items()) {
         if (value.is_null())

@@ -22,13 +22,15 @@ namespace platform {
 // turn goes in one write. synchronize() writes at once, so a value that must
 // survive a crash right after it is stored is followed by it. Changes not yet
 // written when the process ends normally (main returns, exit) are written
-// then. A file that cannot be read back (corrupt or truncated) is renamed
-// aside as defaults.json.corrupt (mode 0600, in place of an older copy: only
-// the newest is kept), reported once on stderr, and the app goes on with empty
-// defaults. A file that could not be read for a moment (the process out of
-// descriptors) is read again at the next use, and is never written over
-// before it has been read: the changes made meanwhile are laid over what it
-// holds then, and written with the next change or synchronize().
+// then. A file that cannot be read back (corrupt or truncated), or that is
+// there but can never be read (no permission, an I/O error, a folder in its
+// place), is renamed aside as defaults.json.corrupt (mode 0600, in place of an
+// older copy: only the newest is kept) before anything is written, reported
+// once on stderr, and the app goes on with empty defaults. A file that could
+// not be read for a moment (the process out of descriptors) is read again at
+// the next use, and is never written over before it has been read: the
+// changes made meanwhile are laid over what it holds then, and written with
+// the next change or synchronize().
 class UserDefaults {
 public:
     static UserDefaults& standard();

@@ -23,15 +23,52 @@ void Label::setAttributedText(const AttributedString& text)
     text_ = text.string();
 }
 
+namespace {
+
+// The smallest size a label with no minimum scale factor shrinks to.
+constexpr double kSmallestFontSize = 1;
+// The search for the size stops once it has the size to this much.
+constexpr double kFontSizePrecision = 0.01;
+constexpr int kMostSearchSteps = 16;
+
+} // namespace
+
 Font Label::displayedFont() const
 {
     if (!fitWidth_ || lines_ != 1 || text_.empty() || bounds().width <= 0)
         return font_;
-    double natural = TextMeasure::size(text_, font_).width;
-    if (natural <= bounds().width)
+    // A text's width does not follow its size exactly (glyph advances are
+    // rounded at each size), so a size scaled by width over natural width can
+    // still be too wide, and the drawing would cut its tail. A size fits when
+    // the text, broken at the label's width as the drawing breaks it, keeps to
+    // the lines it has of its own.
+    const double width = bounds().width;
+    const int ownLines = TextMeasure::measure(text_, font_).lines;
+    const auto fits = [&](double size) {
+        return TextMeasure::measure(text_, font_.withSize(size), width).lines <= ownLines;
+    };
+    if (fits(font_.size))
         return font_;
-    double scale = std::max(bounds().width / natural, minimumScale_);
-    return font_.withSize(font_.size * scale);
+    const double smallest =
+        std::min(font_.size, minimumScale_ > 0 ? font_.size * minimumScale_ : kSmallestFontSize);
+    const double natural = TextMeasure::size(text_, font_).width;
+    // The size scaled by the widths starts the search, from one side or the other.
+    const double guess = std::max(font_.size * width / natural, smallest);
+    double fitting = guess;
+    double tooLarge = font_.size;
+    if (!fits(guess)) {
+        // Below its minimum the text is cut, as the phone cuts it.
+        if (!fits(smallest))
+            return font_.withSize(smallest);
+        fitting = smallest;
+        tooLarge = guess;
+    }
+    // The largest size that fits, between one that fits and one that does not.
+    for (int step = 0; step < kMostSearchSteps && tooLarge - fitting > kFontSizePrecision; ++step) {
+        const double middle = (fitting + tooLarge) / 2;
+        (fits(middle) ? fitting : tooLarge) = middle;
+    }
+    return font_.withSize(fitting);
 }
 
 Size Label::sizeThatFits(Size size) const

@@ -40,8 +40,11 @@ public:
     double minimumScaleFactor() const { return minimumScale_; }
     void setMinimumScaleFactor(double factor) { minimumScale_ = factor; }
 
-    // The font the text is drawn in: the label's font, shrunk for a one-line label
-    // that fits its width, never below the minimum scale factor.
+    // The font the text is drawn in: the label's font, or, for a one-line label
+    // that shrinks to fit its width and whose text is wider, the largest size (to
+    // a hundredth of a point) at which the whole text is drawn within that width.
+    // Never below the minimum scale factor (one point when it is 0): a text too
+    // wide even there is drawn at that size and cut, as the phone draws it.
     Font displayedFont() const;
     // The size the text takes within `size`'s width (a one-line label takes no width limit).
     Size sizeThatFits(Size size) const override;

@@ -31,6 +31,7 @@
 #include "platform/ui/Window.h"
 #include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
+#include "tests/support/Gate.h"
 #include "tests/support/LaunchSupport.h"
 #include "user/InviteCodeViewController.h"
 
@@ -490,6 +491,40 @@ TEST_F(RegistFormTest, AGoodPasswordChangeRestartsTheCountdownLogsInAndLeavesFor
     EXPECT_EQ(LaunchSupport::stored("UserName"), "138 0013&8000");
     EXPECT_EQ(posted, std::vector<std::string>{"login"});
     EXPECT_EQ(app.ui().navigationStack(), std::vector<std::string>{"MainClassViewController"});
+    EXPECT_FALSE(form->isCountingDown());
+}
+
+TEST_F(RegistFormTest, ACountdownRestartedWhileItRunsTicksOnceASecond)
+{
+    app.server().setReply(kRecoveryCodePath, 200, R"({"Code":0,"Message":"已发送"})");
+    app.server().setReply(kChangePath, 200, R"({"Code":0,"Message":"密码修改成功"})");
+    // The login that follows the change is held, so the form stays with its
+    // countdown running until the test lets the login go.
+    auto login = std::make_shared<Gate>();
+    app.server().handle("POST", kSignInPath, [login](const devserver::RecordedRequest&) {
+        login->pass();
+        return devserver::Reply{200, kGoodLogin};
+    });
+    auto form = open("Forget");
+    ASSERT_TRUE(form);
+    fill(*form, "13800138000", "", "", "");
+    press(form->sendButton());
+    app.ui().wait(100);
+    ASSERT_EQ(form->countLabel()->text(), "199");
+
+    // A good password change restarts the countdown while it runs; the test
+    // clock stands still until the login is held.
+    fill(*form, "13800138000", "4321", "newpass1", "newpass1");
+    ASSERT_TRUE(app.ui().tap(form->nextButton()));
+    ASSERT_TRUE(platform::testing::waitFor([&] { return login->reached(); }));
+    ASSERT_EQ(form->countLabel()->text(), "299");
+    // Ten ticks in ten and a half seconds: one countdown, not the old one beside the new.
+    app.ui().wait(10.5);
+    EXPECT_EQ(form->countLabel()->text(), "289");
+    EXPECT_TRUE(form->isCountingDown());
+
+    login->open();
+    ASSERT_TRUE(platform::testing::waitForRequests(10.0));
     EXPECT_FALSE(form->isCountingDown());
 }
 

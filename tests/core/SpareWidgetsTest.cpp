@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "core/BPActivityIndicator.h"
 #include "core/LoadFootView.h"
@@ -8,6 +9,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+#include "tests/ui/LabelDrawing.h"
 
 using namespace platform;
 
@@ -75,4 +77,14 @@ TEST_F(BPActivityIndicatorTest, CompletedShowsATickAndHidesAfterADelay)
     overlay->hideAfterDelay();
     Clock::advance(BPActivityIndicator::kHideDelay);
     EXPECT_FALSE(overlay->superview());
+}
+
+TEST_F(BPActivityIndicatorTest, ALongCentreMessageShrinksUntilItIsDrawnWhole)
+{
+    auto overlay = BPActivityIndicator::currentIndicator();
+    for (const char* text : {"✓", "上传成功", "努力加载中...", "Loading...", "Sending", "12/36"}) {
+        SCOPED_TRACE(text);
+        overlay->setCenterMessage(std::string(text));
+        EXPECT_TRUE(label_drawing::drawsItsWholeText(*overlay->centerMessageLabel()));
+    }
 }

@@ -130,6 +130,20 @@ TEST_F(OwnBundle, OverridesMergeOverTheFile)
     EXPECT_EQ(Settings::value("A"), "edited");
 }
 
+// The settings handed out stay as they were when a later use reads the file
+// (it could not be read before) and makes the merged settings anew.
+TEST_F(OwnBundle, SettingsHandedOutOutliveALaterRead)
+{
+    Settings::setOverrides({{"A", "override"}});
+    const auto& held = Settings::all(); // no file yet: read again at the next use
+    const std::string& a = held.at("A").get_ref<const std::string&>();
+    writeFile(bundle_ / "settings.json", R"({"B": "file"})");
+    ASSERT_EQ(Settings::value("B"), "file");
+    EXPECT_EQ(a, "override");
+    EXPECT_EQ(held, (nlohmann::json{{"A", "override"}}));
+    EXPECT_EQ(Settings::all(), (nlohmann::json{{"A", "override"}, {"B", "file"}}));
+}
+
 TEST_F(OwnBundle, BrokenSettingsFileLeavesOnlyTheOverrides)
 {
     for (const char* text : {"{\"A\": ", "[1, 2]", ""}) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <csignal>
 #include <cstdlib>
@@ -269,6 +270,63 @@ TEST_F(UserDefaultsTest, AFileThatCouldNotBeReadIsReadAtTheNextUseAndNeverWritte
     EXPECT_EQ(defaults_.object("loginToken"), "abc");
     EXPECT_EQ(defaults_.object("Launch"), "second");
     EXPECT_EQ(defaults_.keys().size(), 2u);
+}
+
+// A file that is there but can never be read holds what memory cannot know:
+// it is set aside before the first change is written, and the app goes on in
+// a fresh file.
+TEST_F(UserDefaultsTest, AFileThatCanNeverBeReadIsSetAsideNotWrittenOver)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> makeUnreadable;
+        std::function<bool()> runs; // whether the file cannot be read by whoever runs the test
+        fs::path kept;              // within the copy set aside
+    };
+    const fs::path folderCopy = fs::path("defaults.json.corrupt") / "kept";
+    const Case cases[] = {
+        // open() takes a folder; its read fails with EISDIR, for root too.
+        {"a folder in its place",
+         [&] {
+             fs::create_directory(file());
+             std::ofstream(file() / "kept") << "{\"loginToken\": \"abc\"}";
+         },
+         [] { return true; }, folderCopy},
+        // Root reads a file of mode 000, so this runs only for other users.
+        {"a file no one may read",
+         [&] {
+             writeFile("{\"loginToken\": \"abc\"}");
+             fs::permissions(file(), fs::perms::none);
+         },
+         [&] { return ::access(file().c_str(), R_OK) != 0; }, "defaults.json.corrupt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(AppPaths::preferences());
+        fs::create_directories(AppPaths::preferences());
+        c.makeUnreadable();
+        if (!c.runs()) {
+            fs::remove_all(file());
+            continue;
+        }
+        ::testing::internal::CaptureStderr();
+        defaults_.reload();
+        const std::string report = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(defaults_.keys().empty());
+        EXPECT_NE(report.find("defaults.json"), std::string::npos) << report;
+
+        defaults_.setString("UUID", "u");
+        RunLoop::main().drain();
+        EXPECT_TRUE(defaults_.synchronize());
+        const auto textOf = [](const fs::path& path) -> std::string {
+            if (!fs::is_regular_file(path))
+                return "(no file)";
+            std::ifstream in(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        EXPECT_EQ(textOf(AppPaths::preferences() / c.kept), "{\"loginToken\": \"abc\"}");
+        EXPECT_EQ(json::parse(textOf(file()), nullptr, false), (json{{"UUID", "u"}}));
+    }
 }
 
 TEST(Base64Test, RoundTripsAndRejectsMalformedText)

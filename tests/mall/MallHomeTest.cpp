@@ -33,6 +33,7 @@
 #include "platform/ui/Window.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/Gate.h"
+#include "tests/ui/LabelDrawing.h"
 #include "tests/server/ServerArrivals.h"
 
 namespace {
@@ -610,6 +611,36 @@ TEST_F(MallHomeTest, AGoodsTileShowsItsPricesAndSoldCount)
         EXPECT_EQ(original.height, current.height);
         EXPECT_EQ(sold.x, original.maxX());
         EXPECT_DOUBLE_EQ(sold.maxX(), RecommendCCell::itemSize().width);
+    }
+}
+
+// A sold count or a category name too long for its label shrinks until the
+// whole of it is drawn within the label, on the 375-point screen the lengths
+// that a size scaled by the widths alone cut with "…".
+TEST_F(MallHomeTest, ALongSoldCountOrCategoryNameIsDrawnWholeInItsLabel)
+{
+    struct Sold {
+        const char* price;
+        long long sold;
+    };
+    auto tile = BaseCollectionViewCell::create<RecommendCCell>();
+    for (const Sold& c : {Sold{"12.5", 1234567}, Sold{"12.5", 12345678}, Sold{"12.5", 123456789012},
+                          Sold{"16777216", 1}, Sold{"16777216", 12}, Sold{"16777216", 12345}}) {
+        auto record = std::make_shared<RecommendModel>();
+        record->initWithDictionary({{"PresentPrice", c.price}, {"OriginalPrice", c.price}, {"SaledCount", c.sold}});
+        tile->setModel(record);
+        SCOPED_TRACE(tile->currentPriceLabel->text() + " " + tile->soldCountLabel->text() + " in " +
+                     std::to_string(tile->soldCountLabel->frame().width));
+        EXPECT_TRUE(label_drawing::drawsItsWholeText(*tile->soldCountLabel));
+    }
+
+    auto category = BaseCollectionViewCell::create<ClassifyCCell>();
+    for (const char* name : {"山茶油礼盒子们", "Tea & Oil Gifts", "霁川山茶油🎁礼盒", "手工艺品"}) {
+        SCOPED_TRACE(name);
+        auto record = std::make_shared<ClassifyModel>();
+        record->initWithDictionary({{"Idx", 1}, {"Image", "FoundMoreImg"}, {"Name", name}});
+        category->setModel(record);
+        EXPECT_TRUE(label_drawing::drawsItsWholeText(*category->textLabel));
     }
 }
 

@@ -50,7 +50,7 @@ class ChannelEditorTest : public ::testing::Test {
 protected:
     static constexpr double kPanelTop = 99;
 
-    void build(const Titles& channels, Size screen = {320, 568})
+    void build(const Titles& channels, Size screen = {320, 568}, const Titles& more = {})
     {
         Device::setScreen(screen, 2);
         window = std::make_shared<Window>();
@@ -58,7 +58,7 @@ protected:
         listTop = std::make_shared<Titles>(channels);
 
         panel = std::make_shared<DetailsList>(Rect{0, kPanelTop, screen.width, screen.height - kPanelTop});
-        panel->setListAll({listTop, std::make_shared<Titles>()});
+        panel->setListAll({listTop, std::make_shared<Titles>(more)});
         bar = std::make_shared<ListBar>(Rect{0, 64, screen.width, 35});
         bar->setVisibleItemList(listTop);
         deleteBar = std::make_shared<DeleteBar>(bar->frame());
@@ -323,6 +323,40 @@ TEST_F(ChannelEditorTest, TheContentSizeIsSetOnceAndReachesEveryTileWhereverItMo
         SCOPED_TRACE(name + " back");
         ASSERT_TRUE(ui.tap(tile(name)));
         expectEveryTileWithin();
+    }
+}
+
+TEST_F(ChannelEditorTest, MoreChannelsHandedOverTakeTheirRowsAndTheContentEndsBelowTheLast)
+{
+    // Six channels of mine on a 320-point screen: the header at 110, more
+    // channels from 160, 45 points a row; the content runs 20 + 50 points
+    // past the last row's tiles.
+    struct Case {
+        std::size_t more;
+        Rect last; // the last tile of more channels
+        double contentHeight;
+    };
+    const Case cases[] = {
+        {1, {20, 160, 55, 25}, 255},
+        {3, {170, 160, 55, 25}, 255},
+        {4, {245, 160, 55, 25}, 255},
+        {5, {20, 205, 55, 25}, 300},
+        {8, {245, 205, 55, 25}, 300},
+        {9, {20, 250, 55, 25}, 345},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.more) + " more channels");
+        Titles more;
+        for (std::size_t j = 1; j <= c.more; ++j)
+            more.push_back("更多" + std::to_string(j));
+        build(kSix, {320, 568}, more);
+        ASSERT_EQ(names(*panel->bottomView), more);
+        EXPECT_EQ(panel->sectionHeaderView->frame(), (Rect{0, 110, 320, 30}));
+        EXPECT_EQ(tile("更多1")->frame(), (Rect{20, 160, 55, 25}));
+        EXPECT_EQ(panel->bottomView->back()->frame(), c.last);
+        EXPECT_DOUBLE_EQ(panel->contentSize().height, c.contentHeight);
+        EXPECT_DOUBLE_EQ(panel->contentSize().height, c.last.maxY() + 20 + 50);
+        EXPECT_EQ(panel->bottomView->back()->location, 1);
     }
 }
 
