@@ -9,7 +9,6 @@
 #include <dirent.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -133,10 +132,9 @@ TEST_F(DoorOutOfMemoryTest, AnAllocationThatFailsAnywhereEndsOneRequestAtMost)
     mixOfRequests(port);
     const long made = serverAllocations.load();
     ASSERT_GT(made, 20);
-    std::printf("allocations on the server threads: %ld\n", made);
     ASSERT_TRUE(waitFor([&] { return server.bytesInFlight() == 0; }, 10));
     const std::size_t descriptors = openDescriptors();
-    for (long failing = std::getenv("FAIL_FROM") ? std::atol(std::getenv("FAIL_FROM")) : 0; failing < made + 10; ++failing) {
+    for (long failing = 0; failing < made + 10; ++failing) {
         SCOPED_TRACE("the allocation that fails: " + std::to_string(failing));
         allocationsBeforeFailure = failing;
         mixOfRequests(port);
