@@ -82,35 +82,46 @@ struct WireReply {
 //
 // - one thread reads every connection's heads and bodies as they come, and
 //   holds and writes every reply as the socket takes it, so a slow client,
-//   one that reads nothing, and a reply held back hold no thread; a request
-//   read whole is answered on one of at most kMaxThreads threads, started as
-//   requests need them. A thread the process cannot start leaves the request
-//   for a thread already running, or, with none, refuses that one request
-//   503;
+//   one that reads nothing, and a reply held back hold no thread; it sleeps
+//   until its next deadline (one timer set), never sweeping. A request read
+//   whole is answered on a thread of a WorkerPool (WorkerPool.h: started as
+//   requests need them up to kMaxThreads, ended when idle, one more for a
+//   request queued behind threads that all wait, and a request that gets
+//   none in time answered 503). The thread that made a reply the client can
+//   take at once writes it itself, through the same writer;
+// - everything written on a connection, replies, refusals and a "100
+//   Continue" alike, goes out through its one writer (ConnectionWriter.h):
+//   whole and in order as the socket takes it, or the connection ends;
 // - a head must be whole within kHeadTime of the connection's start, or of
 //   its own first byte on a kept-alive connection; a head that has begun and
 //   comes too slowly is answered 408, a connection that says nothing is
 //   closed. A head over its bounds is answered 431 the byte it passes them;
-// - a body must arrive at kLeastBodyRate after a grace of kBodyGrace from the
-//   head's end (a body of 40 MiB has 163 s); else it is answered 408. A body
+// - a body must keep coming at kLeastBodyRate over any few seconds: each
+//   byte earns its time, never more than kBodyGrace ahead, so a body that
+//   stops ends within kBodyGrace of its last byte, whatever it sent before
+//   (DoorConnection.h's BodyPace); it is answered 408. A body
 //   over `maxBodyBytes`, declared in its head or in a chunk's size line, is
 //   answered 413 before it is read on. A POST, PUT, PATCH or DELETE without
 //   a length has no body; a GET, HEAD or OPTIONS with one is refused 400, a
 //   request's Content-Encoding 415, an Expect other than 100-continue 417,
 //   another method 405. A Range is never acted on;
 // - the memory bodies and replies hold in flight, across all connections, is
-//   bounded by kBytesInFlight, counted as it is really held: a body as its
+//   bounded by kBytesInFlight, counted as it is allocated: a body as its
 //   bytes come (BodyMemory.h), never from what its head declares, and a reply
-//   made for the request while it is sent. The first 1 MiB of a body and a
-//   made reply within 1 MiB count nothing, so a request of the app's is
-//   answered whatever others hold; a larger one that the budget cannot hold
-//   now is answered 503. Kept bytes a reply shares (WireReply::kept) are
-//   sent from where they are kept, never copied, and count nothing;
+//   made for the request from when it is made until it has gone. The first
+//   128 KiB of a body and a made reply within 128 KiB count nothing, so a
+//   request of the app's is answered whatever others hold; a larger one that
+//   the budget cannot hold now is answered 503. What bodies and replies hold
+//   uncounted is thus at most that much a connection, and what they let go
+//   goes back to the system (large blocks mapped apart, the heaps trimmed
+//   after a burst). Kept bytes a reply shares (WireReply::kept) are sent
+//   from where they are kept, never copied, and count nothing;
 // - at most maxConnections() are open at once (kMaxConnections, within the
 //   process's descriptors less a share kept for the rest of the process):
-//   beyond them, or when the process has no descriptor for one more, an idle
-//   kept-alive connection is closed for a new one, and with none idle a new
-//   one waits to be accepted;
+//   beyond them, or when the process has no descriptor for one more, the
+//   connection that has waited longest for a byte gives way to a new one
+//   (AcceptPolicy.h), and with none waiting a new one waits to be accepted,
+//   until one waits or ends;
 // - whatever is refused is answered with its own status and "Connection:
 //   close", and its connection ends (taking in what the client still sends
 //   for up to kLinger first, so that the client reads the refusal): nothing
