@@ -23,10 +23,24 @@
 // run as root, to start the server as that user (`nobody`, or --user NAME):
 // the kernel holds root to no process limit.
 //
+// Rows 25 on measure the door's seams, where one part of it hands a
+// connection, a count of bytes or a deadline to another: a refusal (25a) or a
+// "100 Continue" (25b) written behind a reply that fills the sockets of a
+// client with a 4 KiB receive buffer, at sizes around what the sockets hold
+// (read once from the kernel's count of the server socket's queue); the
+// listener at the descriptor bound (26, and 24b beside 24); bodies that stall
+// one byte short of their length and hold the budget (27); the memory of
+// bodies and held replies beside what the door counts in flight (28); the
+// threads left after a burst (29); a trickle's timer (30); a hold on requests'
+// arrival beside fresh requests (31). Of the server they read its RSS and its
+// thread count (/proc/PID/status) and DevServer::bytesInFlight() through the
+// probe's pipe, nothing of its insides. Row 27 takes about three minutes,
+// rows 29 to 31 one to two, the others under one.
+//
 // Build and run it from a release build (sanitizers distort memory):
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/release --target wire_probe
-//   build/release/bench/wire_probe            every case, about ten minutes
+//   build/release/bench/wire_probe            every case, about 25 minutes
 //   build/release/bench/wire_probe --list     the cases
 //   build/release/bench/wire_probe --row 7    the cases of one row (7a to 7d)
 //   build/release/bench/wire_probe --cap-mb N kills a server that grows past N MiB
@@ -37,8 +51,9 @@
 //       the clients of a row against a server another program runs on port P
 //       (the runner's stand-in: bench/runner_under_limits.sh), and whether the
 //       process PID lives through them; nothing of the server is measured
-// Memory is in MiB. Waits are capped so that no case runs much past a minute;
-// a line says where a cap cut a wait short.
+// Memory is in MiB. Waits are capped so that no case runs much past a minute,
+// but for rows 27 to 31, whose schedules take up to three minutes; a line says
+// where a cap cut a wait short.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -48,6 +63,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <strings.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -402,6 +418,11 @@ const std::string kNext = "/probe/next";
 const std::string kSmuggled = "/probe/smuggled";
 // A GET that a case holds back with a fault ("delay PATH SECONDS").
 const std::string kHeld = "/probe/held";
+// GETs of "/probe/bytes?n=N" are answered with N bytes of text.
+const std::string kBytes = "/probe/bytes";
+// GETs a case steers ("steer PATH BYTES SECONDS") or holds on arrival ("hold PATH SECONDS").
+const std::string kSteered = "/probe/steered";
+const std::string kArrival = "/probe/arrival";
 
 // The article list as the app asks for its first page (about 10 KB).
 const std::string kArticleList = "/webapi/Article/List?NewspaperIdx=1&ClassifyIdx=1&PageSize=15&ClassifyType=4&PageIndex=1";
@@ -547,6 +568,12 @@ void installProbeRoutes(devserver::DevServer& server)
     server.handle("GET", kNext, [](const RecordedRequest&) { return Reply{200, "next", "text/plain", {}}; });
     server.handle("GET", kSmuggled, [](const RecordedRequest&) { return Reply{200, "smuggled", "text/plain", {}}; });
     server.handle("GET", kHeld, [](const RecordedRequest&) { return Reply{200, "held", "text/plain", {}}; });
+    server.handle("GET", kBytes, [](const RecordedRequest& request) {
+        return Reply{200, std::string(std::strtoull(request.queryValue("n").value_or("0").c_str(), nullptr, 10), 'x'),
+                     "text/plain", {}};
+    });
+    server.handle("GET", kSteered, [](const RecordedRequest&) { return Reply{200, "steered", "text/plain", {}}; });
+    server.handle("GET", kArrival, [](const RecordedRequest&) { return Reply{200, "arrived", "text/plain", {}}; });
 }
 
 // The server process: a DevServer as the runner has it, answering the probe's
@@ -604,6 +631,36 @@ void installProbeRoutes(devserver::DevServer& server)
             fields >> path >> seconds;
             server.delay(path, seconds);
             answer("ok");
+        } else if (command.starts_with("trickle ")) {
+            std::istringstream fields(command.substr(8));
+            std::string path;
+            double seconds = 0;
+            fields >> path >> seconds;
+            server.trickle(path, seconds);
+            answer("ok");
+        } else if (command.starts_with("steer ")) {
+            // Each request of PATH answered with a body of BYTES made for it, held SECONDS.
+            std::istringstream fields(command.substr(6));
+            std::string path;
+            std::size_t bytes = 0;
+            double seconds = 0;
+            fields >> path >> bytes >> seconds;
+            server.steer(path, [bytes, seconds](const devserver::RecordedRequest&, devserver::Reply& reply) {
+                reply.body.assign(bytes, 's');
+                return devserver::DevServer::Steer{.delaySeconds = seconds};
+            });
+            answer("ok");
+        } else if (command.starts_with("hold ")) {
+            // Each request of PATH taken in only SECONDS after it arrived.
+            std::istringstream fields(command.substr(5));
+            std::string path;
+            double seconds = 0;
+            fields >> path >> seconds;
+            server.holdArrivals(path, [seconds](const devserver::RecordedRequest&) { sleepSeconds(seconds); });
+            answer("ok");
+        } else if (command == "inflight") {
+            // The door's own count, for a case to set beside what the process holds.
+            answer(std::to_string(server.bytesInFlight()));
         } else {
             break;
         }
@@ -618,6 +675,8 @@ struct ServerLimits {
     rlim_t addressSpaceBytes = 0;
     rlim_t processes = 0;
     rlim_t descriptors = 0; // the soft limit
+    // The hard one too, as `ulimit -n` sets both: the server cannot raise it.
+    bool descriptorsHardToo = false;
     // The user the server runs as: the kernel enforces RLIMIT_NPROC on no
     // one else than an ordinary user.
     std::string user{};
@@ -640,7 +699,7 @@ void applyLimits(const ServerLimits& limits)
     if (limits.addressSpaceBytes)
         lower(RLIMIT_AS, limits.addressSpaceBytes, false);
     if (limits.descriptors)
-        lower(RLIMIT_NOFILE, limits.descriptors, false);
+        lower(RLIMIT_NOFILE, limits.descriptors, limits.descriptorsHardToo);
     // Held hard too, so that the user the server becomes cannot raise it.
     if (limits.processes)
         lower(RLIMIT_NPROC, limits.processes, true);
@@ -855,6 +914,8 @@ struct Case {
     // What the client saw.
     std::function<std::string(ServerProcess&, const std::map<std::string, std::string>&)> run;
     ServerLimits limits{};
+    // How long the probe lets the case run before it gives up on it.
+    double giveUpSeconds = 180;
 };
 
 // A request on a connection of its own, its reply read whole.
@@ -1708,18 +1769,23 @@ std::string heldAvatarsUnderLimit(ServerProcess& server, const std::map<std::str
     return text + "; the server lives";
 }
 
-// 1,100 clients each ask for the 2-byte channel reply, keep their connection
-// open and idle after it, and connect and ask again whenever the server ends
-// it; ten fresh GETs meanwhile, one every two seconds.
-std::string idleCrowd(ServerProcess& server, const std::map<std::string, std::string>&)
+// The probe's own side holds a crowd's connections all at once.
+void raiseOwnDescriptors()
 {
-    constexpr int kClients = 1100;
-    constexpr double kFreshWait = 15;
-    // The probe's own side holds them all at once.
     rlimit files{};
     ::getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = files.rlim_max;
     ::setrlimit(RLIMIT_NOFILE, &files);
+}
+
+// 1,100 clients each ask for the 2-byte channel reply, keep their connection
+// open and idle after it, and connect and ask again whenever the server ends
+// it; ten fresh GETs meanwhile, one every two seconds from `firstFresh` on.
+std::string idleCrowd(ServerProcess& server, double firstFresh)
+{
+    constexpr int kClients = 1100;
+    constexpr double kFreshWait = 15;
+    raiseOwnDescriptors();
     const std::string request = get("/webapi/Article/Classify");
     enum class State { Connecting, Reading, Idle };
     struct Member {
@@ -1755,7 +1821,7 @@ std::string idleCrowd(ServerProcess& server, const std::map<std::string, std::st
     std::thread asking([&] {
         std::vector<std::future<Fresh>> waiting;
         for (int i = 0; i < 10; ++i) {
-            sleepSeconds(std::max(0.0, 8.0 + 2.0 * i - secondsSince(start)));
+            sleepSeconds(std::max(0.0, firstFresh + 2.0 * i - secondsSince(start)));
             idleAtFresh.push_back(idleNow);
             waiting.push_back(std::async(std::launch::async, [port = server.port()] { return freshGet(port, kFreshWait); }));
         }
@@ -1826,6 +1892,652 @@ std::string idleCrowd(ServerProcess& server, const std::map<std::string, std::st
             + " (given way to a new one)";
     if (!failures.empty())
         text += "; failures: " + tally(failures);
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// The door's seams (rows 25 on): what a client sees where one part of the
+// door hands a connection, a byte count or a deadline to another, and the
+// server process's own figures (its RSS and its threads, from /proc).
+
+long threadsOf(pid_t pid)
+{
+    return statusKiB("/proc/" + std::to_string(pid) + "/status", "Threads:");
+}
+
+// Many connections from one thread on nonblocking sockets, each sending what
+// it is given once connected and reading its replies as they come: a crowd of
+// any size without a thread each. Replies are told apart by their
+// Content-Length; the crowd's are small.
+class Crowd {
+public:
+    struct Reply {
+        std::string status;
+        double at = 0; // seconds from the crowd's start
+        std::string body;
+    };
+    struct Member {
+        int fd = -1;
+        bool connected = false;
+        bool ended = false; // closed or reset by the server, or never connected
+        double endedAt = -1;
+        std::string failure; // why it never connected
+        std::string out;     // still to send before the body
+        const std::string* body = nullptr;
+        std::size_t bodySent = 0, bodyBytes = 0;
+        std::string in; // bytes of a reply not yet whole
+        std::vector<Reply> replies;
+        bool sentAll() const { return out.empty() && bodySent == bodyBytes; }
+    };
+
+    Crowd(int port, int count)
+        : start_(Clock::now())
+        , members_(static_cast<std::size_t>(count))
+    {
+        address_.sin_family = AF_INET;
+        address_.sin_port = htons(static_cast<uint16_t>(port));
+        address_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        for (auto& member : members_)
+            open(member);
+    }
+    ~Crowd()
+    {
+        for (auto& member : members_)
+            if (member.fd >= 0)
+                ::close(member.fd);
+    }
+    Crowd(const Crowd&) = delete;
+    Crowd& operator=(const Crowd&) = delete;
+
+    std::vector<Member>& members() { return members_; }
+    double now() const { return secondsSince(start_); }
+
+    // A new connection in place of the member's last.
+    void open(Member& member)
+    {
+        if (member.fd >= 0)
+            ::close(member.fd);
+        member = Member();
+        member.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (::connect(member.fd, reinterpret_cast<sockaddr*>(&address_), sizeof address_) == 0)
+            member.connected = true;
+        else if (errno != EINPROGRESS)
+            fail(member, std::string("connect: ") + strerror(errno));
+    }
+
+    // Sends `head`, then `bodyBytes` of `body`, as the socket takes them.
+    static void ask(Member& member, const std::string& head, const std::string* body = nullptr, std::size_t bodyBytes = 0)
+    {
+        member.out += head;
+        member.body = body;
+        member.bodySent = 0;
+        member.bodyBytes = bodyBytes;
+    }
+
+    // Moves every connection on for at most `seconds`.
+    void pump(double seconds)
+    {
+        entries_.resize(members_.size());
+        for (std::size_t i = 0; i < members_.size(); ++i) {
+            const Member& member = members_[i];
+            short events = 0;
+            if (!member.ended)
+                events = static_cast<short>(POLLIN | (!member.connected || !member.sentAll() ? POLLOUT : 0));
+            entries_[i] = {member.ended ? -1 : member.fd, events, 0};
+        }
+        ::poll(entries_.data(), entries_.size(), static_cast<int>(seconds * 1000));
+        for (std::size_t i = 0; i < members_.size(); ++i)
+            if (entries_[i].revents)
+                serve(members_[i], entries_[i].revents);
+    }
+
+private:
+    void fail(Member& member, std::string why)
+    {
+        member.ended = true;
+        member.endedAt = now();
+        member.failure = std::move(why);
+    }
+
+    void serve(Member& member, short events)
+    {
+        if (!member.connected) {
+            int error = 0;
+            socklen_t size = sizeof error;
+            ::getsockopt(member.fd, SOL_SOCKET, SO_ERROR, &error, &size);
+            if (error != 0) {
+                fail(member, std::string("connect: ") + strerror(error));
+                return;
+            }
+            member.connected = true;
+        }
+        if ((events & POLLOUT) && !member.sentAll()) {
+            const bool head = !member.out.empty();
+            const char* bytes = head ? member.out.data() : member.body->data() + member.bodySent;
+            const std::size_t size = head ? member.out.size() : member.bodyBytes - member.bodySent;
+            const ssize_t written = ::send(member.fd, bytes, std::min<std::size_t>(size, 256 * 1024), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (written > 0) {
+                if (head)
+                    member.out.erase(0, static_cast<std::size_t>(written));
+                else
+                    member.bodySent += static_cast<std::size_t>(written);
+            }
+        }
+        if (events & (POLLIN | POLLHUP | POLLERR)) {
+            char buffer[16 * 1024];
+            const ssize_t got = ::recv(member.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (got > 0) {
+                member.in.append(buffer, static_cast<std::size_t>(got));
+                takeReplies(member);
+            } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+                member.ended = true;
+                member.endedAt = now();
+            }
+        }
+    }
+
+    void takeReplies(Member& member)
+    {
+        for (;;) {
+            const auto end = member.in.find("\r\n\r\n");
+            if (end == std::string::npos)
+                return;
+            HttpReply reply;
+            reply.head = member.in.substr(0, end + 4);
+            const std::size_t length = std::strtoull(reply.header("Content-Length").value_or("0").c_str(), nullptr, 10);
+            if (member.in.size() < end + 4 + length)
+                return;
+            member.replies.push_back({reply.status(), now(), member.in.substr(end + 4, std::min<std::size_t>(length, 80))});
+            member.in.erase(0, end + 4 + length);
+        }
+    }
+
+    const Clock::time_point start_;
+    sockaddr_in address_{};
+    std::vector<Member> members_;
+    std::vector<pollfd> entries_;
+};
+
+// Follows the server's RSS from outside, every 20 ms, for its peak.
+class RssSampler {
+public:
+    explicit RssSampler(pid_t pid)
+        : thread_([this, pid] {
+            while (!stop_) {
+                peak_ = std::max(peak_.load(), rssKiB(pid));
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        })
+    {
+    }
+    ~RssSampler()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    long peakKiB() const { return peak_; }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<long> peak_{0};
+    std::thread thread_;
+};
+
+// The body of the largest reply that the sockets of a client whose receive
+// buffer is 4 KiB hold whole before the server's write must wait: what the
+// client has received and the server's socket still has queued (the kernel's
+// count in /proc/net/tcp) once an 8 MiB reply has filled them, less the
+// reply's head. Replies just under it fill the sockets to their last bytes.
+std::size_t bodyTheSocketsHold(int port)
+{
+    RawClient client(port, 4096);
+    client.send(get(kBytes + "?n=8388608"));
+    sleepSeconds(0.3);
+    int received = 0;
+    ::ioctl(client.fd(), FIONREAD, &received);
+    std::string head(static_cast<std::size_t>(received), '\0');
+    head.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::recv(client.fd(), head.data(), head.size(), MSG_PEEK))));
+    const auto headEnd = head.find("\r\n\r\n");
+    sockaddr_in own{};
+    socklen_t length = sizeof own;
+    ::getsockname(client.fd(), reinterpret_cast<sockaddr*>(&own), &length);
+    char ends[64];
+    std::snprintf(ends, sizeof ends, ":%04X 0100007F:%04X ", static_cast<unsigned>(port), ntohs(own.sin_port));
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    while (std::getline(table, line)) {
+        const auto at = line.find(ends);
+        if (at == std::string::npos || headEnd == std::string::npos)
+            continue;
+        // "st tx_queue:rx_queue" follow the two addresses.
+        const std::size_t queued = std::strtoull(line.c_str() + at + std::strlen(ends) + 3, nullptr, 16);
+        // The head of an 8 MiB reply is as long as one of a few MiB: seven digits of length.
+        return static_cast<std::size_t>(received) + queued - (headEnd + 4);
+    }
+    return 0;
+}
+
+// What came on one connection whose client asked for a reply of `size`
+// bytes with `behind` pipelined after it, sent `later` 0.3 s on, and then
+// read it all slowly (1 KiB every 2 ms) until the server closed it or sent
+// nothing for a second.
+std::string streamBehindFullSocket(int port, std::size_t size, const std::string& behind, const std::string& later)
+{
+    RawClient client(port, 4096);
+    client.send(get(kBytes + "?n=" + std::to_string(size)) + behind);
+    // The server writes what the sockets take meanwhile, and whatever it sends next.
+    sleepSeconds(0.3);
+    if (!later.empty())
+        client.send(later);
+    std::string stream;
+    const auto start = Clock::now();
+    char buffer[1024];
+    while (secondsSince(start) < 15) {
+        pollfd entry{client.fd(), POLLIN, 0};
+        if (::poll(&entry, 1, 1000) <= 0)
+            break;
+        const ssize_t got = ::recv(client.fd(), buffer, sizeof buffer, 0);
+        if (got <= 0)
+            break;
+        stream.append(buffer, static_cast<std::size_t>(got));
+        sleepSeconds(0.002);
+    }
+    return stream;
+}
+
+// The length of the whole reply at the start of `stream`; nothing for one cut.
+std::optional<std::size_t> wholeReplyLength(const std::string& stream)
+{
+    const auto end = stream.find("\r\n\r\n");
+    if (end == std::string::npos)
+        return std::nullopt;
+    HttpReply reply;
+    reply.head = stream.substr(0, end + 4);
+    const std::size_t length = end + 4 + std::strtoull(reply.header("Content-Length").value_or("0").c_str(), nullptr, 10);
+    return stream.size() >= length ? std::optional(length) : std::nullopt;
+}
+
+// Each size's stream, 40 connections at once.
+std::vector<std::string> streamsBehindFullSockets(int port, const std::vector<std::size_t>& sizes, const std::string& behind,
+                                                  const std::string& later)
+{
+    constexpr std::size_t kBatch = 40;
+    std::vector<std::string> streams(sizes.size());
+    for (std::size_t first = 0; first < sizes.size(); first += kBatch) {
+        std::vector<std::future<std::string>> batch;
+        for (std::size_t i = first; i < std::min(sizes.size(), first + kBatch); ++i)
+            batch.push_back(std::async(std::launch::async, [&, i] { return streamBehindFullSocket(port, sizes[i], behind, later); }));
+        for (std::size_t i = first; i < std::min(sizes.size(), first + kBatch); ++i)
+            streams[i] = batch[i - first].get();
+    }
+    return streams;
+}
+
+// `count` sizes two bytes apart, the last `above` bytes past what the sockets hold.
+std::vector<std::size_t> sizesUpTo(std::size_t hold, std::size_t count, std::size_t above)
+{
+    std::vector<std::size_t> sizes;
+    for (std::size_t i = 0; i < count; ++i)
+        sizes.push_back(hold + above - 2 * (count - 1 - i));
+    return sizes;
+}
+
+std::string sizeRange(std::size_t hold, const std::vector<std::size_t>& sizes)
+{
+    return "the sockets hold a body of " + std::to_string(hold) + " bytes; " + std::to_string(sizes.size()) + " sizes "
+           + std::to_string(sizes.front()) + " to " + std::to_string(sizes.back()) + " (2 apart)";
+}
+
+// A malformed request pipelined behind a GET whose reply fills the sockets:
+// its 400 should come whole after the reply.
+std::string refusalsBehindFullSockets(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    const std::size_t hold = bodyTheSocketsHold(server.port());
+    if (hold == 0)
+        return "the sockets' hold could not be read";
+    const auto sizes = sizesUpTo(hold, 440, 178);
+    const auto streams = streamsBehindFullSockets(server.port(), sizes, "GET /a b HTTP/1.1\r\n" + kHost + "\r\n", "");
+    std::vector<std::string> kinds;
+    std::vector<std::size_t> cut;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const std::string& stream = streams[i];
+        const auto first = wholeReplyLength(stream);
+        std::string kind;
+        if (!first) {
+            kind = "the reply itself cut";
+        } else {
+            const std::string rest = stream.substr(*first);
+            if (rest.empty())
+                kind = "no refusal";
+            else if (wholeReplyLength(rest) == rest.size() && rest.starts_with("HTTP/1.1 400"))
+                kind = "400 whole";
+            else
+                kind = "refusal cut";
+        }
+        if (kind == "refusal cut" || kind == "no refusal")
+            cut.push_back(sizes[i]);
+        kinds.push_back(kind);
+    }
+    std::string text = sizeRange(hold, sizes) + ": " + tally(kinds);
+    if (!cut.empty())
+        text += "; cut or none from " + std::to_string(cut.front()) + " to " + std::to_string(cut.back()) + " bytes";
+    return text;
+}
+
+// A POST with Expect: 100-continue pipelined behind such a GET, its body
+// sent 0.3 s on whatever came: the stream after the first reply should be a
+// whole "100 Continue" (or none) and then the POST's 200.
+std::string continueBehindFullSockets(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    const std::size_t hold = bodyTheSocketsHold(server.port());
+    if (hold == 0)
+        return "the sockets' hold could not be read";
+    const auto sizes = sizesUpTo(hold, 80, 38);
+    const std::string continued = "HTTP/1.1 100 Continue\r\n\r\n";
+    const auto streams = streamsBehindFullSockets(
+        server.port(), sizes, post(kEcho, "Content-Length: 5\r\nExpect: 100-continue\r\n"), "hello");
+    std::vector<std::string> kinds;
+    for (const auto& stream : streams) {
+        const auto first = wholeReplyLength(stream);
+        if (!first) {
+            kinds.push_back("the first reply cut");
+            continue;
+        }
+        std::string rest = stream.substr(*first);
+        const bool hundred = rest.starts_with(continued);
+        if (hundred)
+            rest.erase(0, continued.size());
+        const bool answered = rest.starts_with("HTTP/1.1 200") && wholeReplyLength(rest) == rest.size();
+        // How far the stream follows the 100's line: part of it is a broken stream.
+        std::size_t common = 0;
+        while (common < std::min(rest.size(), continued.size()) && rest[common] == continued[common])
+            ++common;
+        if (answered)
+            kinds.push_back(hundred ? "100 then 200" : "200 with no 100");
+        else if (!hundred && common > 0)
+            kinds.push_back(rest.find("HTTP/1.1 200", 1) != std::string::npos ? "broken: a cut 100, then the 200"
+                                                                             : "broken: a cut 100, no 200");
+        else
+            kinds.push_back(rest.empty() ? "nothing after the first reply" : "other: \"" + preview(rest, 30) + "\"");
+    }
+    int broken = 0;
+    for (const auto& kind : kinds)
+        broken += kind.starts_with("broken");
+    return sizeRange(hold, sizes) + ": " + std::to_string(broken) + " broken streams; " + tally(kinds);
+}
+
+// 900 clients connect to a server held to 1,024 descriptors (soft and hard),
+// say nothing for 2.5 s, then each sends one GET and stays kept alive; a
+// fresh GET right after.
+std::string idleAtTheBound(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    constexpr int kClients = 900;
+    constexpr double kFreshWait = 15;
+    raiseOwnDescriptors();
+    Crowd crowd(server.port(), kClients);
+    while (crowd.now() < 2.5)
+        crowd.pump(0.02);
+    int connected = 0;
+    for (auto& member : crowd.members()) {
+        connected += member.connected && !member.ended;
+        if (!member.ended)
+            Crowd::ask(member, get("/webapi/Article/Classify"));
+    }
+    auto fresh = std::async(std::launch::async, [port = server.port()] { return freshGet(port, kFreshWait); });
+    while (fresh.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        crowd.pump(0.02);
+    const Fresh answer = fresh.get();
+    const double at = crowd.now();
+    int replied = 0, ended = 0;
+    for (const auto& member : crowd.members()) {
+        replied += !member.replies.empty();
+        ended += member.ended;
+    }
+    return "the fresh GET: " + (answer.status.empty() ? answer.failure : answer.status) + format(" after a wait of %.2f s", answer.at)
+           + (answer.status.empty() && answer.failure == "no reply" ? " (cap)" : "") + "; the crowd: "
+           + std::to_string(connected) + " of 900 connected at 2.5 s, " + std::to_string(replied) + " answered and "
+           + std::to_string(ended) + format(" ended by the server by %.1f s", at);
+}
+
+// A POST of an 8 MiB body on a connection of its own: its status (or how it
+// failed) and when it came, in seconds from `zero`.
+std::pair<std::string, double> upload(int port, const std::string& body, Clock::time_point zero)
+{
+    RawClient client(port);
+    auto sending = std::async(std::launch::async, [&] {
+        return client.send(post(kEcho, "Content-Type: application/octet-stream\r\n" + withLength(body))) && client.send(body);
+    });
+    const HttpReply reply = client.readReply(30);
+    const double at = secondsSince(zero);
+    ::shutdown(client.fd(), SHUT_RDWR);
+    sending.get();
+    return {reply.head.empty() ? std::string("no reply") : reply.status(), at};
+}
+
+// One client sends bodies one byte short of their declared length, at full
+// speed, and stalls; an 8 MiB upload right after and every 20 s.
+std::string stalledBodiesHoldTheBudget(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    constexpr double kCap = 160;
+    constexpr std::size_t kMiB = 1024 * 1024;
+    const std::vector<std::size_t> sizes = {40, 40, 40, 40, 32, 4, 2, 2, 2};
+    const std::string filler(40 * kMiB, 'b');
+    std::vector<std::unique_ptr<RawClient>> stalled;
+    std::vector<std::string> early;
+    for (std::size_t size : sizes) {
+        stalled.push_back(std::make_unique<RawClient>(server.port()));
+        RawClient& client = *stalled.back();
+        const bool sent = client.send(post(kEcho, "Content-Type: application/octet-stream\r\nContent-Length: "
+                                                      + std::to_string(size * kMiB) + "\r\n"))
+                          && client.send(filler.data(), size * kMiB - 1);
+        if (!sent)
+            early.push_back(std::to_string(size) + " MiB: " + (peekStatus(client).empty() ? "cut" : peekStatus(client)));
+    }
+    // The server takes in what the sockets still hold.
+    sleepSeconds(1);
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        if (const std::string status = peekStatus(*stalled[i]); !status.empty())
+            early.push_back(std::to_string(sizes[i]) + " MiB: " + status);
+    const auto zero = Clock::now();
+    const std::string body(8 * kMiB, 'u');
+    const auto right = upload(server.port(), body, zero);
+    std::string text = "bodies stalled one byte short: 4 x 40, 32, 4, 3 x 2 MiB"
+                       + (early.empty() ? std::string() : " (answered at once: " + tally(early) + ")")
+                       + "; an 8 MiB upload right after: " + right.first;
+    int refused = 0;
+    for (int round = 1;; ++round) {
+        const double due = 20.0 * round;
+        if (due > kCap)
+            return text + "; still 503 at " + format("%.0f s", kCap) + " (cap), " + std::to_string(refused)
+                   + " 503s at 20 s on";
+        sleepSeconds(std::max(0.0, due - secondsSince(zero)));
+        const auto [status, at] = upload(server.port(), body, zero);
+        if (status != "503")
+            return text + "; every 20 s after the stall: first answered other than 503 at " + format("%.1f s", at)
+                   + " (" + status + "), after " + std::to_string(refused) + " 503s";
+        ++refused;
+    }
+}
+
+// 1,000 connections each send a body of `declared` bytes but its last byte,
+// and again whenever the server ends one (its 408), for 20 s; then they
+// leave. The server's RSS before, at its peak, and 5 s after.
+std::string stalledSmallBodies(ServerProcess& server, std::size_t declared)
+{
+    constexpr int kClients = 1000;
+    constexpr double kSpan = 20;
+    raiseOwnDescriptors();
+    const long before = rssKiB(server.pid());
+    const std::string body(declared, 'm');
+    const std::string head = post(kEcho, "Content-Type: application/octet-stream\r\n" + withLength(body));
+    // Each ending's count, and when the first and the last came.
+    struct Endings {
+        int count = 0;
+        double first = 0, last = 0;
+    };
+    std::map<std::string, Endings> endings;
+    long peak = 0;
+    {
+        RssSampler sampler(server.pid());
+        Crowd crowd(server.port(), kClients);
+        for (auto& member : crowd.members())
+            Crowd::ask(member, head, &body, declared - 1);
+        while (crowd.now() < kSpan) {
+            crowd.pump(0.02);
+            for (auto& member : crowd.members()) {
+                if (!member.ended && member.replies.empty())
+                    continue;
+                const std::string ending = !member.replies.empty() ? member.replies.front().status
+                                           : member.failure.empty()  ? "closed with no reply"
+                                                                     : member.failure;
+                Endings& seen = endings[ending];
+                seen.first = seen.count++ ? seen.first : crowd.now();
+                seen.last = crowd.now();
+                crowd.open(member);
+                Crowd::ask(member, head, &body, declared - 1);
+            }
+        }
+        peak = sampler.peakKiB();
+    }
+    sleepSeconds(5);
+    std::string text = "server RSS before " + absoluteMiB(before) + ", peak " + absoluteMiB(peak) + ", 5 s after they left "
+                       + absoluteMiB(rssKiB(server.pid())) + "; the bodies' endings:";
+    for (const auto& [ending, seen] : endings)
+        text += " " + ending + " x" + std::to_string(seen.count) + format(" (%.1f", seen.first) + format(" to %.1f s),", seen.last);
+    if (endings.empty())
+        text += " none";
+    if (text.ends_with(","))
+        text.pop_back();
+    return text;
+}
+
+// 60 GETs of a path steered to a 4 MiB reply made for each and held 2 s: the
+// bytes the door counts in flight while they are held, beside what the
+// process grew by.
+std::string heldSteeredReplies(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    constexpr int kClients = 60;
+    const long before = rssKiB(server.pid());
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(std::make_unique<RawClient>(server.port()));
+        clients.back()->send(get(kSteered));
+    }
+    sleepSeconds(1);
+    const auto counted = server.ask("inflight");
+    const long grown = rssKiB(server.pid()) - before;
+    std::vector<std::future<std::string>> reading;
+    for (auto& client : clients)
+        reading.push_back(std::async(std::launch::async, [&client] {
+            const HttpReply reply = client->readReply(20, 0);
+            return reply.whole && reply.bodyBytes == 4 * 1024 * 1024 ? reply.status() + " whole" : describe(reply);
+        }));
+    std::vector<std::string> replies;
+    for (auto& one : reading)
+        replies.push_back(one.get());
+    return "1 s into the hold: counted in flight " + counted.value_or("(no answer)") + " bytes, the process grown "
+           + mib(grown) + "; the replies: " + tally(replies);
+}
+
+// 400 GETs at once; the server's threads before, once they are answered, and later.
+std::string threadsAfterBurst(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    constexpr int kClients = 400;
+    const long before = threadsOf(server.pid());
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::vector<std::future<std::string>> clients;
+    for (int i = 0; i < kClients; ++i)
+        clients.push_back(std::async(std::launch::async, [&, port = server.port()] {
+            RawClient client(port, 0, 10);
+            ++ready;
+            while (!go)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            client.send(get(kArticleList));
+            const HttpReply reply = client.readReply(30);
+            return reply.whole ? reply.status() : describe(reply);
+        }));
+    while (ready < kClients)
+        sleepSeconds(0.01);
+    go = true;
+    std::vector<std::string> statuses;
+    for (auto& client : clients)
+        statuses.push_back(client.get());
+    const auto answered = Clock::now();
+    std::string text = "the GETs: " + tally(statuses) + "; server threads before " + std::to_string(before)
+                       + ", once they were answered " + std::to_string(threadsOf(server.pid()));
+    for (double at : {10.0, 30.0, 60.0}) {
+        sleepSeconds(std::max(0.0, at - secondsSince(answered)));
+        text += format(", %.0f s after ", at) + std::to_string(threadsOf(server.pid()));
+    }
+    return text;
+}
+
+// A 4,096-byte reply trickled a byte every millisecond: when it has all come.
+std::string trickledReply(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    constexpr double kCap = 100;
+    RawClient client(server.port());
+    client.send(get(kBytes + "?n=4096"));
+    const HttpReply reply = client.readReply(kCap);
+    if (reply.whole && reply.bodyBytes == 4096)
+        return "4,096 bytes whole at " + format("%.1f s", reply.at) + " (4.1 s of pauses)";
+    return describe(reply) + ", " + std::to_string(reply.bodyBytes) + format(" bytes by %.0f s (cap)", reply.at);
+}
+
+// 1,000 GETs of a path whose arrival holds 30 s each; ten fresh GETs of the
+// article list a second later, one every 0.2 s.
+std::string heldArrivals(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    constexpr int kClients = 1000;
+    constexpr double kCap = 120;
+    constexpr double kFreshWait = 10;
+    raiseOwnDescriptors();
+    Crowd crowd(server.port(), kClients);
+    for (auto& member : crowd.members())
+        Crowd::ask(member, get(kArrival));
+    std::vector<std::future<Fresh>> fresh;
+    std::thread asking([&, port = server.port()] {
+        for (int i = 0; i < 10; ++i) {
+            sleepSeconds(std::max(0.0, 1.0 + 0.2 * i - crowd.now()));
+            fresh.push_back(std::async(std::launch::async, [port] { return freshGet(port, kFreshWait); }));
+        }
+    });
+    auto settled = [&] {
+        for (const auto& member : crowd.members())
+            if (!member.ended && member.replies.empty())
+                return false;
+        return true;
+    };
+    while (crowd.now() < kCap && !settled())
+        crowd.pump(0.05);
+    asking.join();
+    std::vector<Fresh> answers;
+    for (auto& one : fresh)
+        answers.push_back(one.get());
+    int within = 0;
+    for (const Fresh& one : answers)
+        within += one.answered();
+    std::vector<std::string> held;
+    std::map<std::string, std::string> says;
+    double last = -1;
+    for (const auto& member : crowd.members()) {
+        if (!member.replies.empty()) {
+            held.push_back(member.replies.front().status);
+            says.emplace(member.replies.front().status, member.replies.front().body);
+            last = std::max(last, member.replies.front().at);
+        } else {
+            held.push_back(member.ended ? (member.failure.empty() ? "closed" : member.failure)
+                                        : format("unanswered at %.0f s (cap)", crowd.now()));
+        }
+    }
+    std::string text = "fresh GETs: " + std::to_string(within) + " of 10 answered within 10 s (" + describe(answers, kFreshWait)
+                       + "); the held GETs: " + tally(held);
+    if (last >= 0)
+        text += format(", the last answered at %.1f s", last);
+    for (const auto& [status, body] : says)
+        if (status != "200")
+            text += "; " + status + " says \"" + preview(body, 60) + "\"";
     return text;
 }
 
@@ -1907,8 +2619,48 @@ std::vector<Case> cases()
          heldAvatarsUnderLimit, {.addressSpaceBytes = 700'000'000}},
         {"23", "the server as an ordinary user held to 60 processes and threads; 100 avatar GETs held unread",
          registerAndUploadAvatar, heldAvatarsUnderLimit, {.processes = 60, .user = "nobody"}},
-        {"24", "the server's process held to 1,024 descriptors; 1,100 clients hold idle connections", nullptr, idleCrowd,
+        {"24", "the server's process held to 1,024 descriptors; 1,100 clients hold idle connections", nullptr,
+         [](ServerProcess& server, const std::map<std::string, std::string>&) { return idleCrowd(server, 8); },
          {.descriptors = 1024}},
+        {"24b", "the same, the first fresh GET a second after the crowd starts", nullptr,
+         [](ServerProcess& server, const std::map<std::string, std::string>&) { return idleCrowd(server, 1); },
+         {.descriptors = 1024}},
+        {"25a", "a client with a 4 KiB receive buffer GETs a reply that fills the sockets, a malformed request "
+                "pipelined behind it, and reads slowly: the 400 after the reply",
+         nullptr, refusalsBehindFullSockets},
+        {"25b", "the same, with a POST of Expect: 100-continue pipelined behind the GET: the 100 and the 200 after the "
+                "reply",
+         nullptr, continueBehindFullSockets},
+        {"26", "the server's process held to 1,024 descriptors, soft and hard; 900 clients say nothing for 2.5 s, then "
+               "one GET each, kept alive; a fresh GET right after",
+         nullptr, idleAtTheBound, {.descriptors = 1024, .descriptorsHardToo = true}},
+        {"27", "bodies one byte short of their length (4 x 40, 32, 4, 3 x 2 MiB) sent at full speed, then stalled; an "
+               "8 MiB upload every 20 s",
+         nullptr, stalledBodiesHoldTheBudget, {}, 240},
+        {"28a", "1,000 connections send a 1 MiB body but its last byte, again at each 408, for 20 s, then leave",
+         nullptr, [](ServerProcess& server, const std::map<std::string, std::string>&) {
+             return stalledSmallBodies(server, 1024 * 1024);
+         }},
+        {"28b", "1,000 connections send a 1 MiB + 1 byte body but its last byte, again at each 408, for 20 s, then leave",
+         nullptr, [](ServerProcess& server, const std::map<std::string, std::string>&) {
+             return stalledSmallBodies(server, 1024 * 1024 + 1);
+         }},
+        {"28c", "60 GETs of a path steered to a 4 MiB reply made for each, held 2 s: the bytes counted in flight",
+         [](ServerProcess& server, std::map<std::string, std::string>&) {
+             return server.ask("steer " + kSteered + " 4194304 2") == "ok" ? "" : std::string("the steering was not set");
+         },
+         heldSteeredReplies},
+        {"29", "400 GETs of the article list at once; the server's threads after", nullptr, threadsAfterBurst},
+        {"30", "a 4,096-byte reply trickled a byte every 1 ms",
+         [](ServerProcess& server, std::map<std::string, std::string>&) {
+             return server.ask("trickle " + kBytes + " 0.001") == "ok" ? "" : std::string("the fault was not set");
+         },
+         trickledReply},
+        {"31", "1,000 GETs of a path whose arrival is held 30 s each; ten fresh GETs of the article list a second later",
+         [](ServerProcess& server, std::map<std::string, std::string>&) {
+             return server.ask("hold " + kArrival + " 30") == "ok" ? "" : std::string("the hold was not set");
+         },
+         heldArrivals},
     };
 }
 
@@ -2012,10 +2764,10 @@ void runInChild(const Case& c, long capMiB)
     const auto start = Clock::now();
     int status = 0;
     while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (secondsSince(start) > 180) {
+        if (secondsSince(start) > c.giveUpSeconds) {
             ::kill(-child, SIGKILL);
             ::waitpid(child, &status, 0);
-            std::printf("%s | %s | the probe gave up after 180 s\n", c.id, c.what);
+            std::printf("%s | %s | the probe gave up after %.0f s\n", c.id, c.what, c.giveUpSeconds);
             break;
         }
         sleepSeconds(0.1);
