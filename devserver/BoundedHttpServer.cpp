@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
+#include <list>
 #include <atomic>
 #include <cerrno>
 #include <exception>
@@ -55,6 +57,10 @@ constexpr std::size_t kFreeReplyBytes = 128 * 1024;
 // Allocations from this size on are mapped apart and go back to the system
 // when freed, rather than stay in the allocator's heaps for good.
 constexpr int kMappedFrom = 128 * 1024;
+// How long the loop's own thread answers a request before another takes the loop on.
+constexpr std::chrono::milliseconds kTakeOver{20};
+// How many requests a turn of the loop answers itself; the others go to the pool's threads.
+constexpr std::size_t kAnsweredOnLoop = 16;
 // How long after memory was let go the allocator's heaps are trimmed.
 constexpr std::chrono::seconds kTrimAfter{1};
 // How long new connections wait in the backlog when the process has no
@@ -271,6 +277,7 @@ public:
     Reactor(std::size_t maxBodyBytes, Handler handler, WorkerPool::ThreadStarter starter)
         : maxBodyBytes_(maxBodyBytes)
         , handler_(std::move(handler))
+        , starter_(starter)
         , pool_(kMaxThreads, std::move(starter))
         , budget_(kBytesInFlight)
     {
@@ -293,8 +300,15 @@ private:
     using ConnectionPtr = std::shared_ptr<Connection>;
     using Work = void (Reactor::*)(const ConnectionPtr&);
 
-    // The loop.
-    void run();
+    // The loop, run by the thread that holds its turn.
+    void loopThread();
+    void run(std::unique_lock<std::mutex>& turn);
+    // Answers the requests put aside for the loop's own thread; false when
+    // another thread took the loop over meanwhile (it answers the rest).
+    bool answerOnLoop(std::unique_lock<std::mutex>& turn);
+    // Starts a thread to take the loop over from one whose request runs long.
+    void watchLoop();
+    void joinEndedLoops(std::unique_lock<std::mutex>& lock);
     int waitTime(SteadyTime now) const;
     void onEvent(int fd, std::uint32_t events);
     void onTimer(TimerEntry* entry, SteadyTime now);
@@ -347,7 +361,8 @@ private:
     int listen_ = -1;
     int epoll_ = -1;
     int wake_ = -1;
-    std::thread thread_;
+    // Starts the threads that take the loop over, as the pool's threads are started.
+    const WorkerPool::ThreadStarter starter_;
     WorkerPool pool_;
     ByteBudget budget_;
 
@@ -363,6 +378,26 @@ private:
     TimerEntry trimTimer_;
     bool listening_ = true;
     std::array<char, kReadPiece> buffer_;
+
+    // Held by the thread that runs the loop. The loop answers one request a
+    // turn itself, its turn let go meanwhile, so that a request answered at
+    // once costs no hand-over to another thread; should it run longer than
+    // kTakeOver (a handler that waits), the watcher starts another thread
+    // that takes the loop on, and the first ends once its request is done.
+    std::mutex turn_;
+    std::vector<std::pair<ConnectionPtr, Work>> onLoop_;
+    std::thread watcher_;
+    std::atomic<bool> watching_{false};
+    std::mutex watchMutex_;
+    std::condition_variable watchWake_;
+    // Guarded by watchMutex_.
+    bool watchStop_ = false;
+    bool watcherIdle_ = true;
+    bool onLoopActive_ = false;
+    std::uint64_t onLoopRun_ = 0;
+    SteadyTime onLoopSince_;
+    std::list<std::thread> loopThreads_;
+    std::vector<std::thread::id> endedLoops_;
 
     // Memory was let go since the heaps were last trimmed.
     std::atomic<bool> trimWanted_{false};
@@ -386,6 +421,7 @@ int BoundedHttpServer::Reactor::start(const std::string& address, int port)
     connections_.resize(descriptorTableSize());
     posted_.reserve(policy_->bound() + 8);
     running_.reserve(policy_->bound() + 8);
+    onLoop_.reserve(kAnsweredOnLoop);
     // Memory a burst of bodies took goes back when they end: the allocator
     // would otherwise raise its threshold for mapping apart to the largest
     // block freed, and keep every later body of that size in its heaps.
@@ -421,7 +457,14 @@ int BoundedHttpServer::Reactor::start(const std::string& address, int port)
     event.data.fd = wake_;
     ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &event);
     try {
-        thread_ = std::thread([this] { run(); });
+        watcher_ = std::thread([this] { watchLoop(); });
+        watching_ = true;
+    } catch (const std::system_error&) {
+        // Without a watcher, every request goes to a thread of the pool.
+    }
+    try {
+        std::lock_guard lock(watchMutex_);
+        loopThreads_.emplace_back([this] { loopThread(); });
     } catch (const std::system_error&) {
         return -1;
     }
@@ -437,10 +480,24 @@ void BoundedHttpServer::Reactor::stop()
         stopped_ = true;
     }
     stopping_ = true;
-    if (thread_.joinable()) {
+    if (wake_ >= 0)
         wake();
-        thread_.join();
+    {
+        std::lock_guard lock(watchMutex_);
+        watchStop_ = true;
     }
+    watchWake_.notify_all();
+    if (watcher_.joinable())
+        watcher_.join();
+    // Every thread that ran the loop, one still answering a request it took too.
+    std::list<std::thread> loops;
+    {
+        std::lock_guard lock(watchMutex_);
+        loops.swap(loopThreads_);
+    }
+    for (auto& thread : loops)
+        if (thread.joinable())
+            thread.join();
     // The threads end, answering what they have; what they hand back
     // meanwhile is closed here, once none is left to hand back more.
     pool_.shutdown();
@@ -485,15 +542,37 @@ int BoundedHttpServer::Reactor::waitTime(SteadyTime now) const
     return static_cast<int>(std::min<long long>(left, 24LL * 3600 * 1000));
 }
 
-void BoundedHttpServer::Reactor::run()
+void BoundedHttpServer::Reactor::loopThread()
+{
+    std::unique_lock turn(turn_);
+    run(turn);
+    if (turn.owns_lock())
+        return;
+    // Taken over: the watcher joins this thread once it has ended.
+    try {
+        std::lock_guard lock(watchMutex_);
+        endedLoops_.push_back(std::this_thread::get_id());
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    watchWake_.notify_one();
+}
+
+void BoundedHttpServer::Reactor::run(std::unique_lock<std::mutex>& turn)
 {
     std::array<epoll_event, 64> events;
     for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopped_)
+                break;
+        }
+        takeBack();
         const auto before = SteadyClock::now();
         timespec wait{};
         const TimerEntry* first = timers_->earliest();
         timespec* waitFor = nullptr;
-        if (!posted_.empty()) {
+        if (!posted_.empty() || !onLoop_.empty()) {
             waitFor = &wait;
         } else if (first) {
             // To the nanosecond, so that a trickle of a byte a millisecond
@@ -535,7 +614,18 @@ void BoundedHttpServer::Reactor::run()
             }
         }
         updateListening(now);
+        if (!onLoop_.empty() && !answerOnLoop(turn))
+            return;
     }
+    // Put aside for this thread and never begun: they end unanswered.
+    for (auto& [connection, work] : onLoop_) {
+        {
+            std::lock_guard lock(mutex_);
+            connection->owner = Owner::Loop;
+        }
+        close(connection);
+    }
+    onLoop_.clear();
     // What the threads hold comes back after they end (stop()).
     for (auto& connection : connections_) {
         if (!connection)
@@ -549,8 +639,90 @@ void BoundedHttpServer::Reactor::run()
             close(ConnectionPtr(connection));
     }
     takeBack();
-    ::close(listen_);
+    if (listen_ >= 0)
+        ::close(listen_);
     listen_ = -1;
+}
+
+bool BoundedHttpServer::Reactor::answerOnLoop(std::unique_lock<std::mutex>& turn)
+{
+    while (!onLoop_.empty()) {
+        // The oldest first; the list is the loop's, so whoever holds the turn
+        // answers what is left of it.
+        const ConnectionPtr connection = std::move(onLoop_.front().first);
+        const Work work = onLoop_.front().second;
+        onLoop_.erase(onLoop_.begin());
+        std::uint64_t run;
+        bool idle;
+        {
+            std::lock_guard lock(watchMutex_);
+            run = ++onLoopRun_;
+            onLoopActive_ = true;
+            onLoopSince_ = SteadyClock::now();
+            idle = watcherIdle_;
+        }
+        if (idle)
+            watchWake_.notify_one();
+        turn.unlock();
+        (this->*work)(connection);
+        {
+            std::lock_guard lock(watchMutex_);
+            if (onLoopRun_ == run)
+                onLoopActive_ = false;
+        }
+        if (!turn.try_lock())
+            return false;
+    }
+    return true;
+}
+
+void BoundedHttpServer::Reactor::watchLoop()
+{
+    std::unique_lock lock(watchMutex_);
+    std::uint64_t takenOver = 0;
+    while (!watchStop_) {
+        joinEndedLoops(lock);
+        if (!onLoopActive_ || onLoopRun_ == takenOver) {
+            watcherIdle_ = true;
+            watchWake_.wait(lock, [&] {
+                return watchStop_ || (onLoopActive_ && onLoopRun_ != takenOver) || !endedLoops_.empty();
+            });
+            watcherIdle_ = false;
+            continue;
+        }
+        const auto due = onLoopSince_ + kTakeOver;
+        if (SteadyClock::now() < due) {
+            watchWake_.wait_until(lock, due);
+            continue;
+        }
+        // The loop's thread has run a request too long: another takes the
+        // loop on (it waits for the turn the first let go).
+        takenOver = onLoopRun_;
+        try {
+            auto work = [this] { loopThread(); };
+            loopThreads_.push_back(starter_ ? starter_(work) : std::thread(work));
+        } catch (const std::exception&) {
+            // No thread now: the loop goes on once the request is done.
+        }
+    }
+}
+
+void BoundedHttpServer::Reactor::joinEndedLoops(std::unique_lock<std::mutex>& lock)
+{
+    while (!endedLoops_.empty()) {
+        const std::thread::id ended = endedLoops_.back();
+        endedLoops_.pop_back();
+        for (auto thread = loopThreads_.begin(); thread != loopThreads_.end(); ++thread) {
+            if (thread->get_id() != ended)
+                continue;
+            std::thread done = std::move(*thread);
+            loopThreads_.erase(thread);
+            lock.unlock();
+            done.join();
+            lock.lock();
+            break;
+        }
+    }
 }
 
 void BoundedHttpServer::Reactor::updateListening(SteadyTime now)
@@ -1018,6 +1190,12 @@ void BoundedHttpServer::Reactor::dispatch(const ConnectionPtr& connection, Work 
     {
         std::lock_guard lock(mutex_);
         c.owner = Owner::Thread;
+    }
+    if (onLoop_.size() < kAnsweredOnLoop && watching_) {
+        // Answered by the loop's own thread at the end of this turn (room
+        // for them was made at the start).
+        onLoop_.emplace_back(connection, work);
+        return;
     }
     bool queued = false;
     try {

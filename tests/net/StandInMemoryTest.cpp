@@ -241,18 +241,21 @@ BoundedHttpServer::ThreadStarter startingAtMost(std::size_t allowed)
     };
 }
 
-// A thread the process cannot start ends no process: a request waits for a
-// thread already running, and with none, that one request is refused 503.
-TEST(StandInThreadsTest, AThreadThatCannotStartEndsOneRequestAtMost)
+// A thread the process cannot start ends no process, nor any request: the
+// loop answers a request itself, and while a request holds it, another
+// thread takes the loop on if one can start; with none, the next request
+// waits for the held one, and is answered all the same.
+TEST(StandInThreadsTest, AThreadThatCannotStartEndsNoRequest)
 {
     struct Case {
         const char* name;
         std::size_t threads;
-        const char* status;
+        // Whether the next request is answered while the first is held.
+        bool answeredMeanwhile;
     };
     const Case cases[] = {
-        {"no thread can start", 0, "HTTP/1.1 503 Service Unavailable"},
-        {"one thread runs, no more can start", 1, "HTTP/1.1 200 OK"},
+        {"no thread can start", 0, false},
+        {"one thread can start, no more", 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,24 +275,27 @@ TEST(StandInThreadsTest, AThreadThatCannotStartEndsOneRequestAtMost)
         }, startingAtMost(c.threads));
         const int port = server.start("127.0.0.1", 0);
         ASSERT_GT(port, 0);
-        // The one thread, if any, is held by the first request; the second waits for it.
         RawClient first(port);
         ASSERT_TRUE(first.send(get("/gate")));
+        ASSERT_TRUE(waitFor([&] { return held.load(); }));
         RawClient second(port);
         ASSERT_TRUE(second.send(get("/next")));
-        if (c.threads > 0)
-            EXPECT_TRUE(waitFor([&] { return held.load(); }));
+        std::string next;
+        if (c.answeredMeanwhile)
+            next = second.readReply(slowed(5));
         {
             std::lock_guard lock(mutex);
             open = true;
         }
         opened.notify_all();
-        EXPECT_EQ(statusOf(first.readReply(slowed(5))), c.status);
-        EXPECT_EQ(statusOf(second.readReply(slowed(5))), c.status);
+        EXPECT_EQ(statusOf(first.readReply(slowed(5))), "HTTP/1.1 200 OK");
+        if (!c.answeredMeanwhile)
+            next = second.readReply(slowed(5));
+        EXPECT_EQ(statusOf(next), "HTTP/1.1 200 OK");
         // And the server goes on.
         RawClient third(port);
         ASSERT_TRUE(third.send(get("/again")));
-        EXPECT_EQ(statusOf(third.readReply(slowed(5))), c.status);
+        EXPECT_EQ(statusOf(third.readReply(slowed(5))), "HTTP/1.1 200 OK");
         server.stop();
     }
 }
