@@ -486,4 +486,53 @@ TEST(StandInDescriptorsTest, TheSoftLimitIsRaisedTowardTheHardOneForTheConnectio
     EXPECT_EQ(child.ended(), "exited with 0");
 }
 
+// At the bound, a connection that turns idle gives way to a new client at
+// once: the listener is read again as soon as one waits for a byte, not only
+// once one closes (here the bound's connections are all in mid-head, and
+// would close only at their head's time).
+TEST(StandInDescriptorsTest, AtTheBoundAConnectionThatTurnsIdleGivesWayAtOnce)
+{
+    constexpr rlim_t kLimit = 128;
+    ForkedChild child([](ForkedChild& self) {
+        rlimit limit{kLimit, kLimit};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            ::_exit(2);
+        BoundedHttpServer server(1024, pong());
+        self.report(server.start("127.0.0.1", 0));
+        self.report(static_cast<long>(server.maxConnections()));
+        self.awaitParent();
+        ::_exit(0);
+    });
+    ASSERT_TRUE(child.started());
+    const auto port = child.awaitReport();
+    const auto bound = child.awaitReport();
+    ASSERT_TRUE(port && bound) << "the server's process " << child.ended();
+    ASSERT_GT(*port, 0);
+    // Every connection the bound holds has begun its head, so none waits for a byte.
+    const auto started = Clock::now();
+    std::vector<std::unique_ptr<RawClient>> busy;
+    for (long i = 0; i < *bound; ++i) {
+        busy.push_back(std::make_unique<RawClient>(static_cast<int>(*port)));
+        ASSERT_TRUE(busy.back()->send("GET /ping HTTP/1.1\r\n"));
+    }
+    // One more waits in the backlog; then one of the bound ends its head, is
+    // answered, and waits for its next request.
+    RawClient fresh(static_cast<int>(*port));
+    ASSERT_TRUE(fresh.send(get("/ping")));
+    ASSERT_TRUE(busy.front()->send("Host: 127.0.0.1\r\n\r\n"));
+    EXPECT_EQ(statusOf(busy.front()->readReply(slowed(5))), "HTTP/1.1 200 OK");
+    const std::string reply = fresh.readReply(slowed(5));
+    const auto answered = Clock::now();
+    EXPECT_EQ(statusOf(reply), "HTTP/1.1 200 OK");
+    // Before any of the bound could have closed at its head's time: the idle
+    // one gave way, nothing else did.
+    if (started + BoundedHttpServer::kHeadTime - std::chrono::milliseconds(500) > answered) {
+        EXPECT_TRUE(busy.front()->closedWithin(slowed(2)));
+    } else {
+        ADD_FAILURE() << "the fresh client was answered only after the bound's heads ran out of time";
+    }
+    child.letGo();
+    EXPECT_EQ(child.ended(), "exited with 0");
+}
+
 } // namespace stand_in_memory

@@ -285,8 +285,9 @@ TEST_F(StandInWireTest, ARefusalOnAKeptAliveConnectionIsFramedByTheHeadItRefuses
             const std::string answered = client.readHead(slowed(5));
             EXPECT_TRUE(answered.starts_with("HTTP/1.1 200 ")) << answered;
             EXPECT_EQ(answered.find("Connection: close"), std::string::npos) << answered;
-            if (!together)
+            if (!together) {
                 ASSERT_TRUE(client.send(c.next));
+            }
             const std::string refusal = client.readUntilClosed(slowed(5));
             EXPECT_TRUE(refusal.starts_with("HTTP/1.1 " + std::to_string(c.status) + " ")) << refusal;
             const std::string text = bodyOf(refusal);
@@ -346,7 +347,7 @@ TEST_F(StandInWireTest, ABodyThatStopsEndsSoonAfterItsLastByteWhateverItSentBefo
         if (c.pause.count() == 0) {
             EXPECT_LT(std::chrono::steady_clock::now() - sent,
                       BoundedHttpServer::kBodyGrace + std::chrono::milliseconds(
-                          2 * half.size() * 1000 / BoundedHttpServer::kLeastBodyRate) / 2);
+                          half.size() * 1000 / BoundedHttpServer::kLeastBodyRate) / 2);
         } else {
             EXPECT_EQ(bodyOf(reply).size(), std::string("posted ").size() + 2 * half.size());
         }
