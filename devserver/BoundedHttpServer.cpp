@@ -658,7 +658,15 @@ void BoundedHttpServer::Reactor::dispatch(const ConnectionPtr& connection, void 
     connections_.erase(c.fd);
     bool queued = false;
     try {
-        queued = pool_.enqueue([this, connection, work] { (this->*work)(connection); });
+        queued = pool_.enqueue([this, connection, work] { (this->*work)(connection); },
+                               [this, connection] {
+                                   // No thread took it in time: the refusal goes out as a handler's reply does.
+                                   Connection& held = *connection;
+                                   held.reply = WireReply::refusal(503, "the server holds too many requests; try again");
+                                   std::string().swap(held.request.body);
+                                   held.memory.release();
+                                   handBack(connection);
+                               });
     } catch (const std::bad_alloc&) {
         queued = false;
     }
