@@ -5,7 +5,6 @@
 #include <optional>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 namespace devserver {
 
@@ -34,7 +33,7 @@ bool WorkerPool::enqueue(std::function<void()> run, std::function<void()> refuse
             return false;
         // The jobs before this one each have a free thread while free_ exceeds them.
         if (free_ <= jobs_.size() && workers_.size() < limit_)
-            startWorker();
+            startWorker(false);
         const bool taken = free_ > jobs_.size();
         if (taken || (!workers_.empty() && startSupervisor())) {
             jobs_.push_back({std::move(run), std::move(refuse), Clock::now()});
@@ -96,7 +95,7 @@ bool WorkerPool::startSupervisor()
     return true;
 }
 
-bool WorkerPool::startWorker()
+bool WorkerPool::startWorker(bool fresh)
 {
     if (workers_.size() >= limits_.hardLimit)
         return false;
@@ -104,7 +103,7 @@ bool WorkerPool::startWorker()
         auto self = workers_.emplace(workers_.end());
         try {
             // The thread waits for the lock held here, so *self is set before it can end.
-            *self = starter_([this, self] { work(self); });
+            *self = starter_([this, self, fresh] { work(self, fresh); });
         } catch (...) {
             workers_.erase(self);
             throw;
@@ -115,12 +114,18 @@ bool WorkerPool::startWorker()
         return false;
     }
     ++free_;
+    if (fresh)
+        ++fresh_;
     return true;
 }
 
-void WorkerPool::work(Threads::iterator self)
+void WorkerPool::work(Threads::iterator self, bool fresh)
 {
     std::unique_lock lock(mutex_);
+    // It takes its job (the wait below looks before it waits) before the
+    // supervisor, woken here, gets the lock again.
+    if (fresh && --fresh_ == 0)
+        watch_.notify_one();
     for (;;) {
         jobQueued_.wait_for(lock, limits_.idleTime, [this] { return !jobs_.empty() || shutdown_; });
         // Idle for idleTime, or shutting down with nothing left to run.
@@ -177,35 +182,46 @@ void WorkerPool::supervise()
 
         // The jobs no free thread will take, oldest first: each gets a thread
         // once it has waited starvedAfter, or, with none to be had, is refused
-        // once it has waited giveUpAfter. The starter is tried once a round,
-        // so that a process out of threads is asked again only as waits run out.
+        // once it has waited giveUpAfter. A starter that fails is tried once a
+        // round, so that a process out of threads is asked again only as waits
+        // run out.
         const Clock::time_point now = Clock::now();
         std::optional<Clock::time_point> next;
-        std::vector<Job> refused;
+        std::optional<Job> refused;
         bool mayStart = true;
+        bool started = false;
         while (free_ < jobs_.size()) {
             const Job& job = jobs_[free_];
             if (now < job.queuedAt + limits_.starvedAfter) {
                 next = job.queuedAt + limits_.starvedAfter;
                 break;
             }
-            if (mayStart && startWorker())
-                continue;
+            if (mayStart && startWorker(true)) {
+                started = true;
+                break;
+            }
             mayStart = false;
             if (now < job.queuedAt + limits_.giveUpAfter) {
                 next = job.queuedAt + limits_.giveUpAfter;
                 break;
             }
-            refused.push_back(std::move(jobs_[free_]));
+            refused = std::move(jobs_[free_]);
             jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(free_));
+            break;
         }
-        if (!refused.empty()) {
+        // The thread started takes this job before the next is judged, so
+        // that jobs one thread finishes at once are left to it rather than
+        // each given a thread of its own.
+        if (started) {
+            watch_.wait(lock, [this] { return fresh_ == 0; });
+            continue;
+        }
+        if (refused) {
             lock.unlock();
-            for (Job& job : refused)
-                job.refuse();
-            refused.clear();
+            refused->refuse();
+            refused.reset();
             lock.lock();
-            // Refusing the last queued jobs may be what shutdown() waits for.
+            // Refusing the last queued job may be what shutdown() waits for.
             if (jobs_.empty())
                 workerEnded_.notify_all();
             continue;

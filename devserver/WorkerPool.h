@@ -92,9 +92,10 @@ private:
         Clock::time_point queuedAt;
     };
 
-    bool startWorker();
+    // With `fresh`, the supervisor waits for the thread to take its job.
+    bool startWorker(bool fresh);
     bool startSupervisor();
-    void work(Threads::iterator self);
+    void work(Threads::iterator self, bool fresh);
     void supervise();
     // Joins threads taken from ended_ (and counted in joining_), without the lock.
     void join(Threads& threads);
@@ -120,6 +121,8 @@ private:
     std::size_t joining_ = 0;
     // Workers waiting for a job, or started and not yet looking for one.
     std::size_t free_ = 0;
+    // Threads the supervisor started that have not yet taken their job.
+    std::size_t fresh_ = 0;
     std::thread supervisor_;
     // Whether supervisor_ watches still; once not, it has ended or is ending.
     bool supervising_ = false;

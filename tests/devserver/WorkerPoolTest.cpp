@@ -77,28 +77,39 @@ struct Tally {
 };
 
 // A burst leaves no thread behind: each ends once idle, and is joined, and
-// the pool starts threads again for the next job.
+// the pool starts threads again for the next job. Threads that each took
+// their job at once end as those that took them from a queue do.
 TEST(WorkerPoolTest, IdleThreadsEndAndAreJoined)
 {
     constexpr std::size_t kLimit = 8;
-    constexpr int kBurst = 400;
-    Gate gate;
-    Tally tally;
-    WorkerPool pool(kLimit, {}, {.idleTime = 50ms, .starvedAfter = kNever, .giveUpAfter = kNever});
-    for (int i = 0; i < kBurst; ++i)
-        ASSERT_TRUE(pool.enqueue([&] { gate.pass(); ++tally.ran; }, tally.refuse()));
-    // Every thread is held, so none has been idle yet.
-    ASSERT_TRUE(waitFor([&] { return gate.arrived() == static_cast<int>(kLimit); }));
-    EXPECT_EQ(pool.threads(), kLimit);
-    gate.open();
-    EXPECT_TRUE(waitFor([&] { return tally.ran == kBurst; }));
-    EXPECT_TRUE(waitFor([&] { return pool.threads() == 0; }));
+    struct Case {
+        const char* name;
+        int jobs;
+    };
+    const Case cases[] = {
+        {"a thread for each job", static_cast<int>(kLimit)},
+        {"a burst queued behind them", 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Gate gate;
+        Tally tally;
+        WorkerPool pool(kLimit, {}, {.idleTime = 50ms, .starvedAfter = kNever, .giveUpAfter = kNever});
+        for (int i = 0; i < c.jobs; ++i)
+            ASSERT_TRUE(pool.enqueue([&] { gate.pass(); ++tally.ran; }, tally.refuse()));
+        // Every thread is held, so none has been idle yet.
+        ASSERT_TRUE(waitFor([&] { return gate.arrived() == static_cast<int>(kLimit); }));
+        EXPECT_EQ(pool.threads(), kLimit);
+        gate.open();
+        EXPECT_TRUE(waitFor([&] { return tally.ran == c.jobs; }));
+        EXPECT_TRUE(waitFor([&] { return pool.threads() == 0; }));
 
-    ASSERT_TRUE(pool.enqueue(tally.run(), tally.refuse()));
-    EXPECT_TRUE(waitFor([&] { return tally.ran == kBurst + 1; }));
-    pool.shutdown();
-    EXPECT_EQ(tally.refused, 0);
-    EXPECT_EQ(pool.threads(), 0u);
+        ASSERT_TRUE(pool.enqueue(tally.run(), tally.refuse()));
+        EXPECT_TRUE(waitFor([&] { return tally.ran == c.jobs + 1; }));
+        pool.shutdown();
+        EXPECT_EQ(tally.refused, 0);
+        EXPECT_EQ(pool.threads(), 0u);
+    }
 }
 
 // Jobs held for as long as the test likes, past the pool's limit, hold no
