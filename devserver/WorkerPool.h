@@ -71,9 +71,10 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // Queues `run`; `refuse` runs instead should it get no thread in time.
-    // False, queueing nothing and running neither, after shutdown() and when
-    // no thread runs and none can start.
+    // Queues `run`; `refuse` runs instead, on the supervisor and never within
+    // enqueue(), should it get no thread in time. False, queueing nothing and
+    // running neither, after shutdown(), when no thread runs and none can
+    // start, and when the job would wait and no supervisor can start.
     bool enqueue(std::function<void()> run, std::function<void()> refuse);
     // Runs the jobs already queued (by the rules above, so one that gets no
     // thread within giveUpAfter is still refused), waits for the running ones
@@ -107,7 +108,7 @@ private:
     // Free workers wait here for a job.
     std::condition_variable jobQueued_;
     // The supervisor waits here for a job without a thread, a thread that
-    // ended, or shutdown.
+    // ended, or the thread it started to take its job.
     std::condition_variable watch_;
     // shutdown() waits here for the last worker to end.
     std::condition_variable workerEnded_;
