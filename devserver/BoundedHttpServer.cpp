@@ -278,7 +278,7 @@ public:
         : maxBodyBytes_(maxBodyBytes)
         , handler_(std::move(handler))
         , starter_(starter)
-        , pool_(kMaxThreads, std::move(starter))
+        , pool_(kMaxThreads, std::move(starter), WorkerPool::Limits{.hardLimit = kMaxConnections})
         , budget_(kBytesInFlight)
     {
     }
@@ -997,8 +997,14 @@ void BoundedHttpServer::Reactor::acceptSome()
         connections_[fd] = connection;
         policy_->opened();
         // The first request's head is timed from the connection's start: a
-        // client that connects and says nothing is held no longer than a slow one.
-        guarded(connection, [&] { enter(*connection, Phase::Waiting, now + kHeadTime); });
+        // client that connects and says nothing is held no longer than a slow
+        // one. What it sent is read at once, so that one whose request came
+        // with it is never taken for one that waits (and gives way).
+        connection->readable = true;
+        guarded(connection, [&] {
+            enter(*connection, Phase::Waiting, now + kHeadTime);
+            progress(connection);
+        });
     }
 }
 
