@@ -334,6 +334,8 @@ private:
     void dispatch(const ConnectionPtr& connection, Work work);
     void startReply(const ConnectionPtr& connection);
     void beginWriting(const ConnectionPtr& connection);
+    // What the writer holds begins to go: the connection writes until it has.
+    void send(const ConnectionPtr& connection);
     void write(const ConnectionPtr& connection);
     void written(const ConnectionPtr& connection);
     void readNext(const ConnectionPtr& connection);
@@ -1266,10 +1268,7 @@ void BoundedHttpServer::Reactor::beginWriting(const ConnectionPtr& connection)
         return;
     }
     prepareWriter(c);
-    c.writeDue = SteadyClock::now() + kWriteTime;
-    enter(c, Phase::Writing);
-    if (c.writable)
-        write(connection);
+    send(connection);
 }
 
 void BoundedHttpServer::Reactor::write(const ConnectionPtr& connection)
@@ -1366,6 +1365,12 @@ void BoundedHttpServer::Reactor::refuse(const ConnectionPtr& connection, const R
     const std::string bytes = refusalBytes(refusal, c.request.head);
     dropRequest(c);
     c.writer.say(bytes);
+    send(connection);
+}
+
+void BoundedHttpServer::Reactor::send(const ConnectionPtr& connection)
+{
+    Connection& c = *connection;
     c.writeDue = SteadyClock::now() + kWriteTime;
     enter(c, Phase::Writing);
     if (c.writable)
