@@ -38,7 +38,11 @@ public:
         const std::size_t needed = body.size() + more;
         if (needed <= body.capacity())
             return true;
-        const std::size_t target = std::max(needed, std::min(most, body.capacity() * 2));
+        std::size_t target = std::max(needed, std::min(most, body.capacity() * 2));
+        // Room past half of what it may hold is room for all of it: a large
+        // body is copied once more at most, and holds its count steady from there.
+        if (target > most / 2)
+            target = std::max(needed, most);
         const std::size_t counted = target > kFreeBytes ? target - kFreeBytes : 0;
         if (counted > counted_) {
             if (!budget_.take(counted - counted_))

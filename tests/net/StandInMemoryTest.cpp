@@ -113,6 +113,69 @@ TEST_F(StandInMemoryTest, ABodyHoldsWhatHasComeNotWhatItsHeadDeclares)
     EXPECT_TRUE(budgetUsedWithin(0));
 }
 
+// Bodies kept coming a piece at a time, faster than the least rate, and
+// never ended: each holds its share of the budget for as long as the test
+// needs, as a body that stops no longer may.
+class BodiesKeptComing {
+public:
+    BodiesKeptComing()
+        : feeder_([this] { feed(); })
+    {
+    }
+    ~BodiesKeptComing()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        wake_.notify_all();
+        feeder_.join();
+    }
+    BodiesKeptComing(const BodiesKeptComing&) = delete;
+    BodiesKeptComing& operator=(const BodiesKeptComing&) = delete;
+
+    // `spare` is what is left of the body but its last byte.
+    void add(std::shared_ptr<RawClient> client, std::size_t spare)
+    {
+        std::lock_guard lock(mutex_);
+        bodies_.push_back({std::move(client), spare});
+    }
+    void remove(const std::shared_ptr<RawClient>& client)
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(bodies_, [&](const Body& body) { return body.client == client; });
+    }
+
+private:
+    static constexpr std::size_t kPiece = 64 * 1024;
+    struct Body {
+        std::shared_ptr<RawClient> client;
+        std::size_t spare;
+    };
+
+    void feed()
+    {
+        const std::string piece(kPiece, 'k');
+        std::unique_lock lock(mutex_);
+        while (!stopped_) {
+            // 64 KiB every 200 ms: 320 KiB/s, past the least rate.
+            for (Body& body : bodies_) {
+                if (body.spare < kPiece)
+                    continue;
+                body.client->send(piece);
+                body.spare -= kPiece;
+            }
+            wake_.wait_for(lock, std::chrono::milliseconds(200), [&] { return stopped_; });
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<Body> bodies_;
+    bool stopped_ = false;
+    std::thread feeder_;
+};
+
 // With the budget really held by large bodies to its last byte, another
 // large one is refused 503 as its bytes come, while a small request is
 // answered as if no one else were there; once a large body goes, its share
@@ -120,15 +183,19 @@ TEST_F(StandInMemoryTest, ABodyHoldsWhatHasComeNotWhatItsHeadDeclares)
 TEST_F(StandInMemoryTest, LargeBodiesShareTheBudgetAndSmallRequestsAreNeverRefusedForIt)
 {
     const std::size_t total = BoundedHttpServer::kBytesInFlight;
-    // Whole but for their last byte, so each holds its body for as long as the
-    // test needs: bodies of the largest size while they fit, then one that
-    // takes what is left.
-    std::vector<std::unique_ptr<RawClient>> holding;
+    // Kept coming, never whole, so that each holds its body for as long as
+    // the test needs: bodies of the largest size while they fit, then one
+    // that takes what is left.
+    constexpr std::size_t kSpare = 8 * kMiB;
+    BodiesKeptComing coming;
+    std::vector<std::shared_ptr<RawClient>> holding;
     auto hold = [&](std::size_t declared) {
         const std::size_t before = server.bytesInFlight();
-        holding.push_back(std::make_unique<RawClient>(server.port()));
-        ASSERT_TRUE(holding.back()->send(post(declared) + std::string(declared - 1, 'a')));
-        ASSERT_TRUE(waitFor([&] { return server.bytesInFlight() >= before + declared - BodyMemory::kFreeBytes; }, 10));
+        holding.push_back(std::make_shared<RawClient>(server.port()));
+        ASSERT_TRUE(holding.back()->send(post(declared) + std::string(declared - 1 - kSpare, 'a')));
+        coming.add(holding.back(), kSpare);
+        ASSERT_TRUE(waitFor([&] { return server.bytesInFlight() >= before + declared - BodyMemory::kFreeBytes; }, 10))
+            << server.bytesInFlight() << " counted, " << before << " before, " << declared << " declared";
     };
     while (server.bytesInFlight() + DevServer::kMaxBodyBytes - BodyMemory::kFreeBytes <= total)
         hold(DevServer::kMaxBodyBytes);
@@ -144,6 +211,7 @@ TEST_F(StandInMemoryTest, LargeBodiesShareTheBudgetAndSmallRequestsAreNeverRefus
 
     expectSmallRequestsAnswered();
 
+    coming.remove(holding.front());
     holding.erase(holding.begin());
     RawClient again(server.port());
     auto sendingAgain = std::async(std::launch::async, [&] { again.send(post(8 * kMiB) + std::string(8 * kMiB, 'b')); });
