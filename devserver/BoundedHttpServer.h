@@ -84,7 +84,10 @@ struct WireReply {
 //   holds and writes every reply as the socket takes it, so a slow client,
 //   one that reads nothing, and a reply held back hold no thread; it sleeps
 //   until its next deadline (one timer set), never sweeping. A request read
-//   whole is answered on a thread of a WorkerPool (WorkerPool.h: started as
+//   whole is answered by the loop's own thread at the end of its turn (its
+//   turn let go meanwhile: should the request run long, another thread takes
+//   the loop on), or, past a few a turn, on a thread of a WorkerPool
+//   (WorkerPool.h: started as
 //   requests need them up to kMaxThreads, ended when idle, one more for a
 //   request queued behind threads that all wait, and a request that gets
 //   none in time answered 503). The thread that made a reply the client can
