@@ -10,8 +10,8 @@
 
 namespace devserver {
 
-// One reply as the reading thread's loop writes it, piece by piece, as the
-// socket takes it: it never blocks, so a client that reads slowly or not at
+// One reply as the connection's writer (ConnectionWriter.h) sends it, piece
+// by piece, as the socket takes it: it never blocks, so a client that reads slowly or not at
 // all holds its own connection's time and no thread. It holds the reply's
 // bytes once (an owned body moved in, a kept one shared), and makes what it
 // sends of them as it goes: a flood's filler a piece at a time, a trickle's
