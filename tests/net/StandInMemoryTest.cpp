@@ -374,6 +374,14 @@ TEST(StandInThreadsTest, AThreadThatCannotStartEndsNoRequest)
 // exit, a crash, a sanitizer that refuses to fork a process with threads)
 // ends the parent's wait with it, and the test fails naming how it ended
 // instead of hanging until its time-out.
+// ThreadSanitizer starts no thread in a process forked from one with threads
+// (it ends the child with status 66), and a server's process needs threads.
+#if defined(__SANITIZE_THREAD__) || QUELMORA_HAS_FEATURE(thread_sanitizer)
+constexpr bool kForkedServersRun = false;
+#else
+constexpr bool kForkedServersRun = true;
+#endif
+
 class ForkedChild {
 public:
     // Runs `work` in the child, which then exits 0.
@@ -473,6 +481,8 @@ BoundedHttpServer::Handler pong()
 // one gives way to a new one, and the process can still open its files.
 TEST(StandInDescriptorsTest, TheConnectionBoundLeavesTheProcessDescriptorsOfItsOwn)
 {
+    if (!kForkedServersRun)
+        GTEST_SKIP() << "a forked process starts no thread under ThreadSanitizer";
     constexpr rlim_t kLimit = 256;
     constexpr int kClients = 300;
     ForkedChild child([](ForkedChild& self) {
@@ -524,6 +534,8 @@ TEST(StandInDescriptorsTest, TheConnectionBoundLeavesTheProcessDescriptorsOfItsO
 // all its connections.
 TEST(StandInDescriptorsTest, TheSoftLimitIsRaisedTowardTheHardOneForTheConnections)
 {
+    if (!kForkedServersRun)
+        GTEST_SKIP() << "a forked process starts no thread under ThreadSanitizer";
     constexpr rlim_t kSoft = 1024;
     constexpr rlim_t kHard = 4096;
     rlimit now{};
@@ -560,6 +572,8 @@ TEST(StandInDescriptorsTest, TheSoftLimitIsRaisedTowardTheHardOneForTheConnectio
 // would close only at their head's time).
 TEST(StandInDescriptorsTest, AtTheBoundAConnectionThatTurnsIdleGivesWayAtOnce)
 {
+    if (!kForkedServersRun)
+        GTEST_SKIP() << "a forked process starts no thread under ThreadSanitizer";
     constexpr rlim_t kLimit = 128;
     ForkedChild child([](ForkedChild& self) {
         rlimit limit{kLimit, kLimit};
