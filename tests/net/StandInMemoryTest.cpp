@@ -476,6 +476,25 @@ BoundedHttpServer::Handler pong()
     };
 }
 
+// A server's process held to `limit` descriptors, its hard limit lowered too
+// so that nothing can raise it: it reports its port and its bound, waits for
+// the parent's word, then does `then` and ends.
+std::function<void(ForkedChild&)> serverUnderLimit(rlim_t limit, std::function<void(ForkedChild&)> then = {})
+{
+    return [limit, then](ForkedChild& self) {
+        rlimit both{limit, limit};
+        if (::setrlimit(RLIMIT_NOFILE, &both) != 0)
+            ::_exit(2);
+        BoundedHttpServer server(1024, pong());
+        self.report(server.start("127.0.0.1", 0));
+        self.report(static_cast<long>(server.maxConnections()));
+        self.awaitParent();
+        if (then)
+            then(self);
+        ::_exit(0);
+    };
+}
+
 // The server keeps a share of the process's descriptors for the rest of the
 // process: under a low descriptor limit it holds fewer connections, an idle
 // one gives way to a new one, and the process can still open its files.
@@ -485,15 +504,7 @@ TEST(StandInDescriptorsTest, TheConnectionBoundLeavesTheProcessDescriptorsOfItsO
         GTEST_SKIP() << "a forked process starts no thread under ThreadSanitizer";
     constexpr rlim_t kLimit = 256;
     constexpr int kClients = 300;
-    ForkedChild child([](ForkedChild& self) {
-        // The server's process, its hard limit lowered too, so that nothing can raise it.
-        rlimit limit{kLimit, kLimit};
-        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
-            ::_exit(2);
-        BoundedHttpServer server(1024, pong());
-        self.report(server.start("127.0.0.1", 0));
-        self.report(static_cast<long>(server.maxConnections()));
-        self.awaitParent();
+    ForkedChild child(serverUnderLimit(kLimit, [](ForkedChild& self) {
         // The rest of the process opens files with the clients all there.
         std::vector<int> files;
         for (int i = 0; i < 32; ++i)
@@ -503,8 +514,7 @@ TEST(StandInDescriptorsTest, TheConnectionBoundLeavesTheProcessDescriptorsOfItsO
             opened += fd >= 0 ? 1 : 0;
         self.report(opened);
         self.awaitParent();
-        ::_exit(0);
-    });
+    }));
     ASSERT_TRUE(child.started());
     const auto port = child.awaitReport();
     const auto bound = child.awaitReport();
@@ -575,16 +585,7 @@ TEST(StandInDescriptorsTest, AtTheBoundAConnectionThatTurnsIdleGivesWayAtOnce)
     if (!kForkedServersRun)
         GTEST_SKIP() << "a forked process starts no thread under ThreadSanitizer";
     constexpr rlim_t kLimit = 128;
-    ForkedChild child([](ForkedChild& self) {
-        rlimit limit{kLimit, kLimit};
-        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
-            ::_exit(2);
-        BoundedHttpServer server(1024, pong());
-        self.report(server.start("127.0.0.1", 0));
-        self.report(static_cast<long>(server.maxConnections()));
-        self.awaitParent();
-        ::_exit(0);
-    });
+    ForkedChild child(serverUnderLimit(kLimit));
     ASSERT_TRUE(child.started());
     const auto port = child.awaitReport();
     const auto bound = child.awaitReport();
