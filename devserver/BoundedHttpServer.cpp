@@ -340,6 +340,8 @@ private:
     void written(const ConnectionPtr& connection);
     void readNext(const ConnectionPtr& connection);
     void refuse(const ConnectionPtr& connection, const Refusal& refusal);
+    // Lets the request's body go, and its share of the budget (either side).
+    void releaseBody(Connection& c);
     void dropRequest(Connection& c);
     void linger(const ConnectionPtr& connection);
     void close(ConnectionPtr connection);
@@ -900,41 +902,28 @@ void BoundedHttpServer::Reactor::onTimer(TimerEntry* entry, SteadyTime now)
                 return;
             }
         }
-        switch (c.phase) {
-        case Phase::Waiting:
-            if (now >= c.phaseDue) {
-                close(connection);
-                return;
-            }
-            break;
-        case Phase::Head:
-            if (now >= c.phaseDue) {
-                refuse(connection, {408, "request head too slow"});
-                return;
-            }
-            break;
-        case Phase::Body:
-            if (now >= c.pace.due()) {
-                refuse(connection, {408, "request body too slow"});
-                return;
-            }
-            break;
-        case Phase::Holding:
-            if (now >= c.phaseDue) {
-                startReply(connection);
-                return;
-            }
-            break;
-        case Phase::Lingering:
-            if (now >= c.phaseDue) {
-                close(connection);
-                return;
-            }
-            break;
-        default:
-            break;
+        // The phase's own time: a body's is its pace's; a reply being
+        // written or made has none.
+        const bool phaseOver = c.phase == Phase::Body ? now >= c.pace.due()
+                               : c.phase != Phase::Writing && c.phase != Phase::Answering && now >= c.phaseDue;
+        if (!phaseOver) {
+            rearm(c);
+            return;
         }
-        rearm(c);
+        switch (c.phase) {
+        case Phase::Head:
+            refuse(connection, {408, "request head too slow"});
+            return;
+        case Phase::Body:
+            refuse(connection, {408, "request body too slow"});
+            return;
+        case Phase::Holding:
+            startReply(connection);
+            return;
+        default: // Waiting: a connection that said nothing just ends; Lingering
+            close(connection);
+            return;
+        }
     });
 }
 
@@ -1345,15 +1334,20 @@ void BoundedHttpServer::Reactor::readNext(const ConnectionPtr& connection)
         read(connection);
 }
 
-void BoundedHttpServer::Reactor::dropRequest(Connection& c)
+void BoundedHttpServer::Reactor::releaseBody(Connection& c)
 {
     if (c.memory.counted() > 0 || c.request.body.capacity() > BodyMemory::kFreeBytes)
         trimWanted_ = true;
+    std::string().swap(c.request.body);
     c.memory.release();
+}
+
+void BoundedHttpServer::Reactor::dropRequest(Connection& c)
+{
+    releaseBody(c);
     std::string().swap(c.pending);
     c.head.reset();
     c.chunked.reset();
-    std::string().swap(c.request.body);
 }
 
 void BoundedHttpServer::Reactor::refuse(const ConnectionPtr& connection, const Refusal& refusal)
@@ -1519,10 +1513,7 @@ void BoundedHttpServer::Reactor::deliver(const ConnectionPtr& connection, std::o
 {
     Connection& c = *connection;
     // The body has been read and answered: its memory and its share go.
-    if (c.memory.counted() > 0 || c.request.body.capacity() > BodyMemory::kFreeBytes)
-        trimWanted_ = true;
-    std::string().swap(c.request.body);
-    c.memory.release();
+    releaseBody(c);
     // A reply made for its request counts from when it is made, past what a
     // small one holds; kept bytes are held anyway and count nothing.
     const std::size_t made = reply ? madeBytes(*reply) : 0;

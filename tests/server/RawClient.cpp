@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 
 namespace platform::testing {
 
@@ -67,67 +68,44 @@ bool RawClient::send(const std::string& bytes)
     return true;
 }
 
-std::string RawClient::readReply(double seconds)
+std::string RawClient::readUntil(double seconds, const std::function<std::size_t(const std::string&)>& ended)
 {
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    std::string reply = std::move(pending_);
+    std::string bytes = std::move(pending_);
     pending_.clear();
-    while (!whole(reply)) {
+    std::size_t length;
+    while ((length = ended(bytes)) == std::string::npos) {
         const int wait = millisecondsUntil(deadline);
         pollfd entry{socket_, POLLIN, 0};
         if (wait <= 0 || ::poll(&entry, 1, wait) <= 0)
-            break;
+            return bytes;
         char buffer[4096];
-        ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
+        const ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
         if (got <= 0)
-            break;
-        reply.append(buffer, static_cast<std::size_t>(got));
+            return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(got));
     }
-    if (whole(reply)) {
-        pending_ = reply.substr(wholeLength(reply));
-        reply.resize(wholeLength(reply));
-    }
-    return reply;
+    pending_ = bytes.substr(length);
+    bytes.resize(length);
+    return bytes;
+}
+
+std::string RawClient::readReply(double seconds)
+{
+    return readUntil(seconds, [](const std::string& bytes) { return whole(bytes) ? wholeLength(bytes) : std::string::npos; });
 }
 
 std::string RawClient::readHead(double seconds)
 {
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    std::string bytes = std::move(pending_);
-    pending_.clear();
-    while (bytes.find("\r\n\r\n") == std::string::npos) {
-        const int wait = millisecondsUntil(deadline);
-        pollfd entry{socket_, POLLIN, 0};
-        if (wait <= 0 || ::poll(&entry, 1, wait) <= 0)
-            return bytes;
-        char buffer[4096];
-        const ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
-        if (got <= 0)
-            return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    const std::size_t end = bytes.find("\r\n\r\n") + 4;
-    pending_ = bytes.substr(end);
-    bytes.resize(end);
-    return bytes;
+    return readUntil(seconds, [](const std::string& bytes) {
+        const auto end = bytes.find("\r\n\r\n");
+        return end == std::string::npos ? end : end + 4;
+    });
 }
 
 std::string RawClient::readUntilClosed(double seconds)
 {
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    std::string bytes = std::move(pending_);
-    pending_.clear();
-    for (;;) {
-        const int wait = millisecondsUntil(deadline);
-        pollfd entry{socket_, POLLIN, 0};
-        if (wait <= 0 || ::poll(&entry, 1, wait) <= 0)
-            return bytes;
-        char buffer[4096];
-        const ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
-        if (got <= 0)
-            return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
+    return readUntil(seconds, [](const std::string&) { return std::string::npos; });
 }
 
 bool RawClient::closedWithin(double seconds)

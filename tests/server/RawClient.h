@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace platform::testing {
@@ -37,6 +39,11 @@ public:
     bool closedWithin(double seconds);
 
 private:
+    // Reads until `ended` tells the length of what is wanted (npos while it
+    // has not all come), the server closes, or `seconds` pass; what came
+    // after it waits for the next call.
+    std::string readUntil(double seconds, const std::function<std::size_t(const std::string&)>& ended);
+
     int socket_;
     std::string pending_;
     bool connected_ = false;
