@@ -40,7 +40,8 @@ int listenOn(const std::string& address, int port)
     // port), never one another server listens on.
     int yes = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 || ::listen(fd, BoundedHttpServer::kBacklog) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0
+        || ::listen(fd, BoundedHttpServer::kBacklog) != 0) {
         ::close(fd);
         return -1;
     }

@@ -5,10 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <thread>
-#include <utility>
-#include <vector>
 
 #include "devserver/WireMessages.h"
 
@@ -19,18 +16,18 @@ namespace devserver {
 // all of them together, can make it do, without ever rationing a small
 // request:
 //
-// - one thread reads every connection's heads and bodies as they come, and
-//   holds and writes every reply as the socket takes it, so a slow client,
-//   one that reads nothing, and a reply held back hold no thread; it sleeps
-//   until its next deadline (one timer set), never sweeping. A request read
-//   whole is answered by the loop's own thread at the end of its turn (its
-//   turn let go meanwhile: should the request run long, another thread takes
-//   the loop on), or, past a few a turn, on a thread of a WorkerPool
-//   (WorkerPool.h: started as
-//   requests need them up to kMaxThreads, ended when idle, one more for a
-//   request queued behind threads that all wait, and a request that gets
-//   none in time answered 503). The thread that made a reply the client can
-//   take at once writes it itself, through the same writer;
+// - one thread, the loop, reads every connection's heads and bodies as they
+//   come, and holds and writes every reply as the socket takes it, so a slow
+//   client, one that reads nothing, and a reply held back hold no thread; it
+//   sleeps until its next deadline (one timer set, never set at a time that
+//   has come), never sweeping, and runs no handler. A request read whole is
+//   answered on a thread of a WorkerPool (WorkerPool.h: started as requests
+//   need them up to kMaxThreads, ended when idle, one more for a request
+//   queued behind threads that all wait, and a request that gets none in
+//   time answered 503), which holds the connection until it gives it back
+//   and wakes the loop (HandOff.h: one holder at a time, asked in one
+//   place). The thread that made a reply the client can take at once writes
+//   it itself, through the same writer;
 // - everything written on a connection, replies, refusals and a "100
 //   Continue" alike, goes out through its one writer (ConnectionWriter.h):
 //   whole and in order as the socket takes it, or the connection ends;
@@ -81,6 +78,14 @@ namespace devserver {
 //   trickles is never cut;
 // - a failure to allocate while reading or answering a request ends that
 //   request (503), never the process; so does a handler that throws (500).
+//
+// Its parts: the loop (DoorLoop.h: epoll, the wake, timers, accepting; no
+// HTTP), a connection's phases and what moves it from one to the next
+// (DoorConnection.h, ConnectionPhases.h, with RequestIntake.cpp reading a
+// request), the hand-off between the loop and the threads (HandOff.h), the
+// rules of HTTP (HttpRules.h, ReplyFraming.h, RequestFraming.h), what goes
+// out (ConnectionWriter.h, ReplyBytes.h) and the bound of connections
+// (DescriptorBound.h, AcceptPolicy.h).
 class BoundedHttpServer {
 public:
     using Handler = std::function<WireReply(WireRequest&)>;

@@ -92,30 +92,19 @@ void DoorLoop::run()
 {
     std::array<epoll_event, 64> events;
     while (!stopping_) {
-        timespec wait{};
-        timespec* waitFor = nullptr;
-        if (!posted_.empty()) {
-            waitFor = &wait;
-        } else if (const TimerEntry* first = timers_->earliest()) {
-            // To the nanosecond, so that a trickle of a byte a millisecond
-            // keeps its pace.
-            const auto left = std::max(first->due - Clock::now(), Clock::duration::zero());
-            const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-            wait.tv_sec = nanos / 1000000000;
-            wait.tv_nsec = nanos % 1000000000;
-            waitFor = &wait;
-        }
-        int ready = ::epoll_pwait2(epoll_, events.data(), static_cast<int>(events.size()), waitFor, nullptr);
-        if (ready < 0 && errno == ENOSYS) {
-            // Rounded up: a wait that ends early only turns the loop for nothing.
-            const int millis = waitFor ? static_cast<int>(std::min<long long>(
-                                             (wait.tv_sec * 1000000000LL + wait.tv_nsec + 999999) / 1000000,
-                                             24LL * 3600 * 1000))
-                                       : -1;
-            ready = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), millis);
-        }
+        // To the nanosecond, so that a trickle of a byte a millisecond keeps
+        // its pace; none while nothing is timed, none at all with connections
+        // posted for this turn.
+        std::optional<Clock::duration> left;
+        if (!posted_.empty())
+            left = Clock::duration::zero();
+        else if (const TimerEntry* first = timers_->earliest())
+            left = std::max(first->due - Clock::now(), Clock::duration::zero());
+        const int ready = waitForEvents(events, left);
         if (stopping_)
             break;
+        // The wake is read before what threads gave back is taken: a thread
+        // that gives one back after the take wakes the next turn.
         for (int i = 0; i < ready; ++i) {
             if (events[i].data.fd == wake_) {
                 std::uint64_t count;
@@ -148,6 +137,23 @@ void DoorLoop::run()
     if (listen_ >= 0)
         ::close(listen_);
     listen_ = -1;
+}
+
+int DoorLoop::waitForEvents(std::array<epoll_event, 64>& events, std::optional<Clock::duration> left)
+{
+    const int most = static_cast<int>(events.size());
+    timespec wait{};
+    if (left) {
+        const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(*left).count();
+        wait.tv_sec = nanos / 1000000000;
+        wait.tv_nsec = nanos % 1000000000;
+    }
+    const int ready = ::epoll_pwait2(epoll_, events.data(), most, left ? &wait : nullptr, nullptr);
+    if (ready >= 0 || errno != ENOSYS)
+        return ready;
+    // Rounded up: a wait that ends early only turns the loop for nothing.
+    const auto millis = left ? std::chrono::ceil<std::chrono::milliseconds>(*left).count() : -1;
+    return ::epoll_wait(epoll_, events.data(), most, static_cast<int>(std::min<long long>(millis, 24LL * 3600 * 1000)));
 }
 
 void DoorLoop::runPosted(Clock::time_point now)

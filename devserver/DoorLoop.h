@@ -2,6 +2,7 @@
 
 #include <sys/epoll.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -96,6 +97,8 @@ public:
 
 private:
     void run();
+    // The events ready within `left` (none: until one is).
+    int waitForEvents(std::array<epoll_event, 64>& events, std::optional<Clock::duration> left);
     void acceptSome(Clock::time_point now);
     void runPosted(Clock::time_point now);
     void runDue(Clock::time_point now);
