@@ -2082,10 +2082,12 @@ private:
 // Follows the server's RSS from outside, every 20 ms, for its peak.
 class RssSampler {
 public:
-    explicit RssSampler(pid_t pid)
-        : thread_([this, pid] {
+    // Samples the process's VmRSS, or another figure of its status (RssAnon:
+    // what it allocated, without the files it maps).
+    explicit RssSampler(pid_t pid, const char* figure = "VmRSS:")
+        : thread_([this, pid, figure] {
             while (!stop_) {
-                peak_ = std::max(peak_.load(), rssKiB(pid));
+                peak_ = std::max(peak_.load(), statusKiB("/proc/" + std::to_string(pid) + "/status", figure));
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         })
@@ -2628,11 +2630,21 @@ std::string tipSize()
     return format("a tip of %.1f MB", static_cast<double>(cameraTip().size()) / 1e6);
 }
 
-// The five-photo tip alone.
+// The five-photo tip alone, with the server's anonymous memory (what it
+// allocated, apart from the pages of files it maps) before and at its peak.
 std::string cameraTipAlone(ServerProcess& server, const std::map<std::string, std::string>&)
 {
-    const auto [status, at] = sendTip(server.port(), Clock::now());
-    return tipSize() + ": " + status + format(" after %.1f s", at);
+    const std::string status = "/proc/" + std::to_string(server.pid()) + "/status";
+    const long before = statusKiB(status, "RssAnon:");
+    long peak = 0;
+    std::pair<std::string, double> answer;
+    {
+        RssSampler sampler(server.pid(), "RssAnon:");
+        answer = sendTip(server.port(), Clock::now());
+        peak = sampler.peakKiB();
+    }
+    return tipSize() + ": " + answer.first + format(" after %.1f s", answer.second) + "; the server's RssAnon before "
+           + absoluteMiB(before) + ", peak " + absoluteMiB(peak) + ", its RssFile after " + absoluteMiB(statusKiB(status, "RssFile:"));
 }
 
 // Twelve bodies declared 16 MiB on connections of their own, each sent past
