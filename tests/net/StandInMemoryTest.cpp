@@ -9,6 +9,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
@@ -19,14 +21,14 @@
 #include <thread>
 #include <vector>
 
-#include "devserver/BodyMemory.h"
 #include "devserver/BoundedHttpServer.h"
 #include "devserver/DevServer.h"
+#include "devserver/RequestBody.h"
 #include "platform/testing/Wait.h"
 #include "tests/server/RawClient.h"
 #include "tests/server/ServerTest.h"
 
-using devserver::BodyMemory;
+using devserver::RequestBody;
 using devserver::BoundedHttpServer;
 using devserver::DevServer;
 using platform::testing::RawClient;
@@ -77,6 +79,11 @@ protected:
         return waitFor([&] { return server.bytesInFlight() <= most; }, 5);
     }
 
+    bool diskUsedWithin(std::size_t most) const
+    {
+        return waitFor([&] { return server.bodyBytesOnDisk() <= most; }, 5);
+    }
+
     // A small request of each kind the app sends: a GET, and a POST with a form.
     void expectSmallRequestsAnswered()
     {
@@ -90,12 +97,13 @@ protected:
     }
 };
 
-// A body holds of the budget what has come of it, never what its head
-// declares: clients that declare the largest bodies and send a little hold
-// a little, and every one of them is let go on.
+// A body holds of the disk what has come of it, never what its head
+// declares, and of memory no more than its small part: clients that declare
+// the largest bodies and send a little hold a little, and every one of them
+// is let go on.
 TEST_F(StandInMemoryTest, ABodyHoldsWhatHasComeNotWhatItsHeadDeclares)
 {
-    const std::size_t clients = BoundedHttpServer::kBytesInFlight / DevServer::kMaxBodyBytes + 2;
+    const std::size_t clients = BoundedHttpServer::kBodyBytesOnDisk / DevServer::kMaxBodyBytes + 2;
     const std::string sent(2 * kMiB, 'a');
     std::vector<std::unique_ptr<RawClient>> declaring;
     for (std::size_t i = 0; i < clients; ++i) {
@@ -105,12 +113,14 @@ TEST_F(StandInMemoryTest, ABodyHoldsWhatHasComeNotWhatItsHeadDeclares)
         EXPECT_EQ(statusOf(declaring.back()->readReply(slowed(5))), "HTTP/1.1 100 Continue");
         ASSERT_TRUE(declaring.back()->send(sent));
     }
-    // Each holds its 2 MiB and the room grown ahead of them, far from 40 MiB.
-    EXPECT_TRUE(waitFor([&] { return server.bytesInFlight() > 0; }, 5));
-    EXPECT_LE(server.bytesInFlight(), clients * 4 * kMiB);
+    // Each holds its 2 MiB on disk but what waits in memory, far from 128 MiB.
+    EXPECT_TRUE(waitFor([&] { return server.bodyBytesOnDisk() >= clients * (sent.size() - RequestBody::kInMemoryBytes); }, 10))
+        << server.bodyBytesOnDisk();
+    EXPECT_LE(server.bodyBytesOnDisk(), clients * sent.size());
+    EXPECT_EQ(server.bytesInFlight(), 0u);
     expectSmallRequestsAnswered();
     declaring.clear();
-    EXPECT_TRUE(budgetUsedWithin(0));
+    EXPECT_TRUE(diskUsedWithin(0));
 }
 
 // Bodies kept coming a piece at a time, faster than the least rate, and
@@ -176,38 +186,41 @@ private:
     std::thread feeder_;
 };
 
-// With the budget really held by large bodies to its last byte, another
-// large one is refused 503 as its bytes come, while a small request is
-// answered as if no one else were there; once a large body goes, its share
-// is taken again.
-TEST_F(StandInMemoryTest, LargeBodiesShareTheBudgetAndSmallRequestsAreNeverRefusedForIt)
+// With the disk's budget really held by large bodies to its last byte,
+// another large one is refused 503 as its bytes come, while a small request
+// is answered as if no one else were there; once a large body goes, its
+// share is taken again.
+TEST_F(StandInMemoryTest, LargeBodiesShareTheDiskBudgetAndSmallRequestsAreNeverRefusedForIt)
 {
-    const std::size_t total = BoundedHttpServer::kBytesInFlight;
-    // Kept coming, never whole, so that each holds its body for as long as
-    // the test needs: bodies of the largest size while they fit, then one
-    // that takes what is left.
+    const std::size_t total = BoundedHttpServer::kBodyBytesOnDisk;
+    // Bodies of the largest size, all of it sent at once but a spare part
+    // kept coming, never whole, so that each holds its share for as long as
+    // the test needs; the one the disk's budget cannot hold is refused as its
+    // bytes come.
     constexpr std::size_t kSpare = 8 * kMiB;
+    const std::string sent(DevServer::kMaxBodyBytes - 1 - kSpare, 'a');
     BodiesKeptComing coming;
     std::vector<std::shared_ptr<RawClient>> holding;
-    auto hold = [&](std::size_t declared) {
-        const std::size_t before = server.bytesInFlight();
-        holding.push_back(std::make_shared<RawClient>(server.port()));
-        ASSERT_TRUE(holding.back()->send(post(declared) + std::string(declared - 1 - kSpare, 'a')));
-        coming.add(holding.back(), kSpare);
-        ASSERT_TRUE(waitFor([&] { return server.bytesInFlight() >= before + declared - BodyMemory::kFreeBytes; }, 10))
-            << server.bytesInFlight() << " counted, " << before << " before, " << declared << " declared";
-    };
-    while (server.bytesInFlight() + DevServer::kMaxBodyBytes - BodyMemory::kFreeBytes <= total)
-        hold(DevServer::kMaxBodyBytes);
-    hold(total - server.bytesInFlight() + BodyMemory::kFreeBytes);
-    ASSERT_EQ(server.bytesInFlight(), total);
-
-    RawClient over(server.port());
-    auto sending = std::async(std::launch::async, [&] { over.send(post(8 * kMiB) + std::string(8 * kMiB, 'o')); });
-    const std::string refused = over.readReply(slowed(20));
-    sending.get();
+    std::string refused;
+    while (refused.empty() && holding.size() <= total / sent.size()) {
+        const std::size_t before = server.bodyBytesOnDisk();
+        auto client = std::make_shared<RawClient>(server.port());
+        auto sending = std::async(std::launch::async, [&] { return client->send(post(DevServer::kMaxBodyBytes) + sent); });
+        if (before + sent.size() > total) {
+            refused = client->readReply(slowed(20));
+            sending.get();
+            break;
+        }
+        ASSERT_TRUE(sending.get());
+        coming.add(client, kSpare);
+        holding.push_back(client);
+        ASSERT_TRUE(waitFor([&] { return server.bodyBytesOnDisk() >= before + sent.size() - RequestBody::kInMemoryBytes; }, 20))
+            << server.bodyBytesOnDisk() << " counted, " << before << " before";
+    }
+    EXPECT_EQ(holding.size(), total / sent.size());
     EXPECT_EQ(statusOf(refused), "HTTP/1.1 503 Service Unavailable");
     EXPECT_NE(refused.find("\r\nConnection: close"), std::string::npos);
+    EXPECT_LE(server.bodyBytesOnDisk(), total);
 
     expectSmallRequestsAnswered();
 
@@ -267,34 +280,66 @@ TEST_F(StandInMemoryTest, AMadeReplyCountsWhileItIsSent)
     EXPECT_TRUE(budgetUsedWithin(0));
 }
 
-// A body's share is counted as its bytes come and given back once it has
-// been answered, once: the next body on a kept-alive connection counts again
-// from nothing, and what one connection gives back never takes what another
-// connection's body holds.
+// A body's share of the disk is counted as its bytes come and given back
+// once its request is answered and no longer kept, once: the next body on a
+// kept-alive connection counts again from nothing, and what one connection
+// gives back never takes what another connection's body holds.
 TEST_F(StandInMemoryTest, EachBodyOnAKeptAliveConnectionCountsAndIsGivenBackOnce)
 {
     constexpr std::size_t kDeclared = 4 * kMiB;
-    const std::size_t share = kDeclared - BodyMemory::kFreeBytes;
+    const std::size_t share = kDeclared - RequestBody::kInMemoryBytes;
     // Another connection's body, whole but for its last byte, held throughout.
     RawClient other(server.port());
     ASSERT_TRUE(other.send(post(kDeclared) + std::string(kDeclared - 1, 'o')));
-    ASSERT_TRUE(waitFor([&] { return server.bytesInFlight() >= share; }, 10));
-    const std::size_t held = server.bytesInFlight();
+    ASSERT_TRUE(waitFor([&] { return server.bodyBytesOnDisk() >= share; }, 10));
+    const std::size_t held = server.bodyBytesOnDisk();
 
     RawClient client(server.port());
     for (int body = 1; body <= 2; ++body) {
         SCOPED_TRACE("body " + std::to_string(body));
         ASSERT_TRUE(client.send(post(kDeclared) + std::string(kDeclared - 1, 'a')));
-        EXPECT_TRUE(waitFor([&] { return server.bytesInFlight() >= held + share; }, 10))
-            << server.bytesInFlight() << " in flight";
+        EXPECT_TRUE(waitFor([&] { return server.bodyBytesOnDisk() >= held + share; }, 10))
+            << server.bodyBytesOnDisk() << " on disk";
         ASSERT_TRUE(client.send("a"));
         EXPECT_EQ(statusOf(client.readReply(slowed(10))), "HTTP/1.1 200 OK");
-        EXPECT_TRUE(waitFor([&] { return server.bytesInFlight() == held; }))
-            << server.bytesInFlight() << " in flight, the other body holding " << held;
+        // The kept request holds its body until it is let go.
+        EXPECT_EQ(server.bodyBytesOnDisk(), held + kDeclared);
+        server.clearRequests();
+        EXPECT_TRUE(waitFor([&] { return server.bodyBytesOnDisk() == held; }))
+            << server.bodyBytesOnDisk() << " on disk, the other body holding " << held;
     }
     ASSERT_TRUE(other.send("o"));
     EXPECT_EQ(statusOf(other.readReply(slowed(10))), "HTTP/1.1 200 OK");
-    EXPECT_TRUE(budgetUsedWithin(0));
+    server.clearRequests();
+    EXPECT_TRUE(diskUsedWithin(0));
+}
+
+// A body that gets no file (the temporary folder gone) ends its own request,
+// 503, and nothing else: a small request is still answered, and the server
+// takes large bodies again once it has a folder.
+TEST_F(StandInMemoryTest, ABodyThatGetsNoFileEndsOnlyItsRequest)
+{
+    const char* before = std::getenv("TMPDIR");
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    const std::string missing = (std::filesystem::temp_directory_path() / "quelmora-no-such-folder").string();
+    auto restore = [&] {
+        if (saved)
+            ::setenv("TMPDIR", saved->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    };
+    ::setenv("TMPDIR", missing.c_str(), 1);
+    RawClient large(server.port());
+    auto sending = std::async(std::launch::async, [&] { large.send(post(2 * kMiB) + std::string(2 * kMiB, 'l')); });
+    const std::string refused = large.readReply(slowed(10));
+    sending.get();
+    EXPECT_EQ(statusOf(refused), "HTTP/1.1 503 Service Unavailable");
+    expectSmallRequestsAnswered();
+    restore();
+    RawClient again(server.port());
+    auto sendingAgain = std::async(std::launch::async, [&] { again.send(post(2 * kMiB) + std::string(2 * kMiB, 'b')); });
+    EXPECT_EQ(statusOf(again.readReply(slowed(10))), "HTTP/1.1 200 OK");
+    sendingAgain.get();
 }
 
 // Starts threads for a server's answers until `allowed` have started, and
