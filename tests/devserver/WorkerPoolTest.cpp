@@ -191,12 +191,6 @@ TEST(WorkerPoolTest, AJobWithoutAThreadWaitsItsWholeGiveUpTimeBeforeItIsRefused)
             throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
         return std::thread(std::move(work));
     };
-    Gate gate;
-    Tally held;
-    WorkerPool pool(1, starter, {.idleTime = kNever, .starvedAfter = kStarvedAfter, .giveUpAfter = kGiveUpAfter});
-    ASSERT_TRUE(pool.enqueue([&] { gate.pass(); ++held.ran; }, held.refuse()));
-    ASSERT_TRUE(waitFor([&] { return gate.arrived() == 1; }));
-
     // When each job was queued (read before enqueue(), so no later than the
     // pool's own mark) and when it was refused (told by its refuse).
     struct Waiting {
@@ -207,6 +201,12 @@ TEST(WorkerPoolTest, AJobWithoutAThreadWaitsItsWholeGiveUpTimeBeforeItIsRefused)
     };
     Waiting first;
     Waiting second;
+    Gate gate;
+    Tally held;
+    WorkerPool pool(1, starter, {.idleTime = kNever, .starvedAfter = kStarvedAfter, .giveUpAfter = kGiveUpAfter});
+    ASSERT_TRUE(pool.enqueue([&] { gate.pass(); ++held.ran; }, held.refuse()));
+    ASSERT_TRUE(waitFor([&] { return gate.arrived() == 1; }));
+
     auto enqueue = [&](Waiting& job) {
         job.queued = Clock::now();
         return pool.enqueue([&job] { job.ran = true; }, [&job] {

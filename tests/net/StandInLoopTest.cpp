@@ -111,9 +111,8 @@ TEST(StandInReplyMemoryTest, AMadeReplyCountsFromWhenItIsMade)
 }
 
 // A made reply within the free part (128 KiB, as a body's first part) counts
-// nothing, however many are in flight; one byte more counts whole. Each is
-// trickled a byte a minute, so it is still in flight once its head has come,
-// and its count is read then.
+// nothing; one byte more counts whole. Each is trickled a byte a minute, so
+// it is still in flight once its head has come, and its count is read then.
 TEST(StandInReplyMemoryTest, AMadeReplyOfTheFreePartCountsNothingAndOneByteMoreCounts)
 {
     constexpr std::size_t kFreePart = 128 * 1024;

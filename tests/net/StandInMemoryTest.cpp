@@ -631,10 +631,12 @@ TEST(StandInDescriptorsTest, AClosedConnectionGivesItsPlaceBackToTheBound)
     struct Case {
         const char* name;
         std::string request;
+        bool doorCloses;
     };
     const Case cases[] = {
-        {"the client closes", get("/ping")},
-        {"the door closes after its reply", "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"},
+        {"the client closes", get("/ping"), false},
+        {"the door closes after its reply", "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -650,7 +652,7 @@ TEST(StandInDescriptorsTest, AClosedConnectionGivesItsPlaceBackToTheBound)
             RawClient client(static_cast<int>(*port));
             if (!client.send(c.request) || statusOf(client.readReply(slowed(5))) != "HTTP/1.1 200 OK")
                 break;
-            if (c.request.find("Connection: close") != std::string::npos) {
+            if (c.doorCloses) {
                 EXPECT_TRUE(client.closedWithin(slowed(5)));
             }
         }
@@ -700,7 +702,7 @@ std::function<void(ForkedChild&)> serverOutOfDescriptors(rlim_t limit, bool clos
 // is read again once some come back: a client waiting in the backlog
 // meanwhile is answered, whether the rest of the process gives them back,
 // which the door's loop hears nothing of, or connections of the door end.
-TEST(StandInDescriptorsTest, AListenerPausedForWantOfDescriptorsIsReadAgainWhenOneComesBack)
+TEST(StandInDescriptorsTest, AListenerPausedForWantOfDescriptorsIsReadAgainWhenTheyComeBack)
 {
     if (!kForkedServersRun)
         GTEST_SKIP() << "a forked process starts no thread under ThreadSanitizer";
@@ -734,8 +736,9 @@ TEST(StandInDescriptorsTest, AListenerPausedForWantOfDescriptorsIsReadAgainWhenO
 
         RawClient waiting(static_cast<int>(*port));
         ASSERT_TRUE(waiting.send(get("/ping")));
-        // Long enough for the door to have met the want of a descriptor; it
-        // can answer nothing meanwhile.
+        // Long enough for the door to have met the want of a descriptor.
+        // Nothing is answered meanwhile, unless the busy connections' bodies
+        // ran out of time first (a slow run) and gave theirs back themselves.
         std::string reply = waiting.readReply(0.3);
         busy.clear();
         child.letGo();
