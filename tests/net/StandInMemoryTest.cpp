@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -661,6 +662,137 @@ TEST(StandInDescriptorsTest, AtTheBoundAConnectionThatTurnsIdleGivesWayAtOnce)
     }
     child.letGo();
     EXPECT_EQ(child.ended(), "exited with 0");
+}
+
+// A connection that ends gives its place back to the bound, whichever side
+// ends it: far more clients than the bound, one after another, each closing
+// once answered, are each answered, though none is left waiting for a byte
+// to give way to the next.
+TEST(StandInDescriptorsTest, AClosedConnectionGivesItsPlaceBackToTheBound)
+{
+    if (!kForkedServersRun)
+        GTEST_SKIP() << "a forked process starts no thread under ThreadSanitizer";
+    constexpr rlim_t kLimit = 128;
+    struct Case {
+        const char* name;
+        std::string request;
+        bool doorCloses;
+    };
+    const Case cases[] = {
+        {"the client closes", get("/ping"), false},
+        {"the door closes after its reply", "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForkedChild child(serverUnderLimit(kLimit));
+        ASSERT_TRUE(child.started());
+        const auto port = child.awaitReport();
+        const auto bound = child.awaitReport();
+        ASSERT_TRUE(port && bound) << "the server's process " << child.ended();
+        ASSERT_GT(*port, 0);
+        const long clients = 3 * *bound;
+        long answered = 0;
+        for (; answered < clients; ++answered) {
+            RawClient client(static_cast<int>(*port));
+            if (!client.send(c.request) || statusOf(client.readReply(slowed(5))) != "HTTP/1.1 200 OK")
+                break;
+            if (c.doorCloses) {
+                EXPECT_TRUE(client.closedWithin(slowed(5)));
+            }
+        }
+        EXPECT_EQ(answered, clients) << "with a bound of " << *bound;
+        child.letGo();
+        EXPECT_EQ(child.ended(), "exited with 0");
+    }
+}
+
+// Descriptors given back at once to a process that had none: one for the
+// client waiting in the backlog, two for whatever answering it needs (a
+// sanitizer checks a type's first use through a pipe of its own).
+constexpr int kComingBack = 3;
+
+// A server's process that runs out of descriptors before its bound: it
+// reports its port, takes every descriptor left at the parent's first word
+// and reports how many, gives kComingBack files back at the second word when
+// `closingFiles`, and at the third gives them all back and stops.
+std::function<void(ForkedChild&)> serverOutOfDescriptors(rlim_t limit, bool closingFiles)
+{
+    return [limit, closingFiles](ForkedChild& self) {
+        rlimit both{limit, limit};
+        if (::setrlimit(RLIMIT_NOFILE, &both) != 0)
+            ::_exit(2);
+        BoundedHttpServer server(1024, pong());
+        self.report(server.start("127.0.0.1", 0));
+        self.awaitParent();
+        std::vector<int> files;
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            files.push_back(fd);
+        self.report(errno == EMFILE ? static_cast<long>(files.size()) : -1);
+        self.awaitParent();
+        for (int i = 0; closingFiles && i < kComingBack && !files.empty(); ++i) {
+            ::close(files.back());
+            files.pop_back();
+        }
+        self.awaitParent();
+        for (int fd : files)
+            ::close(fd);
+        server.stop();
+        ::_exit(0);
+    };
+}
+
+// A listener paused for want of descriptors (every one of the process's
+// taken, and none of the door's connections waiting for a byte, to give way)
+// is read again once some come back: a client waiting in the backlog
+// meanwhile is answered, whether the rest of the process gives them back,
+// which the door's loop hears nothing of, or connections of the door end.
+TEST(StandInDescriptorsTest, AListenerPausedForWantOfDescriptorsIsReadAgainWhenTheyComeBack)
+{
+    if (!kForkedServersRun)
+        GTEST_SKIP() << "a forked process starts no thread under ThreadSanitizer";
+    struct Case {
+        const char* name;
+        bool closingFiles;
+    };
+    const Case cases[] = {
+        {"files of the process close", true},
+        {"connections of the door end", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForkedChild child(serverOutOfDescriptors(128, c.closingFiles));
+        ASSERT_TRUE(child.started());
+        const auto port = child.awaitReport();
+        ASSERT_TRUE(port) << "the server's process " << child.ended();
+        ASSERT_GT(*port, 0);
+        // Connections told to send their bodies, which wait for no byte, so
+        // none gives way to a new one.
+        std::vector<std::unique_ptr<RawClient>> busy;
+        for (int i = 0; !c.closingFiles && i < kComingBack; ++i) {
+            busy.push_back(std::make_unique<RawClient>(static_cast<int>(*port)));
+            ASSERT_TRUE(busy.back()->send(post(100, "Expect: 100-continue\r\n")));
+            ASSERT_EQ(busy.back()->readReply(slowed(5)), "HTTP/1.1 100 Continue\r\n\r\n");
+        }
+        child.letGo();
+        const auto files = child.awaitReport();
+        ASSERT_TRUE(files) << "the server's process " << child.ended();
+        ASSERT_GT(*files, kComingBack) << "the process did not run out of descriptors";
+
+        RawClient waiting(static_cast<int>(*port));
+        ASSERT_TRUE(waiting.send(get("/ping")));
+        // Long enough for the door to have met the want of a descriptor.
+        // Nothing is answered meanwhile, unless the busy connections' bodies
+        // ran out of time first (a slow run) and gave theirs back themselves.
+        std::string reply = waiting.readReply(0.3);
+        busy.clear();
+        child.letGo();
+        if (reply.empty())
+            reply = waiting.readReply(slowed(3));
+        EXPECT_TRUE(reply.ends_with("pong")) << "[" << reply << "]";
+        child.letGo();
+        EXPECT_EQ(child.ended(), "exited with 0");
+    }
 }
 
 } // namespace stand_in_memory
