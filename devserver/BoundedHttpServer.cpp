@@ -59,16 +59,19 @@ int portOf(int fd)
 
 } // namespace
 
-// The door's parts, made in this order and unmade in the other: a
-// connection's memory counts against the budget until the loop lets it go.
+// The door's parts, made in this order and unmade in the other: the budgets
+// outlive the connections that count against them.
 struct BoundedHttpServer::Parts {
     Parts(std::size_t maxBodyBytes, Handler handler, ThreadStarter starter)
         : handOff(kMaxThreads, kMaxConnections, std::move(starter), [this] { loop.wake(); })
-        , phases(maxBodyBytes, std::move(handler), loop, handOff, budget)
+        , phases(maxBodyBytes, std::move(handler), loop, handOff, budget, disk)
     {
     }
 
+    // Replies' memory in flight, and the disk bodies' files take (shared with
+    // the bodies, which may outlive the server in a kept request).
     ByteBudget budget{kBytesInFlight};
+    const std::shared_ptr<ByteBudget> disk = std::make_shared<ByteBudget>(kBodyBytesOnDisk);
     DoorLoop loop;
     HandOff handOff;
     ConnectionPhases phases;
@@ -122,6 +125,11 @@ void BoundedHttpServer::stop()
 std::size_t BoundedHttpServer::bytesInFlight() const
 {
     return parts_->budget.used();
+}
+
+std::size_t BoundedHttpServer::bodyBytesOnDisk() const
+{
+    return parts_->disk->used();
 }
 
 std::size_t BoundedHttpServer::maxConnections() const

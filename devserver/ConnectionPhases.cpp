@@ -88,12 +88,13 @@ bool note(DoorConnection& c, std::uint32_t events)
 } // namespace
 
 ConnectionPhases::ConnectionPhases(std::size_t maxBodyBytes, RequestHandler handler, DoorLoop& loop,
-                                   HandOff& handOff, ByteBudget& budget)
+                                   HandOff& handOff, ByteBudget& budget, std::shared_ptr<ByteBudget> disk)
     : maxBodyBytes_(maxBodyBytes)
     , handler_(std::move(handler))
     , loop_(loop)
     , handOff_(handOff)
     , budget_(budget)
+    , disk_(std::move(disk))
 {
 }
 
@@ -121,8 +122,7 @@ bool ConnectionPhases::holds(DoorConnection& c)
 
 ConnectionPhases::ConnectionPtr ConnectionPhases::make()
 {
-    return std::make_shared<DoorConnection>(
-        budget_, BodyPace(BoundedHttpServer::kLeastBodyRate, BoundedHttpServer::kBodyGrace));
+    return std::make_shared<DoorConnection>(BodyPace(BoundedHttpServer::kLeastBodyRate, BoundedHttpServer::kBodyGrace));
 }
 
 void ConnectionPhases::opened(const ConnectionPtr& connection, Clock::time_point now)

@@ -36,8 +36,10 @@ public:
     using ConnectionPtr = std::shared_ptr<DoorConnection>;
     using RequestHandler = std::function<WireReply(WireRequest&)>;
 
+    // `budget` counts replies' memory in flight, `disk` bodies' files
+    // (shared with the bodies, which may outlive the server in a kept request).
     ConnectionPhases(std::size_t maxBodyBytes, RequestHandler handler, DoorLoop& loop, HandOff& handOff,
-                     ByteBudget& budget);
+                     ByteBudget& budget, std::shared_ptr<ByteBudget> disk);
 
     // The loop's events (DoorLoop::Handler).
     ConnectionPtr make() override;
@@ -92,6 +94,7 @@ private:
     Taken consume(const ConnectionPtr& connection, const char* bytes, std::size_t count, std::size_t& used);
     Taken beginBody(const ConnectionPtr& connection);
     Taken takeBody(const ConnectionPtr& connection, const char* bytes, std::size_t count, std::size_t& used);
+    Taken endBody(const ConnectionPtr& connection);
     // Lets the request's body go, and its share of the budget (either side).
     void releaseBody(DoorConnection& c);
     void dropRequest(DoorConnection& c);
@@ -110,6 +113,7 @@ private:
     DoorLoop& loop_;
     HandOff& handOff_;
     ByteBudget& budget_;
+    const std::shared_ptr<ByteBudget> disk_;
     std::atomic<bool> stopping_{false};
     // What the loop reads from one socket at once.
     std::array<char, 64 * 1024> buffer_;

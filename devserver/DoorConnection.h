@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "devserver/BodyMemory.h"
 #include "devserver/ConnectionWriter.h"
 #include "devserver/RequestFraming.h"
 #include "devserver/TimerSet.h"
@@ -77,9 +76,8 @@ struct DoorConnection : TimerEntry, WaitingLink {
     // waits to be taken back by the loop (HandOff.h, whose lock guards this).
     enum class Owner { Loop, Thread, Returned };
 
-    DoorConnection(ByteBudget& budget, BodyPace bodyPace)
+    explicit DoorConnection(BodyPace bodyPace)
         : pace(bodyPace)
-        , memory(budget)
     {
     }
 
@@ -121,8 +119,8 @@ struct DoorConnection : TimerEntry, WaitingLink {
     std::optional<HeadReader> head;
     std::optional<ChunkedBody> chunked;
     std::uint64_t bodyLeft = 0;
+    // Its body is read into request.body, in memory or on disk (RequestBody.h).
     WireRequest request;
-    BodyMemory memory;
     // The reply being held, and the budget a made one holds from when it is made.
     WireReply reply;
     std::size_t replyCounted = 0;

@@ -134,10 +134,11 @@ ConnectionPhases::Taken ConnectionPhases::beginBody(const ConnectionPtr& connect
     const RequestHead& head = c.request.head;
     if (!head.hasBody())
         return Taken::Request;
+    c.request.body = RequestBody(disk_);
     if (head.chunked) {
-        // The body's room is made as its data comes, never from a size line.
-        c.chunked.emplace(maxBodyBytes_, [&c, this](std::size_t bytes) {
-            return c.memory.makeRoom(c.request.body, bytes, maxBodyBytes_);
+        // Held as its data comes, never from a size line.
+        c.chunked.emplace(maxBodyBytes_, [&c](std::string_view data) {
+            return c.request.body.append(data) == RequestBody::Taken::Yes;
         });
     }
     c.bodyLeft = head.contentLength;
@@ -167,40 +168,46 @@ ConnectionPhases::Taken ConnectionPhases::takeBody(const ConnectionPtr& connecti
     const auto now = Clock::now();
     if (c.chunked) {
         const std::size_t before = c.chunked->taken();
-        used += c.chunked->take(bytes, count, c.request.body);
+        used += c.chunked->take(bytes, count);
         c.pace.took(c.chunked->taken() - before, now);
         if (c.chunked->state() == ChunkedBody::State::Refused) {
             refuse(connection, c.chunked->refusal());
             return Taken::Left;
         }
         if (c.chunked->state() == ChunkedBody::State::Ended)
-            return Taken::Request;
+            return endBody(connection);
         retime(c);
         return Taken::More;
     }
     const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(count, c.bodyLeft));
-    // Room for what has come, within the budget: a body the budget cannot
-    // hold now is refused, never grown past it.
-    if (!c.memory.makeRoom(c.request.body, take, static_cast<std::size_t>(c.request.head.contentLength))) {
+    // Held as it comes, within the disk's budget: a body it cannot hold now
+    // (or no file for it) is refused, never held past it.
+    if (c.request.body.append(std::string_view(bytes, take)) != RequestBody::Taken::Yes) {
         refuse(connection, {503, "the server is busy; try again"});
         return Taken::Left;
     }
-    c.request.body.append(bytes, take);
     used += take;
     c.bodyLeft -= take;
     if (c.bodyLeft == 0)
-        return Taken::Request;
+        return endBody(connection);
     c.pace.took(take, now);
     retime(c);
     return Taken::More;
 }
 
+// The body is whole: mapped, if it went to a file, for the handler to read.
+ConnectionPhases::Taken ConnectionPhases::endBody(const ConnectionPtr& connection)
+{
+    if (connection->request.body.seal())
+        return Taken::Request;
+    refuse(connection, {503, "the server is busy; try again"});
+    return Taken::Left;
+}
+
 void ConnectionPhases::releaseBody(DoorConnection& c)
 {
-    if (c.memory.counted() > 0 || c.request.body.capacity() > BodyMemory::kFreeBytes)
-        loop_.trimSoon();
-    std::string().swap(c.request.body);
-    c.memory.release();
+    // The door's hold on it: a kept request may hold it on.
+    c.request.body = RequestBody();
 }
 
 void ConnectionPhases::dropRequest(DoorConnection& c)

@@ -8,15 +8,17 @@
 #include <utility>
 #include <vector>
 
+#include "devserver/RequestBody.h"
 #include "devserver/RequestFraming.h"
 
 namespace devserver {
 
 // One request as the door took it in: its head, its body whole (a chunked
-// one decoded), and the client's port.
+// one decoded; in memory or mapped from its file, RequestBody.h), and the
+// client's port.
 struct WireRequest {
     RequestHead head;
-    std::string body;
+    RequestBody body;
     int peerPort = 0;
 };
 

@@ -4,12 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "devserver/ByteBudget.h"
 #include "devserver/DoorConnection.h"
 #include "devserver/TimerSet.h"
 
 using devserver::BodyPace;
-using devserver::ByteBudget;
 using devserver::DoorConnection;
 using devserver::TimerEnd;
 using devserver::TimerEntry;
@@ -65,13 +63,12 @@ TEST(DoorTimerTest, EveryTimedPhaseHasAnEndAndNoneIsTimedInThePast)
         {"a reply written", Phase::Writing, true, TimerEnd::Close},
         {"lingering", Phase::Lingering, false, TimerEnd::Close},
     };
-    ByteBudget budget(1024);
     for (const Case& c : cases) {
         for (const auto offset : {-2s, 2s}) {
             SCOPED_TRACE(std::string(c.name) + (offset < 0s ? ", its times past" : ", its times ahead"));
             const auto now = Clock::now();
             const auto then = now + offset;
-            DoorConnection connection(budget, BodyPace(1024, 3s));
+            DoorConnection connection(BodyPace(1024, 3s));
             connection.phase = c.phase;
             connection.phaseDue = then;
             connection.writeDue = then;
