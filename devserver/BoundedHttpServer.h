@@ -5,95 +5,29 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <thread>
-#include <utility>
-#include <vector>
 
-#include "devserver/RequestBody.h"
-#include "devserver/RequestFraming.h"
+#include "devserver/WireMessages.h"
 
 namespace devserver {
-
-// One request as the door took it in: its head, its body whole (a chunked
-// one decoded; in memory or mapped from its file, RequestBody.h), and the
-// client's port.
-struct WireRequest {
-    RequestHead head;
-    RequestBody body;
-    int peerPort = 0;
-};
-
-// How the server answers one request.
-struct WireReply {
-    enum class Send {
-        Whole,
-        // The status, the headers announcing the whole body, and the first
-        // half of it; then the connection ends: a reply cut off mid-body.
-        Half,
-        // The body a byte at a time, `trickleSeconds` apart, its length
-        // declared up front.
-        Trickle,
-        // `floodBytes` bytes of filler, declared or chunked, made a piece at
-        // a time, so a flood of any size takes no memory.
-        Flood,
-        // No reply at all: the connection ends.
-        Drop,
-    };
-    Send send = Send::Whole;
-    int status = 200;
-    std::string contentType = "application/json; charset=utf-8";
-    std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;
-    // Bytes the server keeps and shares (an uploaded picture), sent as they
-    // are in place of `body`: never copied for a reply, nor counted as bytes
-    // in flight, since they are held whether they are sent or not.
-    std::shared_ptr<const std::string> kept;
-    double trickleSeconds = 0;
-    std::size_t floodBytes = 0;
-    bool floodDeclared = false;
-    // The connection ends after this reply.
-    bool closes = false;
-    // Held this long before a byte of it goes out, or before `then` is
-    // asked, on the reading thread's clock: a held reply holds no thread.
-    double holdSeconds = 0;
-    // Asked on one of the server's threads once the hold has ended, for the
-    // reply to send in place of this one.
-    std::function<WireReply()> then;
-
-    // The bytes the reply's body is made of.
-    std::string_view bodyBytes() const { return kept ? std::string_view(*kept) : std::string_view(body); }
-
-    // A refusal in a line of text, after which the connection ends: what
-    // follows the request on it is no request.
-    static WireReply refusal(int status, std::string text)
-    {
-        WireReply reply;
-        reply.status = status;
-        reply.contentType = "text/plain; charset=utf-8";
-        reply.body = std::move(text);
-        reply.closes = true;
-        return reply;
-    }
-};
 
 // The stand-in's HTTP/1.1 server, which reads every byte a client sends
 // itself, once, strictly (RequestFraming.h), and bounds what one client, and
 // all of them together, can make it do, without ever rationing a small
 // request:
 //
-// - one thread reads every connection's heads and bodies as they come, and
-//   holds and writes every reply as the socket takes it, so a slow client,
-//   one that reads nothing, and a reply held back hold no thread; it sleeps
-//   until its next deadline (one timer set), never sweeping. A request read
-//   whole is answered by the loop's own thread at the end of its turn (its
-//   turn let go meanwhile: should the request run long, another thread takes
-//   the loop on), or, past a few a turn, on a thread of a WorkerPool
-//   (WorkerPool.h: started as
-//   requests need them up to kMaxThreads, ended when idle, one more for a
-//   request queued behind threads that all wait, and a request that gets
-//   none in time answered 503). The thread that made a reply the client can
-//   take at once writes it itself, through the same writer;
+// - one thread, the loop, reads every connection's heads and bodies as they
+//   come, and holds and writes every reply as the socket takes it, so a slow
+//   client, one that reads nothing, and a reply held back hold no thread; it
+//   sleeps until its next deadline (one timer set, never set at a time that
+//   has come), never sweeping, and runs no handler. A request read whole is
+//   answered on a thread of a WorkerPool (WorkerPool.h: started as requests
+//   need them up to kMaxThreads, ended when idle, one more for a request
+//   queued behind threads that all wait, and a request that gets none in
+//   time answered 503), which holds the connection until it gives it back
+//   and wakes the loop (HandOff.h: one holder at a time, asked in one
+//   place). The thread that made a reply the client can take at once writes
+//   it itself, through the same writer;
 // - everything written on a connection, replies, refusals and a "100
 //   Continue" alike, goes out through its one writer (ConnectionWriter.h):
 //   whole and in order as the socket takes it, or the connection ends;
@@ -149,6 +83,14 @@ struct WireReply {
 //   trickles is never cut;
 // - a failure to allocate while reading or answering a request ends that
 //   request (503), never the process; so does a handler that throws (500).
+//
+// Its parts: the loop (DoorLoop.h: epoll, the wake, timers, accepting; no
+// HTTP), a connection's phases and what moves it from one to the next
+// (DoorConnection.h, ConnectionPhases.h, with RequestIntake.cpp reading a
+// request), the hand-off between the loop and the threads (HandOff.h), the
+// rules of HTTP (HttpRules.h, ReplyFraming.h, RequestFraming.h), what goes
+// out (ConnectionWriter.h, ReplyBytes.h) and the bound of connections
+// (DescriptorBound.h, AcceptPolicy.h).
 class BoundedHttpServer {
 public:
     using Handler = std::function<WireReply(WireRequest&)>;
@@ -196,9 +138,9 @@ public:
     std::size_t maxConnections() const;
 
 private:
-    class Reactor;
+    struct Parts;
 
-    std::unique_ptr<Reactor> reactor_;
+    std::unique_ptr<Parts> parts_;
 };
 
 } // namespace devserver

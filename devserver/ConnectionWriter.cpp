@@ -62,9 +62,9 @@ ConnectionWriter::Result ConnectionWriter::flush(int fd, Clock::time_point now, 
     }
 }
 
-ReplyWriter::End ConnectionWriter::takeEnd()
+ReplyBytes::End ConnectionWriter::takeEnd()
 {
-    const ReplyWriter::End end = reply_ ? reply_->end() : ReplyWriter::End::KeptAlive;
+    const ReplyBytes::End end = reply_ ? reply_->end() : ReplyBytes::End::KeptAlive;
     reply_.reset();
     return end;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "devserver/ReplyWriter.h"
+#include "devserver/ReplyBytes.h"
 
 namespace devserver {
 
@@ -33,7 +33,7 @@ public:
     // Queues bytes the door says itself, before a reply queued later.
     void say(std::string_view bytes) { said_.append(bytes); }
     // Queues the reply, after what was said.
-    void reply(std::string head, WireReply reply, bool withBody, bool chunked, ReplyWriter::End end)
+    void reply(std::string head, WireReply reply, bool withBody, bool chunked, ReplyBytes::End end)
     {
         reply_.emplace(std::move(head), std::move(reply), withBody, chunked, end);
     }
@@ -46,9 +46,9 @@ public:
     bool pending() const { return !said_.empty() || (reply_ && !reply_->ended()); }
     bool hasReply() const { return reply_.has_value(); }
     // What becomes of the connection after the reply queued.
-    ReplyWriter::End replyEnd() const { return reply_ ? reply_->end() : ReplyWriter::End::KeptAlive; }
+    ReplyBytes::End replyEnd() const { return reply_ ? reply_->end() : ReplyBytes::End::KeptAlive; }
     // The reply's end once it has gone whole; the reply is dropped.
-    ReplyWriter::End takeEnd();
+    ReplyBytes::End takeEnd();
     std::optional<Clock::time_point> pausedUntil() const { return reply_ ? reply_->pausedUntil() : std::nullopt; }
     // Drops everything queued (the connection ends).
     void clear();
@@ -56,7 +56,7 @@ public:
 private:
     std::string said_;
     std::size_t saidSent_ = 0;
-    std::optional<ReplyWriter> reply_;
+    std::optional<ReplyBytes> reply_;
 };
 
 } // namespace devserver

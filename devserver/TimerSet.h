@@ -24,24 +24,32 @@ struct TimerEntry {
 // Every deadline of one event loop in one ordered set, a binary heap of the
 // entries it times (as libuv's timer heap): the loop sleeps until the
 // earliest one, never scans what is not due, and an entry moved to another
-// time is moved in the heap, never added twice. Room for `capacity` entries
-// is made up front, so scheduling within it never allocates. Not thread-safe:
-// the loop's own.
+// time is moved in the heap, never added twice. A time is only ever set
+// strictly later than now: one that has already come is refused, so that
+// what is due is acted on, never timed again at a time the loop would take
+// at once, turn after turn. Room for `capacity` entries is made up front, so
+// scheduling within it never allocates. Not thread-safe: the loop's own.
 class TimerSet {
 public:
     using Clock = TimerEntry::Clock;
 
     explicit TimerSet(std::size_t capacity) { heap_.reserve(capacity); }
 
-    // Sets the entry's time, whether it was scheduled or not.
-    void schedule(TimerEntry& entry, Clock::time_point due)
+    // Sets the entry's time, whether it was scheduled or not; false, the entry
+    // no longer scheduled, when `due` is not later than `now`: its time has
+    // come, and the caller acts on it.
+    [[nodiscard]] bool schedule(TimerEntry& entry, Clock::time_point due, Clock::time_point now)
     {
+        if (due <= now) {
+            cancel(entry);
+            return false;
+        }
         if (!entry.scheduled()) {
             heap_.push_back(&entry);
             entry.slot = heap_.size() - 1;
             entry.due = due;
             up(entry.slot);
-            return;
+            return true;
         }
         const bool earlier = due < entry.due;
         entry.due = due;
@@ -49,6 +57,7 @@ public:
             up(entry.slot);
         else
             down(entry.slot);
+        return true;
     }
 
     void cancel(TimerEntry& entry)

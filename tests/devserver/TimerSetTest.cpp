@@ -24,6 +24,10 @@ Clock::time_point at(int milliseconds)
     return Clock::time_point{} + std::chrono::milliseconds(milliseconds);
 }
 
+// The now every time here is set at: earlier than all of them, as a time is
+// only ever set later than now.
+const Clock::time_point kSetAt = at(-1000);
+
 // What the set gives, earliest first, as the loop takes what is due: the
 // index of each entry, until nothing is due at `until`.
 std::vector<std::size_t> taken(TimerSet& timers, const std::vector<TimerEntry>& entries, Clock::time_point until)
@@ -61,24 +65,26 @@ TEST(TimerSetTest, EntriesComeInOrderOfTheirTimesAfterAnyChange)
              return false;
          }},
         {"set earlier than all", [](TimerSet& timers, std::vector<TimerEntry>& entries, std::size_t which) {
-             timers.schedule(entries[which], at(-5));
+             EXPECT_TRUE(timers.schedule(entries[which], at(-5), kSetAt));
              return true;
          }},
         {"set later than all", [](TimerSet& timers, std::vector<TimerEntry>& entries, std::size_t which) {
-             timers.schedule(entries[which], at(10000));
+             EXPECT_TRUE(timers.schedule(entries[which], at(10000), kSetAt));
              return true;
          }},
         {"set a little earlier", [](TimerSet& timers, std::vector<TimerEntry>& entries, std::size_t which) {
-             timers.schedule(entries[which], entries[which].due - std::chrono::milliseconds(25));
+             const auto earlier = entries[which].due - std::chrono::milliseconds(25);
+             EXPECT_TRUE(timers.schedule(entries[which], earlier, kSetAt));
              return true;
          }},
         {"set a little later", [](TimerSet& timers, std::vector<TimerEntry>& entries, std::size_t which) {
-             timers.schedule(entries[which], entries[which].due + std::chrono::milliseconds(25));
+             const auto later = entries[which].due + std::chrono::milliseconds(25);
+             EXPECT_TRUE(timers.schedule(entries[which], later, kSetAt));
              return true;
          }},
         {"cancelled and scheduled again", [](TimerSet& timers, std::vector<TimerEntry>& entries, std::size_t which) {
              timers.cancel(entries[which]);
-             timers.schedule(entries[which], at(55));
+             EXPECT_TRUE(timers.schedule(entries[which], at(55), kSetAt));
              return true;
          }},
     };
@@ -102,7 +108,7 @@ TEST(TimerSetTest, EntriesComeInOrderOfTheirTimesAfterAnyChange)
                 TimerSet timers(kEntries);
                 // Times 10 ms apart, scheduled in the order's sequence.
                 for (int rank : orders[o])
-                    timers.schedule(entries[static_cast<std::size_t>(rank)], at(10 * rank));
+                    EXPECT_TRUE(timers.schedule(entries[static_cast<std::size_t>(rank)], at(10 * rank), kSetAt));
                 const bool kept = c.change(timers, entries, which);
                 EXPECT_EQ(entries[which].scheduled(), kept);
                 EXPECT_EQ(timers.size(), kept ? kEntries : kEntries - 1);
@@ -143,13 +149,13 @@ TEST(TimerSetTest, NothingIsTakenBeforeItsTime)
 {
     std::array<TimerEntry, 3> entries;
     TimerSet timers(entries.size());
-    timers.schedule(entries[0], at(30));
-    timers.schedule(entries[1], at(10));
-    timers.schedule(entries[2], at(20));
+    EXPECT_TRUE(timers.schedule(entries[0], at(30), kSetAt));
+    EXPECT_TRUE(timers.schedule(entries[1], at(10), kSetAt));
+    EXPECT_TRUE(timers.schedule(entries[2], at(20), kSetAt));
     EXPECT_EQ(timers.takeDue(at(9)), nullptr);
     EXPECT_EQ(timers.takeDue(at(10)), &entries[1]);
     EXPECT_EQ(timers.takeDue(at(19)), nullptr);
-    timers.schedule(entries[1], at(15));
+    EXPECT_TRUE(timers.schedule(entries[1], at(15), kSetAt));
     EXPECT_EQ(timers.takeDue(at(19)), &entries[1]);
     EXPECT_EQ(timers.takeDue(at(30)), &entries[2]);
     EXPECT_EQ(timers.takeDue(at(30)), &entries[0]);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "devserver/BoundedHttpServer.h"
@@ -87,6 +88,201 @@ TEST_F(StandInLoopTest, HeldArrivalsHoldNoOtherRequest)
     gate->second.notify_all();
     for (auto& client : held)
         EXPECT_EQ(statusOf(client->readReply(slowed(10))), "HTTP/1.1 200 OK");
+}
+
+// What a test's handlers wait for: opened by the test, or by a request.
+class Gate {
+public:
+    // Waits until it opens; false when it has not within `seconds`.
+    bool pass(double seconds)
+    {
+        std::unique_lock lock(mutex_);
+        ++arrived_;
+        arrivedChanged_.notify_all();
+        return opened_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return open_; });
+    }
+    void open()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+    // Whether `count` have come to it within `seconds`.
+    bool awaitArrivals(int count, double seconds)
+    {
+        std::unique_lock lock(mutex_);
+        return arrivedChanged_.wait_for(lock, std::chrono::duration<double>(seconds),
+                                        [&] { return arrived_ >= count; });
+    }
+    int arrived()
+    {
+        std::lock_guard lock(mutex_);
+        return arrived_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    std::condition_variable arrivedChanged_;
+    int arrived_ = 0;
+    bool open_ = false;
+};
+
+// Opens the gate as the test ends, before its server stops, so that a server
+// that runs its handlers one after another fails the test rather than hangs it.
+struct OpenedAtEnd {
+    Gate& gate;
+    ~OpenedAtEnd() { gate.open(); }
+};
+
+devserver::WireReply replyOf(std::string body)
+{
+    devserver::WireReply reply;
+    reply.body = std::move(body);
+    return reply;
+}
+
+std::string bodyOf(const std::string& reply)
+{
+    const auto end = reply.find("\r\n\r\n");
+    return end == std::string::npos ? std::string() : reply.substr(end + 4);
+}
+
+// Sixteen clients each send a request to `waitingPath`, whose handler waits
+// at `gate`: the handlers the server runs at once are the arrivals the gate
+// counts.
+std::vector<std::unique_ptr<RawClient>> sixteenWaiting(int port, const std::string& waitingPath)
+{
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < 16; ++i) {
+        clients.push_back(std::make_unique<RawClient>(port));
+        clients.back()->send(get(waitingPath));
+    }
+    return clients;
+}
+
+// Every handler runs on the server's threads, never on its loop's: sixteen
+// handlers that wait for a later request leave the loop free to read it, and
+// it releases them all.
+TEST(StandInHandlersTest, HandlersWaitingForALaterRequestAreAllReleasedByIt)
+{
+    Gate gate;
+    BoundedHttpServer server(1024, [&](devserver::WireRequest& request) {
+        if (request.head.target == "/open") {
+            gate.open();
+            return replyOf("opened");
+        }
+        return replyOf(gate.pass(slowed(10)) ? "released" : "never released");
+    });
+    const OpenedAtEnd opened{gate};
+    const int port = server.start("127.0.0.1", 0);
+    ASSERT_GT(port, 0);
+    const auto waiting = sixteenWaiting(port, "/wait");
+    ASSERT_TRUE(gate.awaitArrivals(16, slowed(5))) << gate.arrived() << " handlers waiting at once";
+    RawClient opener(port);
+    ASSERT_TRUE(opener.send(get("/open")));
+    EXPECT_EQ(bodyOf(opener.readReply(slowed(5))), "opened");
+    for (auto& client : waiting)
+        EXPECT_EQ(bodyOf(client->readReply(slowed(10))), "released");
+}
+
+// Sixteen handlers that take their time are answered side by side, and a
+// fast request sent meanwhile is answered while they run, never queued
+// behind them.
+TEST(StandInHandlersTest, HandlersRunSideBySideAndAFastRequestPassesThem)
+{
+    Gate gate;
+    BoundedHttpServer server(1024, [&](devserver::WireRequest& request) {
+        if (request.head.target == "/fast")
+            return replyOf("fast");
+        return replyOf(gate.pass(slowed(10)) ? "answered" : "never released");
+    });
+    const OpenedAtEnd opened{gate};
+    const int port = server.start("127.0.0.1", 0);
+    ASSERT_GT(port, 0);
+    const auto slow = sixteenWaiting(port, "/slow");
+    ASSERT_TRUE(gate.awaitArrivals(16, slowed(5))) << gate.arrived() << " handlers running at once";
+    RawClient fast(port);
+    ASSERT_TRUE(fast.send(get("/fast")));
+    EXPECT_EQ(bodyOf(fast.readReply(slowed(5))), "fast");
+    gate.open();
+    for (auto& client : slow)
+        EXPECT_EQ(bodyOf(client->readReply(slowed(10))), "answered");
+}
+
+// Many clients each send a few requests at once, of every kind a thread may
+// answer: at once, after 15 to 30 ms, made later (WireReply::then, with and
+// without a hold), and one of 300 KiB that the socket cannot take at once.
+// A connection is the loop's or one thread's at a time, never both's, so
+// every reply comes once, whole, and in the order asked: a loop that touched
+// a connection a thread holds would send a reply twice, lose one, or send
+// one for another.
+TEST(StandInOwnerTest, PipelinedRequestsOfEveryKindAreEachAnsweredOnceInOrder)
+{
+    constexpr int kClients = 40;
+    constexpr int kRounds = platform::testing::kSlowdown > 1 ? 4 : 12;
+    constexpr int kAtOnce = 5;
+    const std::string filler(300 * 1024, 'f');
+    BoundedHttpServer server(1024, [&](devserver::WireRequest& request) {
+        const std::string& target = request.head.target;
+        const std::string kind = target.substr(1, target.find('/', 1) - 1);
+        devserver::WireReply reply = replyOf(target);
+        if (kind == "slow") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(15 + std::hash<std::string>{}(target) % 16));
+        } else if (kind == "big") {
+            reply.body += filler;
+        } else if (kind == "then" || kind == "held") {
+            reply.body.clear();
+            reply.then = [target] { return replyOf(target); };
+            if (kind == "held")
+                reply.holdSeconds = 0.002;
+        }
+        return reply;
+    });
+    const int port = server.start("127.0.0.1", 0);
+    ASSERT_GT(port, 0);
+    const char* kinds[] = {"now", "slow", "then", "big", "held"};
+    std::mutex faultsMutex;
+    std::vector<std::string> faults;
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&, c] {
+            RawClient client(port);
+            for (int round = 0; round < kRounds; ++round) {
+                std::vector<std::string> asked;
+                std::string requests;
+                for (int i = 0; i < kAtOnce; ++i) {
+                    asked.push_back("/" + std::string(kinds[(c + round + i) % 5]) + "/" + std::to_string(c) + "/"
+                                    + std::to_string(round) + "/" + std::to_string(i));
+                    requests += get(asked.back());
+                }
+                client.send(requests);
+                std::string got;
+                for (const std::string& path : asked) {
+                    const std::string body = bodyOf(client.readReply(slowed(10)));
+                    const std::string head = body.substr(0, body.find('f'));
+                    got += " " + head;
+                    if (head != path || (path.starts_with("/big/") && body.size() != path.size() + filler.size()))
+                        break;
+                }
+                std::string wanted;
+                for (const std::string& path : asked)
+                    wanted += " " + path;
+                if (got != wanted) {
+                    std::lock_guard lock(faultsMutex);
+                    faults.push_back("asked" + wanted + ", got" + got);
+                    return;
+                }
+            }
+        });
+    }
+    for (auto& client : clients)
+        client.join();
+    EXPECT_TRUE(faults.empty()) << faults.size() << " clients got replies other than they asked, the first: "
+                                << (faults.empty() ? "" : faults.front());
+    server.stop();
 }
 
 // A reply made for its request counts from when it is made: held back

@@ -355,24 +355,33 @@ BoundedHttpServer::ThreadStarter startingAtMost(std::size_t allowed)
     };
 }
 
-// A thread the process cannot start ends no process, nor any request: the
-// loop answers a request itself, and while a request holds it, another
-// thread takes the loop on if one can start; with none, the next request
-// waits for the held one, and is answered all the same.
+// A thread the process cannot start ends no process, and leaves no request
+// unanswered. Every handler runs on the pool's threads, never on the loop's:
+// with none running and none to start, a request is refused 503 at once;
+// with the one thread held and no other to start, the next request is
+// refused 503 once it has waited the pool's give-up time, while the loop
+// reads on; and the server answers again once the held one is done.
 TEST(StandInThreadsTest, AThreadThatCannotStartEndsNoRequest)
 {
-    struct Case {
-        const char* name;
-        std::size_t threads;
-        // Whether the next request is answered while the first is held.
-        bool answeredMeanwhile;
+    const auto answered = [](devserver::WireRequest&) {
+        devserver::WireReply reply;
+        reply.body = "answered";
+        return reply;
     };
-    const Case cases[] = {
-        {"no thread can start", 0, false},
-        {"one thread can start, no more", 1, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    {
+        SCOPED_TRACE("no thread can start");
+        BoundedHttpServer server(1024, answered, startingAtMost(0));
+        const int port = server.start("127.0.0.1", 0);
+        ASSERT_GT(port, 0);
+        for (const char* path : {"/first", "/again"}) {
+            RawClient client(port);
+            ASSERT_TRUE(client.send(get(path)));
+            EXPECT_EQ(statusOf(client.readReply(slowed(5))), "HTTP/1.1 503 Service Unavailable") << path;
+        }
+        server.stop();
+    }
+    {
+        SCOPED_TRACE("one thread can start, no more");
         std::mutex mutex;
         std::condition_variable opened;
         bool open = false;
@@ -383,10 +392,8 @@ TEST(StandInThreadsTest, AThreadThatCannotStartEndsNoRequest)
                 std::unique_lock lock(mutex);
                 opened.wait(lock, [&] { return open; });
             }
-            devserver::WireReply reply;
-            reply.body = "answered";
-            return reply;
-        }, startingAtMost(c.threads));
+            return answered(request);
+        }, startingAtMost(1));
         const int port = server.start("127.0.0.1", 0);
         ASSERT_GT(port, 0);
         RawClient first(port);
@@ -394,19 +401,13 @@ TEST(StandInThreadsTest, AThreadThatCannotStartEndsNoRequest)
         ASSERT_TRUE(waitFor([&] { return held.load(); }));
         RawClient second(port);
         ASSERT_TRUE(second.send(get("/next")));
-        std::string next;
-        if (c.answeredMeanwhile)
-            next = second.readReply(slowed(5));
+        EXPECT_EQ(statusOf(second.readReply(slowed(10))), "HTTP/1.1 503 Service Unavailable");
         {
             std::lock_guard lock(mutex);
             open = true;
         }
         opened.notify_all();
         EXPECT_EQ(statusOf(first.readReply(slowed(5))), "HTTP/1.1 200 OK");
-        if (!c.answeredMeanwhile)
-            next = second.readReply(slowed(5));
-        EXPECT_EQ(statusOf(next), "HTTP/1.1 200 OK");
-        // And the server goes on.
         RawClient third(port);
         ASSERT_TRUE(third.send(get("/again")));
         EXPECT_EQ(statusOf(third.readReply(slowed(5))), "HTTP/1.1 200 OK");

@@ -6,17 +6,17 @@
 #include <string>
 #include <string_view>
 
-#include "devserver/BoundedHttpServer.h"
+#include "devserver/WireMessages.h"
 
 namespace devserver {
 
-// One reply as the connection's writer (ConnectionWriter.h) sends it, piece
-// by piece, as the socket takes it: it never blocks, so a client that reads slowly or not at
-// all holds its own connection's time and no thread. It holds the reply's
-// bytes once (an owned body moved in, a kept one shared), and makes what it
-// sends of them as it goes: a flood's filler a piece at a time, a trickle's
-// body a byte at a time with its pause between.
-class ReplyWriter {
+// One reply's bytes, made as the connection's writer (ConnectionWriter.h)
+// asks for them, piece by piece, as the socket takes them; it writes nothing
+// itself. It holds the reply's bytes once (an owned body moved in, a kept one
+// shared), and makes what goes next of them as it goes: the head, a flood's
+// filler a piece at a time, a trickle's body a byte at a time with its pause
+// between.
+class ReplyBytes {
 public:
     using Clock = std::chrono::steady_clock;
 
@@ -31,9 +31,9 @@ public:
     // `withBody` (never for a HEAD, a 204, a 304, a 1xx); a body of unknown
     // length (an undeclared flood) goes `chunked` or, to a client that cannot
     // read chunks, as it is until the connection ends.
-    ReplyWriter(std::string head, WireReply reply, bool withBody, bool chunked, End end);
-    ReplyWriter(const ReplyWriter&) = delete;
-    ReplyWriter& operator=(const ReplyWriter&) = delete;
+    ReplyBytes(std::string head, WireReply reply, bool withBody, bool chunked, End end);
+    ReplyBytes(const ReplyBytes&) = delete;
+    ReplyBytes& operator=(const ReplyBytes&) = delete;
 
     // The bytes to write now: empty when the reply has ended, or while a
     // trickle pauses (until pausedUntil()).

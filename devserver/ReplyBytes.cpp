@@ -1,4 +1,4 @@
-#include "devserver/ReplyWriter.h"
+#include "devserver/ReplyBytes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,7 +16,7 @@ const std::string& filler()
 
 } // namespace
 
-ReplyWriter::ReplyWriter(std::string head, WireReply reply, bool withBody, bool chunked, End end)
+ReplyBytes::ReplyBytes(std::string head, WireReply reply, bool withBody, bool chunked, End end)
     : head_(std::move(head))
     , reply_(std::move(reply))
     , withBody_(withBody)
@@ -29,7 +29,7 @@ ReplyWriter::ReplyWriter(std::string head, WireReply reply, bool withBody, bool 
         body_ = body_.substr(0, body_.size() / 2);
 }
 
-std::string_view ReplyWriter::ready(Clock::time_point now)
+std::string_view ReplyBytes::ready(Clock::time_point now)
 {
     while (current_.empty() && !ended_) {
         if (now < notBefore_)
@@ -39,7 +39,7 @@ std::string_view ReplyWriter::ready(Clock::time_point now)
     return current_;
 }
 
-std::string_view ReplyWriter::following() const
+std::string_view ReplyBytes::following() const
 {
     const bool wholeBody = reply_.send == WireReply::Send::Whole || reply_.send == WireReply::Send::Half;
     if (step_ == Step::Body && wholeBody && !current_.empty())
@@ -47,7 +47,7 @@ std::string_view ReplyWriter::following() const
     return {};
 }
 
-void ReplyWriter::wrote(std::size_t count)
+void ReplyBytes::wrote(std::size_t count)
 {
     const std::size_t first = std::min(count, current_.size());
     current_.remove_prefix(first);
@@ -59,14 +59,14 @@ void ReplyWriter::wrote(std::size_t count)
     current_.remove_prefix(std::min(count, current_.size()));
 }
 
-std::optional<ReplyWriter::Clock::time_point> ReplyWriter::pausedUntil() const
+std::optional<ReplyBytes::Clock::time_point> ReplyBytes::pausedUntil() const
 {
     if (ended_ || !current_.empty())
         return std::nullopt;
     return notBefore_;
 }
 
-void ReplyWriter::next(Clock::time_point now)
+void ReplyBytes::next(Clock::time_point now)
 {
     switch (step_) {
     case Step::Head:
@@ -109,7 +109,7 @@ void ReplyWriter::next(Clock::time_point now)
     }
 }
 
-void ReplyWriter::nextFloodPiece()
+void ReplyBytes::nextFloodPiece()
 {
     const std::size_t size = std::min(floodLeft_, filler().size());
     floodLeft_ -= size;
