@@ -273,13 +273,13 @@ SteadyClock::duration secondsOf(double seconds)
 // the threads (WorkerPool).
 class BoundedHttpServer::Reactor {
 public:
-    Reactor(std::size_t maxBodyBytes, Handler handler, WorkerPool::ThreadStarter starter)
+    Reactor(std::size_t maxBodyBytes, Handler handler, WorkerPool::ThreadStarter starter, std::size_t bodyBytesOnDisk)
         : maxBodyBytes_(maxBodyBytes)
         , handler_(std::move(handler))
         , starter_(starter)
         , pool_(kMaxThreads, std::move(starter), WorkerPool::Limits{.hardLimit = kMaxConnections})
         , budget_(kBytesInFlight)
-        , disk_(std::make_shared<ByteBudget>(kBodyBytesOnDisk))
+        , disk_(std::make_shared<ByteBudget>(bodyBytesOnDisk))
     {
     }
 
@@ -1564,8 +1564,9 @@ void BoundedHttpServer::Reactor::deliver(const ConnectionPtr& connection, std::o
     }
     handBack(connection, !quietly);
 }
-BoundedHttpServer::BoundedHttpServer(std::size_t maxBodyBytes, Handler handler, ThreadStarter starter)
-    : reactor_(std::make_unique<Reactor>(maxBodyBytes, std::move(handler), std::move(starter)))
+BoundedHttpServer::BoundedHttpServer(std::size_t maxBodyBytes, Handler handler, ThreadStarter starter,
+                                     std::size_t bodyBytesOnDisk)
+    : reactor_(std::make_unique<Reactor>(maxBodyBytes, std::move(handler), std::move(starter), bodyBytesOnDisk))
 {
 }
 
