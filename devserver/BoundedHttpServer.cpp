@@ -62,8 +62,9 @@ int portOf(int fd)
 // The door's parts, made in this order and unmade in the other: the budgets
 // outlive the connections that count against them.
 struct BoundedHttpServer::Parts {
-    Parts(std::size_t maxBodyBytes, Handler handler, ThreadStarter starter)
-        : handOff(kMaxThreads, kMaxConnections, std::move(starter), [this] { loop.wake(); })
+    Parts(std::size_t maxBodyBytes, Handler handler, ThreadStarter starter, std::size_t bodyBytesOnDisk)
+        : disk(std::make_shared<ByteBudget>(bodyBytesOnDisk))
+        , handOff(kMaxThreads, kMaxConnections, std::move(starter), [this] { loop.wake(); })
         , phases(maxBodyBytes, std::move(handler), loop, handOff, budget, disk)
     {
     }
@@ -71,7 +72,7 @@ struct BoundedHttpServer::Parts {
     // Replies' memory in flight, and the disk bodies' files take (shared with
     // the bodies, which may outlive the server in a kept request).
     ByteBudget budget{kBytesInFlight};
-    const std::shared_ptr<ByteBudget> disk = std::make_shared<ByteBudget>(kBodyBytesOnDisk);
+    const std::shared_ptr<ByteBudget> disk;
     DoorLoop loop;
     HandOff handOff;
     ConnectionPhases phases;
@@ -79,8 +80,9 @@ struct BoundedHttpServer::Parts {
     bool stopped = false;
 };
 
-BoundedHttpServer::BoundedHttpServer(std::size_t maxBodyBytes, Handler handler, ThreadStarter starter)
-    : parts_(std::make_unique<Parts>(maxBodyBytes, std::move(handler), std::move(starter)))
+BoundedHttpServer::BoundedHttpServer(std::size_t maxBodyBytes, Handler handler, ThreadStarter starter,
+                                     std::size_t bodyBytesOnDisk)
+    : parts_(std::make_unique<Parts>(maxBodyBytes, std::move(handler), std::move(starter), bodyBytesOnDisk))
 {
 }
 

@@ -115,8 +115,10 @@ public:
     static constexpr int kBacklog = 256;
 
     // A server that takes bodies of at most `maxBodyBytes` and answers each
-    // request with `handler`, on the server's threads.
-    BoundedHttpServer(std::size_t maxBodyBytes, Handler handler, ThreadStarter starter = {});
+    // request with `handler`, on the server's threads; its bodies' files take
+    // at most `bodyBytesOnDisk` (a test hands a small one).
+    BoundedHttpServer(std::size_t maxBodyBytes, Handler handler, ThreadStarter starter = {},
+                      std::size_t bodyBytesOnDisk = kBodyBytesOnDisk);
     ~BoundedHttpServer();
     BoundedHttpServer(const BoundedHttpServer&) = delete;
     BoundedHttpServer& operator=(const BoundedHttpServer&) = delete;

@@ -48,10 +48,15 @@ std::string get(const std::string& path)
     return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 }
 
+std::string postTo(const std::string& target, std::size_t declared, const std::string& more = "")
+{
+    return "POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(declared) + "\r\n"
+           + more + "\r\n";
+}
+
 std::string post(std::size_t declared, const std::string& more = "")
 {
-    return "POST /c HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(declared) + "\r\n" + more
-           + "\r\n";
+    return postTo("/c", declared, more);
 }
 
 std::string statusOf(const std::string& reply)
@@ -62,6 +67,19 @@ std::string statusOf(const std::string& reply)
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A small request of each kind the app sends, answered: a GET of /ping, and
+// a POST of a form to /c.
+void expectSmallRequestsAnswered(int port)
+{
+    RawClient ping(port);
+    ASSERT_TRUE(ping.send(get("/ping")));
+    EXPECT_EQ(statusOf(ping.readReply(slowed(5))), "HTTP/1.1 200 OK");
+    const std::string form(100 * 1024, 'f');
+    RawClient poster(port);
+    ASSERT_TRUE(poster.send(post(form.size()) + form));
+    EXPECT_EQ(statusOf(poster.readReply(slowed(5))), "HTTP/1.1 200 OK");
 }
 
 class StandInMemoryTest : public platform::testing::ServerTest {
@@ -85,17 +103,6 @@ protected:
         return waitFor([&] { return server.bodyBytesOnDisk() <= most; }, 5);
     }
 
-    // A small request of each kind the app sends: a GET, and a POST with a form.
-    void expectSmallRequestsAnswered()
-    {
-        RawClient ping(server.port());
-        ASSERT_TRUE(ping.send(get("/ping")));
-        EXPECT_EQ(statusOf(ping.readReply(slowed(5))), "HTTP/1.1 200 OK");
-        const std::string form(100 * 1024, 'f');
-        RawClient poster(server.port());
-        ASSERT_TRUE(poster.send(post(form.size()) + form));
-        EXPECT_EQ(statusOf(poster.readReply(slowed(5))), "HTTP/1.1 200 OK");
-    }
 };
 
 // A body holds of the disk what has come of it, never what its head
@@ -119,118 +126,120 @@ TEST_F(StandInMemoryTest, ABodyHoldsWhatHasComeNotWhatItsHeadDeclares)
         << server.bodyBytesOnDisk();
     EXPECT_LE(server.bodyBytesOnDisk(), clients * sent.size());
     EXPECT_EQ(server.bytesInFlight(), 0u);
-    expectSmallRequestsAnswered();
+    expectSmallRequestsAnswered(server.port());
     declaring.clear();
     EXPECT_TRUE(diskUsedWithin(0));
 }
 
-// Bodies kept coming a piece at a time, faster than the least rate, and
-// never ended: each holds its share of the budget for as long as the test
-// needs, as a body that stops no longer may.
-class BodiesKeptComing {
+// Requests held in their handler, each until the test lets it go by its
+// target: a held request holds its body, and the body its share of the disk,
+// for as long as the test needs, however slowly the test runs.
+class HeldRequests {
 public:
-    BodiesKeptComing()
-        : feeder_([this] { feed(); })
+    // On the server's thread: holds the request to `target` until it is let go.
+    void hold(const std::string& target)
     {
+        std::unique_lock lock(mutex_);
+        ++held_;
+        changed_.wait(lock, [&] { return allGone_ || std::erase(letGo_, target) > 0; });
+        --held_;
     }
-    ~BodiesKeptComing()
+    std::size_t held() const
+    {
+        std::lock_guard lock(mutex_);
+        return held_;
+    }
+    void letGo(const std::string& target)
     {
         {
             std::lock_guard lock(mutex_);
-            stopped_ = true;
+            letGo_.push_back(target);
         }
-        wake_.notify_all();
-        feeder_.join();
+        changed_.notify_all();
     }
-    BodiesKeptComing(const BodiesKeptComing&) = delete;
-    BodiesKeptComing& operator=(const BodiesKeptComing&) = delete;
-
-    // `spare` is what is left of the body but its last byte.
-    void add(std::shared_ptr<RawClient> client, std::size_t spare)
+    void letAllGo()
     {
-        std::lock_guard lock(mutex_);
-        bodies_.push_back({std::move(client), spare});
-    }
-    void remove(const std::shared_ptr<RawClient>& client)
-    {
-        std::lock_guard lock(mutex_);
-        std::erase_if(bodies_, [&](const Body& body) { return body.client == client; });
+        {
+            std::lock_guard lock(mutex_);
+            allGone_ = true;
+        }
+        changed_.notify_all();
     }
 
 private:
-    static constexpr std::size_t kPiece = 64 * 1024;
-    struct Body {
-        std::shared_ptr<RawClient> client;
-        std::size_t spare;
-    };
-
-    void feed()
-    {
-        const std::string piece(kPiece, 'k');
-        std::unique_lock lock(mutex_);
-        while (!stopped_) {
-            // 64 KiB every 200 ms: 320 KiB/s, past the least rate.
-            for (Body& body : bodies_) {
-                if (body.spare < kPiece)
-                    continue;
-                body.client->send(piece);
-                body.spare -= kPiece;
-            }
-            wake_.wait_for(lock, std::chrono::milliseconds(200), [&] { return stopped_; });
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::vector<Body> bodies_;
-    bool stopped_ = false;
-    std::thread feeder_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t held_ = 0;
+    std::vector<std::string> letGo_;
+    bool allGone_ = false;
 };
 
-// With the disk's budget really held by large bodies to its last byte,
-// another large one is refused 503 as its bytes come, while a small request
-// is answered as if no one else were there; once a large body goes, its
-// share is taken again.
-TEST_F(StandInMemoryTest, LargeBodiesShareTheDiskBudgetAndSmallRequestsAreNeverRefusedForIt)
+// With the disk's budget held by large bodies to its last byte, another large
+// body is refused 503 as its bytes come, before it is whole, while a small
+// request is answered as if no one else were there; once a large body goes,
+// its share is taken again. The server is handed a budget of a few large
+// bodies, so that the rule shows in a few MiB of the temporary folder.
+TEST(StandInDiskBudgetTest, LargeBodiesShareTheDiskBudgetAndSmallRequestsAreNeverRefusedForIt)
 {
-    const std::size_t total = BoundedHttpServer::kBodyBytesOnDisk;
-    // Bodies of the largest size, all of it sent at once but a spare part
-    // kept coming, never whole, so that each holds its share for as long as
-    // the test needs; the one the disk's budget cannot hold is refused as its
-    // bytes come.
-    constexpr std::size_t kSpare = 8 * kMiB;
-    const std::string sent(DevServer::kMaxBodyBytes - 1 - kSpare, 'a');
-    BodiesKeptComing coming;
-    std::vector<std::shared_ptr<RawClient>> holding;
-    std::string refused;
-    while (refused.empty() && holding.size() <= total / sent.size()) {
-        const std::size_t before = server.bodyBytesOnDisk();
-        auto client = std::make_shared<RawClient>(server.port());
-        auto sending = std::async(std::launch::async, [&] { return client->send(post(DevServer::kMaxBodyBytes) + sent); });
-        if (before + sent.size() > total) {
-            refused = client->readReply(slowed(20));
-            sending.get();
-            break;
-        }
-        ASSERT_TRUE(sending.get());
-        coming.add(client, kSpare);
-        holding.push_back(client);
-        ASSERT_TRUE(waitFor([&] { return server.bodyBytesOnDisk() >= before + sent.size() - RequestBody::kInMemoryBytes; }, 20))
-            << server.bodyBytesOnDisk() << " counted, " << before << " before";
+    constexpr std::size_t kBody = kMiB;
+    constexpr std::size_t kHolding = 4;
+    constexpr std::size_t kBudget = kHolding * kBody;
+    HeldRequests requests;
+    BoundedHttpServer server(
+        kBody,
+        [&](devserver::WireRequest& request) {
+            if (request.head.target.starts_with("/held/"))
+                requests.hold(request.head.target);
+            devserver::WireReply reply;
+            reply.body = "took " + std::to_string(request.body.size());
+            return reply;
+        },
+        {}, kBudget);
+    // Before the server stops, which waits for the requests it answers, however the test ends.
+    struct LettingAllGo {
+        HeldRequests& requests;
+        ~LettingAllGo() { requests.letAllGo(); }
+    } lettingAllGo{requests};
+    const int port = server.start("127.0.0.1", 0);
+    ASSERT_GT(port, 0);
+
+    // Every request is made before its client connects, so that a client says
+    // its first byte as soon as it has connected, however long a large string
+    // takes to make on a busy machine.
+    const std::string body(kBody, 'a');
+    std::vector<std::unique_ptr<RawClient>> holding;
+    for (std::size_t i = 0; i < kHolding; ++i) {
+        SCOPED_TRACE(i);
+        const std::string request = postTo("/held/" + std::to_string(i), kBody) + body;
+        holding.push_back(std::make_unique<RawClient>(port));
+        ASSERT_TRUE(holding.back()->send(request));
+        ASSERT_TRUE(waitFor([&] { return requests.held() == i + 1; }, 20)) << requests.held() << " held";
     }
-    EXPECT_EQ(holding.size(), total / sent.size());
-    EXPECT_EQ(statusOf(refused), "HTTP/1.1 503 Service Unavailable");
-    EXPECT_NE(refused.find("\r\nConnection: close"), std::string::npos);
-    EXPECT_LE(server.bodyBytesOnDisk(), total);
+    EXPECT_EQ(server.bodyBytesOnDisk(), kBudget);
 
-    expectSmallRequestsAnswered();
+    // One more, all but its last byte sent: a server that counted it only
+    // once whole would wait for that byte.
+    const std::string unended = post(kBody) + std::string(kBody - 1, 'r');
+    RawClient refused(port);
+    auto sending = std::async(std::launch::async, [&] { refused.send(unended); });
+    const std::string refusal = refused.readReply(slowed(10));
+    sending.get();
+    EXPECT_EQ(statusOf(refusal), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_NE(refusal.find("\r\nConnection: close"), std::string::npos);
+    EXPECT_EQ(server.bodyBytesOnDisk(), kBudget);
 
-    coming.remove(holding.front());
-    holding.erase(holding.begin());
-    RawClient again(server.port());
-    auto sendingAgain = std::async(std::launch::async, [&] { again.send(post(8 * kMiB) + std::string(8 * kMiB, 'b')); });
-    EXPECT_EQ(statusOf(again.readReply(slowed(20))), "HTTP/1.1 200 OK");
-    sendingAgain.get();
+    expectSmallRequestsAnswered(port);
+
+    // A body's share goes back before its reply goes out.
+    requests.letGo("/held/0");
+    EXPECT_EQ(statusOf(holding.front()->readReply(slowed(10))), "HTTP/1.1 200 OK");
+    EXPECT_EQ(server.bodyBytesOnDisk(), kBudget - kBody);
+    const std::string again = post(kBody) + std::string(kBody, 'b');
+    RawClient another(port);
+    ASSERT_TRUE(another.send(again));
+    const std::string taken = another.readReply(slowed(10));
+    EXPECT_EQ(statusOf(taken), "HTTP/1.1 200 OK");
+    EXPECT_TRUE(taken.ends_with("took " + std::to_string(kBody))) << taken.substr(0, 200);
 }
 
 // Bytes the server keeps are sent from where they are kept: many clients that
@@ -335,7 +344,7 @@ TEST_F(StandInMemoryTest, ABodyThatGetsNoFileEndsOnlyItsRequest)
     const std::string refused = large.readReply(slowed(10));
     sending.get();
     EXPECT_EQ(statusOf(refused), "HTTP/1.1 503 Service Unavailable");
-    expectSmallRequestsAnswered();
+    expectSmallRequestsAnswered(server.port());
     restore();
     RawClient again(server.port());
     auto sendingAgain = std::async(std::launch::async, [&] { again.send(post(2 * kMiB) + std::string(2 * kMiB, 'b')); });
