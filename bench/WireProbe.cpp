@@ -2686,64 +2686,68 @@ PipelinedRun pipelinedRun(ServerProcess& server)
     constexpr double kWait = 5;
     std::mutex mutex;
     PipelinedRun run;
-    auto note = [&](int& count, const std::string& example) {
+    auto note = [&](int& count, const std::string& example, int replies = 1) {
         std::lock_guard lock(mutex);
-        ++count;
+        count += replies;
         if (run.example.empty())
             run.example = example;
     };
     const auto start = Clock::now();
+    // A client's rounds, until the last or its first fault.
+    auto rounds = [&](RawClient& client, int c) {
+        std::vector<std::string> answered;
+        for (int round = 0; round < kRounds; ++round) {
+            const auto requests = pipelinedRound(c, round);
+            std::string bytes, asked;
+            for (const auto& one : requests) {
+                bytes += one.request;
+                asked += " " + one.id;
+            }
+            if (!client.send(bytes)) {
+                note(run.lost, "client " + std::to_string(c) + " could not send round " + std::to_string(round),
+                     static_cast<int>(requests.size()));
+                return;
+            }
+            bool faulty = false;
+            std::string read;
+            for (std::size_t place = 0; place < requests.size(); ++place) {
+                const HttpReply reply = client.readReply(kWait, 64);
+                const std::string id = reply.body.substr(0, reply.body.find('\n'));
+                const bool large = id.starts_with("large/");
+                read += " " + (reply.head.empty() ? std::string("(nothing)") : id);
+                const std::string seen = "asked" + asked + ", read" + read;
+                if (reply.head.empty() || !reply.whole) {
+                    note(run.lost, seen, static_cast<int>(requests.size() - place));
+                    return;
+                }
+                if (reply.status() != "200" || (large && reply.bodyBytes != kLargeBytes)) {
+                    note(run.other, seen + " (" + reply.status() + format(", %.0f body bytes)", reply.bodyBytes));
+                    faulty = true;
+                } else if (id == requests[place].id) {
+                    answered.push_back(id);
+                    continue;
+                } else if (std::find(answered.begin(), answered.end(), id) != answered.end()) {
+                    note(run.doubled, seen);
+                    faulty = true;
+                } else if (std::any_of(requests.begin() + static_cast<long>(place) + 1, requests.end(),
+                                       [&](const Tagged& later) { return later.id == id; })) {
+                    note(run.misordered, seen);
+                    faulty = true;
+                } else {
+                    note(run.other, seen);
+                    faulty = true;
+                }
+                answered.push_back(id);
+            }
+            if (faulty)
+                return;
+        }
+    };
     std::vector<std::thread> clients;
     for (int c = 0; c < kClients; ++c)
         clients.emplace_back([&, c, port = server.port()] {
             RawClient client(port, 0, kWait);
-            std::vector<std::string> answered;
-            for (int round = 0; round < kRounds; ++round) {
-                const auto requests = pipelinedRound(c, round);
-                std::string bytes, asked;
-                for (const auto& one : requests) {
-                    bytes += one.request;
-                    asked += " " + one.id;
-                }
-                if (!client.send(bytes)) {
-                    note(run.lost, "client " + std::to_string(c) + " could not send round " + std::to_string(round));
-                    return;
-                }
-                bool faulty = false;
-                std::string read;
-                for (std::size_t place = 0; place < requests.size(); ++place) {
-                    const HttpReply reply = client.readReply(kWait, 64);
-                    const std::string id = reply.body.substr(0, reply.body.find('\n'));
-                    const bool large = id.starts_with("large/");
-                    read += " " + (reply.head.empty() ? std::string("(nothing)") : id);
-                    const std::string seen = "asked" + asked + ", read" + read;
-                    if (reply.head.empty() || !reply.whole) {
-                        note(run.lost, seen);
-                        run.lost += static_cast<int>(requests.size() - place) - 1;
-                        return;
-                    }
-                    if (reply.status() != "200" || (large && reply.bodyBytes != kLargeBytes)) {
-                        note(run.other, seen + " (" + reply.status() + format(", %.0f body bytes)", reply.bodyBytes));
-                        faulty = true;
-                    } else if (id == requests[place].id) {
-                        answered.push_back(id);
-                        continue;
-                    } else if (std::find(answered.begin(), answered.end(), id) != answered.end()) {
-                        note(run.doubled, seen);
-                        faulty = true;
-                    } else if (std::any_of(requests.begin() + static_cast<long>(place) + 1, requests.end(),
-                                           [&](const Tagged& later) { return later.id == id; })) {
-                        note(run.misordered, seen);
-                        faulty = true;
-                    } else {
-                        note(run.other, seen);
-                        faulty = true;
-                    }
-                    answered.push_back(id);
-                }
-                if (faulty)
-                    return;
-            }
+            rounds(client, c);
         });
     for (auto& client : clients)
         client.join();
