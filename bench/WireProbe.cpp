@@ -42,7 +42,8 @@
 // connections (an instant handler, two of 15 to 30 ms, a reply made after a
 // 1 ms hold, a 300 KiB reply) and checks each reply's body against its own
 // request, 20 runs over, each run on a server of its own that it ends with
-// DevServer::stop(): in how many runs a reply was doubled, misordered or
+// DevServer::stop() (the line's server figures are of the case's own server,
+// left idle): in how many runs a reply was doubled, misordered or
 // lost, and whether stop() returned. Rows 33 time 16 slow handlers beside a
 // fast GET, and 64 clients of slow handlers beside fresh GETs; row 34 sends
 // 1,000 GETs at once to a server held to 60 processes and threads as an
@@ -2762,23 +2763,20 @@ PipelinedRun pipelinedRun(ServerProcess& server)
 }
 
 // Row 32: the pipelined stress `kRuns` times, each on a server of its own
-// (the first on the case's, whose figures the line ends with).
-std::string pipelinedStress(ServerProcess& server, const std::map<std::string, std::string>&)
+// that it ends with stop(): a server whose stop() does not return answers
+// nothing after, so the case's own server, whose figures end the line, is
+// left idle.
+std::string pipelinedStress(ServerProcess&, const std::map<std::string, std::string>&)
 {
     constexpr int kRuns = 20;
     int faulty = 0, doubled = 0, misordered = 0, lost = 0, other = 0, unanswered = 0, stuck = 0, died = 0;
     std::vector<double> stops, spans;
     std::string examples;
     for (int i = 0; i < kRuns; ++i) {
-        std::unique_ptr<ServerProcess> own;
-        ServerProcess* target = &server;
-        if (i > 0) {
-            own = std::make_unique<ServerProcess>();
-            target = own.get();
-            if (target->port() <= 0 || target->ask("delay " + kLater + " 0.001") != "ok")
-                return "run " + std::to_string(i + 1) + ": the server did not start";
-        }
-        const PipelinedRun run = pipelinedRun(*target);
+        ServerProcess own;
+        if (own.port() <= 0 || own.ask("delay " + kLater + " 0.001") != "ok")
+            return "run " + std::to_string(i + 1) + ": the server did not start";
+        const PipelinedRun run = pipelinedRun(own);
         faulty += run.doubled + run.misordered + run.lost + run.other > 0;
         doubled += run.doubled > 0;
         misordered += run.misordered > 0;
@@ -3114,11 +3112,9 @@ std::vector<Case> cases()
          },
          heldArrivals},
         {"32", "40 clients x 12 rounds x 5 pipelined GETs (instant, 15-30 ms handlers, a reply made once a 1 ms hold "
-               "ends, a 300 KiB reply), each reply checked against its request; 20 runs, each ended by stop()",
-         [](ServerProcess& server, std::map<std::string, std::string>&) {
-             return server.ask("delay " + kLater + " 0.001") == "ok" ? "" : std::string("the fault was not set");
-         },
-         pipelinedStress},
+               "ends, a 300 KiB reply), each reply checked against its request; 20 runs, each on a server of its own "
+               "ended by stop() (the figures after: the case's idle server)",
+         nullptr, pipelinedStress, {}, 600},
         {"33a", "16 GETs of a 15 ms handler at once, a GET of an instant one 2 ms later", nullptr,
          [](ServerProcess& server, const std::map<std::string, std::string>&) { return slowBesideFast(server, 15); }},
         {"33b", "the same with 19 ms handlers", nullptr,
