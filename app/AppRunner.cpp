@@ -5,7 +5,10 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "app/AppScreens.h"
 #include "app/CommandInterpreter.h"
@@ -17,6 +20,7 @@
 #include "devserver/SampleRoutes.h"
 #include "platform/clients/WeChatClient.h"
 #include "platform/foundation/AppPaths.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
@@ -40,11 +44,15 @@ std::filesystem::path standInFile()
 }
 
 // The port of the stand-in server that the home's last run used; 0 when none.
+// Throws when the file is there but cannot be read: a run on another port
+// would leave the home's stored addresses on a port another program may hold.
 int keptStandInPort()
 {
-    std::ifstream in(standInFile());
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto kept = platform::json::parse(text);
+    std::error_code failure;
+    const std::optional<std::string> text = platform::AtomicFile::read(standInFile(), &failure);
+    if (!text && failure != std::errc::no_such_file_or_directory)
+        throw std::runtime_error("cannot read " + standInFile().string() + ": " + failure.message());
+    auto kept = platform::json::parse(text.value_or(""));
     const int port = kept ? platform::json::intValue(platform::json::member(*kept, "port")) : 0;
     return port > 0 && port < 65536 ? port : 0;
 }
@@ -171,7 +179,14 @@ bool AppRunner::setUpSettings(std::ostream& err)
         err << "quelmora: cannot start the stand-in server: " << error.what() << "\n";
         return false;
     }
-    platform::Settings::setOverrides(devserver::BaseUrlOverrides::pointingAt(server_->baseUrl()));
+    // The app starts only with every address of its settings at the stand-in:
+    // one left out would take the sample reader's password to the outlet.
+    try {
+        platform::Settings::setOverrides(devserver::BaseUrlOverrides::pointingAt(server_->baseUrl()));
+    } catch (const std::exception& error) {
+        err << "quelmora: " << error.what() << "\n";
+        return false;
+    }
     err << "quelmora: stand-in server with the sample data at " << server_->baseUrl() << "\n";
     return true;
 }

@@ -51,6 +51,13 @@
 // request releases them. Row 27 takes about three minutes, rows 29 to 32 one
 // to two, the others under one.
 //
+// Rows 40 on send what the app uploads at most, a news tip of five photos
+// from a phone's camera, made as the tip form makes it (about 85 MB; making
+// it takes the probe some seconds before the case starts): alone (41), and
+// beside one client's twelve bodies declared 16 MiB, each sent past its half
+// at once and then just above the least rate (42); and honest 2 MiB uploads
+// beside those twelve (40).
+//
 // Build and run it from a release build (sanitizers distort memory):
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/release --target wire_probe
@@ -92,6 +99,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -107,8 +115,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/UIImage_UIImageExtras.h"
 #include "devserver/DevServer.h"
 #include "devserver/SampleRoutes.h"
+#include "news/TipPhotoArchive.h"
+#include "platform/graphics/Image.h"
+#include "tests/pictures/TestPictures.h"
 
 namespace {
 
@@ -636,7 +648,9 @@ void installProbeRoutes(devserver::DevServer& server, const std::shared_ptr<Rele
         return Reply{200, "released " + std::to_string(gate->open()) + " waiting", "text/plain", {}};
     });
     server.handle("POST", kEcho, [](const RecordedRequest& request) {
-        return Reply{200, "read " + std::to_string(request.body.size()) + " bytes: " + preview(request.body, 24),
+        return Reply{200,
+                     "read " + std::to_string(request.body.size()) + " bytes: "
+                         + preview(std::string(request.body.substr(0, 64)), 24),
                      "text/plain", {}};
     });
     server.handle("POST", kForm, [](const RecordedRequest& request) {
@@ -1193,9 +1207,12 @@ std::string plainForms(ServerProcess& server, const std::map<std::string, std::s
 struct PacedSenders {
     static constexpr double kTick = 0.05;
 
-    PacedSenders(int port, int count, const std::string& head, const std::string& body, std::size_t rate)
+    // `ahead` bytes of each body go at once, the rest at `rate`.
+    PacedSenders(int port, int count, const std::string& head, const std::string& body, std::size_t rate,
+                 std::size_t ahead = 0)
         : body(body)
         , rate(rate)
+        , ahead(ahead)
         , start(Clock::now())
         , sent(count, 0)
         , endedAt(count, -1)
@@ -1204,6 +1221,8 @@ struct PacedSenders {
         for (int i = 0; i < count; ++i) {
             clients.push_back(std::make_unique<RawClient>(port));
             clients.back()->send(head);
+            if (ahead > 0 && clients.back()->send(body.data(), ahead))
+                sent[static_cast<std::size_t>(i)] = ahead;
         }
     }
 
@@ -1221,7 +1240,8 @@ struct PacedSenders {
                 endings[i] = reply.head.empty() ? "cut" : reply.status();
                 continue;
             }
-            const std::size_t due = std::min(body.size(), static_cast<std::size_t>(now * static_cast<double>(rate)));
+            const std::size_t due =
+                std::min(body.size(), ahead + static_cast<std::size_t>(now * static_cast<double>(rate)));
             const std::size_t share =
                 std::min(due - std::min(due, sent[i]), static_cast<std::size_t>(2 * kTick * static_cast<double>(rate)));
             if (share == 0)
@@ -1238,6 +1258,7 @@ struct PacedSenders {
 
     const std::string& body;
     const std::size_t rate;
+    const std::size_t ahead;
     const Clock::time_point start;
     std::vector<std::unique_ptr<RawClient>> clients;
     std::vector<std::size_t> sent;
@@ -2155,10 +2176,12 @@ private:
 // Follows the server's RSS from outside, every 20 ms, for its peak.
 class RssSampler {
 public:
-    explicit RssSampler(pid_t pid)
-        : thread_([this, pid] {
+    // Samples the process's VmRSS, or another figure of its status (RssAnon:
+    // what it allocated, without the files it maps).
+    explicit RssSampler(pid_t pid, const char* figure = "VmRSS:")
+        : thread_([this, pid, figure] {
             while (!stop_) {
-                peak_ = std::max(peak_.load(), rssKiB(pid));
+                peak_ = std::max(peak_.load(), statusKiB("/proc/" + std::to_string(pid) + "/status", figure));
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         })
@@ -2991,6 +3014,151 @@ std::string releasedByLater(ServerProcess& server, const std::map<std::string, s
            + "; the held GETs: " + tally(statuses);
 }
 
+// The news tip the app sends with five photos from a phone's camera, made as
+// its tip form makes it: a camera's photo (4032 x 3024, tests/pictures'
+// photograph-like picture) through a JPEG pass at quality 0.1, scaled by 0.9,
+// written as PNG, five of them zipped, the zip in a multipart form with the
+// tip's fields. Made once in the probe's process.
+const std::string kTipPath = "/webapi/Article/ApplyArticle";
+const std::string kTipBoundary = "0xKhTmLbOuNdArY";
+
+const std::string& cameraTip()
+{
+    static const std::string tip = [] {
+        auto photo = platform::Image::fromBitmap(platform::testing::cameraPhoto(4032, 3024));
+        auto coarse = platform::Image::decode(photo->jpegData(0.1));
+        const std::string png = UIImage_UIImageExtras::rescaleImageToSize(coarse, {4032 * 0.9, 3024 * 0.9})->pngData();
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("quelmora-probe-tip-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        std::vector<std::filesystem::path> files;
+        for (int k = 0; k < 5; ++k) {
+            files.push_back(folder / ("baoliaoImageName0-" + std::to_string(k) + ".png"));
+            std::ofstream(files.back(), std::ios::binary) << png;
+        }
+        const auto zip = folder / "baoliao.zip";
+        std::string archive;
+        if (TipPhotoArchive::write(zip, files)) {
+            std::ifstream in(zip, std::ios::binary);
+            archive.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        std::filesystem::remove_all(folder);
+        std::string form;
+        for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+                 {"Nid", "1"}, {"UserName", "probe"}, {"Tel", "13800138000"}, {"Subject", "tip"}, {"Detail", "five photos"},
+                 {"Uid", "1"}})
+            form += "--" + kTipBoundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value
+                    + "\r\n";
+        return form + "--" + kTipBoundary
+               + "\r\nContent-Disposition: form-data; name=\"ZipFile\"; filename=\"baoliao.zip\"\r\n"
+                 "Content-Type: application/zip\r\n\r\n"
+               + archive + "\r\n--" + kTipBoundary + "--\r\n";
+    }();
+    return tip;
+}
+
+// The tip sent on a connection of its own at full speed: its status (or how
+// it failed) and when it came, in seconds from `zero`.
+std::pair<std::string, double> sendTip(int port, Clock::time_point zero)
+{
+    const std::string& tip = cameraTip();
+    RawClient client(port);
+    auto sending = std::async(std::launch::async, [&] {
+        return client.send(post(kTipPath, "Content-Type: multipart/form-data; boundary=" + kTipBoundary + "\r\n"
+                                              + withLength(tip)))
+               && client.send(tip);
+    });
+    const HttpReply reply = client.readReply(60);
+    const double at = secondsSince(zero);
+    ::shutdown(client.fd(), SHUT_RDWR);
+    sending.get();
+    return {reply.head.empty() ? std::string("no reply") : reply.status(), at};
+}
+
+std::string tipSize()
+{
+    return format("a tip of %.1f MB", static_cast<double>(cameraTip().size()) / 1e6);
+}
+
+// The five-photo tip alone, with the server's anonymous memory (what it
+// allocated, apart from the pages of files it maps) before and at its peak.
+std::string cameraTipAlone(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    const std::string status = "/proc/" + std::to_string(server.pid()) + "/status";
+    const long before = statusKiB(status, "RssAnon:");
+    long peak = 0;
+    std::pair<std::string, double> answer;
+    {
+        RssSampler sampler(server.pid(), "RssAnon:");
+        answer = sendTip(server.port(), Clock::now());
+        peak = sampler.peakKiB();
+    }
+    return tipSize() + ": " + answer.first + format(" after %.1f s", answer.second) + "; the server's RssAnon before "
+           + absoluteMiB(before) + ", peak " + absoluteMiB(peak) + ", its RssFile after " + absoluteMiB(statusKiB(status, "RssFile:"));
+}
+
+// Twelve bodies declared 16 MiB on connections of their own, each sent past
+// its half at once and then at 264 KiB/s, just above the least rate the
+// stand-in takes, for `span` seconds, while `honest` runs; how each ended.
+template <typename Honest>
+std::string besideHalfwayBodies(ServerProcess& server, double span, Honest honest)
+{
+    constexpr int kHostile = 12;
+    constexpr std::size_t kDeclared = 16 * 1024 * 1024;
+    const std::string body(kDeclared, 'h');
+    PacedSenders senders(server.port(), kHostile, post(kEcho, "Content-Type: application/octet-stream\r\n" + withLength(body)),
+                         body, 264 * 1024, kDeclared / 2 + 64 * 1024);
+    auto seen = std::async(std::launch::async, [&] {
+        sleepSeconds(1); // the twelve past their half first
+        return honest();
+    });
+    while (seen.wait_for(std::chrono::seconds(0)) != std::future_status::ready || secondsSince(senders.start) < span) {
+        senders.tick();
+        sleepSeconds(PacedSenders::kTick);
+    }
+    std::vector<std::string> ends;
+    for (int i = 0; i < kHostile; ++i)
+        ends.push_back(senders.endedAt[i] < 0 ? "still sending" : senders.endings[i]);
+    return seen.get() + format("; the twelve 16 MiB bodies at %.0f s: ", secondsSince(senders.start)) + tally(ends);
+}
+
+// Honest 2 MiB uploads, one every 0.55 s for 30 s, each on a connection of
+// its own, beside the twelve.
+std::string uploadsBesideHalfwayBodies(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    return besideHalfwayBodies(server, 31, [port = server.port()] {
+        const std::string body(2 * 1024 * 1024, 'u');
+        const auto zero = Clock::now();
+        std::vector<std::future<std::pair<std::string, double>>> asked;
+        for (int i = 0; 0.55 * i < 30; ++i) {
+            sleepSeconds(std::max(0.0, 0.55 * i - secondsSince(zero)));
+            asked.push_back(std::async(std::launch::async, [&body, port, zero] { return upload(port, body, zero); }));
+        }
+        int answered = 0, refused = 0;
+        std::vector<std::string> broken;
+        for (auto& one : asked) {
+            const std::string status = one.get().first;
+            answered += status == "200";
+            refused += status == "503";
+            if (status != "200" && status != "503")
+                broken.push_back(status);
+        }
+        return "2 MiB uploads: " + std::to_string(asked.size()) + " sent, " + std::to_string(answered) + " answered, "
+               + std::to_string(refused) + " refused 503, " + std::to_string(broken.size()) + " broken"
+               + (broken.empty() ? std::string() : " (" + tally(broken) + ")");
+    });
+}
+
+// The five-photo tip beside the twelve.
+std::string tipBesideHalfwayBodies(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    cameraTip();
+    return besideHalfwayBodies(server, 0, [port = server.port()] {
+        const auto [status, at] = sendTip(port, Clock::now());
+        return tipSize() + ": " + status + format(" after %.1f s", at);
+    });
+}
+
 std::vector<Case> cases()
 {
     const std::string next = get(kNext);
@@ -3137,6 +3305,17 @@ std::vector<Case> cases()
              return server.ask("wait-release " + kWaiting + " 10") == "ok" ? "" : std::string("the hold was not set");
          },
          releasedByLater},
+        {"40", "twelve bodies declared 16 MiB, each sent past its half at once and then at 264 KiB/s; honest 2 MiB "
+               "uploads, one every 0.55 s for 30 s",
+         nullptr, uploadsBesideHalfwayBodies},
+        {"41", "a news tip of five camera photos (4032 x 3024 through the tip form's JPEG pass, 0.9 scaling and PNG), "
+               "zipped, as the app sends it",
+         [](ServerProcess&, std::map<std::string, std::string>&) {
+             cameraTip();
+             return std::string();
+         },
+         cameraTipAlone},
+        {"42", "the same tip beside the twelve bodies of row 40", nullptr, tipBesideHalfwayBodies},
     };
 }
 

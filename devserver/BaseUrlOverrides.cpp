@@ -1,12 +1,19 @@
 #include "devserver/BaseUrlOverrides.h"
 
+#include <stdexcept>
+
+#include "platform/foundation/AppPaths.h"
 #include "platform/foundation/Settings.h"
 
 namespace devserver {
 
 nlohmann::json BaseUrlOverrides::pointingAt(const std::string& baseUrl)
 {
-    const nlohmann::json settings = platform::Settings::all();
+    const std::optional<nlohmann::json> read = platform::Settings::allWithFile();
+    if (!read)
+        throw std::runtime_error("the settings file " + (platform::AppPaths::resources() / "settings.json").string() +
+                                 " cannot be read, so not every server address can point at the stand-in");
+    const nlohmann::json& settings = *read;
     nlohmann::json overrides = nlohmann::json::object();
     for (const auto& [key, value] : settings.items()) {
         if (!value.is_string())

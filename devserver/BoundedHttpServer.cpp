@@ -27,7 +27,6 @@
 #include <vector>
 
 #include "devserver/AcceptPolicy.h"
-#include "devserver/BodyMemory.h"
 #include "devserver/ByteBudget.h"
 #include "devserver/DoorConnection.h"
 #include "devserver/ReplyFraming.h"
@@ -280,6 +279,7 @@ public:
         , starter_(starter)
         , pool_(kMaxThreads, std::move(starter), WorkerPool::Limits{.hardLimit = kMaxConnections})
         , budget_(kBytesInFlight)
+        , disk_(std::make_shared<ByteBudget>(kBodyBytesOnDisk))
     {
     }
 
@@ -294,6 +294,7 @@ public:
     int start(const std::string& address, int port);
     void stop();
     std::size_t bytesInFlight() const { return budget_.used(); }
+    std::size_t bodyBytesOnDisk() const { return disk_->used(); }
     std::size_t maxConnections() const { return policy_ ? policy_->bound() : kMaxConnections; }
 
 private:
@@ -330,6 +331,7 @@ private:
     Taken consume(const ConnectionPtr& connection, const char* bytes, std::size_t count, std::size_t& used);
     Taken beginBody(const ConnectionPtr& connection);
     Taken takeBody(const ConnectionPtr& connection, const char* bytes, std::size_t count, std::size_t& used);
+    Taken endBody(const ConnectionPtr& connection);
     bool reading(const Connection& c) const;
     void dispatch(const ConnectionPtr& connection, Work work);
     void startReply(const ConnectionPtr& connection);
@@ -368,7 +370,10 @@ private:
     // Starts the threads that take the loop over, as the pool's threads are started.
     const WorkerPool::ThreadStarter starter_;
     WorkerPool pool_;
+    // Replies' memory in flight, and the disk bodies' files take (shared
+    // with the bodies, which may outlive the server in a kept request).
     ByteBudget budget_;
+    const std::shared_ptr<ByteBudget> disk_;
 
     // The loop's own.
     std::optional<AcceptPolicy> policy_;
@@ -968,7 +973,7 @@ void BoundedHttpServer::Reactor::acceptSome()
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         ConnectionPtr connection;
         try {
-            connection = std::make_shared<Connection>(budget_);
+            connection = std::make_shared<Connection>();
         } catch (const std::bad_alloc&) {
             ::close(fd);
             return;
@@ -1114,10 +1119,11 @@ BoundedHttpServer::Reactor::Taken BoundedHttpServer::Reactor::beginBody(const Co
     const RequestHead& head = c.request.head;
     if (!head.hasBody())
         return Taken::Request;
+    c.request.body = RequestBody(disk_);
     if (head.chunked) {
-        // The body's room is made as its data comes, never from a size line.
-        c.chunked.emplace(maxBodyBytes_, [&c, this](std::size_t bytes) {
-            return c.memory.makeRoom(c.request.body, bytes, maxBodyBytes_);
+        // Held as its data comes, never from a size line.
+        c.chunked.emplace(maxBodyBytes_, [&c](std::string_view data) {
+            return c.request.body.append(data) == RequestBody::Taken::Yes;
         });
     }
     c.bodyLeft = head.contentLength;
@@ -1148,32 +1154,40 @@ BoundedHttpServer::Reactor::Taken BoundedHttpServer::Reactor::takeBody(const Con
     const auto now = SteadyClock::now();
     if (c.chunked) {
         const std::size_t before = c.chunked->taken();
-        used += c.chunked->take(bytes, count, c.request.body);
+        used += c.chunked->take(bytes, count);
         c.pace.took(c.chunked->taken() - before, now);
         if (c.chunked->state() == ChunkedBody::State::Refused) {
             refuse(connection, c.chunked->refusal());
             return Taken::Left;
         }
         if (c.chunked->state() == ChunkedBody::State::Ended)
-            return Taken::Request;
+            return endBody(connection);
         rearm(c);
         return Taken::More;
     }
     const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(count, c.bodyLeft));
-    // Room for what has come, within the budget: a body the budget cannot
-    // hold now is refused, never grown past it.
-    if (!c.memory.makeRoom(c.request.body, take, static_cast<std::size_t>(c.request.head.contentLength))) {
+    // Held as it comes, within the disk's budget: a body it cannot hold now
+    // (or no file for it) is refused, never held past it.
+    if (c.request.body.append(std::string_view(bytes, take)) != RequestBody::Taken::Yes) {
         refuse(connection, {503, "the server is busy; try again"});
         return Taken::Left;
     }
-    c.request.body.append(bytes, take);
     used += take;
     c.bodyLeft -= take;
     if (c.bodyLeft == 0)
-        return Taken::Request;
+        return endBody(connection);
     c.pace.took(take, now);
     rearm(c);
     return Taken::More;
+}
+
+// The body is whole: mapped, if it went to a file, for the handler to read.
+BoundedHttpServer::Reactor::Taken BoundedHttpServer::Reactor::endBody(const ConnectionPtr& connection)
+{
+    if (connection->request.body.seal())
+        return Taken::Request;
+    refuse(connection, {503, "the server is busy; try again"});
+    return Taken::Left;
 }
 
 void BoundedHttpServer::Reactor::dispatch(const ConnectionPtr& connection, Work work)
@@ -1336,10 +1350,8 @@ void BoundedHttpServer::Reactor::readNext(const ConnectionPtr& connection)
 
 void BoundedHttpServer::Reactor::releaseBody(Connection& c)
 {
-    if (c.memory.counted() > 0 || c.request.body.capacity() > BodyMemory::kFreeBytes)
-        trimWanted_ = true;
-    std::string().swap(c.request.body);
-    c.memory.release();
+    // The door's hold on it: a kept request may hold it on.
+    c.request.body = RequestBody();
 }
 
 void BoundedHttpServer::Reactor::dropRequest(Connection& c)
@@ -1567,6 +1579,11 @@ int BoundedHttpServer::start(const std::string& address, int port)
 void BoundedHttpServer::stop()
 {
     reactor_->stop();
+}
+
+std::size_t BoundedHttpServer::bodyBytesOnDisk() const
+{
+    return reactor_->bodyBytesOnDisk();
 }
 
 std::size_t BoundedHttpServer::bytesInFlight() const

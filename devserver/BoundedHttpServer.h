@@ -10,15 +10,17 @@
 #include <utility>
 #include <vector>
 
+#include "devserver/RequestBody.h"
 #include "devserver/RequestFraming.h"
 
 namespace devserver {
 
 // One request as the door took it in: its head, its body whole (a chunked
-// one decoded), and the client's port.
+// one decoded; in memory or mapped from its file, RequestBody.h), and the
+// client's port.
 struct WireRequest {
     RequestHead head;
-    std::string body;
+    RequestBody body;
     int peerPort = 0;
 };
 
@@ -108,17 +110,22 @@ struct WireReply {
 //   a length has no body; a GET, HEAD or OPTIONS with one is refused 400, a
 //   request's Content-Encoding 415, an Expect other than 100-continue 417,
 //   another method 405. A Range is never acted on;
-// - the memory bodies and replies hold in flight, across all connections, is
-//   bounded by kBytesInFlight, counted as it is allocated: a body as its
-//   bytes come (BodyMemory.h), never from what its head declares, and a reply
-//   made for the request from when it is made until it has gone. The first
-//   128 KiB of a body and a made reply within 128 KiB count nothing, so a
-//   request of the app's is answered whatever others hold; a larger one that
-//   the budget cannot hold now is answered 503. What bodies and replies hold
-//   uncounted is thus at most that much a connection, and what they let go
-//   goes back to the system (large blocks mapped apart, the heaps trimmed
-//   after a burst). Kept bytes a reply shares (WireReply::kept) are sent
-//   from where they are kept, never copied, and count nothing;
+// - a body is held in memory up to RequestBody::kInMemoryBytes, a larger
+//   one in an unnamed temporary file, mapped for the handler once whole
+//   (RequestBody.h): memory holds no more of any body than that. The disk
+//   bodies' files take, across all connections and the kept requests that
+//   still hold a body, is bounded by kBodyBytesOnDisk, counted as it is
+//   written, never from what a head declares; a body the bound cannot hold
+//   now, or that gets no file, is answered 503;
+// - the memory replies hold in flight, across all connections, is bounded by
+//   kBytesInFlight, counted from when a reply is made for its request until
+//   it has gone. A made reply within 128 KiB counts nothing, so a request of
+//   the app's is answered whatever others hold; a larger one the budget
+//   cannot hold now is answered 503. What bodies and replies hold uncounted
+//   is thus at most 256 KiB a connection, and what they let go goes back to
+//   the system (large blocks mapped apart, the heaps trimmed after a burst).
+//   Kept bytes a reply shares (WireReply::kept) are sent from where they are
+//   kept, never copied, and count nothing;
 // - at most maxConnections() are open at once (kMaxConnections, within the
 //   process's descriptors less a share kept for the rest of the process):
 //   beyond them, or when the process has no descriptor for one more, the
@@ -159,6 +166,10 @@ public:
     static constexpr std::size_t kLeastBodyRate = 256 * 1024; // bytes a second
     static constexpr std::size_t kMaxRequestsPerConnection = 1000;
     static constexpr std::size_t kBytesInFlight = 192 * 1024 * 1024;
+    // Room for a client's dozen bodies of 16 MiB coming slowly beside an
+    // honest news tip of 85 MB and the kept requests' bodies (at most
+    // DevServer::kKeptDiskBytes).
+    static constexpr std::size_t kBodyBytesOnDisk = 512 * 1024 * 1024;
     static constexpr int kBacklog = 256;
 
     // A server that takes bodies of at most `maxBodyBytes` and answers each
@@ -176,8 +187,10 @@ public:
     // returns; a handler's reply after it is dropped.
     void stop();
 
-    // The bytes of bodies and replies in flight now, as the budget counts them.
+    // The bytes of replies in flight now, as the budget counts them.
     std::size_t bytesInFlight() const;
+    // The bytes bodies' files take on disk now, kept ones included.
+    std::size_t bodyBytesOnDisk() const;
     // The connections it holds open at most, as start() found the process's
     // descriptors.
     std::size_t maxConnections() const;

@@ -40,15 +40,15 @@ std::string decodeComponent(const std::string& text, bool plusIsBlank = true)
     return out;
 }
 
-RecordedRequest::Pairs parsePairs(const std::string& text)
+RecordedRequest::Pairs parsePairs(std::string_view text)
 {
     RecordedRequest::Pairs pairs;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('&', start);
-        if (end == std::string::npos)
+        if (end == std::string_view::npos)
             end = text.size();
-        std::string piece = text.substr(start, end - start);
+        std::string piece(text.substr(start, end - start));
         if (!piece.empty()) {
             std::size_t equals = piece.find('=');
             if (equals == std::string::npos)
@@ -63,7 +63,7 @@ RecordedRequest::Pairs parsePairs(const std::string& text)
 
 // Fields of a query or a urlencoded body, counted before one is made: at
 // most one more than their separators.
-bool hasMoreFieldsThan(const std::string& text, std::size_t most)
+bool hasMoreFieldsThan(std::string_view text, std::size_t most)
 {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '&')) >= most;
 }
@@ -142,24 +142,27 @@ std::variant<RecordedRequest, WireReply> recordOf(WireRequest& request)
     const std::string contentType = request.head.value("Content-Type");
     for (auto& header : request.head.headers)
         recorded.headers.push_back(std::move(header));
+    // Kept as the door read it: the raw body and the files are views of it.
+    recorded.received = std::move(request.body);
+    const std::string_view body = recorded.received.bytes();
     if (const std::string boundary = MultipartForm::boundaryOf(contentType); !boundary.empty()) {
-        auto read = MultipartForm::read(request.body, boundary,
+        auto read = MultipartForm::read(body, boundary,
                                         {DevServer::kMaxFormFields, DevServer::kMaxNameBytes});
         if (auto* refused = std::get_if<Refusal>(&read))
             return WireReply::refusal(refused->status, refused->text);
         // Parts arrive in the order they were sent; a part with a file name is a file.
         for (FormPart& part : std::get<std::vector<FormPart>>(read)) {
             if (part.isFile)
-                recorded.files.push_back({std::move(part.name), std::move(part.fileName),
-                                          std::move(part.contentType), std::move(part.content)});
+                recorded.files.push_back(
+                    {std::move(part.name), std::move(part.fileName), std::move(part.contentType), part.content});
             else
-                recorded.formFields.emplace_back(std::move(part.name), std::move(part.content));
+                recorded.formFields.emplace_back(std::move(part.name), std::string(part.content));
         }
         return recorded;
     }
     if (contentType.starts_with("multipart/form-data"))
         return WireReply::refusal(400, "a multipart body names its boundary");
-    recorded.body = std::move(request.body);
+    recorded.body = body;
     if (contentType.starts_with("application/x-www-form-urlencoded")) {
         if (hasMoreFieldsThan(recorded.body, DevServer::kMaxFormFields))
             return WireReply::refusal(413, "request too large");
@@ -204,6 +207,11 @@ void DevServer::stop()
 std::size_t DevServer::bytesInFlight() const
 {
     return server_ ? server_->bytesInFlight() : 0;
+}
+
+std::size_t DevServer::bodyBytesOnDisk() const
+{
+    return server_ ? server_->bodyBytesOnDisk() : 0;
 }
 
 std::string DevServer::baseUrl() const
@@ -374,6 +382,7 @@ void DevServer::clearRequests()
     std::lock_guard lock(mutex_);
     requests_.clear();
     keptBytes_ = 0;
+    keptDiskBytes_ = 0;
     requestCounts_.clear();
 }
 
@@ -382,11 +391,15 @@ void DevServer::keep(std::shared_ptr<const RecordedRequest> request)
     requests_.push_back(std::move(request));
     // What the kept request takes, which its own strings' sizes decide.
     keptBytes_ += requests_.back()->bytes();
+    keptDiskBytes_ += requests_.back()->diskBytes();
     ++receivedCount_;
-    // The newest is kept whatever its size (it is within kMaxBodyBytes, below
-    // the budget); older ones go first.
-    while (requests_.size() > 1 && (requests_.size() > kKeptRequests || keptBytes_ > kKeptBytes)) {
+    // The newest is kept whatever its size (its memory is within what the
+    // door lets a body hold, its file within kMaxBodyBytes, within the
+    // budgets); older ones go first.
+    while (requests_.size() > 1
+           && (requests_.size() > kKeptRequests || keptBytes_ > kKeptBytes || keptDiskBytes_ > kKeptDiskBytes)) {
         keptBytes_ -= requests_.front()->bytes();
+        keptDiskBytes_ -= requests_.front()->diskBytes();
         requests_.pop_front();
     }
 }

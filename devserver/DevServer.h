@@ -39,8 +39,10 @@ struct WireRequest;
 // query of more than kMaxQueryFields fields or with a name longer than
 // kMaxNameBytes 414, before anything is recorded, and the connection ends;
 // nothing of it is counted or kept. The kept requests' byte budget counts
-// what keeping each takes, its files and the records of its fields and
-// headers with their texts.
+// what keeping each takes of memory, the records of its fields, headers and
+// files with their texts and a body held in memory; a body on disk (a large
+// upload's) counts against their disk budget instead, and its files are
+// views of it, never copied.
 //
 // A request is answered by the first of: the faults of its path, a handler for
 // its method and path, a canned reply for its path, the handler of the longest
@@ -74,11 +76,16 @@ public:
     using Steering = std::function<Steer(const RecordedRequest&, Reply&)>;
 
     static constexpr std::size_t kKeptRequests = 1000;
+    // What the kept requests hold in memory, and of their bodies' files on disk.
     static constexpr std::size_t kKeptBytes = 64 * 1024 * 1024;
-    // The largest body the app sends is a news tip with five photos as PNG in
-    // a zip: about 33 MB for photos of an 8-megapixel camera at the app's 0.9
-    // reduction, its PNG of a quality-0.1 JPEG taking up to a byte a pixel.
-    static constexpr std::size_t kMaxBodyBytes = 40 * 1024 * 1024;
+    static constexpr std::size_t kKeptDiskBytes = 128 * 1024 * 1024;
+    // The largest body the app sends is a news tip with five camera photos,
+    // each scaled by 0.9 and written as PNG, in a zip (which cannot shrink
+    // them): a 12-megapixel photo (4032 x 3024) becomes 3629 x 2722 pixels,
+    // about 1.7 bytes a pixel for a photograph's detail even after its
+    // quality-0.1 JPEG pass, so about 16.8 MB each and 85 MB for five. The
+    // bound leaves half as much again, for photos of finer detail.
+    static constexpr std::size_t kMaxBodyBytes = 128 * 1024 * 1024;
     // The app's largest form has a dozen fields.
     static constexpr std::size_t kMaxFormFields = 1024;
     // The app's queries have a few fields, each name a word.
@@ -98,8 +105,10 @@ public:
     void stop();
 
     int port() const { return port_; }
-    // The bytes of bodies and replies in flight now, as the door's budget counts them.
+    // The bytes of replies in flight now, as the door's budget counts them.
     std::size_t bytesInFlight() const;
+    // The bytes bodies' files take on disk now, the kept requests' included.
+    std::size_t bodyBytesOnDisk() const;
     std::string baseUrl() const;
     std::string url(const std::string& path) const { return baseUrl() + path; }
 
@@ -216,6 +225,7 @@ private:
     // Shared with the request being answered, so that keeping one copies nothing.
     std::deque<std::shared_ptr<const RecordedRequest>> requests_;
     std::size_t keptBytes_ = 0;
+    std::size_t keptDiskBytes_ = 0;
     std::size_t receivedCount_ = 0;
     std::map<std::string, std::size_t> requestCounts_;
 };

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "devserver/BodyMemory.h"
 #include "devserver/BoundedHttpServer.h"
 #include "devserver/ConnectionWriter.h"
 #include "devserver/RequestFraming.h"
@@ -68,11 +67,6 @@ struct DoorConnection : TimerEntry, WaitingLink {
     // waits to be taken back by the loop (the server's lock guards this).
     enum class Owner { Loop, Thread, Returned };
 
-    explicit DoorConnection(ByteBudget& budget)
-        : memory(budget)
-    {
-    }
-
     int fd = -1;
     int peerPort = 0;
     Phase phase = Phase::Waiting;
@@ -99,8 +93,8 @@ struct DoorConnection : TimerEntry, WaitingLink {
     std::optional<HeadReader> head;
     std::optional<ChunkedBody> chunked;
     std::uint64_t bodyLeft = 0;
+    // Its body is read into request.body, in memory or on disk (RequestBody.h).
     WireRequest request;
-    BodyMemory memory;
     // The reply being held, and the budget a made one holds from when it is made.
     WireReply reply;
     std::size_t replyCounted = 0;

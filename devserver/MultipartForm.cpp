@@ -161,7 +161,7 @@ std::variant<std::vector<FormPart>, Refusal> MultipartForm::read(std::string_vie
             part.fileName = *fileName;
         }
         part.contentType = head.head().value("Content-Type");
-        part.content.assign(body.substr(at, end - at));
+        part.content = body.substr(at, end - at);
         parts.push_back(std::move(part));
         at = end + delimiter.size();
         const std::string_view after = body.substr(at, 2);

@@ -11,12 +11,13 @@
 namespace devserver {
 
 // One part of a multipart/form-data body: a field, or a file when it has a
-// file name.
+// file name. Its content is the body's own bytes, never copied: it is good
+// while the body is.
 struct FormPart {
     std::string name;
     std::string fileName;
     std::string contentType;
-    std::string content;
+    std::string_view content;
     bool isFile = false;
 };
 

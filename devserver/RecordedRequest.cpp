@@ -71,10 +71,10 @@ std::size_t heapBytes(const RecordedRequest::Pairs& pairs)
 std::size_t RecordedRequest::bytes() const
 {
     std::size_t total = sizeof(RecordedRequest) + heapBytes(method) + heapBytes(path) + heapBytes(query)
-                        + heapBytes(body) + heapBytes(queryParams) + heapBytes(formFields) + heapBytes(headers)
-                        + blockBytes(files);
+                        + heapBytes(queryParams) + heapBytes(formFields) + heapBytes(headers) + blockBytes(files)
+                        + (received.memoryBytes() > 0 ? received.memoryBytes() + kBlockOverhead : 0);
     for (const auto& file : files)
-        total += heapBytes(file.field) + heapBytes(file.fileName) + heapBytes(file.contentType) + heapBytes(file.bytes);
+        total += heapBytes(file.field) + heapBytes(file.fileName) + heapBytes(file.contentType);
     return total;
 }
 

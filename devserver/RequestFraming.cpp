@@ -324,9 +324,9 @@ void HeadReader::endHead()
     }
 }
 
-ChunkedBody::ChunkedBody(std::size_t limit, std::function<bool(std::size_t)> reserve)
+ChunkedBody::ChunkedBody(std::size_t limit, std::function<bool(std::string_view)> take)
     : limit_(limit)
-    , reserve_(std::move(reserve))
+    , take_(std::move(take))
 {
 }
 
@@ -336,20 +336,18 @@ void ChunkedBody::refuse(int status, std::string text)
     refusal_ = {status, std::move(text)};
 }
 
-std::size_t ChunkedBody::take(const char* bytes, std::size_t count, std::string& data)
+std::size_t ChunkedBody::take(const char* bytes, std::size_t count)
 {
     std::size_t i = 0;
     while (i < count && state_ == State::Reading) {
         if (step_ == Step::Data) {
             const auto run = static_cast<std::size_t>(std::min<std::uint64_t>(count - i, dataLeft_));
-            // Room is asked for the bytes that have come, never for what a
-            // size line declares: a client that declares much and sends
-            // little holds little.
-            if (reserve_ && !reserve_(run)) {
+            // Handed on as it comes, never held for what a size line
+            // declares: a client that declares much and sends little holds little.
+            if (!take_(std::string_view(bytes + i, run))) {
                 refuse(503, "the server is busy");
                 return i;
             }
-            data.append(bytes + i, run);
             i += run;
             taken_ += run;
             if ((dataLeft_ -= run) == 0)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -110,18 +111,18 @@ private:
 // and trailer with the data), so a body of tiny chunks is held too: a chunk
 // is refused 413 from its size line, before a byte of it is read, once its
 // size says the body would pass the limit; so is a size line or a trailer
-// over a head's bounds. The data is offered to `reserve` as it comes, before
-// it is appended, so what is reserved is what has come, never what a size
-// line declares; a refusal there refuses the body 503.
+// over a head's bounds. The data goes to `take` as it comes, so what is
+// held is what has come, never what a size line declares; a body `take`
+// cannot hold (false) is refused 503.
 class ChunkedBody {
 public:
     enum class State { Reading, Ended, Refused };
 
-    ChunkedBody(std::size_t limit, std::function<bool(std::size_t)> reserve);
+    ChunkedBody(std::size_t limit, std::function<bool(std::string_view)> take);
 
-    // Takes bytes up to the body's end or its refusal, the data appended to
-    // `data`; how many it took.
-    std::size_t take(const char* bytes, std::size_t count, std::string& data);
+    // Takes bytes up to the body's end or its refusal, the data handed on;
+    // how many it took.
+    std::size_t take(const char* bytes, std::size_t count);
     State state() const { return state_; }
     const Refusal& refusal() const { return refusal_; }
     // The body's bytes taken so far, framing and all.
@@ -135,7 +136,7 @@ private:
     void endSizeLine();
 
     const std::size_t limit_;
-    std::function<bool(std::size_t)> reserve_;
+    std::function<bool(std::string_view)> take_;
     State state_ = State::Reading;
     Refusal refusal_;
     Step step_ = Step::Size;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/SampleData.h"
 #include "devserver/SampleReplies.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
 
@@ -62,10 +64,28 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
 
 private:
-    // Read whole once and kept for the run. A shelf not read whole (a folder
-    // not listed, a file not opened: the server out of descriptors with many
-    // connections open) is not kept, and the next request reads it again,
-    // rather than every article page of the run going without its record.
+    // A file of the shelf as read: its text, or none when it is not there or
+    // refused in a way that stays so (the shelf then goes without its records
+    // or bodies), or a read that failed for a moment (the server out of
+    // descriptors with many connections open).
+    struct ShelfFile {
+        std::optional<std::string> text;
+        bool failedForAMoment = false;
+    };
+
+    static ShelfFile read(const std::filesystem::path& file, const std::string& baseUrl)
+    {
+        std::error_code failure;
+        ShelfFile read{SampleData::readText(file, baseUrl, &failure)};
+        read.failedForAMoment = !read.text && platform::AtomicFile::mayPassLater(failure);
+        return read;
+    }
+
+    // Read once and kept for the run. Only a read that failed for a moment
+    // leaves the shelf unkept, for the next request to read again, rather than
+    // every article page of the run going without its record; a file that is
+    // missing (a folder without `articles/bodies.json`) or refused for good is
+    // none, as it would be at every later read.
     // With mutex_ held.
     void load(const std::string& baseUrl)
     {
@@ -73,29 +93,30 @@ private:
             return;
         std::vector<std::filesystem::path> files;
         std::error_code error;
-        for (auto it = std::filesystem::recursive_directory_iterator(folder_, error);
+        for (auto it = std::filesystem::recursive_directory_iterator(
+                 folder_, std::filesystem::directory_options::skip_permission_denied, error);
              !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
             if (it->is_directory() && it->path().filename() == "static")
                 it.disable_recursion_pending();
             else if (it->is_regular_file() && it->path().extension() == ".json")
                 files.push_back(it->path());
         }
-        if (error)
+        if (error && platform::AtomicFile::mayPassLater(error))
             return;
         // The first record of an id, files in name order, wins.
         std::sort(files.begin(), files.end());
         std::map<std::string, nlohmann::json> records;
         for (const auto& file : files) {
-            const auto text = SampleData::readText(file, baseUrl);
-            if (!text)
+            const ShelfFile list = read(file, baseUrl);
+            if (list.failedForAMoment)
                 return;
-            collect(json::parse(*text).value_or(nullptr), records);
+            collect(json::parse(list.text.value_or("")).value_or(nullptr), records);
         }
-        const auto bodies = SampleData::readText(folder_ / "articles" / "bodies.json", baseUrl);
-        if (!bodies)
+        const ShelfFile bodies = read(folder_ / "articles" / "bodies.json", baseUrl);
+        if (bodies.failedForAMoment)
             return;
         records_ = std::move(records);
-        bodies_ = json::parse(*bodies).value_or(nullptr);
+        bodies_ = json::parse(bodies.text.value_or("")).value_or(nullptr);
         loaded_ = true;
     }
 

@@ -13,8 +13,9 @@ class DevServer;
 // body, a live item's with its state, and the full-screen live page
 // `/ui/Page/Live.html?Id=N` of a live item. The records are the articles of the
 // folder's lists (every object of its JSON files whose "Url" is the article
-// page of its own "Id"); the bodies are `articles/bodies.json`, and an article
-// without one shows its summary. An id of no record answers 404.
+// page of its own "Id"); the bodies are `articles/bodies.json` (a folder
+// without it has none), and an article without one shows its summary. An id
+// of no record answers 404.
 class SampleArticles {
 public:
     // Registers the handlers on `server`, which must outlive them.

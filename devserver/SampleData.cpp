@@ -2,26 +2,13 @@
 
 #include <cctype>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/AtomicFile.h"
+
 namespace devserver {
-
-namespace {
-
-std::optional<std::string> readBytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-} // namespace
 
 SampleData SampleData::load(const std::filesystem::path& folder)
 {
@@ -79,16 +66,17 @@ std::optional<Reply> SampleData::fileReply(const std::filesystem::path& file, co
     Reply reply;
     reply.contentType = contentTypeFor(file);
     bool text = reply.contentType.ends_with("charset=utf-8");
-    std::optional<std::string> body = text ? readText(file, baseUrl) : readBytes(file);
+    std::optional<std::string> body = text ? readText(file, baseUrl) : platform::AtomicFile::read(file);
     if (!body)
         return std::nullopt;
     reply.body = std::move(*body);
     return reply;
 }
 
-std::optional<std::string> SampleData::readText(const std::filesystem::path& file, const std::string& baseUrl)
+std::optional<std::string> SampleData::readText(const std::filesystem::path& file, const std::string& baseUrl,
+                                               std::error_code* failure)
 {
-    auto text = readBytes(file);
+    auto text = platform::AtomicFile::read(file, failure);
     if (!text)
         return std::nullopt;
     static const std::string placeholder = "${BaseUrl}";

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "devserver/Reply.h"
 
@@ -28,8 +29,10 @@ public:
     bool has(const std::string& method, const std::string& path) const;
 
     // The text of `file` with every "${BaseUrl}" replaced by `baseUrl`;
-    // nothing when it cannot be read.
-    static std::optional<std::string> readText(const std::filesystem::path& file, const std::string& baseUrl);
+    // nothing when it cannot be read, and `failure` then says why, as
+    // platform::AtomicFile::read does.
+    static std::optional<std::string> readText(const std::filesystem::path& file, const std::string& baseUrl,
+                                               std::error_code* failure = nullptr);
 
     // The content type a file is served with, from its extension.
     static std::string contentTypeFor(const std::filesystem::path& file);

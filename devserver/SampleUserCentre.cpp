@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "devserver/DevServer.h"
 #include "devserver/Door.h"
@@ -43,7 +44,7 @@ constexpr std::size_t kLargestAvatar = 8 * 1024 * 1024;
 // The picture's content type by its leading bytes, JPEG or PNG; empty for
 // anything else (the part's name and type say nothing: the app names its
 // JPEG "avatar.png").
-std::string avatarType(const std::string& bytes)
+std::string avatarType(std::string_view bytes)
 {
     if (bytes.starts_with("\xFF\xD8\xFF"))
         return "image/jpeg";
@@ -70,7 +71,7 @@ public:
     static constexpr std::size_t kBudget = 4 * kLargestAvatar;
 
     // False, keeping nothing, when the avatar does not fit the budget.
-    bool keep(const std::string& id, const std::string& bytes, std::string contentType)
+    bool keep(const std::string& id, std::string_view bytes, std::string contentType)
     {
         std::lock_guard lock(mutex_);
         if (*held_ + bytes.size() > kBudget) {
@@ -96,7 +97,7 @@ public:
 
 private:
     // The bytes, counted in the budget until the last share of them goes.
-    std::shared_ptr<const std::string> shared(const std::string& bytes)
+    std::shared_ptr<const std::string> shared(std::string_view bytes)
     {
         auto copy = std::make_unique<std::string>(bytes);
         const std::size_t size = copy->size();

@@ -47,19 +47,18 @@ Reading read(std::string_view bytes, std::size_t limit, std::size_t piece)
     }
     bytes.remove_prefix(reading.headBytes);
 
-    std::size_t reserved = 0;
-    ChunkedBody body(limit, [&](std::size_t chunk) {
-        reserved += chunk;
+    ChunkedBody body(limit, [&](std::string_view chunk) {
+        reading.data += chunk;
         return true;
     });
     for (std::size_t at = 0; at < bytes.size() && body.state() == ChunkedBody::State::Reading;) {
         const std::size_t size = std::min(piece, bytes.size() - at);
-        const std::size_t used = body.take(bytes.data() + at, size, reading.data);
+        const std::size_t used = body.take(bytes.data() + at, size);
         FUZZ_CHECK(used <= size);
         at += used;
     }
     FUZZ_CHECK(body.taken() <= limit + 1);
-    FUZZ_CHECK(reading.data.size() <= reserved);
+    FUZZ_CHECK(reading.data.size() <= body.taken());
     if (body.state() != ChunkedBody::State::Refused)
         FUZZ_CHECK(body.taken() <= limit);
     reading.body = body.state();

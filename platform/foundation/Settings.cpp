@@ -15,6 +15,8 @@ namespace {
 struct State {
     std::mutex mutex;
     bool loaded = false;
+    // The file was read whole and is a JSON object.
+    bool fileInUse = false;
     bool toldUnread = false;
     nlohmann::json file = nlohmann::json::object();
     nlohmann::json overrides = nlohmann::json::object();
@@ -43,7 +45,8 @@ void loadLocked(State& s)
     // without a server address. A file read whole but unusable stays so.
     s.loaded = text.has_value();
     std::optional<nlohmann::json> parsed = text ? json::parse(*text) : std::nullopt;
-    if (parsed && parsed->is_object())
+    s.fileInUse = parsed && parsed->is_object();
+    if (s.fileInUse)
         s.file = std::move(*parsed);
     else if (text)
         std::cerr << "quelmora: the settings file " << path << " is not a JSON object\n";
@@ -76,6 +79,16 @@ nlohmann::json Settings::all()
     return s.merged;
 }
 
+std::optional<nlohmann::json> Settings::allWithFile()
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    ensureLoaded(s);
+    if (!s.fileInUse)
+        return std::nullopt;
+    return s.merged;
+}
+
 void Settings::load()
 {
     State& s = state();
@@ -101,6 +114,7 @@ void Settings::reset()
     s.file = nlohmann::json::object();
     s.merged = nlohmann::json::object();
     s.loaded = false;
+    s.fileInUse = false;
     s.toldUnread = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,14 @@ public:
     // its own before walking it: a member reached through the temporary ends
     // with the statement.
     static nlohmann::json all();
+
+    // all(), but only with the bundle's file in it: nothing while the file is
+    // missing, cannot be read (this use reads it again after a read that
+    // failed) or is not a JSON object. For a caller that makes settings of
+    // the file's once, as the overrides that point every server address at a
+    // stand-in: made from the overrides alone, they would leave the file's own
+    // addresses to whichever later use reads it.
+    static std::optional<nlohmann::json> allWithFile();
 
     // Reads settings.json from the bundle again. A missing or broken file is
     // reported on stderr (one that cannot be read, once) and leaves only the

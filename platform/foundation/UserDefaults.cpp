@@ -77,21 +77,23 @@ std::optional<nlohmann::json> decode(const nlohmann::json& stored)
 
 // Keeps the unreadable file as the one copy beside it, in place of an older
 // copy: such a file may hold a session or a password, so copies must neither
-// pile up nor be readable by anyone but the owner.
-void setAside(const std::filesystem::path& path, const std::string& why)
+// pile up nor be readable by anyone but the owner. False when the file is
+// still where it was.
+bool setAside(const std::filesystem::path& path, const std::string& why)
 {
     std::filesystem::path aside = path;
     aside += ".corrupt";
     std::error_code error;
-    // A folder is not renamed over as a file is: an older copy that is one goes first.
-    if (std::filesystem::is_directory(std::filesystem::symlink_status(aside, error)))
-        std::filesystem::remove_all(aside, error);
+    // The older copy goes first, whatever it is: rename() replaces a file only
+    // with a file and a folder only with an empty folder, and either may have
+    // stood in the file's place once.
+    std::filesystem::remove_all(aside, error);
     std::filesystem::rename(path, aside, error);
     if (error) {
-        // Still there, so the next write, a rename into the same folder, fails as well.
         std::cerr << "quelmora: the user defaults file " << path << " could not be read (" << why
-                  << ") nor set aside (" << error.message() << "); the app starts with empty defaults\n";
-        return;
+                  << ") nor set aside (" << error.message()
+                  << "); the app starts with empty defaults and writes none over it\n";
+        return false;
     }
     const bool folder = std::filesystem::is_directory(std::filesystem::symlink_status(aside, error));
     std::filesystem::permissions(aside,
@@ -105,6 +107,7 @@ void setAside(const std::filesystem::path& path, const std::string& why)
             std::filesystem::remove(entry.path(), error);
     std::cerr << "quelmora: the user defaults file " << path << " could not be read (" << why << "); it was kept as "
               << aside << " and the app starts with empty defaults\n";
+    return true;
 }
 
 } // namespace
@@ -142,18 +145,19 @@ void UserDefaults::loadLocked() const
     // over the file until it has been read, as it holds what memory lacks.
     loaded_ = text || !AtomicFile::mayPassLater(failure);
     values_ = nlohmann::json::object();
+    unreadableInPlace_ = false;
     // There but never to be read (no permission, an I/O error, a folder in its
     // place): what it holds is not known, so it is kept aside like a corrupt
     // one rather than written over by the next change.
     if (!text && loaded_ && failure != std::errc::no_such_file_or_directory)
-        setAside(path, failure.message());
+        unreadableInPlace_ = !setAside(path, failure.message());
     if (text) {
         std::optional<nlohmann::json> parsed = json::parse(*text);
         std::optional<nlohmann::json> decoded = parsed && parsed->is_object() ? decode(*parsed) : std::nullopt;
         if (decoded && decoded->is_object())
             values_ = std::move(*decoded);
         else
-            setAside(path, "it is not a defaults file");
+            unreadableInPlace_ = !setAside(path, "it is not a defaults file");
     }
     for (const auto& [key, value] : unreadChanges_.items()) {
         if (value.is_null())
@@ -168,8 +172,9 @@ void UserDefaults::loadLocked() const
 bool UserDefaults::saveLocked()
 {
     // Not over a file not read yet: the write waits, as a failed one does, for
-    // the next change or synchronize() (each of which reads first).
-    if (!loaded_) {
+    // the next change or synchronize() (each of which reads first). Nor over
+    // one that could not be set aside: the changes stay in memory.
+    if (!loaded_ || unreadableInPlace_) {
         pending_ = false;
         dirty_ = true;
         return false;

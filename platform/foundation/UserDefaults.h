@@ -25,12 +25,14 @@ namespace platform {
 // then. A file that cannot be read back (corrupt or truncated), or that is
 // there but can never be read (no permission, an I/O error, a folder in its
 // place), is renamed aside as defaults.json.corrupt (mode 0600, in place of an
-// older copy: only the newest is kept) before anything is written, reported
-// once on stderr, and the app goes on with empty defaults. A file that could
-// not be read for a moment (the process out of descriptors) is read again at
-// the next use, and is never written over before it has been read: the
-// changes made meanwhile are laid over what it holds then, and written with
-// the next change or synchronize().
+// older copy, file or folder: only the newest is kept) before anything is
+// written, reported once on stderr, and the app goes on with empty defaults.
+// One that cannot be set aside is never written over: the changes stay in
+// memory (synchronize() is false) and the next start tries again. A file that
+// could not be read for a moment (the process out of descriptors) is read
+// again at the next use, and is never written over before it has been read:
+// the changes made meanwhile are laid over what it holds then, and written
+// with the next change or synchronize().
 class UserDefaults {
 public:
     static UserDefaults& standard();
@@ -82,6 +84,8 @@ private:
     // failed for a moment, so that the next use reads again.
     mutable bool loaded_ = false;
     mutable nlohmann::json values_ = nlohmann::json::object();
+    // The file could not be read nor set aside: nothing is written over it.
+    mutable bool unreadableInPlace_ = false;
     // The changes made while the file could not be read, by key (a removal
     // as null), laid over what it holds once it is read.
     mutable nlohmann::json unreadChanges_ = nlohmann::json::object();

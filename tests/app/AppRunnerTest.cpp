@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <streambuf>
@@ -88,6 +89,58 @@ TEST(AppRunnerTest, ASettingsFileReplacesTheStandInServerAndABadOneStopsTheRun)
         EXPECT_EQ(bad.status, 1);
         EXPECT_EQ(bad.out, "");
         EXPECT_NE(bad.err.find(file.string() + " is not a readable JSON object of settings"), std::string::npos);
+    }
+}
+
+// The runner points the app at its stand-in once, at the start, from what it
+// reads there: the settings file's addresses, and a kept home's port of the
+// stand-in, where the home's stored addresses point. A run whose read of
+// either fails ends there, saying so, rather than launching with addresses
+// left elsewhere: overrides missing the file's addresses, which the next read
+// that passes would leave on the outlet's own servers, or stored addresses
+// on a port another program may hold.
+TEST(AppRunnerTest, ARunThatCannotReadWhereItsAddressesPointEndsBeforeTheLaunch)
+{
+    platform::testing::TempHome home;
+    const auto bundle = home.path() / "bundle";
+    const auto settings = bundle / "settings.json";
+    const auto keptHome = home.path() / "kept";
+    const auto standIn = keptHome / "stand-in.json";
+    struct Case {
+        const char* name;
+        // The folder made, in place of the file or holding none.
+        std::filesystem::path folder;
+        // A run on a kept home with the real bundle, else one on a fresh
+        // home with the bundle of the folder `bundle`.
+        bool keptHome;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"no settings file", bundle, false, "the settings file " + settings.string() + " cannot be read"},
+        {"a folder in place of the settings file", settings, false,
+         "the settings file " + settings.string() + " cannot be read"},
+        {"a folder in place of the home's stand-in file", standIn, true, "cannot read " + standIn.string()},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(bundle);
+        std::filesystem::remove_all(keptHome);
+        std::filesystem::create_directories(row.folder);
+        // A row of the settings file reads a bundle of its own.
+        if (!row.keptHome)
+            ::setenv("QUELMORA_RESOURCES", bundle.c_str(), 1);
+        platform::Settings::reset();
+        runner::RunnerOptions options;
+        if (row.keptHome)
+            options.homeDir = keptHome;
+        const Transcript run = runScript(options, "screen\nquit\n");
+        ::unsetenv("QUELMORA_RESOURCES");
+        platform::Settings::reset();
+
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(row.said), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("stand-in server with the sample data"), std::string::npos) << run.err;
     }
 }
 

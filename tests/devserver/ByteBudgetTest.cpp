@@ -4,11 +4,9 @@
 #include <atomic>
 #include <barrier>
 #include <cstddef>
-#include <string>
 #include <thread>
 #include <vector>
 
-#include "devserver/BodyMemory.h"
 #include "devserver/ByteBudget.h"
 
 using devserver::ByteBudget;
@@ -52,34 +50,6 @@ TEST(ByteBudgetTest, TakersRacingForTheLastBytesNeverTakeMoreThanTheBudget)
         budget.give(kTotal);
         EXPECT_EQ(budget.used(), 0u);
     }
-}
-
-} // namespace
-
-namespace {
-
-// A body counts what it has allocated past its free part, the room made ahead
-// of its bytes included: grown a piece at a time up to its declared length
-// (40 MiB, which doubling would pass), it never holds more than it counts.
-TEST(BodyMemoryTest, ABodyCountsWhatItAllocated)
-{
-    using devserver::BodyMemory;
-    constexpr std::size_t kMost = 40 * 1024 * 1024;
-    constexpr std::size_t kPiece = 64 * 1024;
-    ByteBudget budget(kMost * 2);
-    BodyMemory memory(budget);
-    std::string body;
-    while (body.size() < kMost) {
-        ASSERT_TRUE(memory.makeRoom(body, kPiece, kMost));
-        body.append(kPiece, 'b');
-        const std::size_t held = body.capacity();
-        ASSERT_EQ(memory.counted(), held > BodyMemory::kFreeBytes ? held - BodyMemory::kFreeBytes : 0)
-            << "at " << body.size() << " bytes";
-        ASSERT_EQ(budget.used(), memory.counted());
-    }
-    EXPECT_LE(body.capacity(), kMost + 64);
-    memory.release();
-    EXPECT_EQ(budget.used(), 0u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "devserver/MultipartForm.h"
@@ -186,14 +187,17 @@ TEST(RequestFramingTest, AChunkedBodyIsDecodedStrictlyAndRefusedAsSoonAsItsSizeI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (bool byByte : {false, true}) {
-            ChunkedBody body(c.limit, nullptr);
             std::string data;
+            ChunkedBody body(c.limit, [&](std::string_view bytes) {
+                data += bytes;
+                return true;
+            });
             std::size_t taken = 0;
             if (byByte) {
                 while (taken < c.bytes.size() && body.state() == ChunkedBody::State::Reading)
-                    taken += body.take(&c.bytes[taken], 1, data);
+                    taken += body.take(&c.bytes[taken], 1);
             } else {
-                taken = body.take(c.bytes.data(), c.bytes.size(), data);
+                taken = body.take(c.bytes.data(), c.bytes.size());
             }
             EXPECT_EQ(body.state(), c.state) << (byByte ? "byte by byte" : "whole");
             EXPECT_EQ(body.refusal().status, c.status) << body.refusal().text;
@@ -202,24 +206,23 @@ TEST(RequestFramingTest, AChunkedBodyIsDecodedStrictlyAndRefusedAsSoonAsItsSizeI
         }
     }
 
-    // Room is asked for the data as it comes, never for what a size line
-    // declares; data the budget cannot hold is refused before it is kept, 503.
-    std::size_t reserved = 0;
-    ChunkedBody body(kLimit, [&](std::size_t bytes) {
-        if (reserved + bytes > 7)
+    // The data is handed on as it comes, never held for what a size line
+    // declares; data that cannot be held is refused, 503.
+    std::string data;
+    ChunkedBody body(kLimit, [&](std::string_view bytes) {
+        if (data.size() + bytes.size() > 7)
             return false;
-        reserved += bytes;
+        data += bytes;
         return true;
     });
-    std::string data;
     const std::string declared = "5\r\nhello\r\n50\r\n";
-    body.take(declared.data(), declared.size(), data);
+    body.take(declared.data(), declared.size());
     EXPECT_EQ(body.state(), ChunkedBody::State::Reading);
-    EXPECT_EQ(reserved, 5u);
+    EXPECT_EQ(data, "hello");
     const std::string more = "ab";
-    body.take(more.data(), more.size(), data);
-    EXPECT_EQ(reserved, 7u);
-    body.take("c", 1, data);
+    body.take(more.data(), more.size());
+    EXPECT_EQ(data, "helloab");
+    body.take("c", 1);
     EXPECT_EQ(body.state(), ChunkedBody::State::Refused);
     EXPECT_EQ(body.refusal().status, 503);
     EXPECT_EQ(data, "helloab");
@@ -276,7 +279,9 @@ TEST(RequestFramingTest, AMultipartFormIsReadStrictlyWithinItsBounds)
             EXPECT_EQ(std::get<devserver::Refusal>(read).status, c.status);
         }
     }
-    const auto parts = std::get<std::vector<FormPart>>(MultipartForm::read(field + file + "--b--", "b", {2, 8}));
+    // The parts are views of the body, which outlives them.
+    const std::string body = field + file + "--b--";
+    const auto parts = std::get<std::vector<FormPart>>(MultipartForm::read(body, "b", {2, 8}));
     EXPECT_EQ(parts[0].name, "Subject");
     EXPECT_EQ(parts[0].content, "a\r\n--c");
     EXPECT_FALSE(parts[0].isFile);

@@ -531,47 +531,87 @@ protected:
 };
 
 // The shelf of articles is read whole at the first page asked for, and kept.
-// One not read whole, a file missing at first, one listed that could not be
-// opened, or all of them unopened for a moment (the server out of
-// descriptors, as with many connections open), is read again at the next
-// request, rather than every page of the run going without its records.
-TEST_F(SampleArticleTextTest, AShelfNotReadWholeIsReadAgainAtTheNextRequest)
+// One whose read failed for a moment (the server out of descriptors, as with
+// many connections open) is read again at the next request, rather than every
+// page of the run going without its records.
+TEST_F(SampleArticleTextTest, AShelfReadThatFailedForAMomentIsReadAgainAtTheNextRequest)
 {
     namespace fs = std::filesystem;
     const std::string title = "&lt;b&gt;A&amp;B&lt;/b&gt;";
     const std::string body = "&lt;script&gt;alert(1)&lt;/script&gt;";
-    const std::string ask = "GET /ui/Article/Detail.html?Id=8 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const auto bodies = home.path() / "data" / "articles" / "bodies.json";
+    const auto aside = home.path() / "aside.json";
+    // A server of the test's own, whose shelf no request has read yet.
+    devserver::DevServer fresh;
+    devserver::SampleArticles::install(fresh, home.path() / "data");
+    fresh.start();
+    // The first request goes on a connection the server took before, as one
+    // made while out of descriptors could not be.
+    platform::testing::RawClient first(fresh.port());
+    ASSERT_TRUE(first.send("GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    ASSERT_NE(first.readReply(5).find("404"), std::string::npos);
+    {
+        platform::testing::OutOfDescriptors none;
+        ASSERT_TRUE(none.holds());
+        ASSERT_TRUE(first.send("GET /ui/Article/Detail.html?Id=8 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+        EXPECT_EQ(first.readReply(5).find(title), std::string::npos);
+    }
+    auto request = FormRequest::create(fresh.url("/ui/Article/Detail.html?Id=8"));
+    request->startSynchronous();
+    EXPECT_EQ(request->responseStatusCode(), 200);
+    EXPECT_NE(request->responseString().find(title), std::string::npos);
+    EXPECT_NE(request->responseString().find(body), std::string::npos);
+    // Kept: a file gone once read takes nothing away.
+    fs::rename(bodies, aside);
+    auto again = FormRequest::create(fresh.url("/ui/Article/Detail.html?Id=8"));
+    again->startSynchronous();
+    EXPECT_NE(again->responseString().find(body), std::string::npos);
+    fs::rename(aside, bodies);
+}
+
+// A shelf file that is not there (a folder without bodies) or refused for
+// good is none, as every later read would find it: the records are served
+// from the rest, and the shelf is read once, so the file mended later is not
+// read. Taken for a read that failed for a moment, it would have the shelf
+// read whole at every request and no record served.
+TEST_F(SampleArticleTextTest, AShelfFileMissingOrRefusedForGoodIsNoneAndTheShelfIsReadOnce)
+{
+    namespace fs = std::filesystem;
+    const std::string title = "&lt;b&gt;A&amp;B&lt;/b&gt;";
+    const std::string body = "&lt;script&gt;alert(1)&lt;/script&gt;";
     const auto folder = home.path() / "data";
     const auto bodies = folder / "articles" / "bodies.json";
-    const auto list = folder / "lists" / "channel-1.json";
+    // Named to come first, so that its record 8, once read, would win.
+    const auto firstList = folder / "lists" / "channel-0.json";
     const auto aside = home.path() / "aside.json";
+    const nlohmann::json otherEight = {
+        {"ArticleList", {{{"Id", 8}, {"Title", "mended"}, {"Url", "${BaseUrl}/ui/Article/Detail.html?Id=8"}}}}};
     struct Case {
         const char* name;
-        // Spoils the folder for the first request; false where this machine cannot.
+        // Spoils the folder for the first read; false where this machine cannot.
         std::function<bool()> spoil;
         std::function<void()> mend;
+        // Whether the first page shows the body of articles/bodies.json.
+        bool withBody;
         // Whether every machine the tests run on can spoil it so.
         bool everywhere;
     };
-    std::optional<platform::testing::OutOfDescriptors> none;
     const Case cases[] = {
-        {"a file missing at first", [&] { fs::rename(bodies, aside); return true; }, [&] { fs::rename(aside, bodies); },
-         true},
-        {"a listed file that cannot be opened",
+        {"no bodies file", [&] { fs::rename(bodies, aside); return true; }, [&] { fs::rename(aside, bodies); },
+         false, true},
+        {"a listed file refused to every reader",
          [&] {
              // Listed as a file, and refused to every reader, root too, whom
              // no file's permissions stop: a kernel setting that may only be
              // written.
-             fs::rename(list, aside);
-             fs::create_symlink("/proc/sys/vm/drop_caches", list);
-             return fs::is_regular_file(list) && !std::ifstream(list);
+             fs::create_symlink("/proc/sys/vm/drop_caches", firstList);
+             return fs::is_regular_file(firstList) && !std::ifstream(firstList);
          },
          [&] {
-             fs::remove(list);
-             fs::rename(aside, list);
+             fs::remove(firstList);
+             std::ofstream(firstList) << otherEight.dump();
          },
-         false},
-        {"out of descriptors", [&] { return none.emplace().holds(); }, [&] { none.reset(); }, true},
+         true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -579,33 +619,24 @@ TEST_F(SampleArticleTextTest, AShelfNotReadWholeIsReadAgainAtTheNextRequest)
         devserver::DevServer fresh;
         devserver::SampleArticles::install(fresh, folder);
         fresh.start();
-        // The first request goes on a connection the server took before, as
-        // one made while out of descriptors could not be.
-        platform::testing::RawClient first(fresh.port());
-        ASSERT_TRUE(first.send("GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
-        ASSERT_NE(first.readReply(5).find("404"), std::string::npos);
         const bool spoiled = c.spoil();
-        if (spoiled) {
-            ASSERT_TRUE(first.send(ask));
-            EXPECT_EQ(first.readReply(5).find(title), std::string::npos);
-        }
-        c.mend();
         if (!spoiled) {
+            fs::remove(firstList);
             EXPECT_FALSE(c.everywhere) << "could not spoil the folder";
             std::cerr << "[  SKIPPED ] " << c.name << ": not on this machine\n";
             continue;
         }
         auto request = FormRequest::create(fresh.url("/ui/Article/Detail.html?Id=8"));
         request->startSynchronous();
+        const std::string page = request->responseString();
         EXPECT_EQ(request->responseStatusCode(), 200);
-        EXPECT_NE(request->responseString().find(title), std::string::npos);
-        EXPECT_NE(request->responseString().find(body), std::string::npos);
-        // Kept: a file gone once read takes nothing away.
-        fs::rename(bodies, aside);
+        EXPECT_NE(page.find(title), std::string::npos) << page;
+        EXPECT_EQ(page.find(body) != std::string::npos, c.withBody) << page;
+        c.mend();
         auto again = FormRequest::create(fresh.url("/ui/Article/Detail.html?Id=8"));
         again->startSynchronous();
-        EXPECT_NE(again->responseString().find(body), std::string::npos);
-        fs::rename(aside, bodies);
+        EXPECT_EQ(again->responseString(), page);
+        fs::remove(firstList);
     }
 }
 

@@ -175,6 +175,65 @@ TEST(WorkerPoolTest, AJobThatGetsNoThreadIsRefused)
     }
 }
 
+// A job that gets no thread waits its whole give-up time, counted from its
+// own queueing, before it is refused: neither from when it was found
+// starved, nor from an earlier job's time. The second is queued once the
+// first has been found starved, well after it.
+TEST(WorkerPoolTest, AJobWithoutAThreadWaitsItsWholeGiveUpTimeBeforeItIsRefused)
+{
+    constexpr auto kStarvedAfter = 200ms;
+    constexpr auto kGiveUpAfter = 600ms;
+    using Clock = std::chrono::steady_clock;
+    // The one thread the process has, then failures, each counted.
+    auto attempts = std::make_shared<std::atomic<int>>(0);
+    auto starter = [attempts](std::function<void()> work) {
+        if (++*attempts > 1)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        return std::thread(std::move(work));
+    };
+    // When each job was queued (read before enqueue(), so no later than the
+    // pool's own mark) and when it was refused (told by its refuse).
+    struct Waiting {
+        Clock::time_point queued;
+        std::atomic<bool> ran{false};
+        std::atomic<bool> refused{false};
+        Clock::time_point refusedAt;
+    };
+    Waiting first;
+    Waiting second;
+    Gate gate;
+    Tally held;
+    WorkerPool pool(1, starter, {.idleTime = kNever, .starvedAfter = kStarvedAfter, .giveUpAfter = kGiveUpAfter});
+    ASSERT_TRUE(pool.enqueue([&] { gate.pass(); ++held.ran; }, held.refuse()));
+    ASSERT_TRUE(waitFor([&] { return gate.arrived() == 1; }));
+
+    auto enqueue = [&](Waiting& job) {
+        job.queued = Clock::now();
+        return pool.enqueue([&job] { job.ran = true; }, [&job] {
+            job.refusedAt = Clock::now();
+            job.refused = true;
+        });
+    };
+    ASSERT_TRUE(enqueue(first));
+    // The pool has tried to start a thread for it, and could not.
+    ASSERT_TRUE(waitFor([&] { return attempts->load() >= 2; }));
+    ASSERT_TRUE(enqueue(second));
+    EXPECT_TRUE(waitFor([&] { return first.refused && second.refused; }));
+    for (Waiting* job : {&first, &second}) {
+        SCOPED_TRACE(job == &first ? "the first" : "the second, queued later");
+        if (!job->refused)
+            continue;
+        EXPECT_FALSE(job->ran);
+        EXPECT_GE(job->refusedAt - job->queued, kGiveUpAfter)
+            << "refused after "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(job->refusedAt - job->queued).count() << " ms";
+    }
+    gate.open();
+    pool.shutdown();
+    EXPECT_EQ(held.ran, 1);
+    EXPECT_EQ(held.refused, 0);
+}
+
 // A thread the process cannot start fails no job while a running thread can
 // take it later; only with none running is the job turned away, at once.
 TEST(WorkerPoolTest, AThreadThatCannotStartIsNoErrorWhileOneRuns)

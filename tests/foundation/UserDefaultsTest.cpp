@@ -5,6 +5,9 @@
 #include <string>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,6 +30,13 @@ class UserDefaultsTest : public ::testing::Test {
 protected:
     fs::path file() const { return AppPaths::preferences() / "defaults.json"; }
     void writeFile(const std::string& text) { std::ofstream(file(), std::ios::binary) << text; }
+    static std::string textOf(const fs::path& path)
+    {
+        if (!fs::is_regular_file(path))
+            return "(no file)";
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 
     platform::testing::TempHome home_;
     UserDefaults& defaults_ = UserDefaults::standard();
@@ -318,15 +328,142 @@ TEST_F(UserDefaultsTest, AFileThatCanNeverBeReadIsSetAsideNotWrittenOver)
         defaults_.setString("UUID", "u");
         RunLoop::main().drain();
         EXPECT_TRUE(defaults_.synchronize());
-        const auto textOf = [](const fs::path& path) -> std::string {
-            if (!fs::is_regular_file(path))
-                return "(no file)";
-            std::ifstream in(path, std::ios::binary);
-            return std::string(std::istreambuf_iterator<char>(in), {});
-        };
         EXPECT_EQ(textOf(AppPaths::preferences() / c.kept), "{\"loginToken\": \"abc\"}");
         EXPECT_EQ(json::parse(textOf(file()), nullptr, false), (json{{"UUID", "u"}}));
     }
+}
+
+// The name a file is set aside under may hold an older copy of another kind:
+// a folder that once stood in the file's place, or a file where a folder now
+// stands. rename() replaces a file only with a file and a folder only with an
+// empty folder, so the older copy must give way first, or the unreadable file
+// stays in place, where the next write replaces it or, a folder, fails for good.
+TEST_F(UserDefaultsTest, AnUnreadableFileIsSetAsideWhateverKindTheOlderCopyIs)
+{
+    const fs::path aside = fs::path("defaults.json.corrupt");
+    const std::string held = "{\"loginToken\": \"abc\", \"UUI";
+    struct Case {
+        const char* name;
+        std::function<void()> makeOlderCopy;
+        std::function<void()> makeUnreadable;
+        fs::path kept; // within the preferences folder
+    };
+    const auto olderFolder = [&] {
+        fs::create_directories(AppPaths::preferences() / aside / "inner");
+        std::ofstream(AppPaths::preferences() / aside / "inner" / "old") << "{\"Pwd\": \"old\"}";
+    };
+    const auto corruptFile = [&] { writeFile(held); };
+    const auto folderInItsPlace = [&] {
+        fs::create_directory(file());
+        std::ofstream(file() / "kept") << held;
+    };
+    const Case cases[] = {
+        {"a corrupt file, an older folder", olderFolder, corruptFile, aside},
+        {"a folder in its place, an older folder", olderFolder, folderInItsPlace, aside / "kept"},
+        {"a folder in its place, an older file",
+         [&] { std::ofstream(AppPaths::preferences() / aside) << "{\"Pwd\": \"old\"}"; }, folderInItsPlace,
+         aside / "kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(AppPaths::preferences());
+        fs::create_directories(AppPaths::preferences());
+        c.makeOlderCopy();
+        c.makeUnreadable();
+
+        ::testing::internal::CaptureStderr();
+        defaults_.reload();
+        const std::string report = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(defaults_.keys().empty());
+        EXPECT_NE(report.find("it was kept as"), std::string::npos) << report;
+
+        defaults_.setString("UUID", "u");
+        EXPECT_TRUE(defaults_.synchronize());
+        EXPECT_EQ(textOf(AppPaths::preferences() / c.kept), held);
+        EXPECT_EQ(json::parse(textOf(file()), nullptr, false), (json{{"UUID", "u"}}));
+        EXPECT_EQ(std::distance(fs::directory_iterator(AppPaths::preferences()), fs::directory_iterator()), 2)
+            << "the older copy goes";
+    }
+}
+
+namespace {
+
+// An older copy set aside that cannot be removed, whoever runs the test where
+// it can be made so: a file in it marked immutable (root, on most Linux file
+// systems), else a folder in it its owner may not write (anyone but root).
+class StuckOlderCopy {
+public:
+    explicit StuckOlderCopy(const fs::path& aside) : inner_(aside / "inner")
+    {
+        fs::create_directories(inner_);
+        std::ofstream(inner_ / "old") << "{\"Pwd\": \"old\"}";
+        setImmutable(true);
+        fs::permissions(inner_, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    ~StuckOlderCopy() { release(); }
+    StuckOlderCopy(const StuckOlderCopy&) = delete;
+    StuckOlderCopy& operator=(const StuckOlderCopy&) = delete;
+
+    bool holds() const { return ::access(inner_.c_str(), W_OK) != 0 || ::access((inner_ / "old").c_str(), W_OK) != 0; }
+    void release()
+    {
+        std::error_code ignored;
+        if (fs::exists(inner_, ignored)) {
+            fs::permissions(inner_, fs::perms::owner_all, ignored);
+            setImmutable(false);
+        }
+    }
+
+private:
+    void setImmutable(bool on) const
+    {
+        const int fd = ::open((inner_ / "old").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
+
+    fs::path inner_;
+};
+
+} // namespace
+
+// Where the older copy cannot give way, the unreadable file stays where it
+// is, and nothing is written over it until a later start sets it aside.
+TEST_F(UserDefaultsTest, AnUnreadableFileThatCannotBeSetAsideIsNeverWrittenOver)
+{
+    fs::path aside = file();
+    aside += ".corrupt";
+    StuckOlderCopy older(aside);
+    if (!older.holds())
+        GTEST_SKIP() << "nothing here keeps the older copy from being removed";
+    const std::string held = "{\"loginToken\": \"abc\", \"UUI";
+    writeFile(held);
+
+    ::testing::internal::CaptureStderr();
+    defaults_.reload();
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("nor set aside"), std::string::npos) << report;
+    EXPECT_TRUE(defaults_.keys().empty());
+    defaults_.setString("UUID", "u");
+    RunLoop::main().drain();
+    EXPECT_FALSE(defaults_.synchronize());
+    EXPECT_EQ(defaults_.stringForKey("UUID"), "u");
+    EXPECT_EQ(textOf(file()), held);
+
+    older.release();
+    ::testing::internal::CaptureStderr();
+    defaults_.reload();
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("it was kept as"), std::string::npos);
+    EXPECT_EQ(textOf(aside), held);
+    defaults_.setString("UUID", "u");
+    EXPECT_TRUE(defaults_.synchronize());
+    EXPECT_EQ(json::parse(textOf(file()), nullptr, false), (json{{"UUID", "u"}}));
 }
 
 TEST(Base64Test, RoundTripsAndRejectsMalformedText)

@@ -196,7 +196,7 @@ TEST_F(StandInBoundsTest, ARequestLargerThanTheServerTakesIsRefusedBeforeItIsRea
         ++*seen;
         return devserver::Reply{200, R"({"Code":0})"};
     });
-    const std::string fifty = std::to_string(50 * 1000 * 1000);
+    const std::string over = std::to_string(DevServer::kMaxBodyBytes + 1);
     std::string manyFields;
     for (int i = 0; i < 2'000'000; ++i)
         manyFields += "=&&";
@@ -212,9 +212,9 @@ TEST_F(StandInBoundsTest, ARequestLargerThanTheServerTakesIsRefusedBeforeItIsRea
     const std::string someBytes(64 * 1024, 'x');
     const std::string megabyte(1024 * 1024, 'x');
     const Case cases[] = {
-        {"a declared 50 MB", post + "Content-Length: " + fifty + "\r\n\r\n", someBytes, "413"},
-        {"a declared 50 MB waiting for 100 Continue",
-         post + "Content-Length: " + fifty + "\r\nExpect: 100-continue\r\n\r\n", "", "413"},
+        {"a declared length over the limit", post + "Content-Length: " + over + "\r\n\r\n", someBytes, "413"},
+        {"a declared length over the limit waiting for 100 Continue",
+         post + "Content-Length: " + over + "\r\nExpect: 100-continue\r\n\r\n", "", "413"},
         {"a chunk declared over the limit", post + "Transfer-Encoding: chunked\r\n\r\n",
          hex(DevServer::kMaxBodyBytes + 1) + "\r\n" + someBytes, "413"},
         {"a chunk that passes the limit with the chunk before it", post + "Transfer-Encoding: chunked\r\n\r\n",
@@ -225,7 +225,8 @@ TEST_F(StandInBoundsTest, ARequestLargerThanTheServerTakesIsRefusedBeforeItIsRea
          post + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
              + std::to_string(manyFields.size()) + "\r\n\r\n",
          manyFields, "413"},
-        {"a GET with a declared 50 MB", "GET" + host + "Content-Length: " + fifty + "\r\n\r\n", someBytes, "413"},
+        {"a GET with a declared length over the limit", "GET" + host + "Content-Length: " + over + "\r\n\r\n", someBytes,
+         "413"},
         {"a PRI with a declared 400 MiB", "PRI" + host + "Content-Length: 419430400\r\n\r\n", someBytes, "413"},
         // No route takes PRI: it is refused as it is, its body unread.
         {"a PRI with a chunked body", "PRI" + host + "Transfer-Encoding: chunked\r\n\r\n",
@@ -312,33 +313,40 @@ TEST_F(StandInBoundsTest, OnlyRequestsToPathsTheServerHasAreCounted)
     EXPECT_EQ(server.requests().size(), std::size(cases));
 }
 
-// Kept requests stay within their byte budget however large each is, and
-// whatever holds their bytes (a body, a file of a multipart form): the
-// oldest go first, the newest is always kept whole.
-TEST_F(StandInBoundsTest, TheKeptRequestsStayWithinTheirByteBudget)
+// Kept requests stay within their byte budgets however large each is, and
+// whatever holds their bytes (a body, a file of a multipart form; in memory
+// or on disk): the oldest go first, the newest is always kept whole.
+TEST_F(StandInBoundsTest, TheKeptRequestsStayWithinTheirByteBudgets)
 {
     server.setReply("/upload", 200, "{}");
-    const std::string payload(DevServer::kKeptBytes / 8, 'b');
     const std::string multipartHead = "--b\r\nContent-Disposition: form-data; name=\"ZipFile\"; filename=\"a.zip\"\r\n"
                                       "Content-Type: application/zip\r\n\r\n";
     struct Case {
         const char* name;
         std::string contentType;
-        std::string body;
+        std::size_t payload;
+        bool multipart;
     };
+    // Within memory's part, a body counts against the kept requests' memory;
+    // past it, against their disk.
+    const std::size_t small = 100 * 1024;
+    const std::size_t large = DevServer::kKeptDiskBytes / 8;
     const Case cases[] = {
-        {"bodies", "application/octet-stream", payload},
-        {"uploaded files", "multipart/form-data; boundary=b", multipartHead + payload + "\r\n--b--\r\n"},
+        {"bodies on disk", "application/octet-stream", large, false},
+        {"uploaded files on disk", "multipart/form-data; boundary=b", large, true},
+        {"many small bodies in memory", "application/octet-stream", small, false},
     };
-    const std::size_t sent = 12;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.clearRequests();
+        const std::string payload(c.payload, 'b');
+        const std::string body = c.multipart ? multipartHead + payload + "\r\n--b--\r\n" : payload;
+        const std::size_t sent = c.payload == small ? DevServer::kKeptBytes / small + 12 : 12;
         RawClient client(server.port());
         for (std::size_t i = 0; i < sent; ++i) {
             const std::string head = "POST /upload?n=" + std::to_string(i) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
-                                     + c.contentType + "\r\nContent-Length: " + std::to_string(c.body.size()) + "\r\n\r\n";
-            auto sending = std::async(std::launch::async, [&] { client.send(head + c.body); });
+                                     + c.contentType + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+            auto sending = std::async(std::launch::async, [&] { client.send(head + body); });
             ASSERT_TRUE(answered(client.readReply(slowed(10))));
             sending.get();
         }
@@ -347,12 +355,19 @@ TEST_F(StandInBoundsTest, TheKeptRequestsStayWithinTheirByteBudget)
         ASSERT_FALSE(kept.empty());
         ASSERT_LT(kept.size(), sent);
         std::size_t bytes = 0;
-        for (const auto& request : kept)
+        std::size_t disk = 0;
+        for (const auto& request : kept) {
             bytes += request.bytes();
+            disk += request.diskBytes();
+        }
         EXPECT_LE(bytes, DevServer::kKeptBytes);
+        EXPECT_LE(disk, DevServer::kKeptDiskBytes);
         EXPECT_EQ(kept.back().query, "n=" + std::to_string(sent - 1));
         EXPECT_EQ(kept.back().body.size() + (kept.back().files.empty() ? 0 : kept.back().files[0].bytes.size()),
                   payload.size());
+        // What the server holds on disk is what it keeps, no more.
+        EXPECT_TRUE(platform::testing::waitFor([&] { return server.bodyBytesOnDisk() == disk; }))
+            << server.bodyBytesOnDisk() << " on disk, " << disk << " kept";
     }
 }
 
@@ -396,7 +411,7 @@ TEST_F(StandInBoundsTest, SlowBodiesAreRefusedAtTheirDeadlineAndGiveTheirThreads
     EXPECT_EQ(server.requestCount("/upload"), 0u);
 }
 
-// A body's share of the byte budget goes back once its request is answered,
+// A body's share of the disk's budget goes back once its request is answered,
 // while its connection stays open for the next: a kept-alive client that
 // sends large bodies one after another holds none of them.
 TEST(StandInBudgetTest, ABodysShareOfTheBudgetGoesBackOnceItIsAnsweredOnAKeptAliveConnection)
@@ -432,8 +447,8 @@ TEST(StandInBudgetTest, ABodysShareOfTheBudgetGoesBackOnceItIsAnsweredOnAKeptAli
         EXPECT_TRUE(answered(reply)) << reply.substr(0, 100);
         EXPECT_TRUE(reply.ends_with("\r\n\r\n" + std::to_string(body.size()))) << reply.substr(0, 200);
         EXPECT_EQ(reply.find("Connection: close"), std::string::npos);
-        EXPECT_TRUE(platform::testing::waitFor([&] { return server.bytesInFlight() == 0; }))
-            << server.bytesInFlight() << " bytes still held";
+        EXPECT_TRUE(platform::testing::waitFor([&] { return server.bodyBytesOnDisk() == 0; }))
+            << server.bodyBytesOnDisk() << " bytes still held";
     }
     // The budget went back with the connection still open.
     ASSERT_TRUE(client.send(get("/ping")));
@@ -503,7 +518,7 @@ TEST_F(StandInBoundsTest, PipelinedRequestsAreAnsweredInOrder)
     server.setReply("/a", 200, "first");
     server.setReply("/b", 200, "second");
     server.handle("POST", "/c", [](const devserver::RecordedRequest& request) {
-        return devserver::Reply{200, "posted " + request.body};
+        return devserver::Reply{200, "posted " + std::string(request.body)};
     });
     const std::string post = "POST /c HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     struct Case {
@@ -754,13 +769,16 @@ TEST_F(StandInBoundsTest, AKeptRequestsShareOfTheBudgetIsWhatKeepingItTakes)
     query.queryParams = tiny;
     form.formFields = tiny;
     headers.headers = tiny;
-    file.files.assign(2, {"ZipFile", "a.zip", "application/zip", std::string(1 << 20, 'z')});
+    // A body held in memory, which the files' bytes are views of.
+    const std::string small(100 * 1024, 'z');
+    ASSERT_EQ(file.received.append(small), devserver::RequestBody::Taken::Yes);
+    file.files.assign(2, {"ZipFile", "a.zip", "application/zip", file.received.bytes()});
     const std::size_t records = tiny.size() * sizeof(Pairs::value_type);
     const Case cases[] = {
         {"4,000 one-letter query keys", query, records},
         {"4,000 one-letter form fields", form, records},
         {"4,000 one-letter headers", headers, records},
-        {"two files of 1 MB", file, 2u << 20},
+        {"two files in a body of 100 KB in memory", file, small.size()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -107,6 +108,91 @@ TEST(StandInReplyMemoryTest, AMadeReplyCountsFromWhenItIsMade)
         << server.bytesInFlight() << " bytes counted";
     server.stop();
     EXPECT_EQ(server.bytesInFlight(), 0u);
+}
+
+// A made reply within the free part (128 KiB, as a body's first part) counts
+// nothing; one byte more counts whole. Each is trickled a byte a minute, so
+// it is still in flight once its head has come, and its count is read then.
+TEST(StandInReplyMemoryTest, AMadeReplyOfTheFreePartCountsNothingAndOneByteMoreCounts)
+{
+    constexpr std::size_t kFreePart = 128 * 1024;
+    struct Case {
+        const char* name;
+        std::size_t bytes;
+        std::size_t counted;
+    };
+    const Case cases[] = {
+        {"the free part exactly", kFreePart, 0},
+        {"one byte more", kFreePart + 1, kFreePart + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoundedHttpServer server(1024, [&](devserver::WireRequest&) {
+            devserver::WireReply reply;
+            reply.body.assign(c.bytes, 'm');
+            reply.send = devserver::WireReply::Send::Trickle;
+            reply.trickleSeconds = 60;
+            return reply;
+        });
+        const int port = server.start("127.0.0.1", 0);
+        ASSERT_GT(port, 0);
+        RawClient client(port);
+        ASSERT_TRUE(client.send(get("/made")));
+        ASSERT_EQ(statusOf(client.readHead(slowed(5))), "HTTP/1.1 200 OK");
+        EXPECT_EQ(server.bytesInFlight(), c.counted);
+        server.stop();
+        EXPECT_EQ(server.bytesInFlight(), 0u);
+    }
+}
+
+// A request sent behind a long one in the same write is answered as soon as
+// the long one is: the door reads it from what it already holds, waiting
+// neither for another byte from the client nor for a timer to wake it (a
+// kept-alive wait's, a held connection's). The long one is held until
+// another client has been answered meanwhile, so that it is long by any
+// measure the door has.
+TEST(StandInPipelineTest, ARequestBehindALongOneIsAnsweredWithoutWaitingForAnotherEvent)
+{
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<bool> held{false};
+    BoundedHttpServer server(1024, [&](devserver::WireRequest& request) {
+        if (request.head.target == "/long") {
+            held = true;
+            std::unique_lock lock(mutex);
+            opened.wait(lock, [&] { return open; });
+        }
+        devserver::WireReply reply;
+        reply.body = "answered " + request.head.target;
+        return reply;
+    });
+    const int port = server.start("127.0.0.1", 0);
+    ASSERT_GT(port, 0);
+    // Kept alive from an earlier request, so that nothing of its start is
+    // still to be heard of.
+    RawClient client(port);
+    ASSERT_TRUE(client.send(get("/first")));
+    EXPECT_TRUE(client.readReply(slowed(5)).ends_with("answered /first"));
+    ASSERT_TRUE(client.send(get("/long") + get("/next")));
+    ASSERT_TRUE(waitFor([&] { return held.load(); }, slowed(5)));
+    RawClient other(port);
+    ASSERT_TRUE(other.send(get("/other")));
+    EXPECT_TRUE(other.readReply(slowed(5)).ends_with("answered /other"));
+
+    const auto released = Clock::now();
+    {
+        std::lock_guard lock(mutex);
+        open = true;
+    }
+    opened.notify_all();
+    EXPECT_TRUE(client.readReply(slowed(10)).ends_with("answered /long"));
+    EXPECT_TRUE(client.readReply(slowed(10)).ends_with("answered /next"));
+    const double took = std::chrono::duration<double>(Clock::now() - released).count();
+    // Well within the shortest wait that would wake the door by itself.
+    const double kept = std::chrono::duration<double>(BoundedHttpServer::kKeptAliveTime).count();
+    EXPECT_LT(took, std::min(slowed(2), kept / 2)) << "the request behind was answered after " << took << " s";
+    server.stop();
 }
 
 } // namespace stand_in_loop

@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
@@ -19,14 +22,14 @@
 #include <thread>
 #include <vector>
 
-#include "devserver/BodyMemory.h"
 #include "devserver/BoundedHttpServer.h"
 #include "devserver/DevServer.h"
+#include "devserver/RequestBody.h"
 #include "platform/testing/Wait.h"
 #include "tests/server/RawClient.h"
 #include "tests/server/ServerTest.h"
 
-using devserver::BodyMemory;
+using devserver::RequestBody;
 using devserver::BoundedHttpServer;
 using devserver::DevServer;
 using platform::testing::RawClient;
@@ -77,6 +80,11 @@ protected:
         return waitFor([&] { return server.bytesInFlight() <= most; }, 5);
     }
 
+    bool diskUsedWithin(std::size_t most) const
+    {
+        return waitFor([&] { return server.bodyBytesOnDisk() <= most; }, 5);
+    }
+
     // A small request of each kind the app sends: a GET, and a POST with a form.
     void expectSmallRequestsAnswered()
     {
@@ -90,12 +98,13 @@ protected:
     }
 };
 
-// A body holds of the budget what has come of it, never what its head
-// declares: clients that declare the largest bodies and send a little hold
-// a little, and every one of them is let go on.
+// A body holds of the disk what has come of it, never what its head
+// declares, and of memory no more than its small part: clients that declare
+// the largest bodies and send a little hold a little, and every one of them
+// is let go on.
 TEST_F(StandInMemoryTest, ABodyHoldsWhatHasComeNotWhatItsHeadDeclares)
 {
-    const std::size_t clients = BoundedHttpServer::kBytesInFlight / DevServer::kMaxBodyBytes + 2;
+    const std::size_t clients = BoundedHttpServer::kBodyBytesOnDisk / DevServer::kMaxBodyBytes + 2;
     const std::string sent(2 * kMiB, 'a');
     std::vector<std::unique_ptr<RawClient>> declaring;
     for (std::size_t i = 0; i < clients; ++i) {
@@ -105,12 +114,14 @@ TEST_F(StandInMemoryTest, ABodyHoldsWhatHasComeNotWhatItsHeadDeclares)
         EXPECT_EQ(statusOf(declaring.back()->readReply(slowed(5))), "HTTP/1.1 100 Continue");
         ASSERT_TRUE(declaring.back()->send(sent));
     }
-    // Each holds its 2 MiB and the room grown ahead of them, far from 40 MiB.
-    EXPECT_TRUE(waitFor([&] { return server.bytesInFlight() > 0; }, 5));
-    EXPECT_LE(server.bytesInFlight(), clients * 4 * kMiB);
+    // Each holds its 2 MiB on disk but what waits in memory, far from 128 MiB.
+    EXPECT_TRUE(waitFor([&] { return server.bodyBytesOnDisk() >= clients * (sent.size() - RequestBody::kInMemoryBytes); }, 10))
+        << server.bodyBytesOnDisk();
+    EXPECT_LE(server.bodyBytesOnDisk(), clients * sent.size());
+    EXPECT_EQ(server.bytesInFlight(), 0u);
     expectSmallRequestsAnswered();
     declaring.clear();
-    EXPECT_TRUE(budgetUsedWithin(0));
+    EXPECT_TRUE(diskUsedWithin(0));
 }
 
 // Bodies kept coming a piece at a time, faster than the least rate, and
@@ -176,38 +187,41 @@ private:
     std::thread feeder_;
 };
 
-// With the budget really held by large bodies to its last byte, another
-// large one is refused 503 as its bytes come, while a small request is
-// answered as if no one else were there; once a large body goes, its share
-// is taken again.
-TEST_F(StandInMemoryTest, LargeBodiesShareTheBudgetAndSmallRequestsAreNeverRefusedForIt)
+// With the disk's budget really held by large bodies to its last byte,
+// another large one is refused 503 as its bytes come, while a small request
+// is answered as if no one else were there; once a large body goes, its
+// share is taken again.
+TEST_F(StandInMemoryTest, LargeBodiesShareTheDiskBudgetAndSmallRequestsAreNeverRefusedForIt)
 {
-    const std::size_t total = BoundedHttpServer::kBytesInFlight;
-    // Kept coming, never whole, so that each holds its body for as long as
-    // the test needs: bodies of the largest size while they fit, then one
-    // that takes what is left.
+    const std::size_t total = BoundedHttpServer::kBodyBytesOnDisk;
+    // Bodies of the largest size, all of it sent at once but a spare part
+    // kept coming, never whole, so that each holds its share for as long as
+    // the test needs; the one the disk's budget cannot hold is refused as its
+    // bytes come.
     constexpr std::size_t kSpare = 8 * kMiB;
+    const std::string sent(DevServer::kMaxBodyBytes - 1 - kSpare, 'a');
     BodiesKeptComing coming;
     std::vector<std::shared_ptr<RawClient>> holding;
-    auto hold = [&](std::size_t declared) {
-        const std::size_t before = server.bytesInFlight();
-        holding.push_back(std::make_shared<RawClient>(server.port()));
-        ASSERT_TRUE(holding.back()->send(post(declared) + std::string(declared - 1 - kSpare, 'a')));
-        coming.add(holding.back(), kSpare);
-        ASSERT_TRUE(waitFor([&] { return server.bytesInFlight() >= before + declared - BodyMemory::kFreeBytes; }, 10))
-            << server.bytesInFlight() << " counted, " << before << " before, " << declared << " declared";
-    };
-    while (server.bytesInFlight() + DevServer::kMaxBodyBytes - BodyMemory::kFreeBytes <= total)
-        hold(DevServer::kMaxBodyBytes);
-    hold(total - server.bytesInFlight() + BodyMemory::kFreeBytes);
-    ASSERT_EQ(server.bytesInFlight(), total);
-
-    RawClient over(server.port());
-    auto sending = std::async(std::launch::async, [&] { over.send(post(8 * kMiB) + std::string(8 * kMiB, 'o')); });
-    const std::string refused = over.readReply(slowed(20));
-    sending.get();
+    std::string refused;
+    while (refused.empty() && holding.size() <= total / sent.size()) {
+        const std::size_t before = server.bodyBytesOnDisk();
+        auto client = std::make_shared<RawClient>(server.port());
+        auto sending = std::async(std::launch::async, [&] { return client->send(post(DevServer::kMaxBodyBytes) + sent); });
+        if (before + sent.size() > total) {
+            refused = client->readReply(slowed(20));
+            sending.get();
+            break;
+        }
+        ASSERT_TRUE(sending.get());
+        coming.add(client, kSpare);
+        holding.push_back(client);
+        ASSERT_TRUE(waitFor([&] { return server.bodyBytesOnDisk() >= before + sent.size() - RequestBody::kInMemoryBytes; }, 20))
+            << server.bodyBytesOnDisk() << " counted, " << before << " before";
+    }
+    EXPECT_EQ(holding.size(), total / sent.size());
     EXPECT_EQ(statusOf(refused), "HTTP/1.1 503 Service Unavailable");
     EXPECT_NE(refused.find("\r\nConnection: close"), std::string::npos);
+    EXPECT_LE(server.bodyBytesOnDisk(), total);
 
     expectSmallRequestsAnswered();
 
@@ -267,34 +281,66 @@ TEST_F(StandInMemoryTest, AMadeReplyCountsWhileItIsSent)
     EXPECT_TRUE(budgetUsedWithin(0));
 }
 
-// A body's share is counted as its bytes come and given back once it has
-// been answered, once: the next body on a kept-alive connection counts again
-// from nothing, and what one connection gives back never takes what another
-// connection's body holds.
+// A body's share of the disk is counted as its bytes come and given back
+// once its request is answered and no longer kept, once: the next body on a
+// kept-alive connection counts again from nothing, and what one connection
+// gives back never takes what another connection's body holds.
 TEST_F(StandInMemoryTest, EachBodyOnAKeptAliveConnectionCountsAndIsGivenBackOnce)
 {
     constexpr std::size_t kDeclared = 4 * kMiB;
-    const std::size_t share = kDeclared - BodyMemory::kFreeBytes;
+    const std::size_t share = kDeclared - RequestBody::kInMemoryBytes;
     // Another connection's body, whole but for its last byte, held throughout.
     RawClient other(server.port());
     ASSERT_TRUE(other.send(post(kDeclared) + std::string(kDeclared - 1, 'o')));
-    ASSERT_TRUE(waitFor([&] { return server.bytesInFlight() >= share; }, 10));
-    const std::size_t held = server.bytesInFlight();
+    ASSERT_TRUE(waitFor([&] { return server.bodyBytesOnDisk() >= share; }, 10));
+    const std::size_t held = server.bodyBytesOnDisk();
 
     RawClient client(server.port());
     for (int body = 1; body <= 2; ++body) {
         SCOPED_TRACE("body " + std::to_string(body));
         ASSERT_TRUE(client.send(post(kDeclared) + std::string(kDeclared - 1, 'a')));
-        EXPECT_TRUE(waitFor([&] { return server.bytesInFlight() >= held + share; }, 10))
-            << server.bytesInFlight() << " in flight";
+        EXPECT_TRUE(waitFor([&] { return server.bodyBytesOnDisk() >= held + share; }, 10))
+            << server.bodyBytesOnDisk() << " on disk";
         ASSERT_TRUE(client.send("a"));
         EXPECT_EQ(statusOf(client.readReply(slowed(10))), "HTTP/1.1 200 OK");
-        EXPECT_TRUE(waitFor([&] { return server.bytesInFlight() == held; }))
-            << server.bytesInFlight() << " in flight, the other body holding " << held;
+        // The kept request holds its body until it is let go.
+        EXPECT_EQ(server.bodyBytesOnDisk(), held + kDeclared);
+        server.clearRequests();
+        EXPECT_TRUE(waitFor([&] { return server.bodyBytesOnDisk() == held; }))
+            << server.bodyBytesOnDisk() << " on disk, the other body holding " << held;
     }
     ASSERT_TRUE(other.send("o"));
     EXPECT_EQ(statusOf(other.readReply(slowed(10))), "HTTP/1.1 200 OK");
-    EXPECT_TRUE(budgetUsedWithin(0));
+    server.clearRequests();
+    EXPECT_TRUE(diskUsedWithin(0));
+}
+
+// A body that gets no file (the temporary folder gone) ends its own request,
+// 503, and nothing else: a small request is still answered, and the server
+// takes large bodies again once it has a folder.
+TEST_F(StandInMemoryTest, ABodyThatGetsNoFileEndsOnlyItsRequest)
+{
+    const char* before = std::getenv("TMPDIR");
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    const std::string missing = (std::filesystem::temp_directory_path() / "quelmora-no-such-folder").string();
+    auto restore = [&] {
+        if (saved)
+            ::setenv("TMPDIR", saved->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    };
+    ::setenv("TMPDIR", missing.c_str(), 1);
+    RawClient large(server.port());
+    auto sending = std::async(std::launch::async, [&] { large.send(post(2 * kMiB) + std::string(2 * kMiB, 'l')); });
+    const std::string refused = large.readReply(slowed(10));
+    sending.get();
+    EXPECT_EQ(statusOf(refused), "HTTP/1.1 503 Service Unavailable");
+    expectSmallRequestsAnswered();
+    restore();
+    RawClient again(server.port());
+    auto sendingAgain = std::async(std::launch::async, [&] { again.send(post(2 * kMiB) + std::string(2 * kMiB, 'b')); });
+    EXPECT_EQ(statusOf(again.readReply(slowed(10))), "HTTP/1.1 200 OK");
+    sendingAgain.get();
 }
 
 // Starts threads for a server's answers until `allowed` have started, and
@@ -616,6 +662,137 @@ TEST(StandInDescriptorsTest, AtTheBoundAConnectionThatTurnsIdleGivesWayAtOnce)
     }
     child.letGo();
     EXPECT_EQ(child.ended(), "exited with 0");
+}
+
+// A connection that ends gives its place back to the bound, whichever side
+// ends it: far more clients than the bound, one after another, each closing
+// once answered, are each answered, though none is left waiting for a byte
+// to give way to the next.
+TEST(StandInDescriptorsTest, AClosedConnectionGivesItsPlaceBackToTheBound)
+{
+    if (!kForkedServersRun)
+        GTEST_SKIP() << "a forked process starts no thread under ThreadSanitizer";
+    constexpr rlim_t kLimit = 128;
+    struct Case {
+        const char* name;
+        std::string request;
+        bool doorCloses;
+    };
+    const Case cases[] = {
+        {"the client closes", get("/ping"), false},
+        {"the door closes after its reply", "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForkedChild child(serverUnderLimit(kLimit));
+        ASSERT_TRUE(child.started());
+        const auto port = child.awaitReport();
+        const auto bound = child.awaitReport();
+        ASSERT_TRUE(port && bound) << "the server's process " << child.ended();
+        ASSERT_GT(*port, 0);
+        const long clients = 3 * *bound;
+        long answered = 0;
+        for (; answered < clients; ++answered) {
+            RawClient client(static_cast<int>(*port));
+            if (!client.send(c.request) || statusOf(client.readReply(slowed(5))) != "HTTP/1.1 200 OK")
+                break;
+            if (c.doorCloses) {
+                EXPECT_TRUE(client.closedWithin(slowed(5)));
+            }
+        }
+        EXPECT_EQ(answered, clients) << "with a bound of " << *bound;
+        child.letGo();
+        EXPECT_EQ(child.ended(), "exited with 0");
+    }
+}
+
+// Descriptors given back at once to a process that had none: one for the
+// client waiting in the backlog, two for whatever answering it needs (a
+// sanitizer checks a type's first use through a pipe of its own).
+constexpr int kComingBack = 3;
+
+// A server's process that runs out of descriptors before its bound: it
+// reports its port, takes every descriptor left at the parent's first word
+// and reports how many, gives kComingBack files back at the second word when
+// `closingFiles`, and at the third gives them all back and stops.
+std::function<void(ForkedChild&)> serverOutOfDescriptors(rlim_t limit, bool closingFiles)
+{
+    return [limit, closingFiles](ForkedChild& self) {
+        rlimit both{limit, limit};
+        if (::setrlimit(RLIMIT_NOFILE, &both) != 0)
+            ::_exit(2);
+        BoundedHttpServer server(1024, pong());
+        self.report(server.start("127.0.0.1", 0));
+        self.awaitParent();
+        std::vector<int> files;
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            files.push_back(fd);
+        self.report(errno == EMFILE ? static_cast<long>(files.size()) : -1);
+        self.awaitParent();
+        for (int i = 0; closingFiles && i < kComingBack && !files.empty(); ++i) {
+            ::close(files.back());
+            files.pop_back();
+        }
+        self.awaitParent();
+        for (int fd : files)
+            ::close(fd);
+        server.stop();
+        ::_exit(0);
+    };
+}
+
+// A listener paused for want of descriptors (every one of the process's
+// taken, and none of the door's connections waiting for a byte, to give way)
+// is read again once some come back: a client waiting in the backlog
+// meanwhile is answered, whether the rest of the process gives them back,
+// which the door's loop hears nothing of, or connections of the door end.
+TEST(StandInDescriptorsTest, AListenerPausedForWantOfDescriptorsIsReadAgainWhenTheyComeBack)
+{
+    if (!kForkedServersRun)
+        GTEST_SKIP() << "a forked process starts no thread under ThreadSanitizer";
+    struct Case {
+        const char* name;
+        bool closingFiles;
+    };
+    const Case cases[] = {
+        {"files of the process close", true},
+        {"connections of the door end", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForkedChild child(serverOutOfDescriptors(128, c.closingFiles));
+        ASSERT_TRUE(child.started());
+        const auto port = child.awaitReport();
+        ASSERT_TRUE(port) << "the server's process " << child.ended();
+        ASSERT_GT(*port, 0);
+        // Connections told to send their bodies, which wait for no byte, so
+        // none gives way to a new one.
+        std::vector<std::unique_ptr<RawClient>> busy;
+        for (int i = 0; !c.closingFiles && i < kComingBack; ++i) {
+            busy.push_back(std::make_unique<RawClient>(static_cast<int>(*port)));
+            ASSERT_TRUE(busy.back()->send(post(100, "Expect: 100-continue\r\n")));
+            ASSERT_EQ(busy.back()->readReply(slowed(5)), "HTTP/1.1 100 Continue\r\n\r\n");
+        }
+        child.letGo();
+        const auto files = child.awaitReport();
+        ASSERT_TRUE(files) << "the server's process " << child.ended();
+        ASSERT_GT(*files, kComingBack) << "the process did not run out of descriptors";
+
+        RawClient waiting(static_cast<int>(*port));
+        ASSERT_TRUE(waiting.send(get("/ping")));
+        // Long enough for the door to have met the want of a descriptor.
+        // Nothing is answered meanwhile, unless the busy connections' bodies
+        // ran out of time first (a slow run) and gave theirs back themselves.
+        std::string reply = waiting.readReply(0.3);
+        busy.clear();
+        child.letGo();
+        if (reply.empty())
+            reply = waiting.readReply(slowed(3));
+        EXPECT_TRUE(reply.ends_with("pong")) << "[" << reply << "]";
+        child.letGo();
+        EXPECT_EQ(child.ended(), "exited with 0");
+    }
 }
 
 } // namespace stand_in_memory

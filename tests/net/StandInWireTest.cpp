@@ -52,7 +52,7 @@ protected:
         server.setReply("/smuggled", 200, "smuggled");
         server.handle("POST", "/c", [seen = seen](const devserver::RecordedRequest& request) {
             ++*seen;
-            return devserver::Reply{200, "posted " + request.body};
+            return devserver::Reply{200, "posted " + std::string(request.body)};
         });
     }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -11,9 +14,12 @@
 
 #include "core/CommonInstance.h"
 #include "core/ScreenFactory.h"
+#include "core/UIImage_UIImageExtras.h"
+#include "devserver/DevServer.h"
 #include "news/BaoliaoViewController.h"
 #include "news/DiscloseNewsInfoDao.h"
 #include "news/ShowBigPicViewController.h"
+#include "news/TipPhotoArchive.h"
 #include "platform/device/PhotoAlbum.h"
 #include "platform/foundation/AppPaths.h"
 #include "platform/foundation/Settings.h"
@@ -32,6 +38,8 @@
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
 #include "tests/news/ZipEntries.h"
+#include "tests/pictures/TestPictures.h"
+#include "tests/server/RawClient.h"
 #include "tests/server/ServerArrivals.h"
 #include "tests/support/AppHarness.h"
 
@@ -48,6 +56,30 @@ std::string readFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A phone camera's photo (12 megapixels) with a photograph's detail, made
+// once for every test here: making one takes seconds in a sanitized build.
+constexpr int kCameraWidth = 4032;
+constexpr int kCameraHeight = 3024;
+constexpr int kTipPhotos = 5;
+
+const std::shared_ptr<platform::Image>& cameraPhoto()
+{
+    static const auto photo =
+        platform::Image::fromBitmap(platform::testing::cameraPhoto(kCameraWidth, kCameraHeight));
+    return photo;
+}
+
+// The PNG the tip form writes of the camera's photo: its JPEG pass at quality
+// 0.1, scaled by 0.9 (3629 x 2722), about 16.8 MB.
+const std::string& cameraTipPng()
+{
+    static const std::string png = [] {
+        const auto coarse = platform::Image::decode(cameraPhoto()->jpegData(0.1));
+        return UIImage_UIImageExtras::rescaleImageToSize(coarse, {kCameraWidth * 0.9, kCameraHeight * 0.9})->pngData();
+    }();
+    return png;
 }
 
 // The app on its tab frame, signed in, with the tip form pushed on the news tab.
@@ -89,6 +121,10 @@ protected:
     // The reader picks a photo from the album, or takes one through the camera sheet.
     void addPhoto(int width, int height, bool camera = false)
     {
+        addPhoto(platform::Image::filled(width, height, platform::Color::red()), camera);
+    }
+    void addPhoto(const std::shared_ptr<platform::Image>& photo, bool camera)
+    {
         if (camera) {
             ASSERT_TRUE(app.ui().tap("拍照上传"));
             ASSERT_TRUE(app.ui().answerSheet("拍照"));
@@ -96,7 +132,7 @@ protected:
             ASSERT_TRUE(app.ui().tap("相册选取"));
         }
         settle();
-        ASSERT_TRUE(platform::testing::handInPhoto(platform::Image::filled(width, height, platform::Color::red())));
+        ASSERT_TRUE(platform::testing::handInPhoto(photo));
         settle();
     }
 
@@ -291,6 +327,32 @@ TEST_F(BaoliaoTest, ATipWithPhotosSendsThemInTheArchive)
         EXPECT_EQ(image, "");
 }
 
+// Five photos from a phone's camera make an upload of about 85 MB, which the
+// stand-in takes: the reader sees the tip sent, and the server keeps it whole.
+TEST_F(BaoliaoTest, ATipOfFiveCameraPhotosIsSent)
+{
+    for (int k = 0; k < kTipPhotos; ++k)
+        addPhoto(cameraPhoto(), true);
+    ASSERT_EQ(form->imageArray.size(), std::size_t(kTipPhotos));
+    fill("张三", "13800138000", "路灯坏了", "东街的路灯不亮");
+    ASSERT_TRUE(app.ui().tap("提交"));
+    // The photos are written and packed on the main thread once the busy
+    // overlay shows; then the upload goes.
+    app.ui().wait(0.75);
+    ASSERT_TRUE(platform::testing::waitForRequests(120));
+    app.ui().wait(0.1);
+
+    const std::string archive = readFile(document("baoliao.zip"));
+    EXPECT_GT(archive.size(), std::size_t(kTipPhotos) * 15'000'000) << "photos as detailed as a camera's";
+    auto requests = app.server().requestsTo(kUploadPath);
+    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_EQ(requests[0].files.size(), 1u);
+    EXPECT_TRUE(requests[0].files[0].bytes == archive);
+    EXPECT_EQ(app.ui().toastText(), "报料成功!");
+    EXPECT_NE(topScreen(), "BaoliaoViewController");
+    EXPECT_EQ(stored().size(), 1u);
+}
+
 TEST_F(BaoliaoTest, AStoredTipsPhotoIsNeverOverwritten)
 {
     // An earlier tip of a launch with the same counter holds the first name.
@@ -463,3 +525,58 @@ TEST_F(BaoliaoTest, ASentTipCountsAsSentEvenWhenTheStoreCannotKeepIt)
     EXPECT_NE(topScreen(), "BaoliaoViewController");
     EXPECT_EQ(readFile(document("BrevantoNews_2.db")), "not a database");
 }
+
+namespace {
+
+// A tip of five camera photos sent to the stand-in alone, as the app sends
+// it: answered 200 and kept whole, its archive held on disk, not in memory.
+TEST(CameraTipStandInTest, ATipOfFiveCameraPhotosIsTakenAndKeptOnDisk)
+{
+    const fs::path folder = fs::temp_directory_path() / ("quelmora-camera-tip-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::vector<fs::path> photos;
+    for (int k = 0; k < kTipPhotos; ++k) {
+        photos.push_back(folder / ("baoliaoImageName0-" + std::to_string(k) + ".png"));
+        std::ofstream(photos.back(), std::ios::binary) << cameraTipPng();
+    }
+    const fs::path zip = folder / "baoliao.zip";
+    ASSERT_TRUE(TipPhotoArchive::write(zip, photos));
+    const std::string archive = readFile(zip);
+    fs::remove_all(folder);
+    EXPECT_GT(cameraTipPng().size(), 15'000'000u) << "a photo as detailed as a camera's";
+
+    const std::string boundary = "0xKhTmLbOuNdArY";
+    std::string form;
+    for (const auto& [name, value] : Pairs{{"Nid", "1"}, {"UserName", "张三"}, {"Tel", "13800138000"},
+                                           {"Subject", "路灯坏了"}, {"Detail", "东街的路灯不亮"}, {"Uid", "42"}})
+        form += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+    form += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"ZipFile\"; filename=\"baoliao.zip\"\r\n"
+            "Content-Type: application/zip\r\n\r\n"
+            + archive + "\r\n--" + boundary + "--\r\n";
+    EXPECT_GT(form.size(), 80'000'000u);
+    EXPECT_LE(form.size(), devserver::DevServer::kMaxBodyBytes);
+
+    devserver::DevServer server;
+    server.loadSampleData(fs::path(std::getenv("QUELMORA_SOURCE_DIR")) / "devserver" / "data");
+    server.start();
+    platform::testing::RawClient client(server.port());
+    const std::string head = std::string("POST ") + kUploadPath
+                             + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=" + boundary
+                             + "\r\nContent-Length: " + std::to_string(form.size()) + "\r\n\r\n";
+    auto sending = std::async(std::launch::async, [&] { return client.send(head + form); });
+    const std::string reply = client.readReply(platform::testing::slowed(60));
+    EXPECT_TRUE(sending.get());
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 200 ")) << reply.substr(0, 300);
+
+    const auto kept = server.requestsTo(kUploadPath);
+    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_EQ(kept[0].files.size(), 1u);
+    EXPECT_TRUE(kept[0].files[0].bytes == archive);
+    EXPECT_EQ(kept[0].formValue("Subject"), "路灯坏了");
+    // Kept as the door read it, from disk: its memory is its records' alone.
+    EXPECT_EQ(kept[0].diskBytes(), form.size());
+    EXPECT_LT(kept[0].bytes(), 64u * 1024);
+    EXPECT_EQ(server.bytesInFlight(), 0u);
+}
+
+} // namespace

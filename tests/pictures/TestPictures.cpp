@@ -478,4 +478,77 @@ RgbaBitmap gradient(int width, int height)
     return bitmap;
 }
 
+namespace {
+
+// A value of -1 to 1 for each point of a grid, the same for the same point and seed.
+double latticeValue(int x, int y, unsigned seed)
+{
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u
+                      + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return static_cast<double>(h & 0xffff) / 32767.5 - 1.0;
+}
+
+// Smooth noise of one size: the grid's values, every `cell` pixels, blended
+// between neighbours, across one row.
+void addNoiseRow(std::vector<double>& row, int y, int cell, double amplitude, unsigned seed)
+{
+    const int gy = y / cell;
+    const double fy = static_cast<double>(y % cell) / cell;
+    const double sy = fy * fy * (3 - 2 * fy);
+    for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+        const int gx = x / cell;
+        const double fx = static_cast<double>(x % cell) / cell;
+        const double sx = fx * fx * (3 - 2 * fx);
+        const double top = latticeValue(gx, gy, seed) + sx * (latticeValue(gx + 1, gy, seed) - latticeValue(gx, gy, seed));
+        const double bottom =
+            latticeValue(gx, gy + 1, seed) + sx * (latticeValue(gx + 1, gy + 1, seed) - latticeValue(gx, gy + 1, seed));
+        row[std::size_t(x)] += amplitude * (top + sy * (bottom - top));
+    }
+}
+
+} // namespace
+
+RgbaBitmap cameraPhoto(int width, int height, unsigned seed)
+{
+    // Sizes of detail in pixels and how strong each is, in levels of 255:
+    // light and shapes, then texture, then grain.
+    struct Octave {
+        int cell;
+        double luma;
+        double chroma;
+    };
+    constexpr Octave kOctaves[] = {{512, 60, 30}, {96, 49, 23}, {24, 49, 23}, {6, 49, 19}, {2, 39, 11}};
+    RgbaBitmap bitmap{width, height, {}};
+    bitmap.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+    std::vector<double> luma(static_cast<std::size_t>(width));
+    std::vector<double> red(luma.size());
+    std::vector<double> blue(luma.size());
+    std::uint32_t grain = seed * 2654435761u + 1;
+    for (int y = 0; y < height; ++y) {
+        std::fill(luma.begin(), luma.end(), 128.0);
+        std::fill(red.begin(), red.end(), 0.0);
+        std::fill(blue.begin(), blue.end(), 0.0);
+        unsigned layer = seed * 97;
+        for (const Octave& octave : kOctaves) {
+            addNoiseRow(luma, y, octave.cell, octave.luma, ++layer);
+            addNoiseRow(red, y, octave.cell, octave.chroma, ++layer);
+            addNoiseRow(blue, y, octave.cell, octave.chroma, ++layer);
+        }
+        std::uint8_t* out = bitmap.pixels.data() + static_cast<std::size_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x) {
+            grain = grain * 1664525u + 1013904223u;
+            const double l = luma[std::size_t(x)] + static_cast<int>(grain >> 28) - 8;
+            const double r = l + red[std::size_t(x)];
+            const double b = l + blue[std::size_t(x)];
+            const double g = l - 0.5 * (red[std::size_t(x)] + blue[std::size_t(x)]);
+            for (double channel : {r, g, b})
+                *out++ = static_cast<std::uint8_t>(std::clamp(channel, 0.0, 255.0));
+            *out++ = 255;
+        }
+    }
+    return bitmap;
+}
+
 } // namespace platform::testing

@@ -83,4 +83,13 @@ std::string flatProgressiveJpeg(int width, int height, int components, int scans
 // A picture with colour and alpha changing across it, so that every row differs.
 RgbaBitmap gradient(int width, int height);
 
+// An opaque picture with a photograph's spread of detail at every scale:
+// smooth fields of light, shapes and texture at a few sizes down to a few
+// pixels, and a fine grain, each channel partly its own, so that a coarse
+// JPEG pass keeps much of it, as it does of a camera's photo: at 4032 x
+// 3024, taken through the tip form's JPEG at quality 0.1 and 0.9 scaling,
+// its PNG takes about 1.7 bytes a pixel, as a real photograph's does.
+// `seed` makes another picture of the same kind.
+RgbaBitmap cameraPhoto(int width, int height, unsigned seed = 1);
+
 } // namespace platform::testing

@@ -609,7 +609,7 @@ void StormWalker::tapRow()
             if (name != "Token")
                 text += "\n" + value;
         if (requests[i].formFields.empty())
-            text += "\n" + requests[i].body;
+            text += "\n" + std::string(requests[i].body);
         for (const auto& found : numbersIn(text))
             evidence.push_back(found);
     }

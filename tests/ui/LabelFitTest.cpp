@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/graphics/ImageContext.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ViewRenderer.h"
 #include "tests/ui/LabelDrawing.h"
 
 using namespace platform;
@@ -84,4 +86,59 @@ TEST(LabelFitTest, ATextThatFitsKeepsItsSizeAndOneTooWideForTheMinimumIsCut)
     fixed->setAdjustsFontSizeToFitWidth(false);
     EXPECT_EQ(fixed->displayedFont(), Font::system(15));
     EXPECT_FALSE(label_drawing::drawsItsWholeText(*fixed));
+}
+
+// With no minimum scale a label shrinks to one point and no further, as the
+// phone's do: a text too wide even there is drawn at one point and cut, not
+// made smaller than anyone could read. The shot draws the size the label
+// reports; the texts are long enough to be too wide at one point, or only
+// just too wide, so a size below it would fit them.
+TEST(LabelFitTest, WithNoMinimumScaleATextTooWideAtOnePointIsDrawnAtOnePointAndCut)
+{
+    struct Case {
+        std::string text;
+        Font font;
+        TextAlignment alignment;
+        double width;
+    };
+    const std::string digits(400, '8');
+    std::string loading;
+    for (int n = 0; n < 40; ++n)
+        loading += "Loading ";
+    const std::string justTooWide = "已售12345678901234567890";
+    const double justTooWideAtOnePoint = TextMeasure::size(justTooWide, Font::system(1)).width;
+    const Case cases[] = {
+        {"已售" + digits, Font::system(15), TextAlignment::Right, 80.38},
+        {"山茶油礼盒子们山茶油礼盒子们山茶油礼盒子们山茶油礼盒子们山茶油礼盒子们山茶油礼盒子们山茶油礼盒子们",
+         Font::system(13), TextAlignment::Center, 20},
+        {loading, Font::boldSystem(40), TextAlignment::Center, 96},
+        // Would fit at nine tenths of a point.
+        {justTooWide, Font::system(15), TextAlignment::Left, justTooWideAtOnePoint * 0.9},
+    };
+    constexpr double kScale = 4; // a one-point text is still a few pixels high
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 24) + " in " + std::to_string(c.width));
+        ASSERT_GT(TextMeasure::size(c.text, c.font.withSize(1)).width, c.width) << "the case is too wide at one point";
+        auto label = shrinkingLabel(c.text, c.font, c.alignment, c.width, 20);
+        EXPECT_DOUBLE_EQ(label->displayedFont().size, 1);
+        EXPECT_FALSE(label_drawing::drawsItsWholeText(*label)) << "cut";
+
+        // The shot: the label's pixels are its text set at one point in its bounds.
+        auto shot = ViewRenderer::image(*label, kScale);
+        ImageContext context(label->bounds().size(), kScale);
+        context.drawText(c.text, label->bounds(),
+                         TextStyle{c.font.withSize(1), label->textColor(), c.alignment, label->lineBreakMode(), 1, true});
+        auto atOnePoint = context.makeImage();
+        ASSERT_TRUE(shot && atOnePoint);
+        int ink = 0;
+        int differing = 0;
+        for (int y = 0; y < shot->pixelHeight(); ++y) {
+            for (int x = 0; x < shot->pixelWidth(); ++x) {
+                ink += shot->pixelAt(x, y).alpha > 40;
+                differing += shot->pixelAt(x, y).alpha != atOnePoint->pixelAt(x, y).alpha;
+            }
+        }
+        EXPECT_GT(ink, 0) << "the shot shows the text";
+        EXPECT_EQ(differing, 0) << "pixels of the shot that differ from the text drawn at one point";
+    }
 }
