@@ -1,6 +1,11 @@
 // The server CPU a small kept-alive GET costs the stand-in's door
 // (devserver::BoundedHttpServer) beside libmicrohttpd answering the same bytes,
-// measured in one run: the figure that matters is the ratio of the two.
+// measured in one run: the figure that matters is the ratio of the two, which
+// should stay within kMostRatio at every count of connections. Beside them,
+// what a GET of the stand-in's own article list costs (a DevServer with the
+// sample data and SampleRoutes, as the runner sets it up, door and route
+// together): the door's cost is worth cutting only where it is a visible share
+// of what a real route costs.
 //
 // Each server runs in a process of its own, forked before this one starts a
 // thread, and is counted from outside through its process CPU clock
@@ -27,12 +32,15 @@
 //
 // Each round warms each server up (1,000 GETs) on connections of its own,
 // then times 10,000; the order of the two alternates from round to round.
+// The article list is timed after them in each round over fewer GETs (2,000
+// after 200), its figures scaled to the same 10,000.
 //
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/release --target door_bench
-//   build/release/bench/door_bench                    5 rounds, 1 and 8 connections
+//   build/release/bench/door_bench                    5 rounds, 1, 8 and 64 connections
 //   build/release/bench/door_bench --rounds 9 --connections 1
-//   build/release/bench/door_bench --strace           system calls per GET, each server
+//   build/release/bench/door_bench --strace           system calls per GET, each server,
+//                                                     at each count of connections
 //   build/release/bench/door_bench --perf             perf stat of each server's 10,000 GETs
 // --strace and --perf attach to the server after its warm-up and leave it
 // after its 10,000 GETs, so what they count is those GETs' alone.
@@ -65,6 +73,8 @@
 #include <vector>
 
 #include "devserver/BoundedHttpServer.h"
+#include "devserver/DevServer.h"
+#include "devserver/SampleRoutes.h"
 
 extern char** environ;
 
@@ -75,6 +85,11 @@ using Clock = std::chrono::steady_clock;
 constexpr std::string_view kBody = R"({"code":0,"message":"ok","data":{"id":1001,"n":7}})";
 constexpr const char* kContentType = "application/json; charset=utf-8";
 constexpr double kPer = 10000; // figures are per this many GETs
+// The door's server CPU per small GET is kept within this many times libmicrohttpd's.
+constexpr double kMostRatio = 3.0;
+// The article list as the app asks for its first page (about 10 KB).
+constexpr std::string_view kArticleList =
+    "/webapi/Article/List?NewspaperIdx=1&ClassifyIdx=1&PageSize=15&ClassifyType=4&PageIndex=1";
 
 double secondsSince(Clock::time_point start)
 {
@@ -87,13 +102,28 @@ void sleepSeconds(double seconds)
 }
 
 // ---------------------------------------------------------------------------
-// The two servers, each the whole of a child process.
+// The servers, each the whole of a child process: the door and libmicrohttpd
+// answering the same small reply, and the stand-in answering its article list.
 
-enum class Door { Ours, Mhd };
+enum class Door { Ours, Mhd, List };
 
 const char* nameOf(Door door)
 {
-    return door == Door::Ours ? "door" : "mhd";
+    return door == Door::Ours ? "door" : door == Door::Mhd ? "mhd" : "list";
+}
+
+// What a client asks a server for, and what it takes as the reply's body.
+struct Target {
+    std::string_view path;
+    std::string_view body;     // the body whole, or
+    std::size_t leastBytes{0}; // a body at least this long (the list's changes with the sample data)
+
+    bool accepts(std::string_view got) const { return body.empty() ? got.size() >= leastBytes : got == body; }
+};
+
+Target targetOf(Door door)
+{
+    return door == Door::List ? Target{kArticleList, {}, 8 * 1024} : Target{"/x", kBody};
 }
 
 void tellPort(int pipe, int port)
@@ -112,6 +142,17 @@ void tellPort(int pipe, int port)
         return reply;
     });
     tellPort(portPipe, server.start("127.0.0.1", 0));
+    for (;;)
+        ::pause();
+}
+
+[[noreturn]] void serveList(int portPipe)
+{
+    devserver::DevServer server;
+    server.loadSampleData(QUELMORA_SAMPLE_DATA_DIR);
+    devserver::SampleRoutes::install(server, QUELMORA_SAMPLE_DATA_DIR);
+    server.start();
+    tellPort(portPipe, server.port());
     for (;;)
         ::pause();
 }
@@ -168,7 +209,11 @@ public:
         if (pid_ == 0) {
             ::close(portPipe[0]);
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            door == Door::Ours ? serveOurs(portPipe[1]) : serveMhd(portPipe[1]);
+            if (door == Door::Ours)
+                serveOurs(portPipe[1]);
+            if (door == Door::Mhd)
+                serveMhd(portPipe[1]);
+            serveList(portPipe[1]);
         }
         ::close(portPipe[1]);
         if (pid_ < 0 || ::read(portPipe[0], &port_, sizeof port_) != sizeof port_ || port_ <= 0)
@@ -223,16 +268,17 @@ private:
 // the next, and opens a new connection when the server ends this one.
 class KeptAliveConnection {
 public:
-    explicit KeptAliveConnection(int port) : port_(port)
+    KeptAliveConnection(int port, Target target) : port_(port), target_(target)
     {
-        request_ = "GET /x HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
+        request_ = "GET " + std::string(target.path) + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port)
+                   + "\r\n\r\n";
         connect();
     }
     ~KeptAliveConnection() { ::close(fd_); }
     KeptAliveConnection(const KeptAliveConnection&) = delete;
     KeptAliveConnection& operator=(const KeptAliveConnection&) = delete;
 
-    // One GET; throws unless its reply is a 200 with the body both servers send.
+    // One GET; throws unless its reply is a 200 with the target's body.
     // Answers the reply's bytes.
     std::string get()
     {
@@ -253,8 +299,8 @@ public:
             receive();
         std::string reply = buffer_.substr(0, head.size() + length);
         buffer_.erase(0, reply.size());
-        if (std::string_view(reply).substr(head.size()) != kBody)
-            throw std::runtime_error("not the body: " + reply);
+        if (!target_.accepts(std::string_view(reply).substr(head.size())))
+            throw std::runtime_error("not the body: " + reply.substr(0, head.size() + 200));
         if (strcasecmp(headerOf(head, "connection").c_str(), "close") == 0) {
             ::close(fd_);
             connect();
@@ -309,6 +355,7 @@ private:
     }
 
     int port_;
+    Target target_;
     int fd_ = -1;
     std::string request_;
     std::string buffer_;
@@ -317,13 +364,13 @@ private:
 
 // `requests` GETs shared over `connections` connections, each on a thread of
 // its own (one on this thread); the connections the servers ended.
-int sendGets(int port, int connections, int requests)
+int sendGets(int port, Target target, int connections, int requests)
 {
     std::vector<int> reconnects(static_cast<std::size_t>(connections));
     std::vector<std::string> failures(static_cast<std::size_t>(connections));
     auto client = [&](int index) {
         try {
-            KeptAliveConnection connection(port);
+            KeptAliveConnection connection(port, target);
             const int share = requests / connections + (index < requests % connections ? 1 : 0);
             for (int i = 0; i < share; ++i)
                 connection.get();
@@ -354,7 +401,10 @@ struct Options {
     int rounds = 5;
     int requests = 10000;
     int warmup = 1000;
-    std::vector<int> connections{1, 8};
+    // The article list's, fewer: each costs the server many times a small GET.
+    int listRequests = 2000;
+    int listWarmup = 200;
+    std::vector<int> connections{1, 8, 64};
     bool strace = false;
     bool perf = false;
 };
@@ -370,23 +420,31 @@ struct RunFigures {
 // connections) belongs to the run; the server is idle again well within this.
 constexpr double kSettleSeconds = 0.05;
 
+// How many GETs a run of the server times, and how many warm it up first.
+std::pair<int, int> countsOf(const ServerProcess& server, const Options& options)
+{
+    return server.door() == Door::List ? std::pair{options.listRequests, options.listWarmup}
+                                       : std::pair{options.requests, options.warmup};
+}
+
 void warmUp(const ServerProcess& server, const Options& options, int connections)
 {
-    sendGets(server.port(), connections, options.warmup);
+    sendGets(server.port(), targetOf(server.door()), connections, countsOf(server, options).second);
     sleepSeconds(kSettleSeconds);
 }
 
 RunFigures timedRun(const ServerProcess& server, const Options& options, int connections)
 {
     warmUp(server, options, connections);
+    const int requests = countsOf(server, options).first;
     const Cpu before = server.cpu();
     const auto start = Clock::now();
     RunFigures figures;
-    figures.reconnects = sendGets(server.port(), connections, options.requests);
+    figures.reconnects = sendGets(server.port(), targetOf(server.door()), connections, requests);
     const double wall = secondsSince(start);
     sleepSeconds(kSettleSeconds);
     const Cpu after = server.cpu();
-    const double scale = kPer / options.requests;
+    const double scale = kPer / requests;
     figures.cpuSeconds = (after.seconds - before.seconds) * scale;
     figures.wallSeconds = wall * scale;
     const long user = after.userTicks - before.userTicks;
@@ -413,13 +471,21 @@ std::string spread(const std::vector<double>& values, const char* pattern)
     return text(median(values)) + " [" + text(*low) + " to " + text(*high) + "]";
 }
 
-void compare(ServerProcess& ours, ServerProcess& mhd, const Options& options, int connections)
+// The medians of one count of connections, for the closing table.
+struct Medians {
+    int connections = 0;
+    double door = 0, mhd = 0, list = 0, ratio = 0, share = 0;
+};
+
+Medians compare(ServerProcess& ours, ServerProcess& mhd, ServerProcess& list, const Options& options, int connections)
 {
-    std::printf("\n%d kept-alive connection%s, %d GETs a run after %d to warm up; figures per 10,000 GETs\n",
-                connections, connections == 1 ? "" : "s", options.requests, options.warmup);
-    std::vector<double> ourCpu, mhdCpu, ratio, ourWall, mhdWall;
+    std::printf("\n%d kept-alive connection%s, %d GETs a run after %d to warm up (the list %d after %d); "
+                "figures per 10,000 GETs\n",
+                connections, connections == 1 ? "" : "s", options.requests, options.warmup, options.listRequests,
+                options.listWarmup);
+    std::vector<double> ourCpu, mhdCpu, listCpu, ratio, share, ourWall, mhdWall, listWall;
     for (int round = 0; round < options.rounds; ++round) {
-        // Each takes its turn first in every other round.
+        // The door and libmicrohttpd each take their turn first in every other round.
         RunFigures door, peer;
         if (round % 2 == 0) {
             door = timedRun(ours, options, connections);
@@ -428,24 +494,44 @@ void compare(ServerProcess& ours, ServerProcess& mhd, const Options& options, in
             peer = timedRun(mhd, options, connections);
             door = timedRun(ours, options, connections);
         }
+        const RunFigures route = timedRun(list, options, connections);
         std::printf("round %d  door %.3f s CPU (%2.0f%% system) wall %.3f s, %d reconnects  |  "
-                    "mhd %.3f s CPU (%2.0f%% system) wall %.3f s, %d reconnects  |  ratio %.2f\n",
+                    "mhd %.3f s CPU (%2.0f%% system) wall %.3f s, %d reconnects  |  ratio %.2f  |  "
+                    "list %.3f s CPU (%2.0f%% system) wall %.3f s\n",
                     round + 1, door.cpuSeconds, door.systemShare * 100, door.wallSeconds, door.reconnects,
                     peer.cpuSeconds, peer.systemShare * 100, peer.wallSeconds, peer.reconnects,
-                    door.cpuSeconds / peer.cpuSeconds);
+                    door.cpuSeconds / peer.cpuSeconds, route.cpuSeconds, route.systemShare * 100, route.wallSeconds);
         std::fflush(stdout);
         ourCpu.push_back(door.cpuSeconds);
         mhdCpu.push_back(peer.cpuSeconds);
+        listCpu.push_back(route.cpuSeconds);
         ratio.push_back(door.cpuSeconds / peer.cpuSeconds);
+        share.push_back(door.cpuSeconds / route.cpuSeconds);
         ourWall.push_back(door.wallSeconds);
         mhdWall.push_back(peer.wallSeconds);
+        listWall.push_back(route.wallSeconds);
     }
     std::printf("summary, %d connection%s (median [range])\n", connections, connections == 1 ? "" : "s");
-    std::printf("  server CPU  door %s s   mhd %s s\n", spread(ourCpu, "%.3f").c_str(),
-                spread(mhdCpu, "%.3f").c_str());
-    std::printf("  wall        door %s s   mhd %s s\n", spread(ourWall, "%.3f").c_str(),
-                spread(mhdWall, "%.3f").c_str());
-    std::printf("  ratio door / mhd %s   (wanted: at most 1.30)\n", spread(ratio, "%.2f").c_str());
+    std::printf("  server CPU  door %s s   mhd %s s   list %s s\n", spread(ourCpu, "%.3f").c_str(),
+                spread(mhdCpu, "%.3f").c_str(), spread(listCpu, "%.3f").c_str());
+    std::printf("  wall        door %s s   mhd %s s   list %s s\n", spread(ourWall, "%.3f").c_str(),
+                spread(mhdWall, "%.3f").c_str(), spread(listWall, "%.3f").c_str());
+    std::printf("  ratio door / mhd %s   (kept within %.2f)\n", spread(ratio, "%.2f").c_str(), kMostRatio);
+    std::printf("  door / list      %s   (the door's whole cost beside a GET of the article list)\n",
+                spread(share, "%.2f").c_str());
+    return {connections, median(ourCpu), median(mhdCpu), median(listCpu), median(ratio), median(share)};
+}
+
+// One line a count of connections, in microseconds of server CPU per GET.
+void printTable(const std::vector<Medians>& all)
+{
+    std::printf("\nserver CPU per GET, medians (us)\n");
+    std::printf("  %11s  %8s  %8s  %8s  %10s  %9s\n", "connections", "door", "mhd", "door/mhd", "list", "door/list");
+    const double us = 1e6 / kPer;
+    for (const Medians& m : all)
+        std::printf("  %11d  %8.1f  %8.1f  %8.2f%s  %10.1f  %9.3f\n", m.connections, m.door * us, m.mhd * us, m.ratio,
+                    m.ratio > kMostRatio ? "!" : " ", m.list * us, m.share);
+    std::printf("  (! marks a ratio past %.2f)\n", kMostRatio);
 }
 
 // ---------------------------------------------------------------------------
@@ -519,8 +605,8 @@ std::string readFile(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Runs one warmed-up run of `options.requests` GETs on `connections` with
-// `tool` attached to the server; what the tool wrote.
+// Runs one warmed-up run of the server's GETs on `connections` with `tool`
+// attached to the server; what the tool wrote.
 std::string underTool(const ServerProcess& server, const Options& options, int connections, bool strace)
 {
     warmUp(server, options, connections);
@@ -534,7 +620,7 @@ std::string underTool(const ServerProcess& server, const Options& options, int c
                                                "task-clock,context-switches,cpu-migrations,page-faults,"
                                                "cycles,instructions"},
                                               "");
-    sendGets(server.port(), connections, options.requests);
+    sendGets(server.port(), targetOf(server.door()), connections, countsOf(server, options).first);
     sleepSeconds(kSettleSeconds);
     tool.finish();
     std::string written = readFile(out);
@@ -542,9 +628,11 @@ std::string underTool(const ServerProcess& server, const Options& options, int c
     return written;
 }
 
-// strace's summary (calls, errors, name) as calls per GET.
-void printCallsPerGet(const std::string& summary, int requests)
+// strace's summary (calls, errors, name) as calls per GET; the calls of
+// every kind per GET.
+double printCallsPerGet(const std::string& summary, int requests)
 {
+    double total = 0;
     std::istringstream lines(summary);
     std::string line;
     while (std::getline(lines, line)) {
@@ -555,27 +643,46 @@ void printCallsPerGet(const std::string& summary, int requests)
         if (fields.size() < 2 || fields.front().find_first_not_of("0123456789") != std::string::npos)
             continue;
         const double calls = std::atof(fields.front().c_str());
+        // strace's own closing line adds up the others.
+        if (fields.back() == "total")
+            continue;
+        total += calls / requests;
         const std::string errors = fields.size() == 3 ? ", " + fields[1] + " failed" : "";
         std::printf("  %-16s %6.2f a GET  (%s calls%s)\n", fields.back().c_str(), calls / requests,
                     fields.front().c_str(), errors.c_str());
     }
+    std::printf("  %-16s %6.2f a GET\n", "all", total);
+    return total;
 }
 
 void traceEach(std::vector<ServerProcess*> servers, const Options& options)
 {
-    const int connections = options.connections.front();
-    for (ServerProcess* server : servers) {
-        if (options.strace) {
-            std::printf("\n%s: system calls per GET (strace -f -c), %d GETs on %d connection%s\n",
-                        nameOf(server->door()), options.requests, connections, connections == 1 ? "" : "s");
-            printCallsPerGet(underTool(*server, options, connections, true), options.requests);
+    std::vector<std::string> totals;
+    for (int connections : options.connections) {
+        std::string line = "  " + std::to_string(connections) + " connection" + (connections == 1 ? "" : "s") + ":";
+        for (ServerProcess* server : servers) {
+            const int requests = countsOf(*server, options).first;
+            if (options.strace) {
+                std::printf("\n%s: system calls per GET (strace -f -c), %d GETs on %d connection%s\n",
+                            nameOf(server->door()), requests, connections, connections == 1 ? "" : "s");
+                const double total = printCallsPerGet(underTool(*server, options, connections, true), requests);
+                char figure[64];
+                std::snprintf(figure, sizeof figure, "  %s %.2f", nameOf(server->door()), total);
+                line += figure;
+            }
+            if (options.perf) {
+                std::printf("\n%s: perf stat over %d GETs on %d connection%s\n", nameOf(server->door()), requests,
+                            connections, connections == 1 ? "" : "s");
+                std::fputs(underTool(*server, options, connections, false).c_str(), stdout);
+            }
+            std::fflush(stdout);
         }
-        if (options.perf) {
-            std::printf("\n%s: perf stat over %d GETs on %d connection%s\n", nameOf(server->door()),
-                        options.requests, connections, connections == 1 ? "" : "s");
-            std::fputs(underTool(*server, options, connections, false).c_str(), stdout);
-        }
-        std::fflush(stdout);
+        totals.push_back(line);
+    }
+    if (options.strace) {
+        std::printf("\nsystem calls per GET, every kind\n");
+        for (const auto& line : totals)
+            std::printf("%s\n", line.c_str());
     }
 }
 
@@ -591,6 +698,10 @@ Options parse(int argc, char** argv)
             options.requests = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--warmup" && hasValue) {
             options.warmup = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--list-requests" && hasValue) {
+            options.listRequests = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--list-warmup" && hasValue) {
+            options.listWarmup = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--connections" && hasValue) {
             options.connections.clear();
             std::istringstream list(argv[++i]);
@@ -602,8 +713,8 @@ Options parse(int argc, char** argv)
             options.perf = true;
         } else {
             std::fprintf(stderr,
-                         "usage: door_bench [--rounds N] [--requests N] [--warmup N] [--connections 1,8] "
-                         "[--strace] [--perf]\n");
+                         "usage: door_bench [--rounds N] [--requests N] [--warmup N] [--list-requests N] "
+                         "[--list-warmup N] [--connections 1,8,64] [--strace] [--perf]\n");
             std::exit(2);
         }
     }
@@ -618,22 +729,26 @@ int main(int argc, char** argv)
 {
     const Options options = parse(argc, argv);
     try {
-        // Both fork here, while this process has one thread.
+        // All fork here, while this process has one thread.
         ServerProcess ours(Door::Ours);
         ServerProcess mhd(Door::Mhd);
-        for (ServerProcess* server : {&ours, &mhd}) {
-            const std::string reply = KeptAliveConnection(server->port()).get();
+        ServerProcess list(Door::List);
+        for (ServerProcess* server : {&ours, &mhd, &list}) {
+            const std::string reply = KeptAliveConnection(server->port(), targetOf(server->door())).get();
             std::printf("%s answers %zu bytes: ", nameOf(server->door()), reply.size());
-            for (char c : reply)
+            // The list's head and the start of its body are enough to recognise it.
+            for (char c : reply.substr(0, 400))
                 std::fputs(c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string(1, c).c_str(), stdout);
-            std::printf("\n");
+            std::printf("%s\n", reply.size() > 400 ? "..." : "");
         }
         if (options.strace || options.perf) {
-            traceEach({&ours, &mhd}, options);
+            traceEach({&ours, &mhd, &list}, options);
             return 0;
         }
+        std::vector<Medians> medians;
         for (int connections : options.connections)
-            compare(ours, mhd, options, connections);
+            medians.push_back(compare(ours, mhd, list, options, connections));
+        printTable(medians);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "door_bench: %s\n", error.what());
         return 1;

@@ -34,8 +34,22 @@
 // threads left after a burst (29); a trickle's timer (30); a hold on requests'
 // arrival beside fresh requests (31). Of the server they read its RSS and its
 // thread count (/proc/PID/status) and DevServer::bytesInFlight() through the
-// probe's pipe, nothing of its insides. Row 27 takes about three minutes,
-// rows 29 to 31 one to two, the others under one.
+// probe's pipe, nothing of its insides.
+//
+// Rows 32 on measure handlers that take their time, on probe routes whose
+// handlers sleep on the server's thread or whose replies are made once a
+// fault's hold has ended. Row 32 pipelines five GETs a round on each of 40
+// connections (an instant handler, two of 15 to 30 ms, a reply made after a
+// 1 ms hold, a 300 KiB reply) and checks each reply's body against its own
+// request, 20 runs over, each run on a server of its own that it ends with
+// DevServer::stop() (the line's server figures are of the case's own server,
+// left idle): in how many runs a reply was doubled, misordered or
+// lost, and whether stop() returned. Rows 33 time 16 slow handlers beside a
+// fast GET, and 64 clients of slow handlers beside fresh GETs; row 34 sends
+// 1,000 GETs at once to a server held to 60 processes and threads as an
+// ordinary user (as row 23); row 35 holds 16 requests' arrival until a later
+// request releases them. Row 27 takes about three minutes, rows 29 to 32 one
+// to two, the others under one.
 //
 // Rows 40 on send what the app uploads at most, a news tip of five photos
 // from a phone's camera, made as the tip form makes it (about 85 MB; making
@@ -47,7 +61,7 @@
 // Build and run it from a release build (sanitizers distort memory):
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/release --target wire_probe
-//   build/release/bench/wire_probe            every case, about 25 minutes
+//   build/release/bench/wire_probe            every case, about 30 minutes
 //   build/release/bench/wire_probe --list     the cases
 //   build/release/bench/wire_probe --row 7    the cases of one row (7a to 7d)
 //   build/release/bench/wire_probe --cap-mb N kills a server that grows past N MiB
@@ -59,7 +73,7 @@
 //       (the runner's stand-in: bench/runner_under_limits.sh), and whether the
 //       process PID lives through them; nothing of the server is measured
 // Memory is in MiB. Waits are capped so that no case runs much past a minute,
-// but for rows 27 to 31, whose schedules take up to three minutes; a line says
+// but for rows 27 to 32, whose schedules take up to three minutes; a line says
 // where a cap cut a wait short.
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -81,6 +95,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,6 +105,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -435,6 +451,19 @@ const std::string kBytes = "/probe/bytes";
 // GETs a case steers ("steer PATH BYTES SECONDS") or holds on arrival ("hold PATH SECONDS").
 const std::string kSteered = "/probe/steered";
 const std::string kArrival = "/probe/arrival";
+// GETs answered with the request's "id" at the head of their body: at once
+// (tagged), after a handler that sleeps "ms" milliseconds on the server's
+// thread (slow), once a fault's hold has ended (later: "delay PATH SECONDS"
+// makes the reply then), or followed by filler to 300 KiB (large).
+const std::string kTagged = "/probe/tagged";
+const std::string kSlow = "/probe/slow";
+const std::string kLater = "/probe/later";
+const std::string kLarge = "/probe/large";
+constexpr std::size_t kLargeBytes = 300 * 1024;
+// GETs whose arrival waits ("wait-release PATH SECONDS") until a GET of the
+// release path, or SECONDS; the reply says which.
+const std::string kWaiting = "/probe/waiting";
+const std::string kRelease = "/probe/release";
 
 // The article list as the app asks for its first page (about 10 KB).
 const std::string kArticleList = "/webapi/Article/List?NewspaperIdx=1&ClassifyIdx=1&PageSize=15&ClassifyType=4&PageIndex=1";
@@ -562,10 +591,62 @@ long cpuTicks(pid_t pid)
     return ticks;
 }
 
-void installProbeRoutes(devserver::DevServer& server)
+// What holds kWaiting's arrivals until a GET of kRelease.
+class ReleaseGate {
+public:
+    // Waits until the gate opens, at most `seconds`.
+    void wait(double seconds)
+    {
+        std::unique_lock lock(mutex_);
+        ++waiting_;
+        opened_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return open_; });
+        --waiting_;
+    }
+    // Opens the gate for good; how many were waiting.
+    int open()
+    {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        opened_.notify_all();
+        return waiting_;
+    }
+    bool isOpen()
+    {
+        std::lock_guard lock(mutex_);
+        return open_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+    int waiting_ = 0;
+};
+
+void installProbeRoutes(devserver::DevServer& server, const std::shared_ptr<ReleaseGate>& gate)
 {
     using devserver::Reply;
     using devserver::RecordedRequest;
+    auto tagged = [](const RecordedRequest& request, std::size_t bytes = 0) {
+        std::string body = request.queryValue("id").value_or("?") + "\n";
+        if (body.size() < bytes)
+            body.resize(bytes, 'x');
+        return Reply{200, std::move(body), "text/plain", {}};
+    };
+    server.handle("GET", kTagged, [tagged](const RecordedRequest& request) { return tagged(request); });
+    server.handle("GET", kLater, [tagged](const RecordedRequest& request) { return tagged(request); });
+    server.handle("GET", kLarge, [tagged](const RecordedRequest& request) { return tagged(request, kLargeBytes); });
+    server.handle("GET", kSlow, [tagged](const RecordedRequest& request) {
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::strtol(request.queryValue("ms").value_or("0").c_str(), nullptr, 10)));
+        return tagged(request);
+    });
+    server.handle("GET", kWaiting, [gate](const RecordedRequest&) {
+        return Reply{200, gate->isOpen() ? "released" : "not released", "text/plain", {}};
+    });
+    server.handle("GET", kRelease, [gate](const RecordedRequest&) {
+        return Reply{200, "released " + std::to_string(gate->open()) + " waiting", "text/plain", {}};
+    });
     server.handle("POST", kEcho, [](const RecordedRequest& request) {
         return Reply{200,
                      "read " + std::to_string(request.body.size()) + " bytes: "
@@ -598,7 +679,8 @@ void installProbeRoutes(devserver::DevServer& server)
     server.start();
     server.loadSampleData(QUELMORA_SAMPLE_DATA_DIR);
     devserver::SampleRoutes::install(server, QUELMORA_SAMPLE_DATA_DIR);
-    installProbeRoutes(server);
+    const auto gate = std::make_shared<ReleaseGate>();
+    installProbeRoutes(server, gate);
     auto answer = [answers](const std::string& text) {
         const std::string line = text + "\n";
         if (::write(answers, line.data(), line.size()) < 0)
@@ -672,6 +754,18 @@ void installProbeRoutes(devserver::DevServer& server)
             fields >> path >> seconds;
             server.holdArrivals(path, [seconds](const devserver::RecordedRequest&) { sleepSeconds(seconds); });
             answer("ok");
+        } else if (command.starts_with("wait-release ")) {
+            // Each request of PATH taken in only once kRelease has been asked, or SECONDS have passed.
+            std::istringstream fields(command.substr(13));
+            std::string path;
+            double seconds = 0;
+            fields >> path >> seconds;
+            server.holdArrivals(path, [gate, seconds](const devserver::RecordedRequest&) { gate->wait(seconds); });
+            answer("ok");
+        } else if (command == "stop") {
+            // Answered once DevServer::stop() has returned.
+            server.stop();
+            answer("stopped");
         } else if (command == "inflight") {
             // The door's own count, for a case to set beside what the process holds.
             answer(std::to_string(server.bytesInFlight()));
@@ -2564,6 +2658,362 @@ std::string heldArrivals(ServerProcess& server, const std::map<std::string, std:
     return text;
 }
 
+// ---------------------------------------------------------------------------
+// Handlers that take their time (rows 32 on): pipelined requests answered by
+// handlers of every speed, each reply checked against its own request; slow
+// handlers beside a fast request; a burst under a limit of threads; handlers
+// that wait for a later request.
+
+// One request of a pipelined round: what its reply's body begins with.
+struct Tagged {
+    std::string request;
+    std::string id; // "large/34/4/3": its kind, client, round and place
+};
+
+// A round of row 32: five GETs mixing an instant handler, two of 15 to 30 ms,
+// a reply made once a hold has ended and a 300 KiB reply, in an order that
+// turns with the client and the round.
+std::vector<Tagged> pipelinedRound(int client, int round)
+{
+    static const char* const kinds[] = {"tagged", "slow", "later", "large", "slow"};
+    std::vector<Tagged> requests;
+    for (int place = 0; place < 5; ++place) {
+        const std::string kind = kinds[(place + client * 7 + round * 3) % 5];
+        const std::string id =
+            kind + "/" + std::to_string(client) + "/" + std::to_string(round) + "/" + std::to_string(place);
+        std::string target = (kind == "tagged" ? kTagged : kind == "slow" ? kSlow : kind == "later" ? kLater : kLarge)
+                             + "?id=" + id;
+        if (kind == "slow")
+            target += "&ms=" + std::to_string(15 + (client * 5 + round * 7 + place * 3) % 16);
+        requests.push_back({get(target), id});
+    }
+    return requests;
+}
+
+// What one run of row 32 found.
+struct PipelinedRun {
+    int doubled = 0, misordered = 0, lost = 0, other = 0; // replies
+    std::string example;                                   // the first fault, as the client saw it
+    bool freshAnswered = false;
+    std::optional<double> stoppedIn; // nothing when stop() did not return
+    std::string died;
+    double seconds = 0;
+};
+
+// `kClients` clients, each `kRounds` rounds of five pipelined GETs on one
+// kept-alive connection, every reply read and set against its request. A
+// client that meets a fault reads the rest of its round and ends.
+PipelinedRun pipelinedRun(ServerProcess& server)
+{
+    constexpr int kClients = 40;
+    constexpr int kRounds = 12;
+    constexpr double kWait = 5;
+    std::mutex mutex;
+    PipelinedRun run;
+    auto note = [&](int& count, const std::string& example, int replies = 1) {
+        std::lock_guard lock(mutex);
+        count += replies;
+        if (run.example.empty())
+            run.example = example;
+    };
+    const auto start = Clock::now();
+    // A client's rounds, until the last or its first fault.
+    auto rounds = [&](RawClient& client, int c) {
+        std::vector<std::string> answered;
+        for (int round = 0; round < kRounds; ++round) {
+            const auto requests = pipelinedRound(c, round);
+            std::string bytes, asked;
+            for (const auto& one : requests) {
+                bytes += one.request;
+                asked += " " + one.id;
+            }
+            if (!client.send(bytes)) {
+                note(run.lost, "client " + std::to_string(c) + " could not send round " + std::to_string(round),
+                     static_cast<int>(requests.size()));
+                return;
+            }
+            bool faulty = false;
+            std::string read;
+            for (std::size_t place = 0; place < requests.size(); ++place) {
+                const HttpReply reply = client.readReply(kWait, 64);
+                const std::string id = reply.body.substr(0, reply.body.find('\n'));
+                const bool large = id.starts_with("large/");
+                read += " " + (reply.head.empty() ? std::string("(nothing)") : id);
+                const std::string seen = "asked" + asked + ", read" + read;
+                if (reply.head.empty() || !reply.whole) {
+                    note(run.lost, seen, static_cast<int>(requests.size() - place));
+                    return;
+                }
+                if (reply.status() != "200" || (large && reply.bodyBytes != kLargeBytes)) {
+                    note(run.other, seen + " (" + reply.status() + format(", %.0f body bytes)", reply.bodyBytes));
+                    faulty = true;
+                } else if (id == requests[place].id) {
+                    answered.push_back(id);
+                    continue;
+                } else if (std::find(answered.begin(), answered.end(), id) != answered.end()) {
+                    note(run.doubled, seen);
+                    faulty = true;
+                } else if (std::any_of(requests.begin() + static_cast<long>(place) + 1, requests.end(),
+                                       [&](const Tagged& later) { return later.id == id; })) {
+                    note(run.misordered, seen);
+                    faulty = true;
+                } else {
+                    note(run.other, seen);
+                    faulty = true;
+                }
+                answered.push_back(id);
+            }
+            if (faulty)
+                return;
+        }
+    };
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c)
+        clients.emplace_back([&, c, port = server.port()] {
+            RawClient client(port, 0, kWait);
+            rounds(client, c);
+        });
+    for (auto& client : clients)
+        client.join();
+    run.seconds = secondsSince(start);
+    run.freshAnswered = freshGet(server.port(), 3).answered();
+    const auto stopping = Clock::now();
+    if (server.ask("stop", 15) == "stopped")
+        run.stoppedIn = secondsSince(stopping);
+    if (auto death = server.death())
+        run.died = *death;
+    return run;
+}
+
+// Row 32: the pipelined stress `kRuns` times, each on a server of its own
+// that it ends with stop(): a server whose stop() does not return answers
+// nothing after, so the case's own server, whose figures end the line, is
+// left idle.
+std::string pipelinedStress(ServerProcess&, const std::map<std::string, std::string>&)
+{
+    constexpr int kRuns = 20;
+    int faulty = 0, doubled = 0, misordered = 0, lost = 0, other = 0, unanswered = 0, stuck = 0, died = 0;
+    std::vector<double> stops, spans;
+    std::string examples;
+    for (int i = 0; i < kRuns; ++i) {
+        ServerProcess own;
+        if (own.port() <= 0 || own.ask("delay " + kLater + " 0.001") != "ok")
+            return "run " + std::to_string(i + 1) + ": the server did not start";
+        const PipelinedRun run = pipelinedRun(own);
+        faulty += run.doubled + run.misordered + run.lost + run.other > 0;
+        doubled += run.doubled > 0;
+        misordered += run.misordered > 0;
+        lost += run.lost > 0;
+        other += run.other > 0;
+        unanswered += !run.freshAnswered;
+        stuck += !run.stoppedIn;
+        died += !run.died.empty();
+        if (run.stoppedIn)
+            stops.push_back(*run.stoppedIn);
+        spans.push_back(run.seconds);
+        if (!run.example.empty() && examples.size() < 600)
+            examples += format("; run %.0f: ", i + 1) + run.example;
+    }
+    std::sort(stops.begin(), stops.end());
+    std::string text = "of " + std::to_string(kRuns) + " runs, a reply went wrong in " + std::to_string(faulty)
+                       + ": doubled in " + std::to_string(doubled)
+                       + ", misordered in " + std::to_string(misordered) + ", lost in " + std::to_string(lost)
+                       + ", another reply (a refusal, a cut large one) in " + std::to_string(other)
+                       + "; a fresh GET after the clients unanswered in " + std::to_string(unanswered)
+                       + "; stop() not returned within 15 s in " + std::to_string(stuck)
+                       + (stops.empty() ? "" : format(" (the slowest that did: %.2f s)", stops.back()))
+                       + "; the server died in " + std::to_string(died) + "; a run took " + spread(spans) + examples;
+    return text;
+}
+
+// A time in seconds, its median and its range over tries.
+std::string medianAndRange(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return format("%.3f s", values[values.size() / 2]) + format(" [%.3f", values.front())
+           + format(" to %.3f]", values.back());
+}
+
+// Rows 33a and 33b: 16 GETs whose handlers take `ms` each, sent at once on
+// connections opened beforehand, and a GET of an instant handler 2 ms after
+// them: when the last of the 16 is answered and when the fast one is, each
+// from its sending; five tries.
+std::string slowBesideFast(ServerProcess& server, int ms)
+{
+    constexpr int kHandlers = 16;
+    constexpr int kTries = 5;
+    constexpr double kWait = 10;
+    const std::string slowTarget = kSlow + "?ms=" + std::to_string(ms) + "&id=";
+    std::vector<double> lasts, fasts;
+    std::vector<std::string> statuses;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        std::vector<std::unique_ptr<RawClient>> clients;
+        for (int i = 0; i <= kHandlers; ++i)
+            clients.push_back(std::make_unique<RawClient>(server.port(), 0, kWait));
+        // The door has taken every connection in before the first request.
+        sleepSeconds(0.1);
+        std::vector<std::future<std::pair<HttpReply, Clock::time_point>>> replies;
+        for (auto& client : clients)
+            replies.push_back(std::async(std::launch::async, [&client] {
+                HttpReply reply = client->readReply(kWait);
+                return std::pair{std::move(reply), Clock::now()};
+            }));
+        const auto sent = Clock::now();
+        for (int i = 0; i < kHandlers; ++i)
+            clients[static_cast<std::size_t>(i)]->send(get(slowTarget + std::to_string(i)));
+        std::this_thread::sleep_until(sent + std::chrono::milliseconds(2));
+        const auto fastSent = Clock::now();
+        clients.back()->send(get(kTagged + "?id=fast"));
+        double last = 0;
+        for (int i = 0; i <= kHandlers; ++i) {
+            const auto [reply, at] = replies[static_cast<std::size_t>(i)].get();
+            const std::string id = i == kHandlers ? "fast" : std::to_string(i);
+            statuses.push_back(!reply.whole              ? describe(reply)
+                               : reply.body == id + "\n" ? reply.status()
+                                                         : reply.status() + " of another request");
+            const double since = std::chrono::duration<double>(at - (i == kHandlers ? fastSent : sent)).count();
+            if (i == kHandlers)
+                fasts.push_back(since);
+            else
+                last = std::max(last, since);
+        }
+        lasts.push_back(last);
+        sleepSeconds(0.3);
+    }
+    const double handler = ms / 1000.0;
+    return "over " + std::to_string(kTries) + " tries (median [range]): the last of 16 answered at "
+           + medianAndRange(lasts) + format(" (wanted within %.3f s)", 4 * handler + 0.02) + ", the fast GET at "
+           + medianAndRange(fasts) + format(" (wanted within %.3f s)", 2 * handler + 0.02) + "; replies " + tally(statuses);
+}
+
+// Row 33c: 64 clients each asking for a 19 ms handler again and again on a
+// kept-alive connection for 4 s; 20 fresh GETs of the article list
+// meanwhile, one every 0.15 s from 0.5 s on.
+std::string slowCrowdBesideFresh(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    constexpr int kClients = 64;
+    constexpr double kSpan = 4;
+    constexpr double kFreshWait = 5;
+    const auto start = Clock::now();
+    std::atomic<int> answered{0}, failed{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c)
+        clients.emplace_back([&, port = server.port()] {
+            RawClient client(port, 0, kFreshWait);
+            while (secondsSince(start) < kSpan) {
+                if (!client.send(get(kSlow + "?id=crowd&ms=19"))) {
+                    ++failed;
+                    return;
+                }
+                const HttpReply reply = client.readReply(kFreshWait);
+                if (!reply.whole || reply.status() != "200") {
+                    ++failed;
+                    return;
+                }
+                ++answered;
+            }
+        });
+    std::vector<std::future<Fresh>> fresh;
+    for (int i = 0; i < 20; ++i) {
+        sleepSeconds(std::max(0.0, 0.5 + 0.15 * i - secondsSince(start)));
+        fresh.push_back(std::async(std::launch::async, [port = server.port()] { return freshGet(port, kFreshWait); }));
+    }
+    std::vector<Fresh> answers;
+    for (auto& one : fresh)
+        answers.push_back(one.get());
+    for (auto& client : clients)
+        client.join();
+    return "fresh GETs: " + describe(answers, kFreshWait) + "; the crowd's 19 ms GETs: "
+           + std::to_string(answered.load()) + format(" answered in %.0f s", kSpan) + " ("
+           + format("%.0f a second; ", answered / kSpan) + format("%.0f with all 64 at once)", kClients / 0.019)
+           + (failed ? ", " + std::to_string(failed.load()) + " clients met a failure" : "");
+}
+
+// Row 34: 1,000 GETs of `target` at once; their statuses, and the server's
+// threads at most meanwhile (sampled every 50 ms).
+std::string burstUnderThreadLimit(ServerProcess& server, const std::string& target)
+{
+    constexpr int kClients = 1000;
+    constexpr double kCap = 60;
+    raiseOwnDescriptors();
+    const long before = threadsOf(server.pid());
+    long most = before;
+    Crowd crowd(server.port(), kClients);
+    for (auto& member : crowd.members())
+        Crowd::ask(member, get(target));
+    auto settled = [&] {
+        for (const auto& member : crowd.members())
+            if (!member.ended && member.replies.empty())
+                return false;
+        return true;
+    };
+    while (crowd.now() < kCap && !settled()) {
+        crowd.pump(0.05);
+        most = std::max(most, threadsOf(server.pid()));
+    }
+    std::vector<std::string> statuses;
+    std::map<std::string, std::string> says;
+    double last = -1;
+    for (const auto& member : crowd.members()) {
+        if (!member.replies.empty()) {
+            statuses.push_back(member.replies.front().status);
+            says.emplace(member.replies.front().status, member.replies.front().body);
+            last = std::max(last, member.replies.front().at);
+        } else {
+            statuses.push_back(member.ended ? (member.failure.empty() ? "closed" : member.failure)
+                                            : format("unanswered at %.0f s (cap)", crowd.now()));
+        }
+    }
+    std::string text = "the GETs: " + tally(statuses);
+    if (last >= 0)
+        text += format(", the last answered at %.2f s", last);
+    text += "; server threads before " + std::to_string(before) + ", at most " + std::to_string(most);
+    for (const auto& [status, body] : says)
+        if (status != "200")
+            text += "; " + status + " says \"" + preview(body, 60) + "\"";
+    return text;
+}
+
+// Row 35: 16 GETs whose arrival waits for a later request (at most 10 s),
+// then that request on a connection of its own 0.3 s later: how many were
+// released by it, and when, from its sending.
+std::string releasedByLater(ServerProcess& server, const std::map<std::string, std::string>&)
+{
+    constexpr int kHeld = 16;
+    constexpr double kWait = 20;
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < kHeld; ++i)
+        clients.push_back(std::make_unique<RawClient>(server.port(), 0, kWait));
+    std::vector<std::future<std::pair<HttpReply, Clock::time_point>>> replies;
+    for (auto& client : clients) {
+        client->send(get(kWaiting));
+        replies.push_back(std::async(std::launch::async, [&client] {
+            HttpReply reply = client->readReply(kWait);
+            return std::pair{std::move(reply), Clock::now()};
+        }));
+    }
+    sleepSeconds(0.3);
+    const auto sent = Clock::now();
+    RawClient release(server.port(), 0, kWait);
+    release.send(get(kRelease));
+    const HttpReply released = release.readReply(kWait);
+    const double releaseAt = secondsSince(sent);
+    std::vector<std::string> statuses;
+    int freed = 0;
+    double last = 0;
+    for (auto& one : replies) {
+        const auto [reply, at] = one.get();
+        const bool free = reply.whole && reply.status() == "200" && reply.body == "released";
+        freed += free;
+        statuses.push_back(reply.whole ? reply.status() + " " + reply.body : describe(reply));
+        if (free)
+            last = std::max(last, std::chrono::duration<double>(at - sent).count());
+    }
+    return std::to_string(freed) + " of 16 released" + (freed ? format(", the last answered %.3f s", last) : "")
+           + " after the release was sent; the release: " + describe(released) + format(" at %.3f s", releaseAt)
+           + "; the held GETs: " + tally(statuses);
+}
+
 // The news tip the app sends with five photos from a phone's camera, made as
 // its tip form makes it: a camera's photo (4032 x 3024, tests/pictures'
 // photograph-like picture) through a JPEG pass at quality 0.1, scaled by 0.9,
@@ -2829,6 +3279,32 @@ std::vector<Case> cases()
              return server.ask("hold " + kArrival + " 30") == "ok" ? "" : std::string("the hold was not set");
          },
          heldArrivals},
+        {"32", "40 clients x 12 rounds x 5 pipelined GETs (instant, 15-30 ms handlers, a reply made once a 1 ms hold "
+               "ends, a 300 KiB reply), each reply checked against its request; 20 runs, each on a server of its own "
+               "ended by stop() (the figures after: the case's idle server)",
+         nullptr, pipelinedStress, {}, 600},
+        {"33a", "16 GETs of a 15 ms handler at once, a GET of an instant one 2 ms later", nullptr,
+         [](ServerProcess& server, const std::map<std::string, std::string>&) { return slowBesideFast(server, 15); }},
+        {"33b", "the same with 19 ms handlers", nullptr,
+         [](ServerProcess& server, const std::map<std::string, std::string>&) { return slowBesideFast(server, 19); }},
+        {"33c", "64 clients ask for a 19 ms handler again and again for 4 s; 20 fresh GETs of the article list meanwhile",
+         nullptr, slowCrowdBesideFresh},
+        {"34a", "the server as an ordinary user held to 60 processes and threads; 1,000 GETs of the article list at once",
+         nullptr,
+         [](ServerProcess& server, const std::map<std::string, std::string>&) {
+             return burstUnderThreadLimit(server, kArticleList);
+         },
+         {.processes = 60, .user = "nobody"}},
+        {"34b", "the same, 1,000 GETs of a 20 ms handler at once", nullptr,
+         [](ServerProcess& server, const std::map<std::string, std::string>&) {
+             return burstUnderThreadLimit(server, kSlow + "?id=burst&ms=20");
+         },
+         {.processes = 60, .user = "nobody"}},
+        {"35", "16 GETs whose arrival waits for a later request (10 s at most), then that request",
+         [](ServerProcess& server, std::map<std::string, std::string>&) {
+             return server.ask("wait-release " + kWaiting + " 10") == "ok" ? "" : std::string("the hold was not set");
+         },
+         releasedByLater},
         {"40", "twelve bodies declared 16 MiB, each sent past its half at once and then at 264 KiB/s; honest 2 MiB "
                "uploads, one every 0.55 s for 30 s",
          nullptr, uploadsBesideHalfwayBodies},
