@@ -26,7 +26,7 @@ WorkerPool::~WorkerPool()
 bool WorkerPool::enqueue(std::function<void()> run, std::function<void()> refuse)
 {
     Threads ended;
-    bool queued = false;
+    std::condition_variable* wake = nullptr;
     {
         std::lock_guard lock(mutex_);
         if (shutdown_)
@@ -45,19 +45,19 @@ bool WorkerPool::enqueue(std::function<void()> run, std::function<void()> refuse
         }
         if (taken || watched) {
             jobs_.push_back({std::move(run), std::move(refuse), Clock::now()});
-            queued = true;
-            if (taken)
-                jobQueued_.notify_one();
-            else
-                watch_.notify_one();
+            wake = taken ? &jobQueued_ : &watch_;
         }
         // Threads that ended while no supervisor could be started to join them.
         if (!supervising_)
             ended.swap(ended_);
         joining_ += ended.size();
     }
+    // Woken once the lock is let go, so that the thread woken finds it free
+    // rather than waiting for it again.
+    if (wake)
+        wake->notify_one();
     join(ended);
-    return queued;
+    return wake != nullptr;
 }
 
 void WorkerPool::shutdown()
