@@ -63,6 +63,9 @@ bool DoorLoop::start(int listener, std::size_t bound, Handler& handler)
     event.events = EPOLLIN;
     event.data.fd = listen_;
     ::epoll_ctl(epoll_, EPOLL_CTL_ADD, listen_, &event);
+    // Edge-triggered, the wake is never read: each write is an event of its
+    // own, and its count (one a turn at most) would take centuries to fill.
+    event.events = EPOLLIN | EPOLLET;
     event.data.fd = wake_;
     ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &event);
     try {
@@ -84,6 +87,10 @@ void DoorLoop::stop()
 
 void DoorLoop::wake()
 {
+    // A wake written and not yet taken by a turn wakes the loop for this one
+    // too.
+    if (wakePending_.exchange(true))
+        return;
     const std::uint64_t one = 1;
     [[maybe_unused]] auto written = ::write(wake_, &one, sizeof one);
 }
@@ -103,14 +110,9 @@ void DoorLoop::run()
         const int ready = waitForEvents(events, left);
         if (stopping_)
             break;
-        // The wake is read before what threads gave back is taken: a thread
-        // that gives one back after the take wakes the next turn.
-        for (int i = 0; i < ready; ++i) {
-            if (events[i].data.fd == wake_) {
-                std::uint64_t count;
-                [[maybe_unused]] auto got = ::read(wake_, &count, sizeof count);
-            }
-        }
+        // The wake is taken before what threads gave back is: a thread that
+        // gives one back after the take writes the next turn's.
+        wakePending_ = false;
         handler_->woken();
         for (int i = 0; i < ready; ++i) {
             const int fd = events[i].data.fd;

@@ -26,8 +26,9 @@ namespace devserver {
 // means for a connection is its Handler's (ConnectionPhases.h), which it asks
 // on its own thread and never runs a request's handler on.
 //
-// A turn: the wait; the wake read and what threads gave back taken (before
-// any event, so that a wake that comes after the take is the next turn's);
+// A turn: the wait; what threads gave back taken (before any event, so that
+// a wake that comes after the take is the next turn's; one wake a turn is
+// written, however many threads give a connection back);
 // the listener's and connections' events; the connections posted for this
 // turn; the deadlines due; the listener paused or read again.
 class DoorLoop {
@@ -110,6 +111,8 @@ private:
     int wake_ = -1;
     std::thread thread_;
     std::atomic<bool> stopping_{false};
+    // A wake has been written since the loop last woke: the next one need not be.
+    std::atomic<bool> wakePending_{false};
     // Memory was let go since the heaps were last trimmed.
     std::atomic<bool> trimWanted_{false};
 

@@ -26,30 +26,38 @@ WorkerPool::~WorkerPool()
 bool WorkerPool::enqueue(std::function<void()> run, std::function<void()> refuse)
 {
     Threads ended;
-    bool queued = false;
+    std::condition_variable* wake = nullptr;
     {
         std::lock_guard lock(mutex_);
         if (shutdown_)
             return false;
         // The jobs before this one each have a free thread while free_ exceeds them.
-        if (free_ <= jobs_.size() && workers_.size() < limit_)
-            startWorker(false);
-        const bool taken = free_ > jobs_.size();
-        if (taken || (!workers_.empty() && startSupervisor())) {
+        bool taken = free_ > jobs_.size();
+        bool watched = supervising_;
+        if (!taken) {
+            // The supervisor before the thread, so that it runs beside the
+            // pool's first threads, started while threads can still be had:
+            // a job that later finds none free and none to start then waits
+            // for a running one, its give-up timed.
+            watched = startSupervisor();
+            if (workers_.size() < limit_ && startWorker(false))
+                taken = free_ > jobs_.size();
+        }
+        if (taken || watched) {
             jobs_.push_back({std::move(run), std::move(refuse), Clock::now()});
-            queued = true;
-            if (taken)
-                jobQueued_.notify_one();
-            else
-                watch_.notify_one();
+            wake = taken ? &jobQueued_ : &watch_;
         }
         // Threads that ended while no supervisor could be started to join them.
         if (!supervising_)
             ended.swap(ended_);
         joining_ += ended.size();
     }
+    // Woken once the lock is let go, so that the thread woken finds it free
+    // rather than waiting for it again.
+    if (wake)
+        wake->notify_one();
     join(ended);
-    return queued;
+    return wake != nullptr;
 }
 
 void WorkerPool::shutdown()
@@ -87,8 +95,10 @@ bool WorkerPool::startSupervisor()
         supervisor_.join();
     try {
         // The thread waits for the lock held here, so supervisor_ is set before it looks.
-        supervisor_ = std::thread([this] { supervise(); });
+        supervisor_ = starter_([this] { supervise(); });
     } catch (const std::system_error&) {
+        return false;
+    } catch (const std::bad_alloc&) {
         return false;
     }
     supervising_ = true;

@@ -31,9 +31,11 @@ struct WorkerPoolLimits {
 //
 // - A job queued with no free thread to take it starts one, up to `limit`.
 //   A thread the process cannot start (out of threads or address space) is
-//   not an error while a running thread can take the job later: enqueue() is
-//   false, queueing nothing, only when no thread runs and none can start
-//   (or no supervisor can, below).
+//   not an error while the supervisor (below) runs: the job waits for a
+//   running thread to be free, or for one to start, and is refused only
+//   after `giveUpAfter`. enqueue() is false, queueing nothing, only when no
+//   free thread takes the job and neither a supervisor nor a thread for it
+//   can start.
 // - A thread idle for `idleTime` ends, and the supervisor (below) joins it at
 //   once; threads() counts the threads not yet joined, which a burst leaves
 //   none of once they have been idle that long.
@@ -46,23 +48,25 @@ struct WorkerPoolLimits {
 //   reached, or the starter throws) is taken out of the queue and its
 //   `refuse` runs instead, on the supervisor: a job is never queued for ever.
 //
-// The supervisor is a thread of the pool's own, started with std::thread (the
-// starter stands for the threads that run jobs) when a job is queued with no
-// free thread to take it or a thread ends, and ending once no thread and no
-// job is left, so a pool that answers as fast as it is asked, or has gone
-// idle, runs none. It sleeps on a condition variable while every queued job
-// has a free thread, and otherwise until the next job's wait runs out:
-// nothing polls. Should it fail to start, a job no free thread would take is
-// turned away (enqueue() false), since nothing would bound its wait, and a
-// thread that ends is joined at the next enqueue.
+// The supervisor is a thread of the pool's own, started (by the starter, as
+// every thread of the pool) whenever a job finds no free thread, before the
+// thread for it, and so beside the pool's first thread, while threads can
+// still be had: at the process's limit of threads it runs already. A thread
+// that ends starts it too, to be joined. It ends once no thread and no job
+// is left, so an idle pool runs none. It sleeps on a condition variable
+// while every queued job has a free thread, and otherwise until the next
+// job's wait runs out: nothing polls. Should it fail to start, a job no free
+// thread would take is turned away (enqueue() false), since nothing would
+// bound its wait, and a thread that ends is joined at the next enqueue.
 //
 // Jobs start in the order queued. A job and a refuse must not throw, and
 // must not call shutdown(); they may enqueue. Thread-safe.
 class WorkerPool {
 public:
-    // Starts a thread running its work; throws std::system_error when the
-    // process cannot (a test hands one that runs out). Called with the pool's
-    // lock held, so it must not call back into the pool.
+    // Starts a thread running its work, a worker's or the supervisor's;
+    // throws std::system_error when the process cannot (a test hands one
+    // that runs out). Called with the pool's lock held, so it must not call
+    // back into the pool.
     using ThreadStarter = std::function<std::thread(std::function<void()>)>;
     using Limits = WorkerPoolLimits;
 
@@ -73,8 +77,8 @@ public:
 
     // Queues `run`; `refuse` runs instead, on the supervisor and never within
     // enqueue(), should it get no thread in time. False, queueing nothing and
-    // running neither, after shutdown(), when no thread runs and none can
-    // start, and when the job would wait and no supervisor can start.
+    // running neither, after shutdown(), and when no free thread takes the
+    // job and neither a supervisor nor a thread for it can start.
     bool enqueue(std::function<void()> run, std::function<void()> refuse);
     // Runs the jobs already queued (by the rules above, so one that gets no
     // thread within giveUpAfter is still refused), waits for the running ones

@@ -53,7 +53,8 @@ private:
 };
 
 // Starts threads until `allowed` have started, and then fails as a process
-// out of threads does.
+// out of threads does. The pool's supervisor is one of them, started with
+// its first thread.
 WorkerPool::ThreadStarter startingAtMost(std::size_t allowed)
 {
     auto started = std::make_shared<std::atomic<std::size_t>>(0);
@@ -147,7 +148,7 @@ TEST(WorkerPoolTest, AJobThatGetsNoThreadIsRefused)
         std::optional<std::size_t> threadsTheProcessHas;
     };
     const Case cases[] = {
-        {"the process starts no more threads", 8, 64, 2},
+        {"the process starts no more threads", 8, 64, 3},
         {"the hard limit is reached", 1, 2, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -184,10 +185,11 @@ TEST(WorkerPoolTest, AJobWithoutAThreadWaitsItsWholeGiveUpTimeBeforeItIsRefused)
     constexpr auto kStarvedAfter = 200ms;
     constexpr auto kGiveUpAfter = 600ms;
     using Clock = std::chrono::steady_clock;
-    // The one thread the process has, then failures, each counted.
+    // The two threads the process has (the supervisor and one worker), then
+    // failures, each counted.
     auto attempts = std::make_shared<std::atomic<int>>(0);
     auto starter = [attempts](std::function<void()> work) {
-        if (++*attempts > 1)
+        if (++*attempts > 2)
             throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
         return std::thread(std::move(work));
     };
@@ -216,7 +218,7 @@ TEST(WorkerPoolTest, AJobWithoutAThreadWaitsItsWholeGiveUpTimeBeforeItIsRefused)
     };
     ASSERT_TRUE(enqueue(first));
     // The pool has tried to start a thread for it, and could not.
-    ASSERT_TRUE(waitFor([&] { return attempts->load() >= 2; }));
+    ASSERT_TRUE(waitFor([&] { return attempts->load() >= 3; }));
     ASSERT_TRUE(enqueue(second));
     EXPECT_TRUE(waitFor([&] { return first.refused && second.refused; }));
     for (Waiting* job : {&first, &second}) {
@@ -248,7 +250,7 @@ TEST(WorkerPoolTest, AThreadThatCannotStartIsNoErrorWhileOneRuns)
     }
     Gate gate;
     Tally tally;
-    WorkerPool pool(8, startingAtMost(1), {.idleTime = kNever, .starvedAfter = 20ms, .giveUpAfter = kNever});
+    WorkerPool pool(8, startingAtMost(2), {.idleTime = kNever, .starvedAfter = 20ms, .giveUpAfter = kNever});
     ASSERT_TRUE(pool.enqueue([&] { gate.pass(); }, tally.refuse()));
     ASSERT_TRUE(waitFor([&] { return gate.arrived() == 1; }));
     ASSERT_TRUE(pool.enqueue(tally.run(), tally.refuse()));
@@ -257,6 +259,29 @@ TEST(WorkerPoolTest, AThreadThatCannotStartIsNoErrorWhileOneRuns)
     pool.shutdown();
     EXPECT_EQ(tally.refused, 0);
     EXPECT_EQ(pool.threads(), 0u);
+}
+
+// At the process's limit of threads, jobs that find every thread busy wait
+// for one to be free rather than being refused at once: the supervisor,
+// started beside the first thread, times their give-up. Let go well within
+// it, the held jobs leave every job answered.
+TEST(WorkerPoolTest, JobsWaitForABusyThreadWhenNoneCanStart)
+{
+    constexpr std::size_t kThreads = 4;
+    constexpr int kJobs = 40;
+    Gate gate;
+    Tally tally;
+    WorkerPool pool(16, startingAtMost(kThreads), {.idleTime = kNever, .starvedAfter = 20ms, .giveUpAfter = 30s});
+    int turnedAway = 0;
+    for (int i = 0; i < kJobs; ++i)
+        turnedAway += pool.enqueue([&] { gate.pass(); ++tally.ran; }, tally.refuse()) ? 0 : 1;
+    EXPECT_EQ(turnedAway, 0);
+    // Every worker the process could start holds a job; the rest wait.
+    EXPECT_TRUE(waitFor([&] { return gate.arrived() >= static_cast<int>(kThreads) - 1; }));
+    gate.open();
+    EXPECT_TRUE(waitFor([&] { return tally.ran == kJobs - turnedAway; }));
+    pool.shutdown();
+    EXPECT_EQ(tally.refused, 0);
 }
 
 // shutdown() waits for the held jobs, runs every job it accepted before it,

@@ -239,8 +239,9 @@ TEST_F(StandInFaultsTest, AFaultsCallbackThatThrowsAnswersItsRequest500NamingIt)
 } // namespace
 
 // The server starts its threads as connections need them, not all at once: a
-// server that has answered one request has its listener and one more thread,
-// and requests held together still each get a thread of their own.
+// server that has answered one request has its listener, one thread that
+// answered it and the pool's supervisor beside it, and requests held together
+// still each get a thread of their own.
 TEST(StandInThreadsTest, ThreadsStartAsConnectionsNeedThem)
 {
     auto threads = [] {
@@ -261,8 +262,9 @@ TEST(StandInThreadsTest, ThreadsStartAsConnectionsNeedThem)
     auto one = FormRequest::create(server.url("/one"));
     one->startSynchronous();
     ASSERT_EQ(one->responseStatusCode(), 200);
-    // The listener and the one thread that served the request.
-    EXPECT_LE(threads(), before + 2);
+    // The listener, the one thread that served the request and the supervisor
+    // that times the waits of requests finding no thread free.
+    EXPECT_LE(threads(), before + 3);
 
     // Each of these replies waits until all of them have arrived: with fewer
     // threads than requests the waits end unanswered.

@@ -352,8 +352,9 @@ TEST_F(StandInMemoryTest, ABodyThatGetsNoFileEndsOnlyItsRequest)
     sendingAgain.get();
 }
 
-// Starts threads for a server's answers until `allowed` have started, and
-// then fails as a process out of threads does.
+// Starts threads for a server's answers until `allowed` have started (its
+// pool's supervisor among them), and then fails as a process out of threads
+// does.
 BoundedHttpServer::ThreadStarter startingAtMost(std::size_t allowed)
 {
     auto started = std::make_shared<std::atomic<std::size_t>>(0);
@@ -390,7 +391,7 @@ TEST(StandInThreadsTest, AThreadThatCannotStartEndsNoRequest)
         server.stop();
     }
     {
-        SCOPED_TRACE("one thread can start, no more");
+        SCOPED_TRACE("one thread for a request can start, no more");
         std::mutex mutex;
         std::condition_variable opened;
         bool open = false;
@@ -402,7 +403,7 @@ TEST(StandInThreadsTest, AThreadThatCannotStartEndsNoRequest)
                 opened.wait(lock, [&] { return open; });
             }
             return answered(request);
-        }, startingAtMost(1));
+        }, startingAtMost(2));
         const int port = server.start("127.0.0.1", 0);
         ASSERT_GT(port, 0);
         RawClient first(port);
