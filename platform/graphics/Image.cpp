@@ -353,7 +353,12 @@ std::string Image::pngData(PngCodec::Content content) const
 std::string Image::jpegData(double quality) const
 {
     auto image = upright();
-    return image ? JpegCodec::encode(image->bitmap(), quality) : std::string();
+    if (!image)
+        return {};
+    cairo_surface_flush(image->surface_);
+    return JpegCodec::encodePremultiplied(cairo_image_surface_get_data(image->surface_), image->pixelWidth(),
+                                          image->pixelHeight(), cairo_image_surface_get_stride(image->surface_),
+                                          quality);
 }
 
 } // namespace platform
