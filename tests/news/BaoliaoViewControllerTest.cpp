@@ -60,7 +60,7 @@ std::string readFile(const fs::path& path)
 }
 
 // A phone camera's photo (12 megapixels) with a photograph's detail, made
-// once for every test here: making one takes seconds in a sanitized build.
+// once for every test here: making one takes a second in a sanitized build.
 constexpr int kCameraWidth = 4032;
 constexpr int kCameraHeight = 3024;
 constexpr int kTipPhotos = 5;
