@@ -4,6 +4,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -38,6 +39,12 @@ zip_fileinfo entryInfo(const struct stat& status)
     return info;
 }
 
+// A PNG or a JPEG, by its first bytes: its data is compressed already.
+bool holdsCompressedPicture(std::string_view head)
+{
+    return head.starts_with(std::string_view("\x89PNG\r\n\x1a\n", 8)) || head.starts_with("\xff\xd8\xff");
+}
+
 // Adds one file as a deflated entry; false when it cannot be read or written whole.
 bool addEntry(zipFile zip, const fs::path& path, std::vector<char>& buffer)
 {
@@ -45,16 +52,22 @@ bool addEntry(zipFile zip, const fs::path& path, std::vector<char>& buffer)
     struct stat status {};
     if (!in || fstat(fileno(in.get()), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
+    std::size_t read = std::fread(buffer.data(), 1, buffer.size(), in.get());
+    // A camera photo's PNG (16.8 MB) came out of deflate no smaller at level
+    // 6 and a thousandth smaller at level 1, after 0.4 s of search either way
+    // in a release build, a seventh of what writing the PNG took. Its entry
+    // is deflated at level 0, as stored blocks, which every reader of
+    // deflated entries reads.
+    const int level = holdsCompressedPicture({buffer.data(), read}) ? Z_NO_COMPRESSION : Z_DEFAULT_COMPRESSION;
     const zip_fileinfo info = entryInfo(status);
     const std::string name = path.filename().string();
     const int zip64 = static_cast<unsigned long long>(status.st_size) >= 0xffffffffULL ? 1 : 0;
-    if (zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0,
-                                kUtf8NameFlag, zip64) != ZIP_OK)
+    if (zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level, 0,
+                                -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, kUtf8NameFlag,
+                                zip64) != ZIP_OK)
         return false;
     bool whole = true;
     for (;;) {
-        const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), in.get());
         if (read > 0 && zipWriteInFileInZip(zip, buffer.data(), static_cast<unsigned>(read)) != ZIP_OK) {
             whole = false;
             break;
@@ -63,6 +76,7 @@ bool addEntry(zipFile zip, const fs::path& path, std::vector<char>& buffer)
             whole = std::ferror(in.get()) == 0;
             break;
         }
+        read = std::fread(buffer.data(), 1, buffer.size(), in.get());
     }
     return zipCloseFileInZip(zip) == ZIP_OK && whole;
 }

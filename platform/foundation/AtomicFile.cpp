@@ -65,6 +65,11 @@ std::optional<std::string> AtomicFile::read(const std::filesystem::path& path, s
     if (fd < 0)
         return failed(errno);
     std::string contents;
+    // Taken at the file's size at once: an archive of megabytes would
+    // otherwise be copied again each time the string outgrew its memory.
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        contents.reserve(static_cast<std::size_t>(status.st_size));
     char buffer[16384];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);

@@ -40,6 +40,10 @@ std::uint32_t premultiplied(const std::uint8_t* rgba)
 Image::Pixel straight(std::uint32_t word)
 {
     unsigned a = word >> 24;
+    // An opaque pixel's colours are as they are, without three divisions.
+    if (a == 255)
+        return {static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 8),
+                static_cast<std::uint8_t>(word), 255};
     if (a == 0)
         return {};
     auto div = [a](unsigned c) { return static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a)); };
@@ -353,7 +357,12 @@ std::string Image::pngData(PngCodec::Content content) const
 std::string Image::jpegData(double quality) const
 {
     auto image = upright();
-    return image ? JpegCodec::encode(image->bitmap(), quality) : std::string();
+    if (!image)
+        return {};
+    cairo_surface_flush(image->surface_);
+    return JpegCodec::encodePremultiplied(cairo_image_surface_get_data(image->surface_), image->pixelWidth(),
+                                          image->pixelHeight(), cairo_image_surface_get_stride(image->surface_),
+                                          quality);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/graphics/JpegCodec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <csetjmp>
 #include <cstdint>
@@ -360,6 +361,29 @@ std::optional<RgbaBitmap> JpegCodec::decode(std::string_view data, PixelSize sho
     return std::move(decoding.bitmap);
 }
 
+namespace {
+
+// TurboJPEG's encoding at 4:2:0 of rows of `format` pixels, `pitch` bytes apart.
+std::string jpegCompress(const unsigned char* pixels, int width, int pitch, int height, int format, double quality)
+{
+    Handle handle(tjInitCompress());
+    if (!handle)
+        return {};
+    int q = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    if (tjCompress2(handle.get(), pixels, width, pitch, height, format, &out, &outSize, TJSAMP_420, std::max(q, 1),
+                    0) != 0) {
+        tjFree(out);
+        return {};
+    }
+    std::string result(reinterpret_cast<const char*>(out), outSize);
+    tjFree(out);
+    return result;
+}
+
+} // namespace
+
 std::string JpegCodec::encode(const RgbaBitmap& bitmap, double quality)
 {
     if (bitmap.width <= 0 || bitmap.height <= 0)
@@ -370,20 +394,17 @@ std::string JpegCodec::encode(const RgbaBitmap& bitmap, double quality)
         for (int k = 0; k < 3; ++k)
             rgb[i * 3 + k] = static_cast<unsigned char>((bitmap.pixels[i * 4 + k] * alpha + 127) / 255);
     }
-    Handle handle(tjInitCompress());
-    if (!handle)
+    return jpegCompress(rgb.data(), bitmap.width, 0, bitmap.height, TJPF_RGB, quality);
+}
+
+std::string JpegCodec::encodePremultiplied(const std::uint8_t* words, int width, int height, int stride,
+                                           double quality)
+{
+    if (!words || width <= 0 || height <= 0 || stride < width * 4)
         return {};
-    int q = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    if (tjCompress2(handle.get(), rgb.data(), bitmap.width, 0, bitmap.height, TJPF_RGB, &out, &outSize,
-                    TJSAMP_420, std::max(q, 1), 0) != 0) {
-        tjFree(out);
-        return {};
-    }
-    std::string result(reinterpret_cast<const char*>(out), outSize);
-    tjFree(out);
-    return result;
+    // The word 0xAARRGGBB lies in memory as B, G, R, A on a little-endian machine.
+    constexpr int kFormat = std::endian::native == std::endian::little ? TJPF_BGRX : TJPF_XRGB;
+    return jpegCompress(words, width, stride, height, kFormat, quality);
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,14 @@ public:
     // `quality` from 0 (smallest) to 1 (best). Alpha is dropped: transparent
     // parts come out as if drawn over black.
     static std::string encode(const RgbaBitmap& bitmap, double quality);
+    // The same of pixels as an image keeps them (cairo's ARGB32): a
+    // native-endian word a pixel, alpha in its top byte, colours already
+    // multiplied by it, rows `stride` bytes apart. Those colours are the
+    // picture drawn over black, byte for byte what the bitmap's encoding
+    // gives of the same picture, so they are encoded as they lie, with no
+    // copy of the picture.
+    static std::string encodePremultiplied(const std::uint8_t* words, int width, int height, int stride,
+                                           double quality);
 };
 
 } // namespace platform

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/FormRequest.h"
@@ -22,15 +24,6 @@ std::string escape(CURL* easy, const std::string& text)
     std::string out = escaped ? escaped : "";
     curl_free(escaped);
     return out;
-}
-
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 long milliseconds(double seconds)
@@ -119,17 +112,25 @@ std::shared_ptr<CurlTransfer> CurlTransfer::create(const FormRequest& request, R
                 curl_mime_data(part, value.data(), value.size());
             }
             for (const auto& file : request.files_) {
-                std::vector<uint8_t> fromDisk;
-                if (!file.filePath.empty() && !readFile(file.filePath, fromDisk)) {
-                    error = {RequestError::kUnableToBuild, "The file " + file.filePath + " could not be read"};
-                    return nullptr;
-                }
-                const auto& bytes = file.filePath.empty() ? file.bytes : fromDisk;
                 curl_mimepart* part = curl_mime_addpart(mime);
                 curl_mime_name(part, file.key.c_str());
                 curl_mime_filename(part, file.fileName.c_str());
                 curl_mime_type(part, file.contentType.empty() ? "application/octet-stream" : file.contentType.c_str());
-                curl_mime_data(part, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+                if (file.filePath.empty()) {
+                    curl_mime_data(part, reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+                    continue;
+                }
+                std::optional<std::string> fromDisk = AtomicFile::read(file.filePath);
+                if (!fromDisk) {
+                    error = {RequestError::kUnableToBuild, "The file " + file.filePath + " could not be read"};
+                    return nullptr;
+                }
+                // curl_mime_data would copy the bytes, a news tip's photos
+                // some 84 MB: the transfer keeps the one copy and lends it.
+                FileBody& body =
+                    *transfer->fileBodies_.emplace_back(std::make_unique<FileBody>(std::move(*fromDisk)));
+                curl_mime_data_cb(part, static_cast<curl_off_t>(body.bytes.size()), &CurlTransfer::onFileBodyRead,
+                                  &CurlTransfer::onFileBodySeek, nullptr, &body);
             }
             curl_easy_setopt(easy, CURLOPT_MIMEPOST, mime);
         } else {
@@ -167,6 +168,28 @@ std::shared_ptr<CurlTransfer> CurlTransfer::create(const FormRequest& request, R
     // Only a request that goes out: one that could not be built sends nothing.
     NetSettings::requestStarting(request.url_);
     return transfer;
+}
+
+size_t CurlTransfer::onFileBodyRead(char* out, size_t size, size_t count, void* body)
+{
+    auto& file = *static_cast<FileBody*>(body);
+    const std::size_t taken = std::min(size * count, file.bytes.size() - file.at);
+    std::memcpy(out, file.bytes.data() + file.at, taken);
+    file.at += taken;
+    return taken;
+}
+
+int CurlTransfer::onFileBodySeek(void* body, curl_off_t offset, int origin)
+{
+    // curl goes back to the start of a part to send it again (a retry, a redirect).
+    auto& file = *static_cast<FileBody*>(body);
+    const curl_off_t from = origin == SEEK_CUR ? static_cast<curl_off_t>(file.at)
+                            : origin == SEEK_END ? static_cast<curl_off_t>(file.bytes.size())
+                                                 : 0;
+    if (offset < -from || offset > static_cast<curl_off_t>(file.bytes.size()) - from)
+        return CURL_SEEKFUNC_FAIL;
+    file.at = static_cast<std::size_t>(from + offset);
+    return CURL_SEEKFUNC_OK;
 }
 
 void CurlTransfer::applyConnectionRule()

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <curl/curl.h>
 
@@ -77,8 +78,19 @@ private:
     // once, or that keeps no connection.
     void applyConnectionRule();
 
+    // A file field's bytes, read from disk as the request starts, which curl
+    // reads from here as it sends rather than from a copy of its own.
+    struct FileBody {
+        explicit FileBody(std::string read) : bytes(std::move(read)) {}
+        std::string bytes;
+        std::size_t at = 0;
+    };
+    static size_t onFileBodyRead(char* out, size_t size, size_t count, void* body);
+    static int onFileBodySeek(void* body, curl_off_t offset, int origin);
+
     CURL* easy_ = nullptr;
     curl_mime* mime_ = nullptr;
+    std::vector<std::unique_ptr<FileBody>> fileBodies_;
     curl_slist* headers_ = nullptr;
     std::string postBody_;
     char errorBuffer_[CURL_ERROR_SIZE] = {};

@@ -63,6 +63,33 @@ TEST(ImageCodecTest, JpegRoundTripKeepsSizeAndColoursAtAGoodQuality)
     EXPECT_LT(worst.size(), sample()->jpegData(1.0).size());
 }
 
+// An image's JPEG is written from its own premultiplied pixels, with no
+// bitmap between: byte for byte the JPEG of its upright bitmap, translucent
+// pixels (drawn over black) and a stored turn included.
+TEST(ImageCodecTest, AnImagesJpegIsTheJpegOfItsUprightBitmap)
+{
+    // Every alpha value with colours up to it and beyond, at an odd size, so
+    // that the edge blocks are part-filled.
+    RgbaBitmap stored{37, 23, {}};
+    std::uint32_t state = 7;
+    for (int i = 0; i < stored.width * stored.height; ++i) {
+        state = state * 1664525u + 1013904223u;
+        stored.pixels.insert(stored.pixels.end(), {static_cast<std::uint8_t>(state >> 24),
+                                                   static_cast<std::uint8_t>(state >> 16),
+                                                   static_cast<std::uint8_t>(state >> 8), static_cast<std::uint8_t>(i)});
+    }
+    for (auto orientation : {ImageOrientation::Up, ImageOrientation::Right}) {
+        SCOPED_TRACE(static_cast<int>(orientation));
+        auto image = Image::fromBitmap(stored, 1, orientation);
+        ASSERT_TRUE(image);
+        const std::string jpeg = image->jpegData(0.9);
+        EXPECT_TRUE(jpeg == JpegCodec::encode(image->upright()->bitmap(), 0.9)) << "not the bitmap's JPEG";
+        auto decoded = Image::decode(jpeg);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->size(), image->size());
+    }
+}
+
 TEST(ImageCodecTest, EncodingWritesThePictureUpright)
 {
     RgbaBitmap stored{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};

@@ -487,6 +487,10 @@ TEST_F(FormRequestTest, AFormPostedToAMovedPageIsPostedAgainOnlyWhereTheServerSa
     const Case cases[] = {{301, false, Get},  {302, false, Get},  {303, false, Get},     {307, false, Body},
                           {308, false, Body}, {301, true, Get},   {302, true, Get},      {303, true, Get},
                           {307, true, Refused}, {308, true, Refused}};
+    // A file read from disk goes again from its first byte.
+    platform::testing::TempHome home;
+    const std::string onDisk("PK\x03\x04\0\x01zip", 10);
+    std::ofstream(home.path() / "tips.zip", std::ios::binary) << onDisk;
     for (bool multipart : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::to_string(c.status) + (c.elsewhere ? " elsewhere" : "") + (multipart ? " multipart" : ""));
@@ -499,8 +503,10 @@ TEST_F(FormRequestTest, AFormPostedToAMovedPageIsPostedAgainOnlyWhereTheServerSa
             auto request = FormRequest::create(url("/form"));
             request->setRequestMethod("POST");
             request->addPostValue("Pwd", "川");
-            if (multipart)
+            if (multipart) {
                 request->addData(bytesOf("photo"), "photo.png", "image/png", "Photo");
+                request->addFile((home.path() / "tips.zip").string(), "tips.zip", "application/zip", "Archive");
+            }
             Calls calls = perform(request);
 
             EXPECT_EQ(server.requestCount("/form"), 1u);
@@ -515,7 +521,9 @@ TEST_F(FormRequestTest, AFormPostedToAMovedPageIsPostedAgainOnlyWhereTheServerSa
             ASSERT_EQ(landed.size(), 1u);
             EXPECT_EQ(landed[0].method, c.sent == Body ? "POST" : "GET");
             EXPECT_EQ(landed[0].formValue("Pwd").has_value(), c.sent == Body);
-            EXPECT_EQ(landed[0].files.size(), c.sent == Body && multipart ? 1u : 0u);
+            ASSERT_EQ(landed[0].files.size(), c.sent == Body && multipart ? 2u : 0u);
+            if (!landed[0].files.empty())
+                EXPECT_EQ(landed[0].files[1].bytes, onDisk);
             if (c.sent == Get) {
                 EXPECT_TRUE(landed[0].body.empty());
             }

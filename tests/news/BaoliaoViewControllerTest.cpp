@@ -7,7 +7,6 @@
 #include <functional>
 #include <future>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "news/TipPhotoArchive.h"
 #include "platform/device/PhotoAlbum.h"
 #include "platform/foundation/AppPaths.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Image.h"
@@ -52,14 +52,15 @@ using Pairs = devserver::RecordedRequest::Pairs;
 using platform::testing::markRequests;
 using platform::testing::receivedNothing;
 
+// The file in one read ("" when there is none): byte by byte through a
+// stream, a tip's archive of 84 MB took seconds in the sanitized build.
 std::string readFile(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return platform::AtomicFile::read(path).value_or(std::string());
 }
 
 // A phone camera's photo (12 megapixels) with a photograph's detail, made
-// once for every test here: making one takes seconds in a sanitized build.
+// once for every test here: making one takes a second in a sanitized build.
 constexpr int kCameraWidth = 4032;
 constexpr int kCameraHeight = 3024;
 constexpr int kTipPhotos = 5;
@@ -546,24 +547,31 @@ TEST(CameraTipStandInTest, ATipOfFiveCameraPhotosIsTakenAndKeptOnDisk)
     EXPECT_GT(cameraTipPng().size(), 15'000'000u) << "a photo as detailed as a camera's";
 
     const std::string boundary = "0xKhTmLbOuNdArY";
-    std::string form;
+    std::string fields;
     for (const auto& [name, value] : Pairs{{"Nid", "1"}, {"UserName", "张三"}, {"Tel", "13800138000"},
                                            {"Subject", "路灯坏了"}, {"Detail", "东街的路灯不亮"}, {"Uid", "42"}})
-        form += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
-    form += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"ZipFile\"; filename=\"baoliao.zip\"\r\n"
-            "Content-Type: application/zip\r\n\r\n"
-            + archive + "\r\n--" + boundary + "--\r\n";
-    EXPECT_GT(form.size(), 80'000'000u);
-    EXPECT_LE(form.size(), devserver::DevServer::kMaxBodyBytes);
+        fields += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+    fields += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"ZipFile\"; filename=\"baoliao.zip\"\r\n"
+              "Content-Type: application/zip\r\n\r\n";
+    const std::string end = "\r\n--" + boundary + "--\r\n";
+    const std::size_t formSize = fields.size() + archive.size() + end.size();
+    EXPECT_GT(formSize, 80'000'000u);
+    EXPECT_LE(formSize, devserver::DevServer::kMaxBodyBytes);
 
     devserver::DevServer server;
     server.loadSampleData(fs::path(std::getenv("QUELMORA_SOURCE_DIR")) / "devserver" / "data");
     server.start();
     platform::testing::RawClient client(server.port());
-    const std::string head = std::string("POST ") + kUploadPath
-                             + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=" + boundary
-                             + "\r\nContent-Length: " + std::to_string(form.size()) + "\r\n\r\n";
-    auto sending = std::async(std::launch::async, [&] { return client.send(head + form); });
+    // The request is put together once, in place: each copy of the archive
+    // costs a quarter of a second in the sanitized build.
+    std::string request = std::string("POST ") + kUploadPath
+                          + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=" + boundary
+                          + "\r\nContent-Length: " + std::to_string(formSize) + "\r\n\r\n";
+    request.reserve(request.size() + formSize);
+    request += fields;
+    request += archive;
+    request += end;
+    auto sending = std::async(std::launch::async, [&] { return client.send(request); });
     const std::string reply = client.readReply(platform::testing::slowed(60));
     EXPECT_TRUE(sending.get());
     EXPECT_TRUE(reply.starts_with("HTTP/1.1 200 ")) << reply.substr(0, 300);
@@ -574,7 +582,7 @@ TEST(CameraTipStandInTest, ATipOfFiveCameraPhotosIsTakenAndKeptOnDisk)
     EXPECT_TRUE(kept[0].files[0].bytes == archive);
     EXPECT_EQ(kept[0].formValue("Subject"), "路灯坏了");
     // Kept as the door read it, from disk: its memory is its records' alone.
-    EXPECT_EQ(kept[0].diskBytes(), form.size());
+    EXPECT_EQ(kept[0].diskBytes(), formSize);
     EXPECT_LT(kept[0].bytes(), 64u * 1024);
     EXPECT_EQ(server.bytesInFlight(), 0u);
 }

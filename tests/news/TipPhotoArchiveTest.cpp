@@ -57,6 +57,43 @@ TEST_F(TipPhotoArchiveTest, EachFileBecomesADeflatedEntryNamedByItsFileName)
     EXPECT_FALSE(fs::exists(home_.path() / "baoliao.zip.part"));
 }
 
+// A picture's data is compressed already: its entry is deflated at level 0
+// (stored blocks, still a deflated entry), and only other files are searched
+// for repeats. Each file here repeats one byte, so a search would shrink it.
+TEST_F(TipPhotoArchiveTest, APictureIsStoredInItsDeflatedEntryAndOtherFilesAreCompressed)
+{
+    const std::string repeats(300 * 1024, 'x');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool picture;
+    };
+    const Case cases[] = {
+        {"photo.png", std::string("\x89PNG\r\n\x1a\n", 8) + repeats, true},
+        {"photo.jpg", "\xff\xd8\xff" + repeats, true},
+        {"notes.txt", repeats, false},
+        {"almost.png", "\x89PNG" + repeats, false},
+    };
+    std::vector<fs::path> files;
+    for (const Case& c : cases)
+        files.push_back(put(c.name, c.bytes));
+    const fs::path archive = home_.path() / "baoliao.zip";
+    ASSERT_TRUE(TipPhotoArchive::write(archive, files));
+    bool readable = false;
+    auto entries = zipEntries(archive, &readable);
+    ASSERT_TRUE(readable);
+    ASSERT_EQ(entries.size(), std::size(cases));
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        SCOPED_TRACE(cases[k].name);
+        EXPECT_EQ(entries[k].compressionMethod, 8u) << "deflated";
+        EXPECT_TRUE(entries[k].bytes == cases[k].bytes);
+        if (cases[k].picture)
+            EXPECT_GE(entries[k].compressedSize, cases[k].bytes.size()) << "stored blocks";
+        else
+            EXPECT_LT(entries[k].compressedSize, cases[k].bytes.size() / 100) << "compressed";
+    }
+}
+
 TEST_F(TipPhotoArchiveTest, AFailureLeavesTheOlderArchiveAsItWas)
 {
     const fs::path archive = home_.path() / "baoliao.zip";

@@ -12,6 +12,7 @@ struct ZipEntry {
     std::string name;
     std::string bytes;
     unsigned long compressionMethod = 0;
+    unsigned long long compressedSize = 0;
     unsigned long flag = 0;
     tm_unz date{};
 };
@@ -33,8 +34,8 @@ inline std::vector<ZipEntry> zipEntries(const std::filesystem::path& archive, bo
             ok = false;
             break;
         }
-        ZipEntry entry{name, std::string(info.uncompressed_size, '\0'), info.compression_method, info.flag,
-                       info.tmu_date};
+        ZipEntry entry{name, std::string(info.uncompressed_size, '\0'), info.compression_method,
+                       info.compressed_size, info.flag, info.tmu_date};
         const int read = unzReadCurrentFile(zip, entry.bytes.data(), static_cast<unsigned>(entry.bytes.size()));
         // The CRC is checked when the entry is closed after a whole read.
         ok = ok && read == static_cast<int>(entry.bytes.size()) && unzCloseCurrentFile(zip) == UNZ_OK;

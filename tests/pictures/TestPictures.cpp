@@ -491,20 +491,27 @@ double latticeValue(int x, int y, unsigned seed)
 }
 
 // Smooth noise of one size: the grid's values, every `cell` pixels, blended
-// between neighbours, across one row.
+// between neighbours, across one row. The four values around a cell are
+// taken once for the cell's pixels: hashing them for every pixel was most of
+// the cost of a camera-sized picture.
 void addNoiseRow(std::vector<double>& row, int y, int cell, double amplitude, unsigned seed)
 {
     const int gy = y / cell;
     const double fy = static_cast<double>(y % cell) / cell;
     const double sy = fy * fy * (3 - 2 * fy);
-    for (int x = 0; x < static_cast<int>(row.size()); ++x) {
-        const int gx = x / cell;
-        const double fx = static_cast<double>(x % cell) / cell;
-        const double sx = fx * fx * (3 - 2 * fx);
-        const double top = latticeValue(gx, gy, seed) + sx * (latticeValue(gx + 1, gy, seed) - latticeValue(gx, gy, seed));
-        const double bottom =
-            latticeValue(gx, gy + 1, seed) + sx * (latticeValue(gx + 1, gy + 1, seed) - latticeValue(gx, gy + 1, seed));
-        row[std::size_t(x)] += amplitude * (top + sy * (bottom - top));
+    const int width = static_cast<int>(row.size());
+    for (int gx = 0; gx * cell < width; ++gx) {
+        const double topLeft = latticeValue(gx, gy, seed);
+        const double topRight = latticeValue(gx + 1, gy, seed);
+        const double bottomLeft = latticeValue(gx, gy + 1, seed);
+        const double bottomRight = latticeValue(gx + 1, gy + 1, seed);
+        for (int x = gx * cell, end = std::min(width, x + cell); x < end; ++x) {
+            const double fx = static_cast<double>(x % cell) / cell;
+            const double sx = fx * fx * (3 - 2 * fx);
+            const double top = topLeft + sx * (topRight - topLeft);
+            const double bottom = bottomLeft + sx * (bottomRight - bottomLeft);
+            row[std::size_t(x)] += amplitude * (top + sy * (bottom - top));
+        }
     }
 }
 
