@@ -561,9 +561,9 @@ TEST(CameraTipStandInTest, ATipOfFiveCameraPhotosIsTakenAndKeptOnDisk)
     devserver::DevServer server;
     server.loadSampleData(fs::path(std::getenv("QUELMORA_SOURCE_DIR")) / "devserver" / "data");
     server.start();
-    platform::testing::RawClient client(server.port());
-    // The request is put together once, in place: each copy of the archive
-    // costs a quarter of a second in the sanitized build.
+    // The request is put together once, in place (each copy of the archive
+    // costs a quarter of a second in the sanitized build), and before the
+    // connection: one that says nothing for the head's time is closed.
     std::string request = std::string("POST ") + kUploadPath
                           + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=" + boundary
                           + "\r\nContent-Length: " + std::to_string(formSize) + "\r\n\r\n";
@@ -571,6 +571,7 @@ TEST(CameraTipStandInTest, ATipOfFiveCameraPhotosIsTakenAndKeptOnDisk)
     request += fields;
     request += archive;
     request += end;
+    platform::testing::RawClient client(server.port());
     auto sending = std::async(std::launch::async, [&] { return client.send(request); });
     const std::string reply = client.readReply(platform::testing::slowed(60));
     EXPECT_TRUE(sending.get());
