@@ -34,7 +34,10 @@ namespace devserver {
 // - a head must be whole within kHeadTime of the connection's start, or of
 //   its own first byte on a kept-alive connection; a head that has begun and
 //   comes too slowly is answered 408, a connection that says nothing is
-//   closed. A head over its bounds is answered 431 the byte it passes them;
+//   closed. A head over its bounds is answered 431 the byte it passes them.
+//   A time the loop comes to late (a busy turn) is judged on what the socket
+//   holds by then, never on events not yet taken: a request sent in time is
+//   read;
 // - a body must keep coming at kLeastBodyRate over any few seconds: each
 //   byte earns its time, never more than kBodyGrace ahead, so a body that
 //   stops ends within kBodyGrace of its last byte, whatever it sent before

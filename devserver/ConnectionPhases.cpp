@@ -188,6 +188,16 @@ void ConnectionPhases::retime(DoorConnection& c)
 void ConnectionPhases::expire(const ConnectionPtr& connection, Clock::time_point now)
 {
     DoorConnection& c = *connection;
+    if (const std::optional<DoorTimer> timer = timerOf(c); timer && timer->due <= now) {
+        // A busy loop may come to a time late, ahead of events it has not
+        // taken yet: what the client has sent, or taken, by now counts before
+        // it is held to its time, as if both had come.
+        c.readable = true;
+        c.writable = true;
+        progress(connection);
+        if (!holds(c))
+            return;
+    }
     const std::optional<DoorTimer> timer = timerOf(c);
     if (!timer || timer->due > now) {
         // Its time moved on since its timer was set.
