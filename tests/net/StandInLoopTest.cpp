@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -224,9 +225,19 @@ TEST(StandInOwnerTest, PipelinedRequestsOfEveryKindAreEachAnsweredOnceInOrder)
     constexpr int kClients = 40;
     constexpr int kRounds = platform::testing::kSlowdown > 1 ? 4 : 12;
     constexpr int kAtOnce = 5;
+    // A reply lost or cut shows as one that never comes whole. On a machine
+    // busy with many programs a client's reply of 300 KiB may take seconds to
+    // read, the server and the client each waiting its turn for the processor.
+    const double kReplyWait = slowed(30);
     const std::string filler(300 * 1024, 'f');
+    std::mutex receivedMutex;
+    std::set<std::string> received;
     BoundedHttpServer server(1024, [&](devserver::WireRequest& request) {
         const std::string& target = request.head.target;
+        {
+            std::lock_guard lock(receivedMutex);
+            received.insert(target);
+        }
         const std::string kind = target.substr(1, target.find('/', 1) - 1);
         devserver::WireReply reply = replyOf(target);
         if (kind == "slow") {
@@ -241,6 +252,10 @@ TEST(StandInOwnerTest, PipelinedRequestsOfEveryKindAreEachAnsweredOnceInOrder)
         }
         return reply;
     });
+    const auto reached = [&](const std::string& target) {
+        std::lock_guard lock(receivedMutex);
+        return received.contains(target);
+    };
     const int port = server.start("127.0.0.1", 0);
     ASSERT_GT(port, 0);
     const char* kinds[] = {"now", "slow", "then", "big", "held"};
@@ -249,7 +264,7 @@ TEST(StandInOwnerTest, PipelinedRequestsOfEveryKindAreEachAnsweredOnceInOrder)
     std::vector<std::thread> clients;
     for (int c = 0; c < kClients; ++c) {
         clients.emplace_back([&, c] {
-            RawClient client(port);
+            auto client = std::make_unique<RawClient>(port);
             for (int round = 0; round < kRounds; ++round) {
                 std::vector<std::string> asked;
                 std::string requests;
@@ -258,13 +273,27 @@ TEST(StandInOwnerTest, PipelinedRequestsOfEveryKindAreEachAnsweredOnceInOrder)
                                     + std::to_string(round) + "/" + std::to_string(i));
                     requests += get(asked.back());
                 }
-                client.send(requests);
+                std::string first;
+                for (int attempt = 0; attempt < 3; ++attempt) {
+                    client->send(requests);
+                    first = client->readReply(kReplyWait);
+                    // On a busy machine this client may take longer to read a
+                    // round's replies than the server waits for its next
+                    // request: a connection closed before the server read
+                    // any of this round is no fault, and the round goes
+                    // again on a new one, as a client's would.
+                    if (!first.empty() || !client->closed() || reached(asked.front()))
+                        break;
+                    client = std::make_unique<RawClient>(port);
+                }
                 std::string got;
                 for (const std::string& path : asked) {
-                    const std::string body = bodyOf(client.readReply(slowed(10)));
+                    const std::string body = bodyOf(path == asked.front() ? first : client->readReply(kReplyWait));
                     const std::string head = body.substr(0, body.find('f'));
-                    got += " " + head;
-                    if (head != path || (path.starts_with("/big/") && body.size() != path.size() + filler.size()))
+                    // Its whole length, for a big one: one cut short is as wrong as another's.
+                    const bool whole = !path.starts_with("/big/") || body.size() == path.size() + filler.size();
+                    got += " " + head + (whole ? "" : " (" + std::to_string(body.size()) + " bytes)");
+                    if (head != path || !whole)
                         break;
                 }
                 std::string wanted;

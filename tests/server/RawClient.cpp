@@ -81,8 +81,10 @@ std::string RawClient::readUntil(double seconds, const std::function<std::size_t
             return bytes;
         char buffer[4096];
         const ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
-        if (got <= 0)
+        if (got <= 0) {
+            closed_ = true;
             return bytes;
+        }
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
     pending_ = bytes.substr(length);

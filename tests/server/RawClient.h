@@ -16,6 +16,8 @@ public:
     RawClient& operator=(const RawClient&) = delete;
 
     bool connected() const { return connected_; }
+    // Whether a read has found the connection ended by the server.
+    bool closed() const { return closed_; }
 
     // False once the server has closed or reset the connection.
     bool send(const std::string& bytes);
@@ -47,6 +49,7 @@ private:
     int socket_;
     std::string pending_;
     bool connected_ = false;
+    bool closed_ = false;
 };
 
 } // namespace platform::testing
