@@ -28,6 +28,7 @@
 
 using devserver::BoundedHttpServer;
 using devserver::DevServer;
+using platform::testing::getRequest;
 using platform::testing::RawClient;
 using platform::testing::slowed;
 
@@ -38,11 +39,6 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::string get(const std::string& path)
-{
-    return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 }
 
 bool answered(const std::string& reply)
@@ -65,7 +61,7 @@ protected:
         const auto start = Clock::now();
         auto fresh = std::async(std::launch::async, [port = server.port()] {
             RawClient client(port);
-            client.send(get("/ping"));
+            client.send(getRequest("/ping"));
             return client.readReply(slowed(8));
         });
         // The held clients go on as the slow ones do, so that none of them
@@ -104,10 +100,10 @@ TEST_F(StandInBoundsTest, KeptAliveConnectionsGiveWayToAFreshClientWhenEveryThre
     std::vector<std::unique_ptr<RawClient>> idle;
     for (std::size_t i = 0; i < BoundedHttpServer::kMaxThreads; ++i) {
         idle.push_back(std::make_unique<RawClient>(server.port()));
-        ASSERT_TRUE(idle.back()->send(get("/ping")));
+        ASSERT_TRUE(idle.back()->send(getRequest("/ping")));
         ASSERT_TRUE(answered(idle.back()->readReply(slowed(5))));
     }
-    EXPECT_LT(freshRequestSeconds(idle, get("/ping")), slowed(kFreshReplyBound));
+    EXPECT_LT(freshRequestSeconds(idle, getRequest("/ping")), slowed(kFreshReplyBound));
 }
 
 // A head that trickles in is answered 408 at its time, though each line
@@ -121,7 +117,7 @@ TEST_F(StandInBoundsTest, AHeadMustArriveInTimeButASlowReplyIsNeverCut)
     server.trickle("/slow-reply", 0.25);
     auto trickled = std::async(std::launch::async, [port = server.port()] {
         RawClient client(port);
-        client.send(get("/slow-reply"));
+        client.send(getRequest("/slow-reply"));
         return client.readReply(slowed(20));
     });
 
@@ -304,7 +300,7 @@ TEST_F(StandInBoundsTest, OnlyRequestsToPathsTheServerHasAreCounted)
     RawClient client(server.port());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        ASSERT_TRUE(client.send(get(c.path)));
+        ASSERT_TRUE(client.send(getRequest(c.path)));
         EXPECT_FALSE(client.readReply(slowed(5)).empty());
         const std::string path = std::string(c.path).substr(0, std::string(c.path).find('?'));
         EXPECT_EQ(server.requestCount(path), c.counted);
@@ -389,7 +385,7 @@ TEST_F(StandInBoundsTest, SlowBodiesAreRefusedAtTheirDeadlineAndGiveTheirThreads
     const auto start = Clock::now();
     auto fresh = std::async(std::launch::async, [port = server.port()] {
         RawClient client(port);
-        client.send(get("/ping"));
+        client.send(getRequest("/ping"));
         return client.readReply(slowed(20));
     });
     std::vector<bool> cut(slow.size(), false);
@@ -451,7 +447,7 @@ TEST(StandInBudgetTest, ABodysShareOfTheBudgetGoesBackOnceItIsAnsweredOnAKeptAli
             << server.bodyBytesOnDisk() << " bytes still held";
     }
     // The budget went back with the connection still open.
-    ASSERT_TRUE(client.send(get("/ping")));
+    ASSERT_TRUE(client.send(getRequest("/ping")));
     EXPECT_TRUE(answered(client.readReply(slowed(5))));
     server.stop();
 }
@@ -527,10 +523,12 @@ TEST_F(StandInBoundsTest, PipelinedRequestsAreAnsweredInOrder)
         std::vector<std::string> replies;
     };
     const Case cases[] = {
-        {"three GETs", get("/a") + get("/b") + get("/a"), {"first", "second", "first"}},
-        {"a body of a declared length between", get("/a") + post + "Content-Length: 2\r\n\r\nab" + get("/b"),
+        {"three GETs", getRequest("/a") + getRequest("/b") + getRequest("/a"), {"first", "second", "first"}},
+        {"a body of a declared length between",
+         getRequest("/a") + post + "Content-Length: 2\r\n\r\nab" + getRequest("/b"),
          {"first", "posted ab", "second"}},
-        {"a chunked body between", get("/a") + post + "Transfer-Encoding: chunked\r\n\r\n2\r\nab\r\n0\r\n\r\n" + get("/b"),
+        {"a chunked body between",
+         getRequest("/a") + post + "Transfer-Encoding: chunked\r\n\r\n2\r\nab\r\n0\r\n\r\n" + getRequest("/b"),
          {"first", "posted ab", "second"}},
     };
     for (const Case& c : cases) {
@@ -553,7 +551,7 @@ TEST_F(StandInBoundsTest, PipelinedRequestsAreAnsweredInOrder)
 TEST_F(StandInBoundsTest, AHeadBegunLateInTheIdleTimeHasItsOwnHeadTime)
 {
     RawClient client(server.port());
-    ASSERT_TRUE(client.send(get("/ping")));
+    ASSERT_TRUE(client.send(getRequest("/ping")));
     ASSERT_TRUE(answered(client.readReply(slowed(5))));
     const auto idleSince = Clock::now();
     // A second before the idle time runs out, and a second before the head's own.
@@ -572,11 +570,11 @@ TEST_F(StandInBoundsTest, AKeptAliveConnectionsNextHeadIsTimedFromItsOwnStart)
 {
     const auto start = Clock::now();
     RawClient client(server.port());
-    ASSERT_TRUE(client.send(get("/ping")));
+    ASSERT_TRUE(client.send(getRequest("/ping")));
     ASSERT_TRUE(answered(client.readReply(slowed(5))));
     // Well within the keep-alive time-out, past the first request's head time.
     std::this_thread::sleep_until(start + BoundedHttpServer::kHeadTime + std::chrono::milliseconds(300));
-    ASSERT_TRUE(client.send(get("/ping")));
+    ASSERT_TRUE(client.send(getRequest("/ping")));
     EXPECT_TRUE(answered(client.readReply(slowed(5))));
 }
 
@@ -649,7 +647,7 @@ TEST_F(StandInConnectionLimitTest, AtTheLimitTheLongestIdleConnectionGivesWayToA
                      << 2 * (connectionLimit() + 1) + kSpare << "; this process may open " << room->room();
     const auto firstSent = Clock::now();
     RawClient oldest(server.port());
-    ASSERT_TRUE(oldest.send(get("/ping")));
+    ASSERT_TRUE(oldest.send(getRequest("/ping")));
     ASSERT_TRUE(answered(oldest.readReply(slowed(5))));
     // A few at a time, so that the listener's backlog never overflows and
     // delays a connect by a retransmission.
@@ -659,17 +657,17 @@ TEST_F(StandInConnectionLimitTest, AtTheLimitTheLongestIdleConnectionGivesWayToA
         const std::size_t from = between.size();
         while (between.size() < std::min(from + kBatch, connectionLimit() - 2)) {
             between.push_back(std::make_unique<RawClient>(server.port()));
-            ASSERT_TRUE(between.back()->send(get("/ping")));
+            ASSERT_TRUE(between.back()->send(getRequest("/ping")));
         }
         for (std::size_t i = from; i < between.size(); ++i)
             ASSERT_TRUE(answered(between[i]->readReply(slowed(5)))) << i;
     }
     RawClient newest(server.port());
-    ASSERT_TRUE(newest.send(get("/ping")));
+    ASSERT_TRUE(newest.send(getRequest("/ping")));
     ASSERT_TRUE(answered(newest.readReply(slowed(5))));
 
     RawClient fresh(server.port());
-    ASSERT_TRUE(fresh.send(get("/ping")));
+    ASSERT_TRUE(fresh.send(getRequest("/ping")));
     ASSERT_TRUE(answered(fresh.readReply(slowed(5))));
     // Every idle connection's time runs out after its reply, which came after firstSent.
     if (Clock::now() >= firstSent + BoundedHttpServer::kKeptAliveTime)
@@ -683,7 +681,7 @@ TEST_F(StandInConnectionLimitTest, AtTheLimitTheLongestIdleConnectionGivesWayToA
     for (std::size_t i = between.size() - std::min(kBatch, between.size()); i < between.size(); ++i)
         latest.push_back(between[i].get());
     for (RawClient* client : latest) {
-        ASSERT_TRUE(client->send(get("/ping")));
+        ASSERT_TRUE(client->send(getRequest("/ping")));
         EXPECT_TRUE(answered(client->readReply(slowed(5)))) << "a connection used last gave way";
     }
 }

@@ -18,24 +18,17 @@
 #include "tests/server/ServerTest.h"
 
 using devserver::BoundedHttpServer;
+using platform::testing::bodyOf;
+using platform::testing::getRequest;
 using platform::testing::RawClient;
 using platform::testing::slowed;
+using platform::testing::statusOf;
 using platform::testing::waitFor;
 
 // Named, as the unity build puts this file beside others with helpers of the same names.
 namespace stand_in_loop {
 
 using Clock = std::chrono::steady_clock;
-
-std::string get(const std::string& path)
-{
-    return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-}
-
-std::string statusOf(const std::string& reply)
-{
-    return reply.substr(0, reply.find("\r\n"));
-}
 
 class StandInLoopTest : public platform::testing::ServerTest {};
 
@@ -49,7 +42,7 @@ TEST_F(StandInLoopTest, ATrickleKeepsItsPace)
     server.trickle("/slow", kPause);
     RawClient client(server.port());
     const auto sent = Clock::now();
-    ASSERT_TRUE(client.send(get("/slow")));
+    ASSERT_TRUE(client.send(getRequest("/slow")));
     const std::string reply = client.readReply(slowed(30));
     const double took = std::chrono::duration<double>(Clock::now() - sent).count();
     EXPECT_TRUE(reply.ends_with(std::string(kBytes, 't'))) << reply.size() << " bytes";
@@ -76,11 +69,11 @@ TEST_F(StandInLoopTest, HeldArrivalsHoldNoOtherRequest)
     std::vector<std::unique_ptr<RawClient>> held;
     for (int i = 0; i < kHeld; ++i) {
         held.push_back(std::make_unique<RawClient>(server.port()));
-        ASSERT_TRUE(held.back()->send(get("/held")));
+        ASSERT_TRUE(held.back()->send(getRequest("/held")));
     }
     EXPECT_TRUE(waitFor([&] { return arrived->load() == kHeld; }, slowed(20))) << arrived->load() << " arrived";
     RawClient fresh(server.port());
-    ASSERT_TRUE(fresh.send(get("/ping")));
+    ASSERT_TRUE(fresh.send(getRequest("/ping")));
     EXPECT_EQ(statusOf(fresh.readReply(slowed(10))), "HTTP/1.1 200 OK");
     {
         std::lock_guard lock(gate->first);
@@ -145,12 +138,6 @@ devserver::WireReply replyOf(std::string body)
     return reply;
 }
 
-std::string bodyOf(const std::string& reply)
-{
-    const auto end = reply.find("\r\n\r\n");
-    return end == std::string::npos ? std::string() : reply.substr(end + 4);
-}
-
 // Sixteen clients each send a request to `waitingPath`, whose handler waits
 // at `gate`: the handlers the server runs at once are the arrivals the gate
 // counts.
@@ -159,7 +146,7 @@ std::vector<std::unique_ptr<RawClient>> sixteenWaiting(int port, const std::stri
     std::vector<std::unique_ptr<RawClient>> clients;
     for (int i = 0; i < 16; ++i) {
         clients.push_back(std::make_unique<RawClient>(port));
-        clients.back()->send(get(waitingPath));
+        clients.back()->send(getRequest(waitingPath));
     }
     return clients;
 }
@@ -183,7 +170,7 @@ TEST(StandInHandlersTest, HandlersWaitingForALaterRequestAreAllReleasedByIt)
     const auto waiting = sixteenWaiting(port, "/wait");
     ASSERT_TRUE(gate.awaitArrivals(16, slowed(5))) << gate.arrived() << " handlers waiting at once";
     RawClient opener(port);
-    ASSERT_TRUE(opener.send(get("/open")));
+    ASSERT_TRUE(opener.send(getRequest("/open")));
     EXPECT_EQ(bodyOf(opener.readReply(slowed(5))), "opened");
     for (auto& client : waiting)
         EXPECT_EQ(bodyOf(client->readReply(slowed(10))), "released");
@@ -206,7 +193,7 @@ TEST(StandInHandlersTest, HandlersRunSideBySideAndAFastRequestPassesThem)
     const auto slow = sixteenWaiting(port, "/slow");
     ASSERT_TRUE(gate.awaitArrivals(16, slowed(5))) << gate.arrived() << " handlers running at once";
     RawClient fast(port);
-    ASSERT_TRUE(fast.send(get("/fast")));
+    ASSERT_TRUE(fast.send(getRequest("/fast")));
     EXPECT_EQ(bodyOf(fast.readReply(slowed(5))), "fast");
     gate.open();
     for (auto& client : slow)
@@ -271,7 +258,7 @@ TEST(StandInOwnerTest, PipelinedRequestsOfEveryKindAreEachAnsweredOnceInOrder)
                 for (int i = 0; i < kAtOnce; ++i) {
                     asked.push_back("/" + std::string(kinds[(c + round + i) % 5]) + "/" + std::to_string(c) + "/"
                                     + std::to_string(round) + "/" + std::to_string(i));
-                    requests += get(asked.back());
+                    requests += getRequest(asked.back());
                 }
                 std::string first;
                 for (int attempt = 0; attempt < 3; ++attempt) {
@@ -328,7 +315,7 @@ TEST(StandInReplyMemoryTest, AMadeReplyCountsFromWhenItIsMade)
     const int port = server.start("127.0.0.1", 0);
     ASSERT_GT(port, 0);
     RawClient client(port);
-    ASSERT_TRUE(client.send(get("/made")));
+    ASSERT_TRUE(client.send(getRequest("/made")));
     EXPECT_TRUE(waitFor([&] { return server.bytesInFlight() >= kBytes; }, slowed(5)))
         << server.bytesInFlight() << " bytes counted";
     server.stop();
@@ -362,7 +349,7 @@ TEST(StandInReplyMemoryTest, AMadeReplyOfTheFreePartCountsNothingAndOneByteMoreC
         const int port = server.start("127.0.0.1", 0);
         ASSERT_GT(port, 0);
         RawClient client(port);
-        ASSERT_TRUE(client.send(get("/made")));
+        ASSERT_TRUE(client.send(getRequest("/made")));
         ASSERT_EQ(statusOf(client.readHead(slowed(5))), "HTTP/1.1 200 OK");
         EXPECT_EQ(server.bytesInFlight(), c.counted);
         server.stop();
@@ -378,39 +365,28 @@ TEST(StandInReplyMemoryTest, AMadeReplyOfTheFreePartCountsNothingAndOneByteMoreC
 // measure the door has.
 TEST(StandInPipelineTest, ARequestBehindALongOneIsAnsweredWithoutWaitingForAnotherEvent)
 {
-    std::mutex mutex;
-    std::condition_variable opened;
-    bool open = false;
-    std::atomic<bool> held{false};
+    Gate gate;
     BoundedHttpServer server(1024, [&](devserver::WireRequest& request) {
-        if (request.head.target == "/long") {
-            held = true;
-            std::unique_lock lock(mutex);
-            opened.wait(lock, [&] { return open; });
-        }
-        devserver::WireReply reply;
-        reply.body = "answered " + request.head.target;
-        return reply;
+        if (request.head.target == "/long")
+            gate.pass(slowed(30));
+        return replyOf("answered " + request.head.target);
     });
+    const OpenedAtEnd opened{gate};
     const int port = server.start("127.0.0.1", 0);
     ASSERT_GT(port, 0);
     // Kept alive from an earlier request, so that nothing of its start is
     // still to be heard of.
     RawClient client(port);
-    ASSERT_TRUE(client.send(get("/first")));
+    ASSERT_TRUE(client.send(getRequest("/first")));
     EXPECT_TRUE(client.readReply(slowed(5)).ends_with("answered /first"));
-    ASSERT_TRUE(client.send(get("/long") + get("/next")));
-    ASSERT_TRUE(waitFor([&] { return held.load(); }, slowed(5)));
+    ASSERT_TRUE(client.send(getRequest("/long") + getRequest("/next")));
+    ASSERT_TRUE(gate.awaitArrivals(1, slowed(5)));
     RawClient other(port);
-    ASSERT_TRUE(other.send(get("/other")));
+    ASSERT_TRUE(other.send(getRequest("/other")));
     EXPECT_TRUE(other.readReply(slowed(5)).ends_with("answered /other"));
 
     const auto released = Clock::now();
-    {
-        std::lock_guard lock(mutex);
-        open = true;
-    }
-    opened.notify_all();
+    gate.open();
     EXPECT_TRUE(client.readReply(slowed(10)).ends_with("answered /long"));
     EXPECT_TRUE(client.readReply(slowed(10)).ends_with("answered /next"));
     const double took = std::chrono::duration<double>(Clock::now() - released).count();

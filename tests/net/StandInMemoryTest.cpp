@@ -32,8 +32,10 @@
 using devserver::RequestBody;
 using devserver::BoundedHttpServer;
 using devserver::DevServer;
+using platform::testing::getRequest;
 using platform::testing::RawClient;
 using platform::testing::slowed;
+using platform::testing::statusOf;
 using platform::testing::waitFor;
 
 // Named, as the unity build puts this file beside others with helpers of the same names.
@@ -42,11 +44,6 @@ namespace stand_in_memory {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kMiB = 1024 * 1024;
-
-std::string get(const std::string& path)
-{
-    return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-}
 
 std::string postTo(const std::string& target, std::size_t declared, const std::string& more = "")
 {
@@ -59,11 +56,6 @@ std::string post(std::size_t declared, const std::string& more = "")
     return postTo("/c", declared, more);
 }
 
-std::string statusOf(const std::string& reply)
-{
-    return reply.substr(0, reply.find("\r\n"));
-}
-
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -74,7 +66,7 @@ double secondsSince(Clock::time_point start)
 void expectSmallRequestsAnswered(int port)
 {
     RawClient ping(port);
-    ASSERT_TRUE(ping.send(get("/ping")));
+    ASSERT_TRUE(ping.send(getRequest("/ping")));
     EXPECT_EQ(statusOf(ping.readReply(slowed(5))), "HTTP/1.1 200 OK");
     const std::string form(100 * 1024, 'f');
     RawClient poster(port);
@@ -256,20 +248,20 @@ TEST_F(StandInMemoryTest, KeptBytesAreSentSharedAndAReaderThatDoesNotReadHoldsNo
     std::vector<std::unique_ptr<RawClient>> stalled;
     for (std::size_t i = 0; i < BoundedHttpServer::kMaxThreads + 12; ++i) {
         stalled.push_back(std::make_unique<RawClient>(server.port()));
-        ASSERT_TRUE(stalled.back()->send(get("/picture")));
+        ASSERT_TRUE(stalled.back()->send(getRequest("/picture")));
     }
     ASSERT_TRUE(waitFor([&] { return server.requestCount("/picture") == stalled.size(); }, 10));
     EXPECT_EQ(server.bytesInFlight(), 0u);
     const auto start = Clock::now();
     RawClient fresh(server.port());
-    ASSERT_TRUE(fresh.send(get("/ping")));
+    ASSERT_TRUE(fresh.send(getRequest("/ping")));
     EXPECT_EQ(statusOf(fresh.readReply(slowed(8))), "HTTP/1.1 200 OK");
     // Before any stalled reply's own time runs out: a server whose threads
     // those readers held would answer it only once one of them gave up.
     EXPECT_LT(secondsSince(start), slowed(std::chrono::duration<double>(BoundedHttpServer::kWriteTime).count()));
     // The one that reads gets the whole picture.
     RawClient reader(server.port());
-    ASSERT_TRUE(reader.send(get("/picture")));
+    ASSERT_TRUE(reader.send(getRequest("/picture")));
     const std::string reply = reader.readReply(slowed(10));
     EXPECT_EQ(reply.size() - reply.find("\r\n\r\n") - 4, picture->size());
 }
@@ -282,7 +274,7 @@ TEST_F(StandInMemoryTest, AMadeReplyCountsWhileItIsSent)
         return devserver::Reply{200, std::string(32 * kMiB, 'r'), "text/plain", {}};
     });
     RawClient stalled(server.port());
-    ASSERT_TRUE(stalled.send(get("/report")));
+    ASSERT_TRUE(stalled.send(getRequest("/report")));
     // More than the socket's buffers take at once, so the reply is still being sent.
     EXPECT_TRUE(waitFor([&] { return server.bytesInFlight() >= 32 * kMiB; }, 5));
     const std::string reply = stalled.readReply(slowed(10));
@@ -385,7 +377,7 @@ TEST(StandInThreadsTest, AThreadThatCannotStartEndsNoRequest)
         ASSERT_GT(port, 0);
         for (const char* path : {"/first", "/again"}) {
             RawClient client(port);
-            ASSERT_TRUE(client.send(get(path)));
+            ASSERT_TRUE(client.send(getRequest(path)));
             EXPECT_EQ(statusOf(client.readReply(slowed(5))), "HTTP/1.1 503 Service Unavailable") << path;
         }
         server.stop();
@@ -407,10 +399,10 @@ TEST(StandInThreadsTest, AThreadThatCannotStartEndsNoRequest)
         const int port = server.start("127.0.0.1", 0);
         ASSERT_GT(port, 0);
         RawClient first(port);
-        ASSERT_TRUE(first.send(get("/gate")));
+        ASSERT_TRUE(first.send(getRequest("/gate")));
         ASSERT_TRUE(waitFor([&] { return held.load(); }));
         RawClient second(port);
-        ASSERT_TRUE(second.send(get("/next")));
+        ASSERT_TRUE(second.send(getRequest("/next")));
         EXPECT_EQ(statusOf(second.readReply(slowed(10))), "HTTP/1.1 503 Service Unavailable");
         {
             std::lock_guard lock(mutex);
@@ -419,7 +411,7 @@ TEST(StandInThreadsTest, AThreadThatCannotStartEndsNoRequest)
         opened.notify_all();
         EXPECT_EQ(statusOf(first.readReply(slowed(5))), "HTTP/1.1 200 OK");
         RawClient third(port);
-        ASSERT_TRUE(third.send(get("/again")));
+        ASSERT_TRUE(third.send(getRequest("/again")));
         EXPECT_EQ(statusOf(third.readReply(slowed(5))), "HTTP/1.1 200 OK");
         server.stop();
     }
@@ -584,7 +576,7 @@ TEST(StandInDescriptorsTest, TheConnectionBoundLeavesTheProcessDescriptorsOfItsO
     int answered = 0;
     for (int i = 0; i < kClients; ++i) {
         idle.push_back(std::make_unique<RawClient>(static_cast<int>(*port)));
-        if (idle.back()->send(get("/ping")) && statusOf(idle.back()->readReply(slowed(5))) == "HTTP/1.1 200 OK")
+        if (idle.back()->send(getRequest("/ping")) && statusOf(idle.back()->readReply(slowed(5))) == "HTTP/1.1 200 OK")
             ++answered;
     }
     EXPECT_EQ(answered, kClients);
@@ -658,7 +650,7 @@ TEST(StandInDescriptorsTest, AtTheBoundAConnectionThatTurnsIdleGivesWayAtOnce)
     // One more waits in the backlog; then one of the bound ends its head, is
     // answered, and waits for its next request.
     RawClient fresh(static_cast<int>(*port));
-    ASSERT_TRUE(fresh.send(get("/ping")));
+    ASSERT_TRUE(fresh.send(getRequest("/ping")));
     ASSERT_TRUE(busy.front()->send("Host: 127.0.0.1\r\n\r\n"));
     EXPECT_EQ(statusOf(busy.front()->readReply(slowed(5))), "HTTP/1.1 200 OK");
     const std::string reply = fresh.readReply(slowed(5));
@@ -690,7 +682,7 @@ TEST(StandInDescriptorsTest, AClosedConnectionGivesItsPlaceBackToTheBound)
         bool doorCloses;
     };
     const Case cases[] = {
-        {"the client closes", get("/ping"), false},
+        {"the client closes", getRequest("/ping"), false},
         {"the door closes after its reply", "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n",
          true},
     };
@@ -791,7 +783,7 @@ TEST(StandInDescriptorsTest, AListenerPausedForWantOfDescriptorsIsReadAgainWhenT
         ASSERT_GT(*files, kComingBack) << "the process did not run out of descriptors";
 
         RawClient waiting(static_cast<int>(*port));
-        ASSERT_TRUE(waiting.send(get("/ping")));
+        ASSERT_TRUE(waiting.send(getRequest("/ping")));
         // Long enough for the door to have met the want of a descriptor.
         // Nothing is answered meanwhile, unless the busy connections' bodies
         // ran out of time first (a slow run) and gave theirs back themselves.

@@ -17,6 +17,7 @@
 
 using devserver::BoundedHttpServer;
 using devserver::DevServer;
+using platform::testing::bodyOf;
 using platform::testing::RawClient;
 using platform::testing::slowed;
 
@@ -35,12 +36,6 @@ const std::string kSmuggled = get("/smuggled");
 std::string headOf(const std::string& reply)
 {
     return reply.substr(0, reply.find("\r\n\r\n"));
-}
-
-std::string bodyOf(const std::string& reply)
-{
-    const auto end = reply.find("\r\n\r\n");
-    return end == std::string::npos ? "" : reply.substr(end + 4);
 }
 
 class StandInWireTest : public platform::testing::ServerTest {

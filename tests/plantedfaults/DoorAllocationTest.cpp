@@ -61,6 +61,7 @@ void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free
 namespace {
 
 using devserver::BoundedHttpServer;
+using platform::testing::getRequest;
 using platform::testing::RawClient;
 using platform::testing::slowed;
 using platform::testing::waitFor;
@@ -76,8 +77,6 @@ std::size_t openDescriptors()
     return count;
 }
 
-std::string get(const std::string& path) { return "GET " + path + " HTTP/1.1\r\nHost: door\r\n\r\n"; }
-
 std::string post(const std::string& path, const std::string& body)
 {
     return "POST " + path + " HTTP/1.1\r\nHost: door\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n"
@@ -91,7 +90,7 @@ void mixOfRequests(int port)
 {
     const std::string large(300 * 1024, 'b');
     RawClient kept(port);
-    kept.send(get("/a") + get("/b"));
+    kept.send(getRequest("/a") + getRequest("/b"));
     kept.readReply(slowed(2));
     kept.readReply(slowed(2));
     kept.send(post("/form", large));
@@ -102,7 +101,7 @@ void mixOfRequests(int port)
     continued.send("hello");
     continued.readReply(slowed(2));
     RawClient held(port);
-    held.send(get("/held"));
+    held.send(getRequest("/held"));
     held.readReply(slowed(2));
     RawClient refused(port);
     refused.send("NOT A REQUEST\r\n\r\n");
@@ -142,7 +141,7 @@ TEST_F(DoorOutOfMemoryTest, AnAllocationThatFailsAnywhereEndsOneRequestAtMost)
         // The door still answers, and every connection the mix made is gone,
         // none held for good by a request that failed.
         RawClient fresh(port);
-        fresh.send(get("/fresh"));
+        fresh.send(getRequest("/fresh"));
         const std::string reply = fresh.readReply(slowed(10));
         ASSERT_TRUE(reply.starts_with("HTTP/1.1 200")) << "[" << reply.substr(0, 300) << "]";
         ASSERT_TRUE(reply.ends_with("answered /fresh"));

@@ -91,20 +91,11 @@ extern "C" int epoll_pwait2(int epfd, epoll_event* events, int maxevents, const 
 namespace door_late_loop {
 
 using devserver::BoundedHttpServer;
+using platform::testing::bodyOf;
+using platform::testing::getRequest;
 using platform::testing::RawClient;
 using platform::testing::slowed;
 using Clock = std::chrono::steady_clock;
-
-std::string get(const std::string& path)
-{
-    return "GET " + path + " HTTP/1.1\r\nHost: door\r\n\r\n";
-}
-
-std::string bodyOf(const std::string& reply)
-{
-    const auto end = reply.find("\r\n\r\n");
-    return end == std::string::npos ? std::string() : reply.substr(end + 4);
-}
 
 // A kept-alive connection's next request, sent well within its time while
 // the loop is held in a turn, is read and answered when the loop comes to
@@ -120,7 +111,7 @@ TEST(DoorLateLoopTest, ARequestSentInTimeIsAnsweredWhenTheLoopComesToItsTimeLate
     const int port = server.start("127.0.0.1", 0);
     ASSERT_GT(port, 0);
     RawClient client(port);
-    ASSERT_TRUE(client.send(get("/first")));
+    ASSERT_TRUE(client.send(getRequest("/first")));
     ASSERT_EQ(bodyOf(client.readReply(slowed(10))), "/first");
     // Its time to say more runs out at most this long from here.
     const auto due = Clock::now() + BoundedHttpServer::kKeptAliveTime;
@@ -130,7 +121,7 @@ TEST(DoorLateLoopTest, ARequestSentInTimeIsAnsweredWhenTheLoopComesToItsTimeLate
     loopHold.arm();
     RawClient other(port);
     ASSERT_TRUE(loopHold.awaitHeld(slowed(5)));
-    ASSERT_TRUE(client.send(get("/second")));
+    ASSERT_TRUE(client.send(getRequest("/second")));
     std::this_thread::sleep_until(due + std::chrono::milliseconds(500));
     loopHold.release();
     EXPECT_EQ(bodyOf(client.readReply(slowed(10))), "/second");

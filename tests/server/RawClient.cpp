@@ -42,6 +42,22 @@ bool whole(const std::string& reply)
 
 } // namespace
 
+std::string getRequest(const std::string& path)
+{
+    return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+}
+
+std::string statusOf(const std::string& reply)
+{
+    return reply.substr(0, reply.find("\r\n"));
+}
+
+std::string bodyOf(const std::string& reply)
+{
+    const auto end = reply.find("\r\n\r\n");
+    return end == std::string::npos ? std::string() : reply.substr(end + 4);
+}
+
 RawClient::RawClient(int port)
     : socket_(::socket(AF_INET, SOCK_STREAM, 0))
 {

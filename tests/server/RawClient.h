@@ -6,6 +6,12 @@
 
 namespace platform::testing {
 
+// A plain GET of `path` from the server on the loopback address.
+std::string getRequest(const std::string& path);
+// A reply's status line, and its body: what follows its head.
+std::string statusOf(const std::string& reply);
+std::string bodyOf(const std::string& reply);
+
 // A client of the stand-in server on a socket of its own that sends what the
 // test says when it says so, as a slow or hostile client would.
 class RawClient {
